@@ -1,0 +1,100 @@
+// The contract between the anonymisation pipeline and a de-identification
+// library: de-identify one text, plus named lookup structures and tokenizers
+// that the pipeline may use when they are present.
+//
+// Offsets are code points of the given text; end offsets are exclusive.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/errors.h"
+
+namespace deid {
+
+// Filter-group keys: "names", "locations", "institutions", "dates", "ages",
+// "identifiers", "phone_numbers", "email_addresses", "urls".
+using FilterGroups = std::set<std::string>;
+
+struct Annotation {
+  std::u32string tag;   // never empty, e.g. U"persoon"
+  std::u32string text;  // equals the slice [start_char, end_char) of the text
+  std::size_t start_char = 0;
+  std::size_t end_char = 0;
+  friend bool operator==(const Annotation&, const Annotation&) = default;
+};
+
+struct Document {
+  std::vector<Annotation> annotations;  // never overlapping, in text order
+  std::u32string deidentified_text;     // each annotation replaced by "[TAG-n]"
+};
+
+struct Token {
+  std::u32string text;
+  std::size_t start_char = 0;
+  std::size_t end_char = 0;
+};
+
+// Base of every named lookup structure; callers downcast with dynamic_cast
+// and treat a failed cast as "absent".
+class LookupStruct {
+ public:
+  virtual ~LookupStruct() = default;
+};
+
+// Entry "whitelist": is one word a common word, stop word or medical term?
+class WordLookup : public LookupStruct {
+ public:
+  [[nodiscard]] virtual bool contains(std::u32string_view word) const = 0;
+};
+
+// Entry "street": the street list.
+class StreetLookup : public LookupStruct {
+ public:
+  // The number of words of the longest listed street that `words` begins
+  // with; 0 when none does.
+  [[nodiscard]] virtual std::size_t longest_matching_prefix(
+      std::span<const std::u32string_view> words) const = 0;
+};
+
+class Tokenizer {
+ public:
+  virtual ~Tokenizer() = default;
+  [[nodiscard]] virtual std::vector<Token> tokenize(std::u32string_view text) const = 0;
+};
+
+// A de-identification library instance. Immutable after construction; one
+// thread at a time may call deidentify (it shares nothing mutable).
+class Library {
+ public:
+  virtual ~Library() = default;
+
+  // Finds the personal data in `text`. `enabled` (when given) restricts the
+  // run to those groups; `disabled` (when given) switches those groups off.
+  // Runs of U+E000..U+E0FF are never annotated.
+  [[nodiscard]] virtual Document deidentify(
+      std::u32string_view text, const std::optional<FilterGroups>& enabled = std::nullopt,
+      const std::optional<FilterGroups>& disabled = std::nullopt) const = 0;
+
+  // Named lookup structures ("whitelist", "street", ...); nullptr when absent.
+  [[nodiscard]] virtual const LookupStruct* lookup_struct(std::string_view name) const = 0;
+  // Named tokenizers ("default"); nullptr when absent.
+  [[nodiscard]] virtual const Tokenizer* tokenizer(std::string_view name) const = 0;
+};
+
+// The lookup cache is missing, unreadable or corrupt. The first line of the
+// message says what is wrong and where.
+class CacheError : public text::Error {
+ public:
+  using text::Error::Error;
+  [[nodiscard]] const char* kind() const noexcept override { return "CacheError"; }
+};
+
+}  // namespace deid
