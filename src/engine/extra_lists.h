@@ -1,0 +1,60 @@
+// The user's extra lists (patients, employees, locations) and the whitelist:
+// the normalised list configuration, the list patterns, the listed terms the
+// whitelist must not shield, and protection tokens that hide whitelisted text
+// and list pseudonyms from the detectors.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/term_matcher.h"
+
+namespace engine {
+
+struct NameAliasPattern;  // alias_pattern.h
+
+// List key (e.g. U"patient", U"locatie") and path, in the caller's order.
+using ListPaths = std::vector<std::pair<std::u32string, std::filesystem::path>>;
+
+struct ExtraListsConfig {
+  std::vector<std::filesystem::path> person_paths;
+  std::optional<std::filesystem::path> location_path;
+};
+
+// A list pattern: alias-aware for persons, plain for locations.
+using ExtraPattern =
+    std::variant<std::shared_ptr<NameAliasPattern>, std::shared_ptr<const TermMatcher>>;
+// List type (U"persoon", U"locatie") to pattern, in insertion order.
+using ExtraPatterns = std::vector<std::pair<std::u32string, ExtraPattern>>;
+
+// Token to the exact text it hides, in the order the tokens were made.
+using ProtectionMap = std::vector<std::pair<std::u32string, std::u32string>>;
+
+ExtraListsConfig normalize_extra_lists(const std::optional<std::filesystem::path>& extra_names_path,
+                                       const ListPaths& extra_names_paths);
+ExtraPatterns build_extra_name_patterns(const ExtraListsConfig& config);
+ExtraPatterns build_extra_patterns(const std::optional<std::filesystem::path>& extra_names_path,
+                                   const ListPaths& extra_names_paths);
+// Term keys of every entry of every list of the configuration.
+std::set<std::u32string> extra_list_terms(const ExtraListsConfig& config);
+
+// The whitelist pattern, or nullptr when there is no usable term. Terms whose
+// key is in `exclude` are left out.
+std::shared_ptr<const TermMatcher> build_whitelist_pattern(
+    const std::optional<std::filesystem::path>& path, const std::set<std::u32string>* exclude);
+
+// Hides every match of `pattern` behind a fresh protection token (16
+// characters from U+E000..U+E0FF). A null pattern leaves the text unchanged.
+std::pair<std::u32string, ProtectionMap> protect_whitelist_terms(std::u32string_view text,
+                                                                 const TermMatcher* pattern);
+// Puts back the text each token of `map` hides.
+std::u32string restore_whitelist_terms(std::u32string_view text, const ProtectionMap& map);
+
+}  // namespace engine
