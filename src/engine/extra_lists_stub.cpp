@@ -1,5 +1,4 @@
 // Temporary stand-ins until the extra-list code lands: no lists, no whitelist.
-#include "engine/alias_pattern.h"
 #include "engine/extra_lists.h"
 #include "engine/list_matching.h"
 
@@ -23,11 +22,6 @@ std::pair<std::u32string, ProtectionMap> protect_whitelist_terms(std::u32string_
 }
 std::u32string restore_whitelist_terms(std::u32string_view text, const ProtectionMap&) {
   return std::u32string(text);
-}
-void NameAliasPattern::set_common_words(const CommonWordTest&) {}
-const std::set<std::u32string>& common_words_set() {
-  static const std::set<std::u32string> words;
-  return words;
 }
 std::u32string ExtraNamesContext::normalize_type(std::u32string_view t) { return std::u32string(t); }
 std::u32string ExtraNamesContext::pseudonym_for(std::u32string_view, std::u32string_view) { return {}; }
