@@ -10,7 +10,8 @@ PACKAGES=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   frogdata wdutch
-  xvfb xauth
+  xvfb xauth fonts-dejavu-core
+  python3
 )
 
 missing=()
