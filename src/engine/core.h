@@ -1,0 +1,153 @@
+// The anonymisation pipeline: cuts a stream of lines into chunks of whole
+// lines, runs each chunk through whitelist protection, list matching, the
+// de-identification library, bracket codes and the two own detectors, and
+// hands out the anonymised chunks one at a time.
+//
+// `DeduceRedactor` gives every (tag, text) pair a bracket code such as
+// "[PERSOON-3]" that stays the same for a whole stream; numbers count from 1
+// per tag. It only grows, with the number of distinct findings.
+//
+// `Anonymizer` is one configured pipeline; its configuration never changes
+// after construction, so one pipeline may serve several streams, each with
+// its own numbering. A pipeline and its streams belong to one thread. The
+// library instance it uses must outlive it (the process-wide one does).
+// Nothing here catches a failure: errors of the library, of reading a list
+// or the whitelist, or of any step end the constructor or the stream and go
+// to the caller unchanged.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "deid/library.h"
+#include "engine/alias_pattern.h"
+#include "engine/extra_lists.h"
+#include "engine/list_matching.h"
+#include "engine/stats.h"
+
+namespace engine {
+
+// A lazy sequence of lines, each with its line ending; nothing once exhausted.
+using LineSource = std::function<std::optional<std::u32string>()>;
+
+// Chunk size of the stream, in code points.
+inline constexpr std::size_t CHUNK_CHARS = 50'000;
+
+class DeduceRedactor {
+ public:
+  // The bracket code of (tag, text): "[" + upper-case tag + "-" + n + "]".
+  // A new pair takes the tag's next number. The pair is compared exactly.
+  std::u32string code_for(std::u32string_view tag, std::u32string_view text);
+
+  // `text` with every annotation's span replaced by its code. Codes are
+  // handed out in order of start offset (ties keep the given order).
+  // Annotations must not overlap and must lie within `text`.
+  std::u32string redact(std::u32string_view text, const std::vector<deid::Annotation>& annotations);
+
+  // Tag to the last number handed out for it.
+  [[nodiscard]] const std::map<std::u32string, std::size_t>& counters() const { return counters_; }
+  // Number of distinct (tag, text) pairs seen so far.
+  [[nodiscard]] std::size_t size() const { return mapping_.size(); }
+
+ private:
+  std::map<std::u32string, std::size_t> counters_;
+  std::map<std::pair<std::u32string, std::u32string>, std::u32string, std::less<>> mapping_;
+};
+
+class Anonymizer {
+ public:
+  // A running stream: a pull object over the anonymised chunks of `lines`.
+  // Reads lines only when next() is asked for a chunk; the consumer may stop
+  // at any point. After the last chunk one more next() adds the list counts
+  // ("extra " + type) to the stats and gives nothing. A next() that throws
+  // ends the stream: later calls give nothing and add no list counts.
+  // Keeps references to its Anonymizer and to `stats`; both must outlive it.
+  class Stream {
+   public:
+    std::optional<std::u32string> next();
+
+   private:
+    friend class Anonymizer;
+    Stream(const Anonymizer& owner, LineSource lines, RunStats& stats, std::size_t max_chars);
+    struct State;
+    std::shared_ptr<State> state_;
+  };
+
+  // Builds the pipeline on the process-wide library instance (get_deduce);
+  // reads the lists and the whitelist. Throws what those steps throw.
+  explicit Anonymizer(std::optional<deid::FilterGroups> enabled = std::nullopt,
+                      std::optional<deid::FilterGroups> disabled = std::nullopt,
+                      const std::optional<std::filesystem::path>& extra_names_path = std::nullopt,
+                      const ListPaths& extra_names_paths = {},
+                      const std::optional<std::filesystem::path>& whitelist_path = std::nullopt);
+  // The same on a given library instance (tests, tools).
+  Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGroups> enabled,
+             std::optional<deid::FilterGroups> disabled,
+             const std::optional<std::filesystem::path>& extra_names_path = std::nullopt,
+             const ListPaths& extra_names_paths = {},
+             const std::optional<std::filesystem::path>& whitelist_path = std::nullopt);
+
+  // The anonymised chunks of `lines`; their concatenation is the output.
+  // `max_chars` is the chunk size (tests use smaller ones).
+  [[nodiscard]] Stream anonymize_stream(LineSource lines, RunStats& stats,
+                                        std::size_t max_chars = CHUNK_CHARS) const;
+  // A whole text through one complete stream: (anonymised text, counts).
+  [[nodiscard]] std::pair<std::u32string, RunStats> anonymize(std::u32string_view text) const;
+
+  [[nodiscard]] const std::optional<deid::FilterGroups>& enabled() const { return enabled_; }
+  [[nodiscard]] const std::optional<deid::FilterGroups>& disabled() const { return disabled_; }
+  [[nodiscard]] const ExtraPatterns& extra_names_patterns() const { return extra_names_patterns_; }
+  [[nodiscard]] const TermMatcher* whitelist_pattern() const { return whitelist_pattern_.get(); }
+
+ private:
+  std::u32string process_chunk(std::u32string_view chunk_text, DeduceRedactor& redactor,
+                               ExtraNamesContext& extra_ctx, RunStats& stats) const;
+
+  std::optional<deid::FilterGroups> enabled_;
+  std::optional<deid::FilterGroups> disabled_;
+  deid::FilterGroups disabled_set_;  // `disabled_`, absent as empty
+  const deid::Library* deduce_;
+  ExtraPatterns extra_names_patterns_;
+  std::shared_ptr<const TermMatcher> whitelist_pattern_;
+};
+
+// Internals, exposed for tests.
+namespace detail {
+
+// A test of one word against the library's "whitelist" lookup; a test that
+// answers no for every word when the library has no such lookup.
+CommonWordTest deduce_common_word_check(const deid::Library& deduce);
+
+// Chunks of whole lines: each chunk but the last ends with the first line
+// that brings it to at least `max_chars` code points. Pulls lines only while
+// building the chunk asked for.
+class ChunkSource {
+ public:
+  ChunkSource(LineSource lines, std::size_t max_chars);
+  std::optional<std::u32string> next();
+
+ private:
+  LineSource lines_;
+  std::size_t max_chars_;
+  bool exhausted_ = false;
+};
+
+// `text` split after every line boundary, the endings kept.
+std::vector<std::u32string_view> split_lines_keepends(std::u32string_view text);
+// The chunks of a whole text, split into lines as above.
+std::vector<std::u32string> iter_chunks(std::u32string_view text, std::size_t max_chars);
+
+// The shape of a list pseudonym, "<[A-Z_]+_\d{3,}>".
+const TermMatcher& pseudonym_pattern();
+
+}  // namespace detail
+
+}  // namespace engine
