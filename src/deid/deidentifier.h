@@ -1,0 +1,48 @@
+// The built-in Dutch de-identification library: the concrete `Library`.
+//
+// A `Deidentifier` loads its lookup tables from one prebuilt cache file,
+// `cache_path / "cache" / CACHE_FILE_NAME` (written by build_lookup_cache),
+// and never rebuilds them. Construction throws CacheError when the file is
+// missing, unreadable or corrupt; the first line of the message says what is
+// wrong and names the path. After construction the instance is immutable;
+// `deidentify` may be called by one thread at a time (it keeps all working
+// state on the stack of the call).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "deid/library.h"
+
+namespace deid {
+
+class LookupTable;
+class Detectors;
+
+class Deidentifier final : public Library {
+ public:
+  // Loads `cache_path / "cache" / CACHE_FILE_NAME`; throws CacheError.
+  explicit Deidentifier(const std::filesystem::path& cache_path);
+  ~Deidentifier() override;
+  Deidentifier(const Deidentifier&) = delete;
+  Deidentifier& operator=(const Deidentifier&) = delete;
+
+  [[nodiscard]] Document deidentify(
+      std::u32string_view text, const std::optional<FilterGroups>& enabled = std::nullopt,
+      const std::optional<FilterGroups>& disabled = std::nullopt) const override;
+
+  // The annotations alone (what deidentify puts into Document::annotations).
+  [[nodiscard]] std::vector<Annotation> annotate(std::u32string_view text,
+                                                 const FilterGroups& active) const;
+
+  [[nodiscard]] const LookupStruct* lookup_struct(std::string_view name) const override;
+  [[nodiscard]] const Tokenizer* tokenizer(std::string_view name) const override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<const Impl> impl_;
+};
+
+}  // namespace deid
