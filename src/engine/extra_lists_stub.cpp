@@ -4,9 +4,6 @@
 
 namespace engine {
 
-ExtraListsConfig normalize_extra_lists(const std::optional<std::filesystem::path>&, const ListPaths&) {
-  return {};
-}
 ExtraPatterns build_extra_name_patterns(const ExtraListsConfig&) { return {}; }
 ExtraPatterns build_extra_patterns(const std::optional<std::filesystem::path>&, const ListPaths&) {
   return {};
@@ -15,13 +12,6 @@ std::set<std::u32string> extra_list_terms(const ExtraListsConfig&) { return {}; 
 std::shared_ptr<const TermMatcher> build_whitelist_pattern(const std::optional<std::filesystem::path>&,
                                                            const std::set<std::u32string>*) {
   return nullptr;
-}
-std::pair<std::u32string, ProtectionMap> protect_whitelist_terms(std::u32string_view text,
-                                                                 const TermMatcher*) {
-  return {std::u32string(text), {}};
-}
-std::u32string restore_whitelist_terms(std::u32string_view text, const ProtectionMap&) {
-  return std::u32string(text);
 }
 std::u32string ExtraNamesContext::normalize_type(std::u32string_view t) { return std::u32string(t); }
 std::u32string ExtraNamesContext::pseudonym_for(std::u32string_view, std::u32string_view) { return {}; }

@@ -1,0 +1,44 @@
+// The context patterns that list matching reads around a person hit, and
+// bounded-window searches for the two of them that look backwards.
+//
+// The "before" patterns end in "$" and are searched over the whole text in
+// front of a hit, taking the leftmost occurrence. Searching from the text
+// start for every hit would make a chunk quadratic, so the searches here
+// start at a window that is proven to give the same match: every character
+// of an occurrence belongs to a small set (word characters, apostrophes,
+// whitespace, or hyphens), and an occurrence holds at most one word that is
+// not a particle, so no occurrence can start before the window.
+//
+// All functions are pure; the compiled patterns are process-wide constants,
+// and any thread may call them.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "text/regex.h"
+
+namespace engine {
+
+// Whitespace as the regex dialect's "\s" sees it (Unicode Z categories plus
+// the horizontal and vertical spaces, tab and line breaks included).
+bool is_regex_space(char32_t c);
+// Whether c is one of the hyphens and dashes U+002D, U+2010, U+2011, U+2013.
+bool is_name_hyphen(char32_t c);
+
+// The compiled patterns. Case-sensitive unless noted.
+const text::Regex& code_regex();           // a bracket code or a list pseudonym
+const text::Regex& name_after_regex();     // caseless, initial capital exact
+const text::Regex& name_before_regex();    // caseless, initial capital exact; ends in "$"
+const text::Regex& hyphen_after_regex();
+const text::Regex& hyphen_before_regex();  // ends in "$"
+
+// The leftmost match of name_before_regex() in text[0, start), the same as
+// name_before_regex().search(text, 0, start) but without reading further
+// back than the occurrence can reach.
+std::optional<text::Match> search_name_before(std::u32string_view text, std::size_t start);
+// The same for hyphen_before_regex().
+std::optional<text::Match> search_hyphen_before(std::u32string_view text, std::size_t start);
+
+}  // namespace engine
