@@ -1,0 +1,102 @@
+// Byte decoders for the encodings of the user's text files.
+//
+// `Decoder` turns bytes of one encoding into code points, block by block: a
+// sequence cut by the end of one block is completed by the next, and only
+// finish() treats a cut sequence as ill-formed. In `OnError::Strict` mode the
+// first ill-formed sequence throws text::DecodeError (the message names the
+// codec and the byte offset, never the bytes); in `OnError::Replace` mode it
+// becomes U+FFFD and decoding never fails. One decoder per byte stream; not
+// thread-safe; cheap to create.
+//
+// Ill-formed: in UTF-8 every maximal ill-formed subpart (one U+FFFD each); in
+// UTF-16 an unpaired surrogate or a lone trailing byte; in UTF-32 a surrogate,
+// a value above U+10FFFF or 1 to 3 trailing bytes; in Windows-1252 the bytes
+// 0x81, 0x8D, 0x8F, 0x90 and 0x9D. Latin-1 accepts every byte.
+//
+// `Utf8Validator` is the strict UTF-8 check without building any text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace io {
+
+enum class Codec { Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE, Windows1252, Latin1 };
+enum class OnError { Strict, Replace };
+
+// The codec's name as it appears in error messages, e.g. "utf-16-le".
+const char* codec_name(Codec codec);
+
+class Decoder {
+ public:
+  // The most code points that one decode() of `n` bytes, or one finish(),
+  // can write.
+  static constexpr std::size_t max_output(std::size_t n) { return n + 4; }
+
+  Decoder(Codec codec, OnError on_error);
+
+  // Writes the code points of the `n` bytes at `bytes` to `out`, which has
+  // room for max_output(n), and returns how many it wrote. An unfinished
+  // sequence at the end is kept for the next call.
+  std::size_t decode(const unsigned char* bytes, std::size_t n, char32_t* out);
+  // Ends the input: a kept unfinished sequence is ill-formed. `out` has room
+  // for max_output(0).
+  std::size_t finish(char32_t* out);
+
+  // The same, appending to a string.
+  void decode(std::string_view bytes, std::u32string& out);
+  void finish(std::u32string& out);
+
+  [[nodiscard]] Codec codec() const { return codec_; }
+
+ private:
+  char32_t* decode_utf8(const unsigned char* p, std::size_t n, char32_t* o);
+  char32_t* decode_utf16(const unsigned char* p, std::size_t n, char32_t* o);
+  char32_t* decode_utf32(const unsigned char* p, std::size_t n, char32_t* o);
+  char32_t* decode_single_byte(const unsigned char* p, std::size_t n, char32_t* o);
+  char32_t* utf16_unit(char16_t unit, std::uint64_t at, char32_t* o);
+  char32_t* utf32_value(char32_t value, std::uint64_t at, char32_t* o);
+  // Strict mode throws; replace mode writes U+FFFD.
+  char32_t* ill_formed(std::uint64_t at, char32_t* o) const;
+
+  Codec codec_;
+  OnError on_error_;
+  std::uint64_t offset_ = 0;  // bytes taken in before the current call
+  // UTF-8: the sequence being built.
+  char32_t cp_ = 0;
+  unsigned need_ = 0;          // continuation bytes still expected
+  unsigned char lo_ = 0x80;    // allowed range of the next continuation byte
+  unsigned char hi_ = 0xBF;
+  std::uint64_t seq_start_ = 0;
+  // UTF-16 and UTF-32: bytes of an unfinished code unit.
+  unsigned char pending_[4] = {0, 0, 0, 0};
+  unsigned npending_ = 0;
+  // UTF-16: a high surrogate waiting for its low half.
+  char16_t high_ = 0;
+  std::uint64_t high_at_ = 0;
+};
+
+// Decodes all of `bytes`; throws text::DecodeError on the first ill-formed
+// sequence.
+std::u32string decode_strict(Codec codec, std::string_view bytes);
+// Decodes all of `bytes`, ill-formed sequences becoming U+FFFD.
+std::u32string decode_replacing(Codec codec, std::string_view bytes);
+
+// Incremental strict UTF-8 check: feed() blocks in order, then finish().
+// A sequence split between blocks is accepted. Once ill-formed input has been
+// seen, every later call returns false.
+class Utf8Validator {
+ public:
+  bool feed(std::string_view bytes);
+  bool finish();
+
+ private:
+  bool ok_ = true;
+  unsigned need_ = 0;
+  unsigned char lo_ = 0x80;
+  unsigned char hi_ = 0xBF;
+};
+
+}  // namespace io
