@@ -13,8 +13,6 @@ std::shared_ptr<const TermMatcher> build_whitelist_pattern(const std::optional<s
                                                            const std::set<std::u32string>*) {
   return nullptr;
 }
-std::u32string ExtraNamesContext::normalize_type(std::u32string_view t) { return std::u32string(t); }
-std::u32string ExtraNamesContext::pseudonym_for(std::u32string_view, std::u32string_view) { return {}; }
 std::u32string vervang_gemiste_namen_multi_any(std::u32string_view text, const ExtraPatterns&,
                                                ExtraNamesContext&, const std::vector<std::u32string>&,
                                                const std::vector<Span>&) {

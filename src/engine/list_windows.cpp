@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "text/unicode.h"
+#include "engine/term_trie.h"
 
 namespace engine {
 namespace {
@@ -29,7 +29,7 @@ bool is_name_char(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') ||
            c == U'_' || c == U'\'';
   }
-  return c == U'\u2019' || text::is_word_char(c);
+  return c == U'\u2019' || is_regex_word(c);
 }
 
 // Whether a whitespace-free token could be one of the particles of the
@@ -71,19 +71,6 @@ std::size_t name_before_window(std::u32string_view text, std::size_t start) {
 }
 
 }  // namespace
-
-bool is_regex_space(char32_t c) {
-  if (c < 0x80) return c == U' ' || (c >= 0x09 && c <= 0x0D);
-  switch (c) {
-    case 0x85: case 0xA0: case 0x1680: case 0x180E: case 0x202F: case 0x205F: case 0x3000:
-    case 0x2028: case 0x2029:
-      return true;
-    default:
-      break;
-  }
-  if (c >= 0x2000 && c <= 0x200A) return true;
-  return text::general_category(c).front() == 'Z';
-}
 
 bool is_name_hyphen(char32_t c) {
   return c == U'-' || c == U'\u2010' || c == U'\u2011' || c == U'\u2013';

@@ -21,9 +21,6 @@
 
 namespace engine {
 
-// Whitespace as the regex dialect's "\s" sees it (Unicode Z categories plus
-// the horizontal and vertical spaces, tab and line breaks included).
-bool is_regex_space(char32_t c);
 // Whether c is one of the hyphens and dashes U+002D, U+2010, U+2011, U+2013.
 bool is_name_hyphen(char32_t c);
 
