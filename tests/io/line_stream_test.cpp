@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "io/text_io.h"
+#include "temp_files.h"
+#include "text/utf.h"
+
+namespace {
+
+using io::StreamEncoding;
+using io_test::B;
+using io_test::TempDir;
+using io_test::wide_ascii;
+using Lines = std::vector<std::u32string>;
+using Reports = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+
+Lines read_all(io::LineStream& stream) {
+  Lines lines;
+  while (auto line = stream.next()) lines.push_back(std::move(*line));
+  return lines;
+}
+
+constexpr std::size_t READ_BLOCK = 65536;  // the reader's block size
+
+struct LinesCase {
+  const char* name;
+  std::string bytes;
+  Lines expected;
+  StreamEncoding encoding;
+};
+
+class LineStreamLinesTest : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(LineStreamLinesTest, HandsOutLinesWithTheirEndings) {
+  TempDir dir;
+  const auto path = dir.write("in.txt", GetParam().bytes);
+  auto stream = io::iter_lines_smart(path);
+  EXPECT_EQ(read_all(stream), GetParam().expected);
+  EXPECT_EQ(stream.encoding(), GetParam().encoding);
+  EXPECT_FALSE(stream.next().has_value());
+}
+
+std::u32string as(std::size_t n, char32_t c) { return std::u32string(n, c); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LineStreamLinesTest,
+    ::testing::Values(
+        LinesCase{"Empty", "", {}, StreamEncoding::Utf8},
+        LinesCase{"OnlyBom", "\xEF\xBB\xBF", {}, StreamEncoding::Utf8Bom},
+        LinesCase{"LfCrCrLf", "a\nb\rc\r\nd", {U"a\n", U"b\r", U"c\r\n", U"d"}, StreamEncoding::Utf8},
+        LinesCase{"CrThenLetter", "a\rb", {U"a\r", U"b"}, StreamEncoding::Utf8},
+        LinesCase{"LfCrIsTwoEndings", "a\n\rb", {U"a\n", U"\r", U"b"}, StreamEncoding::Utf8},
+        LinesCase{"EmptyLines", "\n\r\n\r", {U"\n", U"\r\n", U"\r"}, StreamEncoding::Utf8},
+        LinesCase{"OtherBreaksStayInLine",
+                  "a\xE2\x80\xA8" "b\xE2\x80\xA9" "c\xC2\x85" "d\v\f\x1C\x1D\x1E" "e\n",
+                  {U"a\u2028b\u2029c\u0085d\v\f\x1C\x1D\x1E" "e\n"}, StreamEncoding::Utf8},
+        LinesCase{"BomRemovedOnlyAtStart", "\xEF\xBB\xBF" "a\r\n\xEF\xBB\xBF" "b",
+                  {U"a\r\n", U"\uFEFFb"}, StreamEncoding::Utf8Bom},
+        LinesCase{"Utf8BomIllFormedBecomesFffd", "\xEF\xBB\xBF" "a\xFF" "b\n",
+                  {U"a\uFFFDb\n"}, StreamEncoding::Utf8Bom},
+        LinesCase{"Windows1252UndefinedByte", "\x80\x81\xE9\n\x9D", {U"€\uFFFDé\n", U"\uFFFD"},
+                  StreamEncoding::Windows1252},
+        LinesCase{"Windows1252ForBadByteFarAway",
+                  std::string(70000, 'a') + "\n\xE9", {as(70000, U'a') + U"\n", U"é"},
+                  StreamEncoding::Windows1252},
+        LinesCase{"Utf16LeBom", B("\xFF\xFE" "a\0\r\0\n\0\x3D\xD8\x00\xDE"), {U"a\r\n", U"\U0001F600"},
+                  StreamEncoding::Utf16},
+        LinesCase{"Utf16BeBom", B("\xFE\xFF\0a\0\n\0b"), {U"a\n", U"b"}, StreamEncoding::Utf16},
+        LinesCase{"Utf16NoBomIsLittleEndian", wide_ascii("ab\ncd", 2), {U"ab\n", U"cd"},
+                  StreamEncoding::Utf16},
+        LinesCase{"Utf16BeWithoutBomReadAsLe", wide_ascii("ab", 2, true), {U"\u6100\u6200"},
+                  StreamEncoding::Utf16},
+        LinesCase{"Utf16LoneSurrogateAndOddByte", B("\xFF\xFE\x00\xDC" "a\0b"),
+                  {U"\uFFFDa\uFFFD"}, StreamEncoding::Utf16},
+        LinesCase{"Utf32NoBom", wide_ascii("ab\r\ncd", 4), {U"ab\r\n", U"cd"}, StreamEncoding::Utf32},
+        LinesCase{"Utf32BeBomOutOfRange", B("\0\0\xFE\xFF\0\0\0a\0\x11\0\0"), {U"a\uFFFD"},
+                  StreamEncoding::Utf32},
+        // Line endings and characters that straddle the reader's block ends.
+        LinesCase{"CrLfAcrossReadBlocks", std::string(READ_BLOCK - 1, 'a') + "\r\nb",
+                  {as(READ_BLOCK - 1, U'a') + U"\r\n", U"b"}, StreamEncoding::Utf8},
+        LinesCase{"CrAtEndOfBlockThenLetter", std::string(READ_BLOCK - 1, 'a') + "\rb",
+                  {as(READ_BLOCK - 1, U'a') + U"\r", U"b"}, StreamEncoding::Utf8},
+        LinesCase{"CrAtEndOfFile", std::string(READ_BLOCK - 1, 'a') + "\r",
+                  {as(READ_BLOCK - 1, U'a') + U"\r"}, StreamEncoding::Utf8},
+        LinesCase{"Utf8CharacterAcrossReadBlocks", std::string(READ_BLOCK - 1, 'a') + "\xE2\x82\xAC\n",
+                  {as(READ_BLOCK - 1, U'a') + U"€\n"}, StreamEncoding::Utf8},
+        LinesCase{"Utf16CrLfAcrossReadBlocks",
+                  B("\xFF\xFE") + wide_ascii(std::string(READ_BLOCK / 2 - 2, 'a') + "\r\nb", 2),
+                  {as(READ_BLOCK / 2 - 2, U'a') + U"\r\n", U"b"}, StreamEncoding::Utf16},
+        LinesCase{"LineLongerThanManyBlocks", std::string(3 * READ_BLOCK + 5, 'x') + "\ny",
+                  {as(3 * READ_BLOCK + 5, U'x') + U"\n", U"y"}, StreamEncoding::Utf8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A clock that moves forward by `step` every time it is read.
+struct FakeClock {
+  std::chrono::steady_clock::time_point now{};
+  std::chrono::milliseconds step{0};
+  int reads = 0;
+  io::MonotonicClock fn() {
+    return [this] {
+      ++reads;
+      now += step;
+      return now;
+    };
+  }
+};
+
+struct ProgressCase {
+  const char* name;
+  std::string bytes;
+  int step_ms;
+  Reports expected;
+};
+
+class LineStreamProgressTest : public ::testing::TestWithParam<ProgressCase> {};
+
+TEST_P(LineStreamProgressTest, ReportsConsumedBytes) {
+  TempDir dir;
+  const auto path = dir.write("in.txt", GetParam().bytes);
+  FakeClock clock{{}, std::chrono::milliseconds(GetParam().step_ms)};
+  Reports reports;
+  io::LineStream stream(path, [&](auto done, auto total) { reports.emplace_back(done, total); },
+                        clock.fn());
+  read_all(stream);
+  EXPECT_EQ(reports, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LineStreamProgressTest,
+    ::testing::Values(
+        ProgressCase{"EmptyFileOneFinalReport", "", 300, {{0, 0}}},
+        ProgressCase{"OnlyBomStartsAtThree", "\xEF\xBB\xBF", 300, {{3, 3}}},
+        ProgressCase{"BomLineCountsThreeBytes", "\xEF\xBB\xBF" "a\r\nb", 300,
+                     {{6, 7}, {7, 7}, {7, 7}}},
+        ProgressCase{"FastReadOnlyFinalReport", "a\nb\nc\n", 0, {{6, 6}}},
+        ProgressCase{"ThrottledToQuarterSecond", "a\nb\nc\nd\n", 125, {{4, 8}, {8, 8}, {8, 8}}},
+        ProgressCase{"ExactlyQuarterSecondReports", "a\nb\n", 250, {{2, 4}, {4, 4}, {4, 4}}},
+        ProgressCase{"Utf8MultiByteLength", "\xC3\xA9\xE2\x82\xAC\n\xF0\x9F\x98\x80", 300,
+                     {{6, 10}, {10, 10}, {10, 10}}},
+        ProgressCase{"Windows1252OneBytePerCharacter", "\xE9\x81\n\x80", 300,
+                     {{3, 4}, {4, 4}, {4, 4}}},
+        ProgressCase{"Utf16SurrogatePairIsFourBytes", B("\xFF\xFE" "a\0\n\0\x3D\xD8\x00\xDE"), 300,
+                     {{6, 10}, {10, 10}, {10, 10}}},
+        ProgressCase{"Utf16NoBomStillGetsAllowance", wide_ascii("a\nb", 2), 300,
+                     {{6, 6}, {6, 6}, {6, 6}}},
+        ProgressCase{"Utf32FourBytesPerCharacter", B("\xFF\xFE\0\0" "a\0\0\0\n\0\0\0b\0\0\0"), 300,
+                     {{12, 16}, {16, 16}, {16, 16}}},
+        // U+FFFD takes 3 bytes where the bad byte took 1: the count is capped.
+        ProgressCase{"CountCappedAtTotal", "\xEF\xBB\xBF\xFF\xFF", 300, {{5, 5}, {5, 5}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineStream, CreatingTouchesNothing) {
+  TempDir dir;
+  const auto path = dir.path() / "later.txt";
+  FakeClock clock{{}, std::chrono::milliseconds(300)};
+  Reports reports;
+  io::LineStream stream(path, [&](auto d, auto t) { reports.emplace_back(d, t); }, clock.fn());
+  EXPECT_FALSE(stream.encoding().has_value());
+  EXPECT_EQ(clock.reads, 0);
+  dir.write("later.txt", "x\n");  // written after the stream was made
+  EXPECT_EQ(stream.next(), U"x\n");
+  EXPECT_EQ(stream.encoding(), StreamEncoding::Utf8);
+}
+
+TEST(LineStream, MissingFileFailsAtFirstLineRequest) {
+  TempDir dir;
+  auto stream = io::iter_lines_smart(dir.path() / "absent.txt");
+  try {
+    stream.next();
+    FAIL() << "no FileSystemError";
+  } catch (const io::FileSystemError& e) {
+    EXPECT_STREQ(e.kind(), "FileSystemError");
+  }
+}
+
+TEST(LineStream, NoClockReadsWithoutCallback) {
+  TempDir dir;
+  const auto path = dir.write("in.txt", "a\nb\n");
+  FakeClock clock{{}, std::chrono::milliseconds(300)};
+  io::LineStream stream(path, {}, clock.fn());
+  EXPECT_EQ(read_all(stream).size(), 2u);
+  EXPECT_EQ(clock.reads, 0);
+}
+
+TEST(LineStream, AbandonedStreamMakesNoFinalReport) {
+  TempDir dir;
+  const auto path = dir.write("in.txt", "a\nb\nc\n");
+  Reports reports;
+  {
+    FakeClock clock{};
+    io::LineStream stream(path, [&](auto d, auto t) { reports.emplace_back(d, t); }, clock.fn());
+    EXPECT_EQ(stream.next(), U"a\n");
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST(LineStream, ExhaustedStreamReportsOnce) {
+  TempDir dir;
+  const auto path = dir.write("in.txt", "a");
+  Reports reports;
+  FakeClock clock{};
+  io::LineStream stream(path, [&](auto d, auto t) { reports.emplace_back(d, t); }, clock.fn());
+  read_all(stream);
+  EXPECT_FALSE(stream.next().has_value());
+  EXPECT_EQ(reports, (Reports{{1, 1}}));
+}
+
+TEST(LineStream, MovedStreamContinues) {
+  TempDir dir;
+  const auto path = dir.write("in.txt", "a\nb\n");
+  auto first = io::iter_lines_smart(path);
+  EXPECT_EQ(first.next(), U"a\n");
+  io::LineStream second = std::move(first);
+  EXPECT_EQ(second.next(), U"b\n");
+  EXPECT_FALSE(second.next().has_value());
+}
+
+#ifdef __linux__
+std::size_t open_descriptors() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+TEST(LineStream, ReleasesFileWhenDestroyedOrExhausted) {
+  TempDir dir;
+  const auto path = dir.write("in.txt", "a\nb\n");
+  const std::size_t before = open_descriptors();
+  {
+    auto stream = io::iter_lines_smart(path);
+    EXPECT_EQ(stream.next(), U"a\n");
+    EXPECT_EQ(open_descriptors(), before + 1);
+  }
+  EXPECT_EQ(open_descriptors(), before);
+  auto stream = io::iter_lines_smart(path);
+  read_all(stream);
+  EXPECT_EQ(open_descriptors(), before);
+}
+#endif
+
+}  // namespace
