@@ -1,0 +1,97 @@
+// The run log: the short Dutch plain-text report that every run leaves once
+// its processing has begun, and the atomic write of such a log.
+//
+// The log carries no text of the input or the output and no folder paths:
+// files appear by their names only, and in an error message every path the
+// user chose is replaced by its file name or a placeholder
+// ("[uitvoermap]", "[logmap]", "[whitelistbestand]", "[extra lijst]").
+// The text is UTF-8 without BOM, one LF after every line, no blank lines.
+//
+// Everything here runs on the calling run's thread and shares nothing.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/errors.h"
+#include "app/files.h"
+#include "app/settings.h"
+#include "engine/stats.h"
+
+namespace app {
+
+inline constexpr std::string_view STATUS_SUCCESS = "Geslaagd";
+inline constexpr std::string_view STATUS_CANCELLED = "Geannuleerd";
+inline constexpr std::string_view STATUS_FAILED = "Mislukt";
+
+// A local wall-clock time, without time zone.
+struct LocalDateTime {
+  int year = 1970, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0;
+  int microsecond = 0;
+  friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
+};
+
+// `t` in the local time zone, microseconds included.
+LocalDateTime to_local(std::chrono::system_clock::time_point t);
+
+// Everything a log shows.
+struct RunLogValues {
+  std::string status;                      // one of the STATUS_ texts
+  LocalDateTime started_at;
+  double duration_seconds = 0.0;
+  std::filesystem::path input_file;        // only its file name is shown
+  std::uint64_t input_bytes = 0;
+  std::uint64_t processed_bytes = 0;
+  std::optional<std::string> output_file;  // a file name; absent: "Niet aangemaakt"
+  std::vector<std::string> active_filters;    // labels, in order
+  std::vector<std::string> disabled_filters;  // labels, in order
+  bool whitelist_used = false;
+  std::vector<std::string> extra_lists_used;  // labels, in order
+  engine::RunStats stats;
+  std::optional<ErrorInfo> error;
+  // Used to clean the error message; absent: the raw message cut to 300.
+  std::optional<Settings> settings;
+};
+
+// Writes the whole content of an existing file; the seam for tests.
+using ContentWriter = std::function<void(const std::filesystem::path&, std::string_view)>;
+
+// Internals, exposed for tests and for the run controller.
+namespace detail {
+
+inline constexpr std::size_t ERROR_MESSAGE_LIMIT = 300;
+
+// The complete log text.
+std::string format_run_log(const RunLogValues& values);
+
+// (library total, list total): counts of tags without and with the
+// case-sensitive prefix "extra ".
+std::pair<std::size_t, std::size_t> replacement_totals(const engine::RunStats& stats);
+
+// The first line of the message, cut to 300 code points, with the user's
+// paths replaced longest first (literally, ignoring case); the kind name
+// when that leaves nothing.
+std::string sanitize_error_message(const ErrorInfo& error, const Settings& settings);
+
+// "Duur seconden" value: one decimal, nearest, exact ties to the even digit.
+std::string format_log_duration(double seconds);
+
+// Writes `contents` to `log_path` through ".<stem>_log_<random>.tmp" in
+// `log_dir` and one replacing rename. The temporary file is removed on every
+// path that does not publish it; `log_path` holds either its old content or
+// the complete new log. Throws FileSystemError (or what `write` throws).
+void write_log_atomically(const std::filesystem::path& log_path,
+                          const std::filesystem::path& log_dir, std::string_view stem,
+                          std::string_view contents, const ContentWriter& write = write_whole_file);
+
+}  // namespace detail
+}  // namespace app

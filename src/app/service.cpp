@@ -1,0 +1,287 @@
+#include "app/service.h"
+
+#include <algorithm>
+#include <set>
+#include <system_error>
+#include <utility>
+
+#include "app/enums.h"
+#include "app/files.h"
+#include "app/platform.h"
+#include "engine/list_kinds.h"
+#include "io/text_io.h"
+#include "text/unicode.h"
+#include "text/utf.h"
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string pad(long long value, std::size_t width) {
+  std::string s = std::to_string(value);
+  if (s.size() < width) s.insert(0, width - s.size(), '0');
+  return s;
+}
+
+void create_folder(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) {
+    throw text::FileSystemError("Map kan niet worden aangemaakt: " + path_utf8(dir) + " (" +
+                                (ec ? ec.message() : std::string("geen map")) + ")");
+  }
+}
+
+std::uint64_t input_size(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) {
+    throw text::FileSystemError("Grootte van invoerbestand kan niet worden bepaald: " +
+                                path_utf8(file) + " (" + ec.message() + ")");
+  }
+  return size;
+}
+
+std::optional<std::filesystem::path> non_empty(const std::optional<std::filesystem::path>& p) {
+  if (p && !p->empty()) return p;
+  return std::nullopt;
+}
+
+// Everything one run keeps; owned by `run` and dropped when it returns.
+struct RunState {
+  Clock::time_point monotonic_start;
+  LocalDateTime started_at;
+  engine::ListPaths lists;
+  std::filesystem::path log_dir;
+  std::uint64_t total_input_bytes = 0;
+  std::uint64_t input_progress = 0;
+  std::string stem;
+  std::filesystem::path output_path;
+  std::filesystem::path log_path;
+  std::vector<std::string> active_labels;
+  std::vector<std::string> disabled_labels;
+  std::vector<std::string> lists_used;
+  bool whitelist_used = false;
+  engine::RunStats stats;
+  std::optional<std::filesystem::path> temp_output;
+  std::optional<std::filesystem::path> temp_log;
+
+  [[nodiscard]] double elapsed_seconds() const {
+    return std::chrono::duration<double>(Clock::now() - monotonic_start).count();
+  }
+
+  [[nodiscard]] RunLogValues log_values(std::string_view status) const {
+    RunLogValues v;
+    v.status = std::string(status);
+    v.started_at = started_at;
+    v.duration_seconds = elapsed_seconds();
+    v.input_bytes = total_input_bytes;
+    v.processed_bytes = input_progress;
+    v.active_filters = active_labels;
+    v.disabled_filters = disabled_labels;
+    v.whitelist_used = whitelist_used;
+    v.extra_lists_used = lists_used;
+    v.stats = stats;
+    return v;
+  }
+};
+
+// Step 30: removes the temporary files that were not published.
+class TempFileCleanup {
+ public:
+  explicit TempFileCleanup(RunState& state) : state_(state) {}
+  ~TempFileCleanup() {
+    if (state_.temp_output) remove_quietly(*state_.temp_output);
+    if (state_.temp_log) remove_quietly(*state_.temp_log);
+  }
+  TempFileCleanup(const TempFileCleanup&) = delete;
+  TempFileCleanup& operator=(const TempFileCleanup&) = delete;
+
+ private:
+  RunState& state_;
+};
+
+std::unique_ptr<engine::Anonymizer> default_anonymizer(
+    const engine::ListPaths& lists, const std::optional<deid::FilterGroups>& disabled,
+    const std::optional<std::filesystem::path>& whitelist) {
+  return std::make_unique<engine::Anonymizer>(std::nullopt, disabled, std::nullopt, lists,
+                                              whitelist);
+}
+
+// The preview: the kept text cut to PREVIEW_LIMIT, with the note when the
+// output holds more than that.
+std::u32string finish_preview(std::u32string kept, std::uint64_t total_written) {
+  if (kept.size() > PREVIEW_LIMIT) kept.resize(PREVIEW_LIMIT);
+  if (total_written > kept.size()) kept += PREVIEW_NOTE;
+  return kept;
+}
+
+}  // namespace
+
+namespace detail {
+
+engine::ListPaths derive_list_map(const Settings& settings) {
+  engine::ListPaths lists = settings.extra_names_paths;
+  if (lists.empty() && settings.extra_names_path && !settings.extra_names_path->empty())
+    lists.emplace_back(U"patient", *settings.extra_names_path);
+  const deid::FilterGroups disabled = settings.disabled_groups.value_or(deid::FilterGroups{});
+  const bool skip_persons = disabled.contains("names");
+  const bool skip_locations = disabled.contains("locations");
+  std::erase_if(lists, [&](const auto& entry) {
+    return (skip_persons && engine::is_person_key(entry.first)) ||
+           (skip_locations && engine::is_location_key(entry.first));
+  });
+  return lists;
+}
+
+std::string list_label(std::u32string_view kind) {
+  const std::u32string folded = text::casefold(kind);
+  if (folded == U"patient" || folded == U"patiënt") return "Patiëntenlijst";
+  if (folded == U"medewerker") return "Medewerkerslijst";
+  if (folded == U"locatie") return "Locatielijst";
+  return "Extra lijst";
+}
+
+std::vector<std::string> lists_used(const engine::ListPaths& lists) {
+  std::set<std::u32string> labels;  // u32 order is code-point order
+  for (const auto& [kind, path] : lists)
+    if (!path.empty()) labels.insert(text::utf8_to_u32(list_label(kind)));
+  std::vector<std::string> out;
+  for (const auto& label : labels) out.push_back(text::u32_to_utf8(label));
+  return out;
+}
+
+std::pair<std::vector<std::string>, std::vector<std::string>> filter_labels(
+    const std::optional<deid::FilterGroups>& disabled) {
+  std::pair<std::vector<std::string>, std::vector<std::string>> out;
+  for (const auto& group : DEDUCE_FILTER_GROUPS) {
+    const bool off = disabled && disabled->contains(std::string(group.key));
+    (off ? out.second : out.first).emplace_back(group.label);
+  }
+  return out;
+}
+
+std::string file_stem(const std::filesystem::path& path) {
+  const std::string name = path_utf8(path.filename());
+  const auto dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return name;
+  return name.substr(0, dot);
+}
+
+std::string file_timestamp(const LocalDateTime& t) {
+  return pad(t.year, 4) + "_" + pad(t.month, 2) + "_" + pad(t.day, 2) + "_H" + pad(t.hour, 2) +
+         "_M" + pad(t.minute, 2) + "_S" + pad(t.second, 2) + "_" + pad(t.microsecond, 6);
+}
+
+}  // namespace detail
+
+MainController::MainController(Settings settings, RunHooks hooks)
+    : settings_(std::move(settings)), hooks_(std::move(hooks)) {
+  if (!hooks_.make_anonymizer) hooks_.make_anonymizer = default_anonymizer;
+  if (!hooks_.wall_clock) hooks_.wall_clock = [] { return std::chrono::system_clock::now(); };
+  if (hooks_.chunk_chars == 0) hooks_.chunk_chars = engine::CHUNK_CHARS;
+}
+
+namespace {
+
+// Steps 1 to 10. Failures reach the caller without a log.
+RunState prepare_run(const Settings& s, const RunHooks& hooks) {
+  RunState st;
+  st.monotonic_start = Clock::now();
+  st.started_at = to_local(hooks.wall_clock());
+  st.lists = detail::derive_list_map(s);
+  create_folder(s.output_dir);
+  st.log_dir = non_empty(s.log_dir).value_or(s.output_dir);
+  create_folder(st.log_dir);
+  st.total_input_bytes = input_size(s.input_file);
+  st.stem = detail::file_stem(s.input_file);
+  const std::string stamp = detail::file_timestamp(st.started_at);
+  st.output_path = s.output_dir / (st.stem + "_anonymized_" + stamp + ".txt");
+  st.log_path = st.log_dir / (st.stem + "_log_" + stamp + ".txt");
+  std::tie(st.active_labels, st.disabled_labels) = detail::filter_labels(s.disabled_groups);
+  st.lists_used = detail::lists_used(st.lists);
+  st.whitelist_used = non_empty(s.whitelist_path).has_value();
+  st.temp_output = create_temp_file(s.output_dir, st.stem + "_anonymized_");
+  return st;
+}
+
+// Steps 28 and 29: the log of a run that did not succeed; never throws.
+void write_end_log(const RunState& st, const Settings& s, std::string_view status,
+                   const std::exception_ptr& error) noexcept {
+  try {
+    RunLogValues values = st.log_values(status);
+    values.error = describe_error(error);
+    values.settings = s;
+    detail::write_log_atomically(st.log_path, st.log_dir, st.stem,
+                                 detail::format_run_log(values));
+  } catch (...) {
+    // The caller must see the run's own failure, not this one.
+  }
+}
+
+}  // namespace
+
+RunResult MainController::run(const RunProgressCallback& progress_callback,
+                              const CancelFlag* cancel_event,
+                              const PhaseCallback& phase_callback) {
+  CoreDumpGuard no_core_dumps;
+  RunState st = prepare_run(settings_, hooks_);
+  TempFileCleanup cleanup(st);
+  const auto raise_if_cancelled = [cancel_event] {
+    if (cancel_event && cancel_event->is_set()) throw ProcessingCancelled();
+  };
+
+  try {
+    // Steps 11 to 20: processing.
+    raise_if_cancelled();
+    if (phase_callback) phase_callback(PHASE_PROCESSING);
+    const std::unique_ptr<engine::Anonymizer> anonymizer = hooks_.make_anonymizer(
+        st.lists, settings_.disabled_groups, non_empty(settings_.whitelist_path));
+    FileWriter output(*st.temp_output);
+    auto lines = std::make_shared<io::LineStream>(io::iter_lines_smart(
+        settings_.input_file,
+        [&st](std::uint64_t processed, std::uint64_t) { st.input_progress = processed; }));
+    engine::Anonymizer::Stream chunks = anonymizer->anonymize_stream(
+        [lines] { return lines->next(); }, st.stats, hooks_.chunk_chars);
+
+    std::u32string kept;
+    std::uint64_t total_written = 0;
+    for (;;) {
+      raise_if_cancelled();
+      std::optional<std::u32string> chunk = chunks.next();
+      if (!chunk) break;
+      raise_if_cancelled();
+      output.write(text::u32_to_utf8(*chunk));
+      total_written += chunk->size();
+      if (kept.size() < PREVIEW_LIMIT) kept += *chunk;
+      if (progress_callback) progress_callback(st.input_progress, st.total_input_bytes);
+    }
+    output.close();
+    raise_if_cancelled();
+    if (phase_callback) phase_callback(PHASE_SAVING);
+    std::u32string preview = finish_preview(std::move(kept), total_written);
+
+    // Steps 21 to 26: the success log and publishing.
+    st.temp_log = create_temp_file(st.log_dir, st.stem + "_log_");
+    RunLogValues values = st.log_values(STATUS_SUCCESS);
+    values.processed_bytes = st.total_input_bytes;
+    values.output_file = path_utf8(st.output_path.filename());
+    write_whole_file(*st.temp_log, detail::format_run_log(values));
+    raise_if_cancelled();
+    rename_replacing(*st.temp_output, st.output_path);
+    st.temp_output.reset();
+    rename_replacing(*st.temp_log, st.log_path);
+    st.temp_log.reset();
+    if (progress_callback) progress_callback(st.total_input_bytes, st.total_input_bytes);
+    return {std::move(preview), st.output_path, st.log_path, std::move(st.stats)};
+  } catch (const ProcessingCancelled&) {
+    write_end_log(st, settings_, STATUS_CANCELLED, std::current_exception());
+    throw;
+  } catch (...) {
+    write_end_log(st, settings_, STATUS_FAILED, std::current_exception());
+    throw;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,121 @@
+// The run service: one `Settings` in, one finished run out.
+//
+// `MainController::run` derives which extra lists take part, creates the
+// output and log folders, names the files after the input and the start time
+// ("<stem>_anonymized_<timestamp>.txt", "<stem>_log_<timestamp>.txt",
+// timestamp "YYYY_MM_DD_Hhh_Mmm_Sss_uuuuuu" in local time), streams the
+// input through the anonymisation pipeline into an exclusively created,
+// owner-only temporary file, and publishes the output and then the run log
+// by renaming their complete temporary files. Nothing is published before
+// the whole input has been processed.
+//
+// Endings: success returns a `RunResult`. A cancel flag found set raises
+// `ProcessingCancelled` after writing a cancellation log; any other failure
+// after preparation is re-thrown unchanged after writing a failure log (a
+// log that cannot be written changes nothing about what is raised). A
+// failure while preparing (folders, input size, temporary output) reaches
+// the caller without a log. No temporary file remains on any path.
+//
+// Threads: `run` is meant for a worker thread; it calls the callbacks
+// synchronously on that thread. The cancel flag is the only shared state:
+// it is tested before processing, before and after each chunk, after the
+// output is complete and just before publishing. Core dumps are off while a
+// run holds patient text. One run at a time per process (the library
+// instance and the core-dump setting are process-wide). No Qt.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/errors.h"
+#include "app/run_log.h"
+#include "app/settings.h"
+#include "app/status_text.h"
+#include "engine/core.h"
+#include "engine/stats.h"
+
+namespace app {
+
+// Called with (processed_bytes, total_bytes) of the input file: once after
+// each output chunk, and once with the total twice after publishing.
+using RunProgressCallback = std::function<void(std::uint64_t processed, std::uint64_t total)>;
+// Called with PHASE_PROCESSING, then PHASE_SAVING (UTF-8).
+using PhaseCallback = std::function<void(std::string_view phase)>;
+
+struct RunResult {
+  std::u32string preview;  // at most PREVIEW_LIMIT characters plus the note
+  std::filesystem::path output_path;
+  std::filesystem::path log_path;
+  engine::RunStats stats;
+};
+
+inline constexpr std::size_t PREVIEW_LIMIT = 20000;
+inline constexpr std::u32string_view PREVIEW_NOTE =
+    U"\n\n... (voorbeeld ingekort - de volledige uitvoer staat in het opgeslagen bestand)";
+
+// Seams for tests and tools; the defaults are the real thing.
+struct RunHooks {
+  // Builds the pipeline from (derived list map, disabled groups, whitelist).
+  // Default: engine::Anonymizer on the process-wide library instance.
+  using AnonymizerFactory = std::function<std::unique_ptr<engine::Anonymizer>(
+      const engine::ListPaths& lists, const std::optional<deid::FilterGroups>& disabled,
+      const std::optional<std::filesystem::path>& whitelist)>;
+  AnonymizerFactory make_anonymizer;
+  // The local wall clock. Default: std::chrono::system_clock::now.
+  std::function<std::chrono::system_clock::time_point()> wall_clock;
+  // Chunk size of the pipeline, in code points.
+  std::size_t chunk_chars = engine::CHUNK_CHARS;
+};
+
+class MainController {
+ public:
+  explicit MainController(Settings settings, RunHooks hooks = {});
+
+  // Runs once (see the top of this file). Every argument may be left out.
+  RunResult run(const RunProgressCallback& progress_callback = {},
+                const CancelFlag* cancel_event = nullptr,
+                const PhaseCallback& phase_callback = {});
+
+  [[nodiscard]] const Settings& settings() const { return settings_; }
+
+ private:
+  Settings settings_;
+  RunHooks hooks_;
+};
+
+// Internals, exposed for tests.
+namespace detail {
+
+// The lists that take part: `extra_names_paths` (or the legacy path as
+// "patient" when that map is empty) without the kinds whose filter group
+// ("names" for person kinds, "locations" for location kinds) is switched
+// off. Kinds and paths kept as written, in order.
+engine::ListPaths derive_list_map(const Settings& settings);
+
+// The log label of a list kind, looked up case-folded but not trimmed:
+// "Patiëntenlijst", "Medewerkerslijst", "Locatielijst" or "Extra lijst".
+std::string list_label(std::u32string_view kind);
+
+// Labels of the entries with a non-empty path, unique, in code-point order.
+std::vector<std::string> lists_used(const engine::ListPaths& lists);
+
+// (active labels, disabled labels), in the table's order.
+std::pair<std::vector<std::string>, std::vector<std::string>> filter_labels(
+    const std::optional<deid::FilterGroups>& disabled);
+
+// The file name without its last extension (a leading dot is no extension).
+std::string file_stem(const std::filesystem::path& path);
+
+// "2024_05_17_H14_M03_S09_000005".
+std::string file_timestamp(const LocalDateTime& t);
+
+}  // namespace detail
+}  // namespace app
