@@ -90,14 +90,6 @@ TEST(DetectEncoding, MissingFileIsFileSystemError) {
   EXPECT_THROW(io::detail::detect_encoding(dir.path() / "absent.txt"), io::FileSystemError);
 }
 
-// Runs the validator over head + rest with the given block size.
-bool validate(const TempDir& dir, std::string_view head, std::string_view rest,
-              std::size_t block) {
-  const auto path = dir.write("rest.bin", rest);
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  return io::detail::is_valid_utf8(head, f.get(), block);
-}
-
 TEST(IsValidUtf8, AgreesWithWholeStringCheckAtEverySplitAndBlockSize) {
   const std::string samples[] = {
       "plain",          "Ren\xC3\xA9",           EURO + "x",       "\xF0\x9F\x98\x80",
@@ -106,11 +98,15 @@ TEST(IsValidUtf8, AgreesWithWholeStringCheckAtEverySplitAndBlockSize) {
       "\xF5\x80\x80\x80", "\xE2\x82",            "\xFF",           "x\xF0\x9F\x98",
   };
   TempDir dir;
+  std::size_t id = 0;
   for (const auto& s : samples) {
     const bool expected = text::is_valid_utf8(s);
     for (std::size_t split = 0; split <= s.size(); ++split) {
+      const auto path = dir.write(std::to_string(id++), s.substr(split));
       for (std::size_t block : {1u, 2u, 3u, 64u}) {
-        EXPECT_EQ(validate(dir, s.substr(0, split), s.substr(split), block), expected)
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> rest(std::fopen(path.c_str(), "rb"),
+                                                            &std::fclose);
+        EXPECT_EQ(io::detail::is_valid_utf8(s.substr(0, split), rest.get(), block), expected)
             << "sample " << testing::PrintToString(s) << " split " << split << " block " << block;
       }
     }
