@@ -76,7 +76,8 @@ _PRONOUNS = {"zij": ("zij", "hij"), "ze": ("ze", "hij"), "haar": ("haar", "zijn"
              "mevr": ("mevrouw", "meneer"), "mw": ("mw.", "dhr."), "pt": ("patiënte", "patiënt"),
              "rel": ("dochter/echtgenote/zus/schoondochter/buurvrouw/nicht",
                      "zoon/echtgenoot/broer/schoonzoon/buurman/neef"),
-             "hem": ("haar", "hem")}
+             "hem": ("haar", "hem"),
+             "rel_of": ("moeder/tante/schoonmoeder/oma", "vader/oom/schoonvader/opa")}
 
 ROLES = {"P": "patient", "R": "relative", "S": "nurse", "D": "doctor",
          "G": "gp", "Q": "other", "C": "colleague"}
@@ -156,7 +157,6 @@ class Ctx:
                 form = rng.choice(["full", "t_last", "t_ini"])
         self.mentioned.add(key)
         start_cap = note.at_sentence_start()
-        listed = self.gaz.name_listed(p.first + " " + p.last)
         if form in ("t_last", "t_ini", "t_full"):
             self._title(note, key, p)
         if form in ("full", "t_full"):
@@ -186,7 +186,7 @@ class Ctx:
                 text = self._surname_text(p, True) + ", " + p.first
         elif form == "poss":
             text = rng.choice([p.first, self._surname_text(p, True)])
-            note.ent(text, "persoon", form, listed=listed)
+            note.ent(text, "persoon", form, listed=self.gaz.name_listed(text))
             note.add("'s" if not text.endswith("s") else "'")
             return
         elif form == "sig":
@@ -194,7 +194,7 @@ class Ctx:
                                p.first + " " + p.surname()])
         else:
             raise KeyError("person form " + form)
-        note.ent(text, "persoon", form, listed=listed)
+        note.ent(text, "persoon", form, listed=self.gaz.name_listed(text))
 
     # -- institutions ----------------------------------------------------
     def institution(self, key):
@@ -219,6 +219,7 @@ class Ctx:
             r = rng.random()
             if r < 0.35:
                 tail = self.person("G").last if rng.random() < 0.5 else L.invent_person(rng, self.gaz).last
+                kind = rng.choice(["Huisartsenpraktijk", "Huisartsenpraktijk", "Huisartsengroep"])
             elif r < 0.7:
                 tail = rng.choice(self.gaz.places)
             else:
@@ -328,7 +329,7 @@ class Ctx:
             return note.ent(text, "telefoonnummer", f)
         if form.lower() in _PRONOUNS:
             word = _PRONOUNS[form.lower()][0 if self.person(key).sex == "f" else 1]
-            if form.lower() == "rel":
+            if form.lower() in ("rel", "rel_of"):
                 word = rng.choice(word.split("/"))
             if form[0].isupper():
                 word = word[0].upper() + word[1:]

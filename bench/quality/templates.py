@@ -7,6 +7,9 @@ K general practice. {t.KIND} writes a trap phrase."""
 # -- nursing reports -------------------------------------------------------
 
 NURSE_HEAD = [
+    "Overdracht {date.wd}\n{t.kamer} – {P.hdr}:\n",
+    "Wijkverpleging {O}, cliënt {P.ini}, {P.addr}\n{date} – {S.first}:\n",
+    "{S.sig} | {date} | {P.last}\n",
     "Rapportage {date} {t.tijd} – {S.first}« (EVV)| (vpk)| (verzorgende IG)|»:\n",
     "{date.wd}, «dagdienst|avonddienst|nachtdienst» ({S.sig})\n",
     "Datum: {date}\tDienst: «vroeg|laat|nacht»\tMedewerker: {S.full}\n",
@@ -42,6 +45,20 @@ NURSE_BODY = [
     "{P.Mevr} heeft «opnieuw|weer» gevraagd naar «haar|zijn» poes.",
     "{S.first} heeft met {P.lower} de krant gelezen.",
     "{t.zinsbegin} In het gesprek met {R.first} kwam naar voren: {t.duur}.",
+    "Wijkverpleging: bezoek aan huis, {P.street} te {P.place}. {P.Mevr} deed zelf open.",
+    "{P.poss} dochter belde vanuit {place} met vragen over de medicatie ({t.medicatie}).",
+    "Gesprek met {P.lower} over de verhuizing; {P.ze} wil niet naar {W}.",
+    "{P.Mevr} is verhuisd van {place} naar {P.place}, nieuwe huisarts is {G.t_ini}.",
+    "Steunkousen aangetrokken. {t.zinsbegin} {P.Zij} vroeg naar {R.first}.",
+    "Bloedsuiker {t.tijd}: {t.meetwaarde}. {D.t_last} gaf akkoord voor {t.medicatie}.",
+    "{P.caps} weigert vandaag de zorg. Overleg met {C.full} (teamleider).",
+    "{R.Rel} {R.first} heeft de sleutel van de woning aan de {P.street}; bellen via {R.phone}.",
+    "Afspraak gemaakt bij {H}, polikliniek, op {date.next} {t.tijd}. Vervoer via de Regiotaxi.",
+    "{P.first} had vannacht {t.duur} niet zo goed geslapen als nu, zegt {P.ze} zelf.",
+    "Schoenen van {P.first} liggen bij de receptie van {W}.",
+    "De pedicure komt {date.noyear} voor {P.t_last}.",
+    "{t.maand_dag}; {P.Mevr} heeft er zin in.",
+    "Gebeld met apotheek {place} over {t.medicatie}, wordt {date.noyear} geleverd.",
 ]
 NURSE_CLOSE = ["", "", "\n– {S.first}", "\nGr. {S.first}", "\n{S.sig}, EVV"]
 
@@ -53,6 +70,9 @@ SOAP_HEAD = [
     "{date} visite {G.t_ini}\n", "HAP-consult {date} {t.tijd}\n",
 ]
 SOAP_S = [
+    "S: {P.Mevr} belt zelf, klaagt over duizeligheid. Woont alleen in {P.place}. Vorige week gezien door {G.t_last}.",
+    "S: via {R.rel} ({R.phone}): {P.first} is sinds gisteren verward. {t.maand_dag}.",
+    "S: controle bloeddruk. {t.zinsbegin}",
     "S: {P.agephr}, «komt|belt» met {P.haar} {R.rel} i.v.m. «koorts|hoesten|buikpijn|duizeligheid» sinds 3 dagen.",
     "S: pt. vertelt over de thuissituatie ({t.duur}). Bekend met {t.eponiem}.",
     "S: «klachten|pijn» nemen toe, {P.ze} slaapt slecht. Gebruikt {t.medicatie}.",
@@ -71,6 +91,8 @@ SOAP_E = [
     "E: geen aanwijzingen voor ernstige pathologie.",
 ]
 SOAP_P = [
+    "P: doorverwezen naar {Z}, aanmelding via {Z.email}. {t.maand_dag}.",
+    "P: recept {t.medicatie}, apotheek {place}. Bij geen verbetering op {date.next} terug.",
     "P: {t.medicatie}, controle over 1 week. Bij verslechtering bellen: {K.phone}.",
     "P: verwijzing naar {H} (afdeling Geriatrie), aanvraag via {url}.",
     "P: overleg met {Q.t_ini} (specialist ouderengeneeskunde) van {O}.",
@@ -142,6 +164,10 @@ PSYCH = [
     "{P.caps} ({P.dob}) – behandelplanbespreking {date}\n\n{PBODY}\n\nOpgesteld door {S.sig}, {Z}\n",
 ]
 PSYCH_BODY = [
+    "{P.Zij} is opgegroeid in {place} ({prov}) en woont nu met {P.haar} {R.rel} aan de {P.street}. {t.duur}.",
+    "Contact met {P.haar} ambulant begeleider {Q.full} van {O} ({Q.phone}). {t.zinsbegin}",
+    "Beschikking rechterlijke machtiging afgegeven op {date.past}; advocaat mr. {Q.last}. {t.meetwaarde}.",
+    "{P.first} heeft {t.duur} geen contact met vader {R.first}. Vertelt over de {t.gewoon_woord}.",
     "{P.Mevr} vertelt dat {P.ze} sinds {date.ym} weer stemmen hoort. Slaapt slecht, {t.medicatie}. "
     "{P.Zij} woont samen met {R.rel} {R.first} in {P.place}. {t.meetwaarde}.",
     "{P.first} is vandaag somber, praat over {P.haar} overleden {R.rel} {R.full}. Geen concrete suïcidale plannen. "
@@ -158,6 +184,8 @@ PSYCH_BODY = [
 # -- intake forms -------------------------------------------------------------
 
 INTAKE = [
+    "Aanmelding {Z}\nCliënt\t\t{P.hdr}\nGeboren\t\t{P.dob}\nAdres\t\t{P.addr}\nTelefoon\t{P.mobile}\n"
+    "BSN\t\t{P.bsn}\nHuisarts\t{K}, {K.addr}\nPostadres\t{postbus}\n\n{IBODY}\n",
     "INTAKEFORMULIER {O}\n\nNaam:\t{P.hdr}\nAdres:\t{P.street}\nPostcode:\t{P.pc}\nWoonplaats:\t{P.place}\n"
     "Geboortedatum:\t{P.dob}\nBSN:\t{P.bsn}\nTelefoon:\t{P.phone}\nE-mail:\t{P.email}\n"
     "Huisarts:\t{G.t_ini}, {K}\nContactpersoon:\t{R.full} ({R.rel}), {R.phone}\n\n"
@@ -184,6 +212,8 @@ INTAKE_BODY = [
 # -- team messages, e-mails, phone notes, multidisciplinary meetings ---------
 
 TEAM = [
+    "Beste zorgverleners,\n\nNamens mijn {P.rel_of} {P.t_last} wil ik jullie bedanken. {TBODY}\n\nHartelijke groet,\n{R.full}\n{R.block}\n{R.email}",
+    "Overdracht avond → nacht {date}\n- {P.hdr}: {TBODY}\n- {Q.hdr}: {t.zinsbegin}",
     "Hoi allemaal,\n\n{TBODY}\n\nGroetjes, {S.first}",
     "@team «Noordvleugel|woongroep 2|afdeling 3»: {TBODY} Wie kan er {date.noyear} invallen? – {S.first}",
     "{C.first}: {TBODY}\n{S.first}: «Oké, ik pak het op.|Top, dank je!|Ik bel {R.first} morgen terug.»",
@@ -194,6 +224,11 @@ TEAM = [
     "Bewoner: {P.hdr}, {t.kamer}\n\n{TBODY}\nActie: {S.first} belt {R.rel} {R.first}.",
 ]
 TEAM_BODY = [
+    "Wie heeft de spullen van {P.t_last} ({t.kamer}) ingepakt? {R.Rel} {R.first} komt ze {t.tijd} halen.",
+    "{P.poss} zoon wil een gesprek met {D.t_last}, graag inplannen. Mailadres: {R.email}.",
+    "Ik zie dat {P.ini} nog op de lijst staat voor {W}, is dat nog actueel? {t.zinsbegin}",
+    "Het dossier van {P.first} ({id}) is bijgewerkt.",
+    "De gemeente {gem} heeft de Wmo-indicatie voor {P.t_last} verlengd tot {date.next}.",
     "{P.t_last} ligt sinds vannacht in {H}, {R.rel} {R.first} houdt ons op de hoogte. {t.zinsbegin}",
     "Kunnen jullie morgen even letten op {P.first}? {P.Zij} was vandaag erg verward, {t.meetwaarde}.",
     "Let op: {P.t_last} krijgt vanaf {date.next} {t.medicatie}. Graag aftekenen.",
