@@ -65,7 +65,7 @@ def run_annotator(binary, extra_args, notes):
     except OSError as e:
         raise ScoreError(f"cannot start annotator {binary}: {e.strerror}")
     if proc.returncode != 0:
-        err = proc.stderr.decode("utf-8", "replace").strip().splitlines()[:10]
+        err = proc.stderr.decode("utf-8", "replace").strip().splitlines()[:10] or ["(nothing on standard error)"]
         raise ScoreError(f"annotator {binary} exited with status {proc.returncode}:\n  "
                          + "\n  ".join(err))
     return proc.stdout.decode("utf-8")
