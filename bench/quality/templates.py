@@ -171,7 +171,7 @@ PSYCH_BODY = [
     "{P.Mevr} vertelt dat {P.ze} sinds {date.ym} weer stemmen hoort. Slaapt slecht, {t.medicatie}. "
     "{P.Zij} woont samen met {R.rel} {R.first} in {P.place}. {t.meetwaarde}.",
     "{P.first} is vandaag somber, praat over {P.haar} overleden {R.rel} {R.full}. Geen concrete suïcidale plannen. "
-    "Afgesproken dat het {t.afdeling} «dagelijks|twee keer per week» langsgaat.",
+    "Afgesproken dat {t.afdeling} «dagelijks|twee keer per week» langsgaat.",
     "Psychiatrisch onderzoek: helder bewustzijn, georiënteerd. Affect vlak. {t.zinsbegin} "
     "Differentiaal diagnostisch: {t.eponiem}. {t.medicatie}.",
     "{P.Zij} gebruikt dagelijks cannabis; {t.duur}. {R.Rel} {R.t_last} belde {t.tijd}, bezorgd. "
