@@ -1,0 +1,47 @@
+// What the lookup table knows about a folded word or word sequence.
+//
+// Each table entry carries a set of these bits; build_lookup_cache sets them
+// from the lists, the detectors read them. A bit named PREFIX_* says that the
+// key is a proper prefix (in words) of a longer entry of that kind, which lets
+// multi-word lookups stop as soon as no longer entry can follow.
+#pragma once
+
+#include <cstdint>
+
+namespace deid {
+
+using Flags = std::uint64_t;
+
+namespace flag {
+inline constexpr Flags FIRST_NAME = 1ULL << 0;     // first-name list
+inline constexpr Flags SURNAME = 1ULL << 1;        // surname list
+inline constexpr Flags STREET = 1ULL << 2;         // street list (whole entry)
+inline constexpr Flags PLACE = 1ULL << 3;          // places, municipalities, provinces
+inline constexpr Flags PLACE_MINOR = 1ULL << 4;    // minor geographic names (needs context)
+inline constexpr Flags COMMON = 1ULL << 5;         // ordinary Dutch word (lower-case in wdutch)
+inline constexpr Flags STOPWORD = 1ULL << 6;       // function word
+inline constexpr Flags MEDICAL = 1ULL << 7;        // medical term, eponym, drug
+inline constexpr Flags TITLE = 1ULL << 8;          // title or form of address
+inline constexpr Flags TUSSEN = 1ULL << 9;         // tussenvoegsel word
+inline constexpr Flags MONTH = 1ULL << 10;         // month name or abbreviation
+inline constexpr Flags WEEKDAY = 1ULL << 11;       // day name or abbreviation
+inline constexpr Flags HOSPITAL = 1ULL << 12;      // hospital name (whole entry)
+inline constexpr Flags CARE_ORG = 1ULL << 13;      // care organisation (whole entry)
+inline constexpr Flags NOT_NAME = 1ULL << 14;      // never a name on its own
+inline constexpr Flags PERSON_WORD = 1ULL << 15;   // man, vrouw, dame, patiënt ... (age context)
+inline constexpr Flags ID_KEYWORD = 1ULL << 16;    // patiëntnummer, dossiernr ... (id context)
+inline constexpr Flags HOSPITAL_WORD = 1ULL << 17; // ziekenhuis, gasthuis, umc ...
+inline constexpr Flags CARE_WORD = 1ULL << 18;     // verpleeghuis, huisartsenpraktijk ...
+inline constexpr Flags LOC_PREP = 1ULL << 19;      // in, te, uit, naar ... (place context)
+inline constexpr Flags COUNTRY = 1ULL << 20;       // country names (not annotated alone)
+
+inline constexpr Flags PREFIX_STREET = 1ULL << 32;
+inline constexpr Flags PREFIX_PLACE = 1ULL << 33;
+inline constexpr Flags PREFIX_INSTITUTION = 1ULL << 34;
+inline constexpr Flags PREFIX_NAME = 1ULL << 35;
+
+// Bits that make a one-word key a common-word ("whitelist") hit.
+inline constexpr Flags WHITELIST = COMMON | STOPWORD | MEDICAL;
+}  // namespace flag
+
+}  // namespace deid

@@ -1,0 +1,196 @@
+// Locations (locatie): streets with house numbers and additions, postcodes,
+// "Postbus 123", places, municipalities and provinces.
+//
+// A street from the street list counts when a house number follows, or when
+// it is capitalised and its last word ends in a street word (straat, laan,
+// weg, plein ...). A capitalised word that ends in a street word counts even
+// when the list lacks it, if it is no ordinary word or a house number follows.
+// A place counts when it is capitalised and no ordinary word, name or other
+// list word; otherwise (and for minor geographic names) only after a place
+// preposition ("in", "te", "uit", "woonachtig") or right after a postcode.
+#include <optional>
+#include <string>
+
+#include "deid/detectors.h"
+#include "text/regex.h"
+
+namespace deid {
+
+namespace {
+
+const text::Regex& house_number() {
+  static const text::Regex re(
+      "[ \\t]+\\d{1,5}+(?!\\d)(?![:.,]\\d)(?:[a-zA-Z]{1,2}(?![\\w]))?"
+      "(?:(?:[ \\t]?-[ \\t]?|/)(?:\\d{1,5}[a-zA-Z]?|hs|HS|bis|[IVX]{1,4}|[a-zA-Z]{1,2})(?![\\w]))?"
+      "(?:[ \\t]+(?:bis|hs|huis|[IVX]{1,4}|[a-z])(?![\\w'’]))?");
+  return re;
+}
+
+const text::Regex& postcode_upper() {
+  static const text::Regex re("[1-9]\\d{3}[ \\t]?(?!SA|SD|SS)[A-Z]{2}(?!\\w)");
+  return re;
+}
+const text::Regex& postcode_lower() {
+  static const text::Regex re("[1-9]\\d{3}[ \\t]?[a-z]{2}(?!\\w)");
+  return re;
+}
+
+bool ends_with_street_word(std::u32string_view w) {
+  static constexpr std::u32string_view suffixes[] = {
+      U"straat", U"laan", U"weg", U"plein", U"gracht", U"singel", U"kade", U"dreef", U"steeg",
+      U"dijk", U"hof", U"pad", U"markt", U"park", U"baan", U"erf", U"hoven", U"akker", U"wal",
+      U"plantsoen", U"boulevard", U"dam", U"straatweg", U"pleintje", U"ring", U"veld", U"burg"};
+  for (std::u32string_view s : suffixes) {
+    if (w.size() >= s.size() && w.substr(w.size() - s.size()) == s) return true;
+  }
+  return false;
+}
+
+bool strong_street_word(std::u32string_view folded_tail) {
+  static constexpr std::u32string_view suffixes[] = {U"straat", U"laan", U"weg", U"plein",
+                                                     U"gracht", U"singel", U"kade", U"dreef",
+                                                     U"steeg", U"dijk", U"straatweg", U"plantsoen"};
+  for (std::u32string_view s : suffixes) {
+    if (folded_tail.size() > s.size() + 2 && folded_tail.substr(folded_tail.size() - s.size()) == s) return true;
+  }
+  return false;
+}
+
+std::u32string lower_ascii(std::u32string_view v) {
+  std::u32string out(v);
+  for (char32_t& c : out) {
+    if (c >= U'A' && c <= U'Z') c += 32;
+  }
+  return out;
+}
+
+// End of the house number after `pos`, or 0.
+std::size_t house_number_end(const Scan& s, std::size_t pos) {
+  auto m = house_number().match_at(s.text, pos);
+  if (!m) return 0;
+  return m->end;
+}
+
+void find_streets(Scan& s) {
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Tok& t = s.toks[i];
+    if (t.kind != TokenKind::Word && !(t.kind == TokenKind::Number && s.has(i, flag::PREFIX_STREET))) continue;
+    const std::size_t len = s.longest(i, flag::STREET, flag::PREFIX_STREET);
+    const std::size_t last = len > 0 ? i + len - 1 : i;
+    const std::u32string folded_last = lower_ascii(s.tok_text(last));
+    const std::size_t hn = house_number_end(s, s.toks[last].end);
+    const bool capital = t.shape == Shape::Capitalized || t.shape == Shape::Upper || t.kind == TokenKind::Number;
+    if (len > 0 && (s.toks[last].shape != Shape::Lower || len > 1)) {
+      if (hn != 0 && capital) {
+        s.add(t.start, hn, Tag::Locatie, 3);
+        i = s.token_at(hn) - 1;
+        continue;
+      }
+      if (capital && ends_with_street_word(folded_last) && !(len == 1 && s.has(i, flag::COMMON))) {
+        s.add(t.start, s.toks[last].end, Tag::Locatie, 2);
+        i = last;
+        continue;
+      }
+    }
+    // Streets that the list lacks: a capitalised word ending in a street word.
+    if (t.kind == TokenKind::Word && t.shape == Shape::Capitalized && strong_street_word(lower_ascii(s.tok_text(i)))) {
+      if (hn != 0 || !s.has(i, flag::COMMON | flag::MEDICAL)) {
+        s.add(t.start, hn != 0 ? hn : t.end, Tag::Locatie, hn != 0 ? 3 : 1);
+      }
+    }
+  }
+}
+
+bool place_context(const Scan& s, std::size_t i) {
+  if (i == 0) return false;
+  std::size_t j = i - 1;
+  if (s.punct(j, U',') && j > 0) {
+    // "1234 AB, Amsterdam" or "Dorpsstraat 1, Amsterdam"
+    return s.toks[j - 1].kind == TokenKind::Number || s.toks[j - 1].shape == Shape::Upper;
+  }
+  return s.has(j, flag::LOC_PREP) && s.toks[j].kind == TokenKind::Word;
+}
+
+void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
+  const std::size_t n = s.size();
+  std::size_t next_pc = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Tok& t = s.toks[i];
+    const bool apostrophe = s.punct(i, U'\'') || s.punct(i, U'\u2019');
+    if (!apostrophe && (t.kind != TokenKind::Word || t.shape == Shape::Lower || t.shape == Shape::Mixed)) continue;
+    while (next_pc < after_postcode.size() && after_postcode[next_pc] < i) ++next_pc;
+    const bool post = next_pc < after_postcode.size() && after_postcode[next_pc] == i;
+    const std::size_t len = s.longest(i, flag::PLACE | flag::PLACE_MINOR, flag::PREFIX_PLACE, 8);
+    if (len == 0) {
+      if (post && t.shape != Shape::Lower && !apostrophe) {
+        // Any capitalised word(s) after a postcode name the place.
+        std::size_t e = i + 1;
+        while (e < n && !s.toks[e].newline_before && (s.toks[e].shape == Shape::Capitalized || s.toks[e].shape == Shape::Upper) && e - i < 3) ++e;
+        s.add_tokens(i, e - 1, Tag::Locatie, 2);
+        i = e - 1;
+      }
+      continue;
+    }
+    const std::size_t last = i + len - 1;
+    std::uint64_t key = t.hash;
+    for (std::size_t k = i + 1; k <= last; ++k) key = hash_extend(key, s.toks[k].hash);
+    const Flags f = len == 1 ? t.flags : s.table->find(key);
+    const bool strong = (f & flag::PLACE) != 0;
+    const Flags ambiguous = flag::COMMON | flag::STOPWORD | flag::MEDICAL | flag::FIRST_NAME |
+                            flag::SURNAME | flag::NOT_NAME | flag::MONTH | flag::WEEKDAY |
+                            flag::TITLE | flag::TUSSEN | flag::HOSPITAL | flag::CARE_ORG;
+    const bool clear = len > 1 ? true : (f & ambiguous) == 0;
+    const bool upper_ok = t.shape != Shape::Upper || t.size() >= 4;
+    if (!upper_ok) continue;
+    if ((strong && clear && (len > 1 || t.size() >= 3)) || post || place_context(s, i)) {
+      if (!strong && !post && (f & (flag::STOPWORD | flag::NOT_NAME | flag::MONTH | flag::WEEKDAY | flag::MEDICAL))) continue;
+      s.add_tokens(i, last, Tag::Locatie, 2);
+      i = last;
+    }
+  }
+}
+
+}  // namespace
+
+void find_locations(Scan& s) {
+  find_streets(s);
+  std::vector<std::size_t> after_postcode;
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Tok& t = s.toks[i];
+    if (!t.is_alnum() || s.text[t.start] < U'1' || s.text[t.start] > U'9') continue;
+    if (i > 0 && s.glued(i) && (s.toks[i - 1].is_alnum() || s.punct(i - 1, U'-') || s.punct(i - 1, U'.'))) continue;
+    std::optional<text::Match> m = postcode_upper().match_at(s.text, t.start);
+    if (!m) {
+      m = postcode_lower().match_at(s.text, t.start);
+      if (m) {
+        // Lower case only when no unit or word and a place or label is near.
+        const std::size_t last = s.token_at(m->end) - 1;
+        const bool word = s.has(last, flag::COMMON | flag::STOPWORD | flag::MEDICAL | flag::TUSSEN);
+        const std::u32string_view letters = s.text.substr(m->end - 2, 2);
+        static constexpr std::u32string_view units[] = {U"mg", U"ml", U"mm", U"cm", U"km", U"kg", U"gr", U"dl", U"cl", U"ug", U"mu", U"ie", U"st", U"pk", U"uu", U"hg"};
+        bool unit = false;
+        for (auto u : units) unit = unit || letters == u;
+        const bool placed = last + 1 < n && s.toks[last + 1].shape == Shape::Capitalized && !s.toks[last + 1].newline_before;
+        const bool labelled = i > 0 && (s.is(i - 1, W(U"postcode")) || (s.punct(i - 1, U':') && i > 1 && s.is(i - 2, W(U"postcode"))));
+        if (word || unit || !(placed || labelled)) m.reset();
+      }
+    }
+    if (m) {
+      s.add(m->start, m->end, Tag::Locatie, 4);
+      const std::size_t next = s.token_at(m->end);
+      std::size_t k = next;
+      if (s.punct(k, U',')) ++k;
+      if (k < n && !s.toks[k].newline_before) after_postcode.push_back(k);
+      i = next - 1;
+    }
+  }
+  // Postbus 123
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (s.is(i, W(U"postbus")) && s.toks[i + 1].kind == TokenKind::Number) s.add_tokens(i, i + 1, Tag::Locatie, 3);
+  }
+  find_places(s, after_postcode);
+}
+
+}  // namespace deid

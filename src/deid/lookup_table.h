@@ -1,0 +1,79 @@
+// The lookup table and its cache file.
+//
+// The table maps the hash of a folded word sequence (see fold.h) to the
+// flags of that sequence (flags.h). It is an open-addressing hash table with
+// a power-of-two number of 16-byte slots, stored in the cache file exactly as
+// it is used in memory, so loading is one read and one checksum.
+//
+// Cache file layout (little-endian):
+//   offset 0   8 bytes  magic "CLDEIDLK"
+//   offset 8   u32      format version (CACHE_VERSION)
+//   offset 12  u32      header size (64)
+//   offset 16  u64      slot count (a power of two)
+//   offset 24  u64      entry count (used slots)
+//   offset 32  u64      payload size in bytes (slot count * 16)
+//   offset 40  u64      checksum of the payload (checksum_words)
+//   offset 48  16 bytes reserved (zero)
+//   offset 64  payload: slots of {u64 key, u64 flags}; key 0 marks a free slot
+//
+// `LookupTable::load` throws CacheError (first line: what is wrong, then the
+// path) for a missing, short, foreign, outdated or damaged file. A loaded
+// table is immutable; any thread may read it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "deid/flags.h"
+
+namespace deid {
+
+inline constexpr std::string_view CACHE_FILE_NAME = "deid_lookup.bin";
+inline constexpr std::uint32_t CACHE_VERSION = 1;
+
+struct Slot {
+  std::uint64_t key = 0;
+  Flags flags = 0;
+};
+
+class LookupTable {
+ public:
+  LookupTable() = default;
+  // Loads a cache file; throws CacheError.
+  static LookupTable load(const std::filesystem::path& file);
+  // Builds a table from (hash, flags) pairs; pairs with the same hash merge.
+  static LookupTable build(std::span<const Slot> entries);
+  // Writes the cache file; throws text::FileSystemError.
+  void save(const std::filesystem::path& file) const;
+
+  // Flags of the sequence with hash `h` (0 when absent).
+  [[nodiscard]] Flags find(std::uint64_t h) const {
+    if (slots_.empty()) return 0;
+    const std::uint64_t key = h == 0 ? 1 : h;
+    std::uint64_t i = mix(key) & mask_;
+    for (;;) {
+      const Slot& s = slots_[i];
+      if (s.key == key) return s.flags;
+      if (s.key == 0) return 0;
+      i = (i + 1) & mask_;
+    }
+  }
+  [[nodiscard]] std::size_t entry_count() const { return entries_; }
+
+ private:
+  static std::uint64_t mix(std::uint64_t x) {
+    x ^= x >> 31;
+    x *= 0x7fb5d329728ea185ULL;
+    x ^= x >> 27;
+    x *= 0x81dadef4bc2dd44dULL;
+    return x ^ (x >> 33);
+  }
+  std::vector<Slot> slots_;
+  std::uint64_t mask_ = 0;
+  std::size_t entries_ = 0;
+};
+
+}  // namespace deid

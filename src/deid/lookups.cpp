@@ -1,0 +1,30 @@
+#include "deid/lookups.h"
+
+#include "deid/fold.h"
+#include "deid/tokenizer.h"
+
+namespace deid {
+
+bool WhitelistLookup::contains(std::u32string_view word) const {
+  const std::vector<Tok> toks = scan_tokens(word);
+  if (toks.size() != 1) return false;
+  return (table_.find(toks[0].hash) & flag::WHITELIST) != 0;
+}
+
+std::size_t StreetTableLookup::longest_matching_prefix(
+    std::span<const std::u32string_view> words) const {
+  std::size_t best = 0;
+  std::uint64_t key = 0;
+  std::u32string folded;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    fold_word_into(words[k], folded);
+    const std::uint64_t h = hash_word(folded);
+    key = k == 0 ? h : hash_extend(key, h);
+    const Flags f = table_.find(key);
+    if (f & flag::STREET) best = k + 1;
+    if (!(f & flag::PREFIX_STREET)) break;
+  }
+  return best;
+}
+
+}  // namespace deid

@@ -1,0 +1,33 @@
+// The named lookup structures the library offers to its callers, both views
+// over the loaded LookupTable (which they do not own; it outlives them).
+//
+// WhitelistLookup ("whitelist"): is one word an ordinary word, stop word or
+// medical term? StreetLookup ("street"): the number of words of the longest
+// listed street that a word sequence begins with. Immutable; any thread.
+#pragma once
+
+#include "deid/library.h"
+#include "deid/lookup_table.h"
+
+namespace deid {
+
+class WhitelistLookup final : public WordLookup {
+ public:
+  explicit WhitelistLookup(const LookupTable& table) : table_(table) {}
+  [[nodiscard]] bool contains(std::u32string_view word) const override;
+
+ private:
+  const LookupTable& table_;
+};
+
+class StreetTableLookup final : public StreetLookup {
+ public:
+  explicit StreetTableLookup(const LookupTable& table) : table_(table) {}
+  [[nodiscard]] std::size_t longest_matching_prefix(
+      std::span<const std::u32string_view> words) const override;
+
+ private:
+  const LookupTable& table_;
+};
+
+}  // namespace deid

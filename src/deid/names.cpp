@@ -1,0 +1,310 @@
+// Person names (persoon).
+//
+// Ambiguity rule. A word from the first-name or surname list counts as a
+// name on its own only when it is capitalised (or written in capitals, three
+// letters or more), is not an ordinary Dutch word (a lower-case entry of the
+// OpenTaal list: "roos", "mark", "bos", "bakker", "zorg"), not a stop word,
+// medical term, eponym, drug, month or day name, title, country or place, and
+// not in the list of words that are never names (roles, care vocabulary).
+// Every other list word, and every word in no list at all, is a name only
+// with context:
+//   - after a title or form of address (dhr., mevr., mw., dr., de heer,
+//     mevrouw, meneer ...), lower-case list names included ("dhr. jansen");
+//   - with initials (J. Jansen, J.P.M. de Vries) or in a header form
+//     (Jansen, J.P. / Vries, J. de);
+//   - after a role or relation (huisarts, zoon, partner ...) or a label
+//     ("Naam:", "Contactpersoon:");
+//   - as first name + surname where one of the two is an unambiguous list
+//     name, or an unknown capitalised word directly before a list surname;
+//   - as a later mention of a word that was found as a name elsewhere in the
+//     same text (capitalised; lower case only when it is no ordinary word).
+// Tussenvoegsels (van, de, van der, in 't, ter ...) and hyphenated double
+// surnames belong to the name they stand in. Possessive "'s" stays outside.
+#include <algorithm>
+#include <unordered_set>
+
+#include "deid/detectors.h"
+
+namespace deid {
+
+namespace {
+
+constexpr Flags NEVER = flag::NOT_NAME | flag::MONTH | flag::WEEKDAY | flag::TITLE | flag::COUNTRY |
+                        flag::HOSPITAL_WORD | flag::CARE_WORD | flag::ID_KEYWORD;
+constexpr Flags AMBIGUOUS = flag::COMMON | flag::STOPWORD | flag::MEDICAL | flag::PLACE |
+                            flag::PLACE_MINOR | flag::HOSPITAL | flag::CARE_ORG | flag::STREET |
+                            flag::TUSSEN | NEVER;
+constexpr Flags LISTED = flag::FIRST_NAME | flag::SURNAME;
+
+bool cap(const Scan& s, std::size_t i) {
+  return i < s.size() && s.toks[i].kind == TokenKind::Word &&
+         (s.toks[i].shape == Shape::Capitalized ||
+          (s.toks[i].shape == Shape::Upper && s.toks[i].size() >= 2) ||
+          s.toks[i].shape == Shape::Mixed);
+}
+
+// "J." or "Th." glued: a capital initial followed by a full stop.
+bool initial_at(const Scan& s, std::size_t i) {
+  if (i + 1 >= s.size() || !s.punct(i + 1, U'.') || !s.glued(i + 1)) return false;
+  const Tok& t = s.toks[i];
+  if (t.kind != TokenKind::Word) return false;
+  if (t.size() == 1) return t.shape == Shape::Capitalized;
+  const std::u32string_view v = s.tok_text(i);
+  return (v == U"Th" || v == U"Chr" || v == U"Joh" || v == U"Ch" || v == U"Ph" || v == U"Fr" ||
+          v == U"Wm" || v == U"Jac" || v == U"Corn" || v == U"Gerr" || v == U"Hendr" || v == U"Mich");
+}
+
+// Core particles of a surname ("van", "de", "der", "'t", "ter" ...).
+bool particle(const Scan& s, std::size_t i) {
+  if (i >= s.size()) return false;
+  if (s.punct(i, U'\'') || s.punct(i, U'\u2019')) {
+    return i + 1 < s.size() && s.glued(i + 1) && (s.is(i + 1, W(U"t")) || s.is(i + 1, W(U"s")));
+  }
+  return s.has(i, flag::TUSSEN) && s.toks[i].kind == TokenKind::Word &&
+         s.toks[i].shape != Shape::Upper;
+}
+
+// Particles that may precede a surname on their own ("de Vries", "van Dam").
+bool core_particle(const Scan& s, std::size_t i) {
+  if (s.punct(i, U'\'')) return particle(s, i);
+  static constexpr std::uint64_t core[] = {W(U"van"), W(U"de"), W(U"der"), W(U"den"), W(U"ter"),
+                                           W(U"ten"), W(U"te"), W(U"la"), W(U"le"), W(U"du"),
+                                           W(U"da"), W(U"di"), W(U"von"), W(U"el")};
+  return particle(s, i) && std::find(std::begin(core), std::end(core), s.toks[i].hash) != std::end(core);
+}
+
+// Tokens taken by the particle at i (2 for "'t").
+std::size_t particle_len(const Scan& s, std::size_t i) { return s.toks[i].kind == TokenKind::Punct ? 2 : 1; }
+
+enum class Ctx { Strong, Weak };
+
+// A name word: capitalised, not a never-name; with weak context also not
+// ambiguous unless it is a listed surname.
+bool name_word(const Scan& s, std::size_t i, Ctx ctx, bool first_word) {
+  if (!cap(s, i) || s.has(i, NEVER)) return false;
+  const Tok& t = s.toks[i];
+  if (t.newline_before && !first_word) return false;
+  if (!first_word && t.sentence_start) return false;
+  if (s.has(i, flag::STOPWORD) && !s.has(i, LISTED)) return false;
+  if (ctx == Ctx::Strong) return true;
+  if (s.has(i, flag::MEDICAL)) return false;
+  return !s.has(i, AMBIGUOUS) || (s.has(i, flag::SURNAME) && !s.has(i, flag::COMMON | flag::STOPWORD));
+}
+
+// Lower-case surname after a title: "dhr. jansen", "mevr. de vries".
+bool sloppy_word(const Scan& s, std::size_t i) {
+  return i < s.size() && s.toks[i].kind == TokenKind::Word && s.toks[i].shape == Shape::Lower &&
+         s.has(i, LISTED) && !s.has(i, flag::STOPWORD | NEVER | flag::MEDICAL) &&
+         !s.toks[i].newline_before;
+}
+
+// Parses a name from token j: initials, name words, particles, a final
+// surname and hyphenated parts. Gives one past the last token, or j.
+std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) {
+  std::size_t k = j;
+  std::size_t last_good = j;
+  std::size_t words = 0;
+  while (k < s.size() && initial_at(s, k)) {
+    k += 2;
+    last_good = k;
+  }
+  const bool had_initials = k > j;
+  for (int guard = 0; guard < 8 && k < s.size(); ++guard) {
+    if (k > j && s.toks[k].newline_before) break;
+    if (particle(s, k)) {
+      std::size_t p = k;
+      while (p < s.size() && particle(s, p) && p - k < 4) p += particle_len(s, p);
+      if (p < s.size() && !s.toks[p].newline_before &&
+          (name_word(s, p, Ctx::Strong, false) || (allow_lower && sloppy_word(s, p)))) {
+        k = p;
+        continue;
+      }
+      break;
+    }
+    const bool first = k == j || (had_initials && words == 0);
+    if (words < 4 && (name_word(s, k, words == 0 && ctx == Ctx::Strong ? Ctx::Strong : ctx, first) ||
+                      (allow_lower && words == 0 && sloppy_word(s, k)))) {
+      ++words;
+      ++k;
+      last_good = k;
+      // Hyphenated parts: Jan-Willem, Jansen-de Vries, Smit-Bakker.
+      while (k + 1 < s.size() && s.punct(k, U'-') && s.glued(k) && s.glued(k + 1)) {
+        std::size_t p = k + 1;
+        while (p < s.size() && particle(s, p)) p += particle_len(s, p);
+        if (p < s.size() && cap(s, p) && !s.has(p, NEVER)) {
+          k = p + 1;
+          last_good = k;
+        } else {
+          break;
+        }
+      }
+      continue;
+    }
+    break;
+  }
+  return words == 0 && !had_initials ? j : last_good;
+}
+
+bool role_word(const Scan& s, std::size_t i) {
+  static constexpr std::uint64_t roles[] = {
+      W(U"huisarts"), W(U"arts"), W(U"collega"), W(U"verpleegkundige"), W(U"verzorgende"),
+      W(U"psychiater"), W(U"psycholoog"), W(U"casemanager"), W(U"behandelaar"), W(U"mentor"),
+      W(U"fysiotherapeut"), W(U"ergotherapeut"), W(U"specialist"), W(U"internist"),
+      W(U"cardioloog"), W(U"neuroloog"), W(U"geriater"), W(U"logopedist"), W(U"diëtist"),
+      W(U"begeleider"), W(U"begeleidster"), W(U"wijkverpleegkundige"), W(U"stagiaire"),
+      W(U"student"), W(U"buurvrouw"), W(U"buurman"), W(U"vriend"), W(U"vriendin"),
+      W(U"kleinzoon"), W(U"kleindochter"), W(U"schoonzoon"), W(U"schoondochter"), W(U"neef"),
+      W(U"nicht"), W(U"tante"), W(U"oom"), W(U"zwager"), W(U"schoonzus"), W(U"contactpersoon"),
+      W(U"naam"), W(U"achternaam"), W(U"voornaam"), W(U"voornamen"), W(U"roepnaam"),
+      W(U"door"), W(U"aan"), W(U"cc"), W(U"apotheker"), W(U"chirurg"), W(U"uroloog"),
+      W(U"longarts"), W(U"kinderarts"), W(U"oogarts"), W(U"tandarts"), W(U"verloskundige"),
+      W(U"orthopeed"), W(U"dermatoloog"), W(U"gynaecoloog"), W(U"anesthesist"), W(U"radioloog"),
+      W(U"assistent"), W(U"praktijkondersteuner"), W(U"poh"), W(U"poh-ggz"), W(U"sociaal"),
+      W(U"bewindvoerder"), W(U"mantelzorger"), W(U"cliënt"), W(U"client"), W(U"patiënt"),
+      W(U"patient"), W(U"zus"), W(U"broer"), W(U"zoon"), W(U"dochter"), W(U"partner"),
+      W(U"echtgenoot"), W(U"echtgenote"), W(U"vader"), W(U"moeder"), W(U"man"), W(U"vrouw"),
+      W(U"opa"), W(U"oma"), W(U"kind"), W(U"medewerker"), W(U"medewerkster"), W(U"dochters"),
+      W(U"zonen"), W(U"ouders"), W(U"gesproken"), W(U"gebeld"), W(U"overleg")};
+  if (i >= s.size()) return false;
+  const std::uint64_t h = s.toks[i].hash;
+  return std::find(std::begin(roles), std::end(roles), h) != std::end(roles) ||
+         s.has(i, flag::PERSON_WORD);
+}
+
+// Token after a title at i ("dhr.", "de heer", "mevrouw"), or npos.
+std::size_t after_title(const Scan& s, std::size_t i) {
+  if (!s.has(i, flag::TITLE) || s.toks[i].kind != TokenKind::Word) return std::size_t(-1);
+  if (s.is(i, W(U"heer")) && !(i > 0 && (s.is(i - 1, W(U"de")) || s.is(i - 1, W(U"geachte"))))) {
+    return std::size_t(-1);
+  }
+  std::size_t j = i + 1;
+  if (s.punct(j, U'.') && s.glued(j)) ++j;
+  // Chains of titles: "mevr. dr.", "prof. dr. ir."
+  if (j < s.size() && s.has(j, flag::TITLE) && !s.is(j, W(U"heer"))) return after_title(s, j);
+  return j;
+}
+
+struct Found {
+  std::size_t first, end;  // token range [first, end)
+  int priority;
+};
+
+void add_span(Scan& s, std::vector<Found>& out, std::size_t first, std::size_t end, int priority) {
+  // Leading particles directly before a surname found on its own.
+  while (end > first && (s.punct(end - 1, U'-') || s.punct(end - 1, U'.'))) {
+    if (s.punct(end - 1, U'.') && end >= 2 && initial_at(s, end - 2)) break;
+    --end;
+  }
+  if (end > first) out.push_back(Found{first, end, priority});
+}
+
+}  // namespace
+
+void find_names(Scan& s) {
+  const std::size_t n = s.size();
+  std::vector<Found> found;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Tok& t = s.toks[i];
+    if (t.kind != TokenKind::Word) continue;
+    // Titles and forms of address.
+    if (std::size_t j = after_title(s, i); j != std::size_t(-1) && j < n) {
+      if (std::size_t e = parse_name(s, j, Ctx::Strong, true); e > j) {
+        add_span(s, found, j, e, 6);
+        i = e - 1;
+        continue;
+      }
+    }
+    // Header form: "Jansen, J.P." and "Vries, J. de".
+    if (cap(s, i) && !s.has(i, NEVER | flag::STOPWORD) && s.punct(i + 1, U',') && initial_at(s, i + 2)) {
+      std::size_t e = i + 2;
+      while (initial_at(s, e)) e += 2;
+      while (e < n && particle(s, e) && !s.toks[e].newline_before) e += particle_len(s, e);
+      add_span(s, found, i, e, 6);
+      i = e - 1;
+      continue;
+    }
+    // Initials with a surname.
+    if (initial_at(s, i) && !(i > 0 && s.glued(i) && s.toks[i - 1].is_alnum())) {
+      if (std::size_t e = parse_name(s, i, Ctx::Strong, false); e > i + 2) {
+        add_span(s, found, i, e, 5);
+        i = e - 1;
+        continue;
+      }
+    }
+    // Roles, relations and labels: "huisarts Jansen", "zoon Mark", "Naam: Jansen".
+    if (role_word(s, i)) {
+      std::size_t j = i + 1;
+      if (s.punct(j, U':')) ++j;
+      if (j < n && cap(s, j) && !s.toks[j].sentence_start && !s.has(j, flag::MEDICAL)) {
+        if (std::size_t e = parse_name(s, j, Ctx::Strong, false); e > j) {
+          add_span(s, found, j, e, 5);
+          i = e - 1;
+          continue;
+        }
+      } else if (j < n && cap(s, j) && s.punct(i + 1, U':')) {
+        if (std::size_t e = parse_name(s, j, Ctx::Strong, true); e > j) {
+          add_span(s, found, j, e, 5);
+          i = e - 1;
+          continue;
+        }
+      }
+    }
+    if (!cap(s, i) || s.has(i, NEVER)) continue;
+    const bool strong = s.has(i, LISTED) && !s.has(i, AMBIGUOUS) && t.size() >= 2 &&
+                        (t.shape != Shape::Upper || t.size() >= 3);
+    const bool unknown = (t.flags & ~flag::FIRST_NAME & ~flag::SURNAME) == 0 && t.size() >= 3;
+    // First name + surname, or an unknown word before a listed surname.
+    const std::size_t e = parse_name(s, i, strong ? Ctx::Strong : Ctx::Weak, false);
+    if (e >= i + 2) {
+      bool listed_part = strong;
+      for (std::size_t k = i + 1; k < e && !listed_part; ++k) {
+        listed_part = s.has(k, flag::SURNAME) && !s.has(k, flag::COMMON | flag::STOPWORD) && cap(s, k);
+      }
+      const bool first_ok = strong || unknown || s.has(i, flag::FIRST_NAME);
+      if (listed_part && first_ok && !s.has(i, flag::STOPWORD)) {
+        add_span(s, found, i, e, 4);
+        i = e - 1;
+        continue;
+      }
+    }
+    if (strong) {
+      std::size_t end = i + 1;
+      while (end + 1 < n && s.punct(end, U'-') && s.glued(end) && s.glued(end + 1) && cap(s, end + 1)) end += 2;
+      add_span(s, found, i, end, 2);
+      i = end - 1;
+    }
+  }
+
+  // Later mentions of words found as names with context.
+  std::unordered_set<std::uint64_t> known;
+  for (const Found& f : found) {
+    for (std::size_t k = f.first; k < f.end; ++k) {
+      const Tok& t = s.toks[k];
+      if (t.kind == TokenKind::Word && t.size() >= 2 && !s.has(k, flag::TUSSEN | flag::STOPWORD | NEVER)) {
+        known.insert(t.hash);
+      }
+    }
+  }
+  std::vector<bool> covered(n, false);
+  for (const Found& f : found) std::fill(covered.begin() + static_cast<long>(f.first), covered.begin() + static_cast<long>(f.end), true);
+  if (!known.empty()) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const Tok& t = s.toks[i];
+      if (covered[i] || t.kind != TokenKind::Word || !known.contains(t.hash)) continue;
+      const bool ok = cap(s, i) || (t.shape == Shape::Lower && !s.has(i, flag::COMMON | flag::STOPWORD | flag::MEDICAL));
+      if (!ok) continue;
+      std::size_t first = i;
+      // Particles directly before: "de Vries", "van 't Hek".
+      while (first > 0 && !s.toks[first].newline_before) {
+        std::size_t p = first - 1;
+        if (p > 0 && s.is(p, W(U"t")) && s.glued(p) && s.punct(p - 1, U'\'')) --p;
+        if (!core_particle(s, p) || covered[p]) break;
+        first = p;
+      }
+      found.push_back(Found{first, i + 1, 3});
+    }
+  }
+  for (const Found& f : found) s.add_tokens(f.first, f.end - 1, Tag::Persoon, f.priority);
+}
+
+}  // namespace deid

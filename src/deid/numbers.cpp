@@ -1,0 +1,228 @@
+// Citizen service numbers (bsn), record numbers (id) and ages (leeftijd).
+//
+// BSN: nine digits that pass the eleven-test, written 123456782,
+// 1234.56.782, 123 456 782 or 123-45-6782; nine digits after "BSN" count
+// even when the test fails. Record numbers: a number or code of at least four
+// digits after a record keyword ("patiëntnummer: 1234567", "dossiernr.
+// AB-12345"), and any stand-alone number of seven or more digits that no
+// other detector explains. Times, doses and room numbers are short, so they
+// never qualify.
+//
+// Age rule. A number from 0 to 120 is an age when
+//   - it is glued to "-jarige"/"jarige" or followed by "jr"/"jr."/"jaar oud", or
+//     written "45jr"/"45j";
+//   - it follows "leeftijd" (with optional "van" or ":"), or a person word
+//     with "van" ("een dame van 92", "patiënt van 45 jaar");
+//   - it is "N jaar" after a form of "zijn" (is, was, wordt, werd, ben) and
+//     "jaar" is followed by the end of the clause (punctuation, "en", "oud",
+//     end of line), or "N jaar" stands in brackets "(45 jaar)" or right after a
+//     comma following a name ("Jan, 45 jaar,").
+// Durations are never ages: "al 6 jaar getrouwd", "3 jaar geleden", "sinds 2
+// jaar", "2 jaar lang" do not meet these rules.
+#include <string>
+
+#include "deid/detectors.h"
+#include "text/regex.h"
+
+namespace deid {
+
+bool passes_eleven_test(std::u32string_view digits) {
+  if (digits.size() != 9) return false;
+  long sum = 0;
+  for (std::size_t k = 0; k < 9; ++k) {
+    const long d = static_cast<long>(digits[k] - U'0');
+    sum += (k == 8 ? -1 : static_cast<long>(9 - k)) * d;
+  }
+  return sum != 0 && sum % 11 == 0;
+}
+
+namespace {
+
+bool digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+const text::Regex& bsn_re() {
+  static const text::Regex re(
+      "(?<![\\w.,/-])(?:\\d{9}|\\d{4}\\.\\d{2}\\.\\d{3}|\\d{3} \\d{3} \\d{3}|\\d{3}-\\d{2}-\\d{4}|"
+      "\\d{3}\\.\\d{3}\\.\\d{3})(?![\\w-]|[.,]\\d)");
+  return re;
+}
+
+// A record code after a keyword: digits or letters-and-digits with at least
+// four digits in all.
+const text::Regex& code_re() {
+  static const text::Regex re("(?:[A-Z]{1,4}[-/ ]?)?\\d[\\d./-]*\\d(?:[-/]?[A-Z]{1,3})?(?![\\w])");
+  return re;
+}
+
+std::size_t count_digits(std::u32string_view v) {
+  std::size_t n = 0;
+  for (char32_t c : v) n += digit(c);
+  return n;
+}
+
+bool bsn_keyword_before(const Scan& s, std::size_t i) {
+  for (std::size_t k = 1; k <= 3 && k <= i; ++k) {
+    if (s.is(i - k, W(U"bsn")) || s.is(i - k, W(U"burgerservicenummer")) ||
+        s.is(i - k, W(U"sofinummer"))) {
+      return true;
+    }
+    if (s.toks[i - k].is_alnum()) break;
+  }
+  return false;
+}
+
+// Index of the record keyword that announces token i ("nr: 123", "nummer
+// 123", "patiëntnr. 123"), or npos.
+bool id_keyword_before(const Scan& s, std::size_t i) {
+  std::size_t j = i;
+  while (j > 0 && (s.punct(j - 1, U':') || s.punct(j - 1, U'.') || s.punct(j - 1, U'#') ||
+                   s.punct(j - 1, U'-')) && i - j < 3) {
+    --j;
+  }
+  if (j == 0) return false;
+  return s.has(j - 1, flag::ID_KEYWORD);
+}
+
+void find_bsn(Scan& s, std::size_t i, std::vector<bool>& taken) {
+  const Tok& t = s.toks[i];
+  auto m = bsn_re().match_at(s.text, t.start);
+  if (!m) return;
+  std::u32string digits;
+  for (std::size_t p = m->start; p < m->end; ++p) {
+    if (digit(s.text[p])) digits.push_back(s.text[p]);
+  }
+  const bool keyword = bsn_keyword_before(s, i);
+  if (passes_eleven_test(digits) || (keyword && digits.size() == 9)) {
+    s.add(m->start, m->end, Tag::Bsn, 5);
+    for (std::size_t k = i; k < s.size() && s.toks[k].start < m->end; ++k) taken[k] = true;
+  }
+}
+
+}  // namespace
+
+void find_identifiers(Scan& s) {
+  const std::size_t n = s.size();
+  std::vector<bool> taken(n, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Tok& t = s.toks[i];
+    if (t.kind == TokenKind::Number && !taken[i]) find_bsn(s, i, taken);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (taken[i] || !s.toks[i].is_alnum()) continue;
+    const Tok& t = s.toks[i];
+    const bool starts_digit = digit(s.text[t.start]);
+    if (id_keyword_before(s, i)) {
+      if (auto m = code_re().match_at(s.text, t.start); m && count_digits(m->group(s.text)) >= 4) {
+        s.add(m->start, m->end, Tag::Id, 1);
+        while (i + 1 < n && s.toks[i + 1].start < m->end) ++i;
+        continue;
+      }
+    }
+    if (t.kind == TokenKind::Number && starts_digit && t.size() >= 7 &&
+        !(i > 0 && s.glued(i) && (s.toks[i - 1].is_alnum() || s.punct(i - 1, U',') ||
+                                  s.punct(i - 1, U'.'))) &&
+        !(s.punct(i + 1, U',') && s.glued(i + 1) && s.toks[i + 2].kind == TokenKind::Number)) {
+      s.add(t.start, t.end, Tag::Id, 0);
+    }
+  }
+}
+
+namespace {
+
+bool small_age(std::u32string_view v) {
+  if (v.empty() || v.size() > 3) return false;
+  int n = 0;
+  for (char32_t c : v) {
+    if (!digit(c)) return false;
+    n = n * 10 + static_cast<int>(c - U'0');
+  }
+  return n <= 120;
+}
+
+
+// "jaar" at token j ends a clause: punctuation, "en", "oud", line end.
+bool clause_ends_after(const Scan& s, std::size_t j) {
+  if (j + 1 >= s.size() || s.toks[j + 1].newline_before) return true;
+  const Tok& next = s.toks[j + 1];
+  if (next.kind == TokenKind::Punct) return !s.punct(j + 1, U'-');
+  return s.is(j + 1, W(U"oud")) || s.is(j + 1, W(U"en"));
+}
+
+bool zijn_before(const Scan& s, std::size_t i) {
+  std::size_t j = i;
+  // Allow one softening word: "is nu 45 jaar", "is bijna 90 jaar".
+  if (j >= 1 && (s.is(j - 1, W(U"nu")) || s.is(j - 1, W(U"bijna")) || s.is(j - 1, W(U"inmiddels")) ||
+                 s.is(j - 1, W(U"ruim")) || s.is(j - 1, W(U"pas")) || s.is(j - 1, W(U"al")) ||
+                 s.is(j - 1, W(U"net")) || s.is(j - 1, W(U"ongeveer")))) {
+    --j;
+  }
+  return j >= 1 && (s.is(j - 1, W(U"is")) || s.is(j - 1, W(U"was")) || s.is(j - 1, W(U"wordt")) ||
+                    s.is(j - 1, W(U"werd")) || s.is(j - 1, W(U"ben")) || s.is(j - 1, W(U"word")) ||
+                    s.is(j - 1, W(U"zijn")) || s.is(j - 1, W(U"bent")));
+}
+
+bool age_context_before(const Scan& s, std::size_t i) {
+  std::size_t j = i;
+  if (j >= 1 && s.punct(j - 1, U':')) --j;
+  if (j >= 1 && s.is(j - 1, W(U"leeftijd"))) return true;
+  if (j >= 2 && s.is(j - 1, W(U"van")) && (s.is(j - 2, W(U"leeftijd")) || s.has(j - 2, flag::PERSON_WORD))) {
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void find_ages(Scan& s) {
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Tok& t = s.toks[i];
+    if (!t.is_alnum() || !digit(s.text[t.start])) continue;
+    std::u32string_view v = s.tok_text(i);
+    // Glued forms: "45jr", "45j", "45jarige".
+    if (t.kind == TokenKind::Word) {
+      std::size_t k = 0;
+      while (k < v.size() && digit(v[k])) ++k;
+      const std::u32string_view rest = v.substr(k);
+      if (small_age(v.substr(0, k)) &&
+          (rest == U"jr" || rest == U"j" || rest == U"jarige" || rest == U"jaar" || rest == U"jarig")) {
+        std::size_t end = t.end;
+        if (s.punct(i + 1, U'.') && s.glued(i + 1) && rest == U"jr") end = s.toks[i + 1].end;
+        if (rest != U"jaar" || age_context_before(s, i) || zijn_before(s, i)) s.add(t.start, end, Tag::Leeftijd, 2);
+      }
+      continue;
+    }
+    if (!small_age(v)) continue;
+    // Previous token must not glue this number into a longer one.
+    if (i > 0 && s.glued(i) && (s.punct(i - 1, U'.') || s.punct(i - 1, U',') || s.punct(i - 1, U'/'))) continue;
+    // "45-jarige", "45 jarige", "45-jarig".
+    std::size_t j = i + 1;
+    if (s.punct(j, U'-') && s.glued(j)) ++j;
+    if (s.is(j, W(U"jarige")) || s.is(j, W(U"jarig"))) {
+      s.add(t.start, s.toks[j].end, Tag::Leeftijd, 2);
+      continue;
+    }
+    j = i + 1;
+    if (s.is(j, W(U"jr")) || s.is(j, W(U"jr."))) {
+      std::size_t end = s.toks[j].end;
+      if (s.punct(j + 1, U'.') && s.glued(j + 1)) end = s.toks[j + 1].end;
+      s.add(t.start, end, Tag::Leeftijd, 2);
+      continue;
+    }
+    const bool jaar = s.is(j, W(U"jaar"));
+    if (jaar && s.is(j + 1, W(U"oud"))) {
+      s.add(t.start, s.toks[j].end, Tag::Leeftijd, 2);
+      continue;
+    }
+    const bool bracketed = i > 0 && s.punct(i - 1, U'(') && jaar && s.punct(j + 1, U')');
+    const bool after_name_comma = i > 1 && s.punct(i - 1, U',') && jaar && s.punct(j + 1, U',') &&
+                                  s.toks[i - 2].shape == Shape::Capitalized;
+    if (age_context_before(s, i)) {
+      s.add(t.start, jaar ? s.toks[j].end : t.end, Tag::Leeftijd, 2);
+    } else if (jaar && (bracketed || after_name_comma || (zijn_before(s, i) && clause_ends_after(s, j)))) {
+      s.add(t.start, s.toks[j].end, Tag::Leeftijd, 2);
+    }
+  }
+}
+
+}  // namespace deid

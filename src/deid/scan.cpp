@@ -1,0 +1,44 @@
+#include "deid/scan.h"
+
+#include <algorithm>
+
+namespace deid {
+
+std::u32string_view tag_name(Tag tag) {
+  switch (tag) {
+    case Tag::Persoon: return U"persoon";
+    case Tag::Locatie: return U"locatie";
+    case Tag::Ziekenhuis: return U"ziekenhuis";
+    case Tag::Zorginstelling: return U"zorginstelling";
+    case Tag::Datum: return U"datum";
+    case Tag::Leeftijd: return U"leeftijd";
+    case Tag::Bsn: return U"bsn";
+    case Tag::Id: return U"id";
+    case Tag::Telefoonnummer: return U"telefoonnummer";
+    case Tag::Emailadres: return U"emailadres";
+    case Tag::Url: return U"url";
+  }
+  return U"id";
+}
+
+std::size_t Scan::longest(std::size_t i, Flags whole, Flags prefix, std::size_t max_tokens) const {
+  std::size_t best = 0;
+  std::uint64_t key = 0;
+  for (std::size_t k = 0; k < max_tokens && i + k < toks.size(); ++k) {
+    const Tok& t = toks[i + k];
+    if (t.kind == TokenKind::Protected || (k > 0 && t.newline_before)) break;
+    key = k == 0 ? t.hash : hash_extend(key, t.hash);
+    const Flags f = k == 0 ? t.flags : table->find(key);
+    if (f & whole) best = k + 1;
+    if (!(f & prefix)) break;
+  }
+  return best;
+}
+
+std::size_t Scan::token_at(std::size_t pos) const {
+  auto it = std::lower_bound(toks.begin(), toks.end(), pos,
+                             [](const Tok& t, std::size_t p) { return t.start < p; });
+  return static_cast<std::size_t>(it - toks.begin());
+}
+
+}  // namespace deid

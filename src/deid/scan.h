@@ -1,0 +1,81 @@
+// The working state of one deidentify call, shared by the detectors.
+//
+// A `Scan` holds the text, its tokens with their lookup flags, and the
+// candidate findings that the detectors add. Detectors only add candidates;
+// resolve.h turns them into non-overlapping annotations. A Scan lives on the
+// stack of one call; nothing in it is shared between calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "deid/fold.h"
+#include "deid/lookup_table.h"
+#include "deid/tokenizer.h"
+
+namespace deid {
+
+enum class Tag : std::uint8_t {
+  Persoon,
+  Locatie,
+  Ziekenhuis,
+  Zorginstelling,
+  Datum,
+  Leeftijd,
+  Bsn,
+  Id,
+  Telefoonnummer,
+  Emailadres,
+  Url,
+};
+std::u32string_view tag_name(Tag tag);
+
+// A finding before overlap resolution. Higher `priority` wins ties of length.
+struct Candidate {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  Tag tag = Tag::Persoon;
+  int priority = 0;
+};
+
+// Compile-time hash of a folded (lower-case) word, for comparisons with
+// Tok::hash.
+consteval std::uint64_t W(std::u32string_view folded) { return hash_word(folded); }
+
+struct Scan {
+  std::u32string_view text;
+  std::vector<Tok> toks;
+  const LookupTable* table = nullptr;
+  std::vector<Candidate> found;
+
+  [[nodiscard]] std::size_t size() const { return toks.size(); }
+  [[nodiscard]] std::u32string_view tok_text(std::size_t i) const {
+    return text.substr(toks[i].start, toks[i].end - toks[i].start);
+  }
+  [[nodiscard]] bool has(std::size_t i, Flags f) const { return i < toks.size() && (toks[i].flags & f) != 0; }
+  [[nodiscard]] bool is(std::size_t i, std::uint64_t word_hash) const {
+    return i < toks.size() && toks[i].hash == word_hash;
+  }
+  // Token i is the punctuation character c written right after token i-1.
+  [[nodiscard]] bool punct(std::size_t i, char32_t c) const {
+    return i < toks.size() && toks[i].kind == TokenKind::Punct && text[toks[i].start] == c;
+  }
+  // Token i follows token i-1 without whitespace.
+  [[nodiscard]] bool glued(std::size_t i) const { return i < toks.size() && i > 0 && !toks[i].space_before; }
+  // Number of tokens of the longest sequence from i with flag `whole`, whose
+  // proper prefixes carry `prefix`; 0 when none. Stops at line breaks.
+  [[nodiscard]] std::size_t longest(std::size_t i, Flags whole, Flags prefix,
+                                    std::size_t max_tokens = 12) const;
+  void add(std::size_t start, std::size_t end, Tag tag, int priority = 0) {
+    if (end > start) found.push_back(Candidate{start, end, tag, priority});
+  }
+  void add_tokens(std::size_t first, std::size_t last, Tag tag, int priority = 0) {
+    add(toks[first].start, toks[last].end, tag, priority);
+  }
+  // Index of the first token starting at or after code point `pos`.
+  [[nodiscard]] std::size_t token_at(std::size_t pos) const;
+};
+
+}  // namespace deid

@@ -1,0 +1,139 @@
+#include "deid/tokenizer.h"
+
+#include <string>
+
+#include "deid/fold.h"
+#include "text/unicode.h"
+
+namespace deid {
+
+bool is_protected_char(char32_t c) { return c >= 0xE000 && c <= 0xE0FF; }
+
+namespace {
+
+bool is_alnum_fast(char32_t c) {
+  if (c < 0x80) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
+  }
+  return text::is_alnum(c);
+}
+bool is_space_fast(char32_t c) {
+  if (c < 0x80) return c == U' ' || (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x1F);
+  return text::is_whitespace(c);
+}
+bool is_newline(char32_t c) {
+  return c == U'\n' || c == U'\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 ||
+         c == 0x2029 || (c >= 0x1C && c <= 0x1E);
+}
+bool is_upper_fast(char32_t c) {
+  if (c < 0x80) return c >= U'A' && c <= U'Z';
+  return text::is_upper(c);
+}
+bool is_lower_fast(char32_t c) {
+  if (c < 0x80) return c >= U'a' && c <= U'z';
+  return text::is_lower(c);
+}
+bool is_digit_fast(char32_t c) {
+  if (c < 0x80) return c >= U'0' && c <= U'9';
+  return text::is_decimal_digit(c);
+}
+
+void classify_word(std::u32string_view w, Tok& t) {
+  std::size_t upper = 0;
+  std::size_t lower = 0;
+  std::size_t digits = 0;
+  for (char32_t c : w) {
+    if (is_digit_fast(c)) {
+      ++digits;
+    } else if (is_upper_fast(c)) {
+      ++upper;
+    } else if (is_lower_fast(c)) {
+      ++lower;
+    }
+  }
+  if (digits == w.size()) {
+    t.kind = TokenKind::Number;
+    t.shape = Shape::None;
+    return;
+  }
+  t.kind = TokenKind::Word;
+  if (upper == 0) {
+    t.shape = Shape::Lower;
+  } else if (lower == 0) {
+    t.shape = (upper == 1 && w.size() == 1) ? Shape::Capitalized : Shape::Upper;
+  } else if (is_upper_fast(w.front()) && upper == 1) {
+    t.shape = Shape::Capitalized;
+  } else {
+    t.shape = is_upper_fast(w.front()) ? Shape::Capitalized : Shape::Mixed;
+  }
+}
+
+}  // namespace
+
+std::vector<Tok> scan_tokens(std::u32string_view text) {
+  std::vector<Tok> out;
+  out.reserve(text.size() / 4 + 4);
+  std::u32string folded;
+  bool space = false;
+  bool newline = false;
+  bool sentence = true;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n) {
+    char32_t c = text[i];
+    if (is_space_fast(c)) {
+      space = true;
+      if (is_newline(c)) {
+        newline = true;
+        sentence = true;
+      }
+      ++i;
+      continue;
+    }
+    Tok t;
+    t.start = i;
+    if (is_alnum_fast(c)) {
+      while (i < n && is_alnum_fast(text[i])) ++i;
+      t.end = i;
+      std::u32string_view w = text.substr(t.start, t.end - t.start);
+      classify_word(w, t);
+      fold_word_into(w, folded);
+      t.hash = hash_word(folded);
+    } else if (is_protected_char(c)) {
+      while (i < n && is_protected_char(text[i])) ++i;
+      t.end = i;
+      t.kind = TokenKind::Protected;
+    } else {
+      ++i;
+      t.end = i;
+      t.kind = TokenKind::Punct;
+      std::u32string_view w = text.substr(t.start, 1);
+      fold_word_into(w, folded);
+      t.hash = hash_word(folded);
+    }
+    t.space_before = space;
+    t.newline_before = newline;
+    t.sentence_start = sentence;
+    space = newline = false;
+    sentence = t.kind == TokenKind::Punct && (c == U'.' || c == U'!' || c == U'?' || c == U':' ||
+                                              c == U'\u2022' || c == U'*');
+    if (sentence && c == U'.' && !out.empty() && out.back().kind == TokenKind::Word &&
+        out.back().size() <= 2 && out.back().shape != Shape::Lower) {
+      sentence = false;  // an initial ("J.") does not end a sentence
+    }
+    out.push_back(t);
+  }
+  return out;
+}
+
+std::vector<Token> DefaultTokenizer::tokenize(std::u32string_view text) const {
+  std::vector<Tok> toks = scan_tokens(text);
+  std::vector<Token> out;
+  out.reserve(toks.size());
+  for (const Tok& t : toks) {
+    out.push_back(Token{std::u32string(text.substr(t.start, t.end - t.start)), t.start, t.end});
+  }
+  return out;
+}
+
+}  // namespace deid

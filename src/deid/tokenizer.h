@@ -1,0 +1,51 @@
+// Splitting text into tokens: the "default" tokenizer and the richer token
+// records the detectors work on.
+//
+// A token is a maximal run of letters and digits (a word or number), a
+// maximal run of private-use characters U+E000..U+E0FF (a protected run), or
+// any other single non-whitespace character (punctuation). Whitespace
+// separates tokens and is never part of one. Offsets are code points; end is
+// exclusive. Pure functions; any thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "deid/flags.h"
+#include "deid/library.h"
+
+namespace deid {
+
+enum class TokenKind : std::uint8_t { Word, Number, Punct, Protected };
+enum class Shape : std::uint8_t { Lower, Capitalized, Upper, Mixed, None };
+
+// A token with what the detectors need to know about it.
+struct Tok {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  TokenKind kind = TokenKind::Punct;
+  Shape shape = Shape::None;
+  bool space_before = false;     // whitespace between this token and the previous one
+  bool newline_before = false;   // a line break in that whitespace
+  bool sentence_start = false;   // first token of the text, a line, or after . ! ? :
+  std::uint64_t hash = 0;        // hash_word of the folded text (words and numbers)
+  Flags flags = 0;               // lookup flags of the single word (filled by the caller)
+  [[nodiscard]] std::size_t size() const { return end - start; }
+  [[nodiscard]] bool is_word() const { return kind == TokenKind::Word; }
+  [[nodiscard]] bool is_alnum() const { return kind == TokenKind::Word || kind == TokenKind::Number; }
+};
+
+bool is_protected_char(char32_t c);
+
+// Splits `text` into tokens with kind, shape, spacing and hash (flags 0).
+std::vector<Tok> scan_tokens(std::u32string_view text);
+
+// The "default" tokenizer of the library contract.
+class DefaultTokenizer final : public Tokenizer {
+ public:
+  [[nodiscard]] std::vector<Token> tokenize(std::u32string_view text) const override;
+};
+
+}  // namespace deid
