@@ -220,30 +220,39 @@ void write_end_log(const RunState& st, const Settings& s, std::string_view statu
   }
 }
 
-}  // namespace
+// Steps 11 to 26 of one prepared run.
+class RunSteps {
+ public:
+  RunSteps(RunState& st, const Settings& settings, const RunHooks& hooks,
+           const RunProgressCallback& progress, const CancelFlag* cancel,
+           const PhaseCallback& phase)
+      : st_(st), settings_(settings), hooks_(hooks), progress_(progress), cancel_(cancel),
+        phase_(phase) {}
 
-RunResult MainController::run(const RunProgressCallback& progress_callback,
-                              const CancelFlag* cancel_event,
-                              const PhaseCallback& phase_callback) {
-  CoreDumpGuard no_core_dumps;
-  RunState st = prepare_run(settings_, hooks_);
-  TempFileCleanup cleanup(st);
-  const auto raise_if_cancelled = [cancel_event] {
-    if (cancel_event && cancel_event->is_set()) throw ProcessingCancelled();
-  };
+  RunResult execute() {
+    std::u32string preview = process();
+    publish();
+    if (progress_) progress_(st_.total_input_bytes, st_.total_input_bytes);
+    return {std::move(preview), st_.output_path, st_.log_path, std::move(st_.stats)};
+  }
 
-  try {
-    // Steps 11 to 20: processing.
+ private:
+  void raise_if_cancelled() const {
+    if (cancel_ && cancel_->is_set()) throw ProcessingCancelled();
+  }
+
+  // Steps 11 to 20: streams the input into the temporary output; gives the preview.
+  std::u32string process() {
     raise_if_cancelled();
-    if (phase_callback) phase_callback(PHASE_PROCESSING);
+    if (phase_) phase_(PHASE_PROCESSING);
     const std::unique_ptr<engine::Anonymizer> anonymizer = hooks_.make_anonymizer(
-        st.lists, settings_.disabled_groups, non_empty(settings_.whitelist_path));
-    FileWriter output(*st.temp_output);
+        st_.lists, settings_.disabled_groups, non_empty(settings_.whitelist_path));
+    FileWriter output(*st_.temp_output);
     auto lines = std::make_shared<io::LineStream>(io::iter_lines_smart(
         settings_.input_file,
-        [&st](std::uint64_t processed, std::uint64_t) { st.input_progress = processed; }));
+        [this](std::uint64_t processed, std::uint64_t) { st_.input_progress = processed; }));
     engine::Anonymizer::Stream chunks = anonymizer->anonymize_stream(
-        [lines] { return lines->next(); }, st.stats, hooks_.chunk_chars);
+        [lines] { return lines->next(); }, st_.stats, hooks_.chunk_chars);
 
     std::u32string kept;
     std::uint64_t total_written = 0;
@@ -255,26 +264,47 @@ RunResult MainController::run(const RunProgressCallback& progress_callback,
       output.write(text::u32_to_utf8(*chunk));
       total_written += chunk->size();
       if (kept.size() < PREVIEW_LIMIT) kept += *chunk;
-      if (progress_callback) progress_callback(st.input_progress, st.total_input_bytes);
+      if (progress_) progress_(st_.input_progress, st_.total_input_bytes);
     }
     output.close();
     raise_if_cancelled();
-    if (phase_callback) phase_callback(PHASE_SAVING);
-    std::u32string preview = finish_preview(std::move(kept), total_written);
+    if (phase_) phase_(PHASE_SAVING);
+    return finish_preview(std::move(kept), total_written);
+  }
 
-    // Steps 21 to 26: the success log and publishing.
-    st.temp_log = create_temp_file(st.log_dir, st.stem + "_log_");
-    RunLogValues values = st.log_values(STATUS_SUCCESS);
-    values.processed_bytes = st.total_input_bytes;
-    values.output_file = path_utf8(st.output_path.filename());
-    write_whole_file(*st.temp_log, detail::format_run_log(values));
+  // Steps 21 to 25: the success log, then both renames, output first.
+  void publish() {
+    st_.temp_log = create_temp_file(st_.log_dir, st_.stem + "_log_");
+    RunLogValues values = st_.log_values(STATUS_SUCCESS);
+    values.processed_bytes = st_.total_input_bytes;
+    values.output_file = path_utf8(st_.output_path.filename());
+    write_whole_file(*st_.temp_log, detail::format_run_log(values));
     raise_if_cancelled();
-    rename_replacing(*st.temp_output, st.output_path);
-    st.temp_output.reset();
-    rename_replacing(*st.temp_log, st.log_path);
-    st.temp_log.reset();
-    if (progress_callback) progress_callback(st.total_input_bytes, st.total_input_bytes);
-    return {std::move(preview), st.output_path, st.log_path, std::move(st.stats)};
+    rename_replacing(*st_.temp_output, st_.output_path);
+    st_.temp_output.reset();
+    rename_replacing(*st_.temp_log, st_.log_path);
+    st_.temp_log.reset();
+  }
+
+  RunState& st_;
+  const Settings& settings_;
+  const RunHooks& hooks_;
+  const RunProgressCallback& progress_;
+  const CancelFlag* cancel_;
+  const PhaseCallback& phase_;
+};
+
+}  // namespace
+
+RunResult MainController::run(const RunProgressCallback& progress_callback,
+                              const CancelFlag* cancel_event,
+                              const PhaseCallback& phase_callback) {
+  CoreDumpGuard no_core_dumps;
+  RunState st = prepare_run(settings_, hooks_);
+  TempFileCleanup cleanup(st);
+  try {
+    return RunSteps(st, settings_, hooks_, progress_callback, cancel_event, phase_callback)
+        .execute();
   } catch (const ProcessingCancelled&) {
     write_end_log(st, settings_, STATUS_CANCELLED, std::current_exception());
     throw;
