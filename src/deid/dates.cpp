@@ -31,6 +31,12 @@ const text::Regex& text_date() {
   return re;
 }
 
+const text::Regex& hyphen_month_date() {
+  static const text::Regex re("(?<![\\w/.-])" CL_DAY "([-/ ])" CL_MONTHS "\\.?\\1(?:(?:19|20)\\d{2}|\\d{2})(?![\\w-])",
+                              text::Regex::Case::Insensitive);
+  return re;
+}
+
 const text::Regex& month_year() {
   static const text::Regex re(CL_MONTHS "(?:\\.|(?!\\w))[ \\t]*(?:(?:19|20)\\d{2}|['\u2019]\\d{2})(?!\\w)",
                               text::Regex::Case::Insensitive);
@@ -64,6 +70,8 @@ void find_dates(Scan& s) {
       if (t.size() <= 4) {
         if (auto m = text_date().match_at(s.text, t.start)) {
           s.add(with_weekday(s, i), m->end, Tag::Datum, 2);
+        } else if (auto h = hyphen_month_date().match_at(s.text, t.start)) {
+          s.add(with_weekday(s, i), h->end, Tag::Datum, 2);
         }
       }
     } else if (t.kind == TokenKind::Word && (t.flags & flag::MONTH) != 0) {

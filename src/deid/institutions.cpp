@@ -66,6 +66,10 @@ std::size_t name_before(const Scan& s, std::size_t i) {
     --k;
     if (s.toks[k].sentence_start) break;
   }
+  // "St. Jans Gasthuis"
+  if (k >= 2 && k < i && s.punct(k - 1, U'.') && (s.is(k - 2, W(U"st")) || s.is(k - 2, W(U"sint")))) k -= 2;
+  // "Verpleeg- en verzorgingshuis"
+  if (k == i && k >= 3 && s.is(k - 1, W(U"en")) && s.punct(k - 2, U'-') && s.glued(k - 2)) k -= 3;
   return k;
 }
 
@@ -75,7 +79,8 @@ void find_institutions(Scan& s) {
   const std::size_t n = s.size();
   for (std::size_t i = 0; i < n; ++i) {
     const Tok& t = s.toks[i];
-    if (t.kind != TokenKind::Word) continue;
+    const bool apostrophe = s.punct(i, U'\'') && s.is(i + 1, W(U"s"));
+    if (t.kind != TokenKind::Word && !apostrophe) continue;
     // Listed organisations.
     if (t.shape != Shape::Lower || s.has(i, flag::PREFIX_INSTITUTION)) {
       const std::size_t len = s.longest(i, flag::HOSPITAL | flag::CARE_ORG, flag::PREFIX_INSTITUTION);
@@ -86,11 +91,18 @@ void find_institutions(Scan& s) {
         const Flags f = len == 1 ? t.flags : s.table->find(key);
         const bool ambiguous = len == 1 && s.has(i, flag::COMMON | flag::FIRST_NAME | flag::SURNAME | flag::PLACE | flag::STOPWORD);
         const bool context = i > 0 && (article(s, i - 1) || s.is(i - 1, W(U"in")) || s.is(i - 1, W(U"naar")) ||
+                                       s.is(i - 1, W(U"van")) || s.is(i - 1, W(U"via")) || s.is(i - 1, W(U"door")) ||
+                                       s.is(i - 1, W(U"aanmelding")) || s.is(i - 1, W(U"uit")) ||
                                        s.is(i - 1, W(U"bij")) || s.is(i - 1, W(U"vanuit")) || keyword(s, last + 1));
         if ((!ambiguous || context) && (t.shape != Shape::Lower || len > 1)) {
           std::size_t end = last;
-          if (keyword(s, last + 1) && !s.toks[last + 1].newline_before) ++end;
-          s.add_tokens(i, end, (f & flag::HOSPITAL) ? Tag::Ziekenhuis : Tag::Zorginstelling, 4);
+          // "Isala ziekenhuis", "Zonnehuisgroep Vlaardingen", "Philadelphia Zorg"
+          if (end + 1 < n && !s.toks[end + 1].newline_before &&
+              (keyword(s, end + 1) || (s.toks[end + 1].shape == Shape::Capitalized &&
+                                       (s.has(end + 1, flag::PLACE) || s.is(end + 1, W(U"zorg")) || s.is(end + 1, W(U"groep")))))) {
+            ++end;
+          }
+          s.add_tokens(i, end, (f & flag::HOSPITAL) ? Tag::Ziekenhuis : Tag::Zorginstelling, 7);
           i = end;
           continue;
         }

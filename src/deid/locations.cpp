@@ -27,7 +27,7 @@ const text::Regex& house_number() {
 }
 
 const text::Regex& postcode_upper() {
-  static const text::Regex re("[1-9]\\d{3}[ \\t]?(?!SA|SD|SS)[A-Z]{2}(?!\\w)");
+  static const text::Regex re("[1-9]\\d{3}[ \\t]?(?!SA|SD|SS|IE|MG\\b(?=[ \\t]*[A-Za-z]))[A-Z]{2}(?!\\w)");
   return re;
 }
 const text::Regex& postcode_lower() {
@@ -123,6 +123,13 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
     const bool post = next_pc < after_postcode.size() && after_postcode[next_pc] == i;
     const std::size_t len = s.longest(i, flag::PLACE | flag::PLACE_MINOR, flag::PREFIX_PLACE, 8);
     if (len == 0) {
+      // "in Abbenbroek", "woonachtig te Spaarndam": a capitalised word in no
+      // list after a place preposition.
+      if (!post && !apostrophe && t.shape == Shape::Capitalized && t.flags == 0 && !t.sentence_start &&
+          place_context(s, i) && i > 0 && !s.is(i - 1, W(U"bij"))) {
+        s.add_tokens(i, i, Tag::Locatie, 2);
+        continue;
+      }
       if (post && t.shape != Shape::Lower && !apostrophe) {
         // Any capitalised word(s) after a postcode name the place.
         std::size_t e = i + 1;
@@ -138,7 +145,7 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
     const Flags f = len == 1 ? t.flags : s.table->find(key);
     const bool strong = (f & flag::PLACE) != 0;
     const Flags ambiguous = flag::COMMON | flag::STOPWORD | flag::MEDICAL | flag::FIRST_NAME |
-                            flag::SURNAME | flag::NOT_NAME | flag::MONTH | flag::WEEKDAY |
+                            flag::NOT_NAME | flag::MONTH | flag::WEEKDAY |
                             flag::TITLE | flag::TUSSEN | flag::HOSPITAL | flag::CARE_ORG;
     const bool clear = len > 1 ? true : (f & ambiguous) == 0;
     const bool upper_ok = t.shape != Shape::Upper || t.size() >= 4;
@@ -174,7 +181,8 @@ void find_locations(Scan& s) {
         for (auto u : units) unit = unit || letters == u;
         const bool placed = last + 1 < n && s.toks[last + 1].shape == Shape::Capitalized && !s.toks[last + 1].newline_before;
         const bool labelled = i > 0 && (s.is(i - 1, W(U"postcode")) || (s.punct(i - 1, U':') && i > 1 && s.is(i - 2, W(U"postcode"))));
-        if (word || unit || !(placed || labelled)) m.reset();
+        (void)word;
+        if (unit || !(placed || labelled)) m.reset();
       }
     }
     if (m) {

@@ -38,6 +38,7 @@ constexpr Flags LISTED = flag::FIRST_NAME | flag::SURNAME;
 
 bool cap(const Scan& s, std::size_t i) {
   return i < s.size() && s.toks[i].kind == TokenKind::Word &&
+         !(s.text[s.toks[i].start] >= U'0' && s.text[s.toks[i].start] <= U'9') &&
          (s.toks[i].shape == Shape::Capitalized ||
           (s.toks[i].shape == Shape::Upper && s.toks[i].size() >= 2) ||
           s.toks[i].shape == Shape::Mixed);
@@ -76,25 +77,45 @@ bool core_particle(const Scan& s, std::size_t i) {
 // Tokens taken by the particle at i (2 for "'t").
 std::size_t particle_len(const Scan& s, std::size_t i) { return s.toks[i].kind == TokenKind::Punct ? 2 : 1; }
 
-enum class Ctx { Strong, Weak };
+enum class Ctx { Title, Strong, Weak };
+
+// "Geb.datum", "Barrett-oesofagus": a word glued to a full stop or hyphen and
+// a lower-case word is an abbreviation or a compound, not a name.
+bool compound(const Scan& s, std::size_t i) {
+  return i + 2 < s.size() && (s.punct(i + 1, U'.') || s.punct(i + 1, U'-')) && s.glued(i + 1) &&
+         s.glued(i + 2) && s.toks[i + 2].kind == TokenKind::Word && s.toks[i + 2].shape == Shape::Lower &&
+         !s.has(i + 2, flag::TUSSEN);
+}
+
+// A word that names a disease or sign after "van": "ziekte van", "syndroom van".
+bool eponym_head(const Scan& s, std::size_t i) {
+  static constexpr std::uint64_t heads[] = {
+      W(U"ziekte"), W(U"syndroom"), W(U"morbus"), W(U"parese"), W(U"verlamming"), W(U"teken"),
+      W(U"fenomeen"), W(U"reflex"), W(U"manoeuvre"), W(U"methode"), W(U"test"), W(U"proef"),
+      W(U"classificatie"), W(U"schaal"), W(U"score"), W(U"criteria"), W(U"contractuur"),
+      W(U"fractuur"), W(U"cyste"), W(U"aandoening"), W(U"dementie"), W(U"tumor"), W(U"lymfoom"),
+      W(U"sarcoom"), W(U"disease"), W(U"type"), W(U"stadium"), W(U"klassieke"), W(U"variant")};
+  return i < s.size() && std::find(std::begin(heads), std::end(heads), s.toks[i].hash) != std::end(heads);
+}
 
 // A name word: capitalised, not a never-name; with weak context also not
 // ambiguous unless it is a listed surname.
 bool name_word(const Scan& s, std::size_t i, Ctx ctx, bool first_word) {
-  if (!cap(s, i) || s.has(i, NEVER)) return false;
+  if (!cap(s, i) || s.has(i, NEVER) || compound(s, i)) return false;
   const Tok& t = s.toks[i];
   if (t.newline_before && !first_word) return false;
   if (!first_word && t.sentence_start) return false;
   if (s.has(i, flag::STOPWORD) && !s.has(i, LISTED)) return false;
-  if (ctx == Ctx::Strong) return true;
+  if (ctx == Ctx::Title) return true;
   if (s.has(i, flag::MEDICAL)) return false;
+  if (ctx == Ctx::Strong) return true;
   return !s.has(i, AMBIGUOUS) || (s.has(i, flag::SURNAME) && !s.has(i, flag::COMMON | flag::STOPWORD));
 }
 
 // Lower-case surname after a title: "dhr. jansen", "mevr. de vries".
 bool sloppy_word(const Scan& s, std::size_t i) {
   return i < s.size() && s.toks[i].kind == TokenKind::Word && s.toks[i].shape == Shape::Lower &&
-         s.has(i, LISTED) && !s.has(i, flag::STOPWORD | NEVER | flag::MEDICAL) &&
+         s.has(i, LISTED) && !s.has(i, flag::STOPWORD | flag::COMMON | NEVER | flag::MEDICAL) &&
          !s.toks[i].newline_before;
 }
 
@@ -115,14 +136,14 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
       std::size_t p = k;
       while (p < s.size() && particle(s, p) && p - k < 4) p += particle_len(s, p);
       if (p < s.size() && !s.toks[p].newline_before &&
-          (name_word(s, p, Ctx::Strong, false) || (allow_lower && sloppy_word(s, p)))) {
+          (name_word(s, p, ctx == Ctx::Title ? Ctx::Title : Ctx::Strong, false) || (allow_lower && sloppy_word(s, p)))) {
         k = p;
         continue;
       }
       break;
     }
     const bool first = k == j || (had_initials && words == 0);
-    if (words < 4 && (name_word(s, k, words == 0 && ctx == Ctx::Strong ? Ctx::Strong : ctx, first) ||
+    if (words < 4 && (name_word(s, k, words == 0 || ctx != Ctx::Weak ? ctx : Ctx::Weak, first) ||
                       (allow_lower && words == 0 && sloppy_word(s, k)))) {
       ++words;
       ++k;
@@ -131,7 +152,7 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
       while (k + 1 < s.size() && s.punct(k, U'-') && s.glued(k) && s.glued(k + 1)) {
         std::size_t p = k + 1;
         while (p < s.size() && particle(s, p)) p += particle_len(s, p);
-        if (p < s.size() && cap(s, p) && !s.has(p, NEVER)) {
+        if (p < s.size() && cap(s, p) && !s.has(p, NEVER) && (ctx == Ctx::Title || !s.has(p, flag::MEDICAL))) {
           k = p + 1;
           last_good = k;
         } else {
@@ -164,7 +185,8 @@ bool role_word(const Scan& s, std::size_t i) {
       W(U"patient"), W(U"zus"), W(U"broer"), W(U"zoon"), W(U"dochter"), W(U"partner"),
       W(U"echtgenoot"), W(U"echtgenote"), W(U"vader"), W(U"moeder"), W(U"man"), W(U"vrouw"),
       W(U"opa"), W(U"oma"), W(U"kind"), W(U"medewerker"), W(U"medewerkster"), W(U"dochters"),
-      W(U"zonen"), W(U"ouders"), W(U"gesproken"), W(U"gebeld"), W(U"overleg")};
+      W(U"zonen"), W(U"ouders"), W(U"gesproken"), W(U"gebeld"), W(U"overleg"), W(U"betreft"),
+      W(U"verwijzer"), W(U"aanwezig"), W(U"evv"), W(U"evv-er"), W(U"cliënte"), W(U"bezoek"), W(U"teamleider")};
   if (i >= s.size()) return false;
   const std::uint64_t h = s.toks[i].hash;
   return std::find(std::begin(roles), std::end(roles), h) != std::end(roles) ||
@@ -184,12 +206,56 @@ std::size_t after_title(const Scan& s, std::size_t i) {
   return j;
 }
 
+bool line_start_or_label(const Scan& s, std::size_t i) {
+  if (i == 0 || s.toks[i].newline_before) return true;
+  if (s.punct(i - 1, U':')) return true;
+  const std::size_t gap_start = s.toks[i - 1].end;
+  return s.text.substr(gap_start, s.toks[i].start - gap_start).find(U'\t') != std::u32string_view::npos;
+}
+
+// Header form at i: surname (with particles), a comma, initials or one
+// first name, trailing particles; at the start of a line or after a label,
+// or with a surname in capitals. One past the end, or i.
+std::size_t header_name(const Scan& s, std::size_t i) {
+  if (!(cap(s, i) || particle(s, i)) || s.has(i, NEVER)) return i;
+  std::size_t k = i;
+  while (k < s.size() && particle(s, k) && k - i < 4) k += particle_len(s, k);
+  std::size_t words = 0;
+  bool upper = false;
+  while (k < s.size() && words < 3 && cap(s, k) && !s.has(k, NEVER) && (k == i || !s.toks[k].newline_before)) {
+    upper = upper || s.toks[k].shape == Shape::Upper;
+    ++words;
+    ++k;
+    while (k + 1 < s.size() && s.punct(k, U'-') && s.glued(k) && cap(s, k + 1)) k += 2;
+  }
+  if (words == 0 || !s.punct(k, U',') || k + 1 >= s.size() || s.toks[k + 1].newline_before) return i;
+  if (!upper && !line_start_or_label(s, i)) return i;
+  if (words > 1 && !upper) return i;
+  std::size_t e = k + 1;
+  const std::size_t after_comma = e;
+  while (initial_at(s, e)) e += 2;
+  if (e == after_comma) {
+    if (!cap(s, e) || s.has(e, NEVER | flag::STOPWORD) || s.toks[e].shape == Shape::Upper) return i;
+    ++e;
+  }
+  while (e < s.size() && particle(s, e) && !s.toks[e].newline_before) e += particle_len(s, e);
+  // The header ends there: line end, punctuation or a bracket.
+  if (e < s.size() && !s.toks[e].newline_before && s.toks[e].kind != TokenKind::Punct) return i;
+  if (!upper && s.has(i, flag::COMMON) && !s.has(i, LISTED) && e == after_comma + 1) return i;
+  return e;
+}
+
 struct Found {
   std::size_t first, end;  // token range [first, end)
   int priority;
 };
 
 void add_span(Scan& s, std::vector<Found>& out, std::size_t first, std::size_t end, int priority) {
+  // "ziekte van Parkinson", "syndroom van Gilles de la Tourette"
+  if (first >= 2 && s.is(first - 1, W(U"van")) && eponym_head(s, first - 2)) return;
+  if (first >= 1 && (s.is(first - 1, W(U"morbus")) || s.is(first - 1, W(U"m")))) {
+    if (s.has(first, flag::MEDICAL)) return;
+  }
   // Leading particles directly before a surname found on its own.
   while (end > first && (s.punct(end - 1, U'-') || s.punct(end - 1, U'.'))) {
     if (s.punct(end - 1, U'.') && end >= 2 && initial_at(s, end - 2)) break;
@@ -208,20 +274,26 @@ void find_names(Scan& s) {
     if (t.kind != TokenKind::Word) continue;
     // Titles and forms of address.
     if (std::size_t j = after_title(s, i); j != std::size_t(-1) && j < n) {
-      if (std::size_t e = parse_name(s, j, Ctx::Strong, true); e > j) {
+      if (std::size_t e = parse_name(s, j, Ctx::Title, true); e > j) {
         add_span(s, found, j, e, 6);
         i = e - 1;
         continue;
       }
     }
-    // Header form: "Jansen, J.P." and "Vries, J. de".
-    if (cap(s, i) && !s.has(i, NEVER | flag::STOPWORD) && s.punct(i + 1, U',') && initial_at(s, i + 2)) {
-      std::size_t e = i + 2;
-      while (initial_at(s, e)) e += 2;
-      while (e < n && particle(s, e) && !s.toks[e].newline_before) e += particle_len(s, e);
+    // Header form: "Jansen, J.P.", "Vries, J. de", "JANSEN, Petra".
+    if (std::size_t e = header_name(s, i); e > i) {
       add_span(s, found, i, e, 6);
       i = e - 1;
       continue;
+    }
+    // A name on the line after a closing greeting ("Met vriendelijke groet,").
+    if (t.newline_before && i >= 2 && s.punct(i - 1, U',') &&
+        (s.is(i - 2, W(U"groet")) || s.is(i - 2, W(U"groeten")) || s.is(i - 2, W(U"hoogachtend")))) {
+      if (std::size_t e = parse_name(s, i, Ctx::Strong, false); e > i) {
+        add_span(s, found, i, e, 5);
+        i = e - 1;
+        continue;
+      }
     }
     // Initials with a surname.
     if (initial_at(s, i) && !(i > 0 && s.glued(i) && s.toks[i - 1].is_alnum())) {
@@ -235,13 +307,14 @@ void find_names(Scan& s) {
     if (role_word(s, i)) {
       std::size_t j = i + 1;
       if (s.punct(j, U':')) ++j;
-      if (j < n && cap(s, j) && !s.toks[j].sentence_start && !s.has(j, flag::MEDICAL)) {
+      const bool short_caps = j < n && s.toks[j].shape == Shape::Upper && s.toks[j].size() < 4;
+      if (j < n && cap(s, j) && !short_caps && !s.toks[j].sentence_start && !s.has(j, flag::MEDICAL)) {
         if (std::size_t e = parse_name(s, j, Ctx::Strong, false); e > j) {
           add_span(s, found, j, e, 5);
           i = e - 1;
           continue;
         }
-      } else if (j < n && cap(s, j) && s.punct(i + 1, U':')) {
+      } else if (j < n && cap(s, j) && !short_caps && s.punct(i + 1, U':')) {
         if (std::size_t e = parse_name(s, j, Ctx::Strong, true); e > j) {
           add_span(s, found, j, e, 5);
           i = e - 1;
@@ -267,7 +340,14 @@ void find_names(Scan& s) {
         continue;
       }
     }
-    if (strong) {
+    // A capitalised word that is in no list and no ordinary word, inside a
+    // sentence, is taken as a name.
+    if (!strong && unknown && !t.sentence_start && t.shape == Shape::Capitalized && !compound(s, i) &&
+        !s.punct(i - 1, U'(') && !(s.punct(i - 1, U'-') && s.glued(i))) {
+      add_span(s, found, i, i + 1, 1);
+      continue;
+    }
+    if (strong && !compound(s, i) && (t.shape != Shape::Upper || t.size() >= 4)) {
       std::size_t end = i + 1;
       while (end + 1 < n && s.punct(end, U'-') && s.glued(end) && s.glued(end + 1) && cap(s, end + 1)) end += 2;
       add_span(s, found, i, end, 2);

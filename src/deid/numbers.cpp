@@ -42,7 +42,7 @@ bool digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 const text::Regex& bsn_re() {
   static const text::Regex re(
-      "(?<![\\w.,/-])(?:\\d{9}|\\d{4}\\.\\d{2}\\.\\d{3}|\\d{3} \\d{3} \\d{3}|\\d{3}-\\d{2}-\\d{4}|"
+      "(?<![\\w.,/-])(?:\\d{9}|\\d{4}\\.\\d{2}\\.\\d{3}|\\d{3} \\d{3} \\d{3}|\\d{4} \\d{2} \\d{3}|\\d{2} \\d{2} \\d{2} \\d{3}|\\d{3}-\\d{2}-\\d{4}|"
       "\\d{3}\\.\\d{3}\\.\\d{3})(?![\\w-]|[.,]\\d)");
   return re;
 }
@@ -164,7 +164,8 @@ bool zijn_before(const Scan& s, std::size_t i) {
 bool age_context_before(const Scan& s, std::size_t i) {
   std::size_t j = i;
   if (j >= 1 && s.punct(j - 1, U':')) --j;
-  if (j >= 1 && s.is(j - 1, W(U"leeftijd"))) return true;
+  if (j >= 1 && (s.is(j - 1, W(U"leeftijd")) || s.is(j - 1, W(U"lft")) || s.is(j - 1, W(U"leeft")))) return true;
+  if (j >= 2 && s.punct(j - 1, U'.') && s.is(j - 2, W(U"lft"))) return true;
   if (j >= 2 && s.is(j - 1, W(U"van")) && (s.is(j - 2, W(U"leeftijd")) || s.has(j - 2, flag::PERSON_WORD))) {
     return true;
   }
@@ -211,12 +212,19 @@ void find_ages(Scan& s) {
     }
     const bool jaar = s.is(j, W(U"jaar"));
     if (jaar && s.is(j + 1, W(U"oud"))) {
-      s.add(t.start, s.toks[j].end, Tag::Leeftijd, 2);
+      s.add(t.start, s.toks[j + 1].end, Tag::Leeftijd, 2);
       continue;
     }
     const bool bracketed = i > 0 && s.punct(i - 1, U'(') && jaar && s.punct(j + 1, U')');
-    const bool after_name_comma = i > 1 && s.punct(i - 1, U',') && jaar && s.punct(j + 1, U',') &&
-                                  s.toks[i - 2].shape == Shape::Capitalized;
+    const bool after_name_comma =
+        i > 1 && s.punct(i - 1, U',') && jaar &&
+        (clause_ends_after(s, j) || s.has(i - 2, flag::PERSON_WORD) || s.toks[i - 2].shape != Shape::Lower);
+    // "(74 j)", "74 j." after a name or date.
+    if (s.is(j, W(U"j")) && (j + 1 >= s.size() || s.toks[j + 1].kind == TokenKind::Punct || s.toks[j + 1].newline_before) &&
+        i > 0 && (s.punct(i - 1, U'(') || s.punct(i - 1, U','))) {
+      s.add(t.start, s.toks[j].end, Tag::Leeftijd, 2);
+      continue;
+    }
     if (age_context_before(s, i)) {
       s.add(t.start, jaar ? s.toks[j].end : t.end, Tag::Leeftijd, 2);
     } else if (jaar && (bracketed || after_name_comma || (zijn_before(s, i) && clause_ends_after(s, j)))) {
