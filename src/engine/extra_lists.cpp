@@ -1,9 +1,22 @@
 // The list configuration of a run and the patterns and terms built from it.
 #include "engine/extra_lists.h"
 
+#include "engine/alias_pattern.h"
 #include "engine/list_kinds.h"
+#include "engine/list_terms.h"
+#include "engine/name_split.h"
 
 namespace engine {
+namespace {
+
+// The settings of every person pattern of a run.
+constexpr bool INCLUDE_FIRST = true;
+constexpr bool INCLUDE_LAST = true;
+constexpr bool INCLUDE_FULL = true;
+constexpr bool UNIQUE_ONLY = true;
+constexpr std::size_t MIN_ALIAS_LEN = 3;
+
+}  // namespace
 
 ExtraListsConfig normalize_extra_lists(const std::optional<std::filesystem::path>& extra_names_path,
                                        const ListPaths& extra_names_paths) {
@@ -20,6 +33,47 @@ ExtraListsConfig normalize_extra_lists(const std::optional<std::filesystem::path
     config.person_paths.push_back(*extra_names_path);
   }
   return config;
+}
+
+ExtraPatterns build_extra_name_patterns(const ExtraListsConfig& config) {
+  ExtraPatterns patterns;
+  std::shared_ptr<NameAliasPattern> persons;
+  if (config.person_paths.size() == 1) {
+    persons = build_name_alias_pattern(config.person_paths.front(), INCLUDE_FIRST, INCLUDE_LAST,
+                                       INCLUDE_FULL, UNIQUE_ONLY, MIN_ALIAS_LEN);
+  } else if (config.person_paths.size() > 1) {
+    persons = build_name_alias_pattern_from_names(merge_name_lists(config.person_paths),
+                                                  INCLUDE_FIRST, INCLUDE_LAST, INCLUDE_FULL,
+                                                  UNIQUE_ONLY, MIN_ALIAS_LEN);
+  }
+  if (persons) patterns.emplace_back(U"persoon", std::move(persons));
+  if (config.location_path) {
+    if (auto locations = build_namen_pattern(*config.location_path)) {
+      patterns.emplace_back(U"locatie", std::move(locations));
+    }
+  }
+  return patterns;
+}
+
+ExtraPatterns build_extra_patterns(const std::optional<std::filesystem::path>& extra_names_path,
+                                   const ListPaths& extra_names_paths) {
+  return build_extra_name_patterns(normalize_extra_lists(extra_names_path, extra_names_paths));
+}
+
+std::set<std::u32string> extra_list_terms(const ExtraListsConfig& config) {
+  std::set<std::u32string> terms;
+  for (const auto& path : config.person_paths) {
+    for (const auto& line : read_lines_smart(path)) {
+      const NameParts parts = split_dutch_full_name(line);
+      for (const std::u32string* part : {&parts.full, &parts.first, &parts.last}) {
+        if (!part->empty()) terms.insert(term_key(*part));
+      }
+    }
+  }
+  if (config.location_path) {
+    for (const auto& line : read_lines_smart(config.location_path)) terms.insert(term_key(line));
+  }
+  return terms;
 }
 
 }  // namespace engine

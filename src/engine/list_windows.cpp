@@ -97,11 +97,39 @@ const text::Regex& hyphen_before_regex() {
   return re;
 }
 
+std::optional<text::Match> match_name_after(std::u32string_view text, std::size_t end) {
+  // Whitespace, whole particle tokens each followed by whitespace, then a
+  // word that begins with an ASCII capital.
+  std::size_t i = end;
+  if (i >= text.size() || !is_regex_space(text[i])) return std::nullopt;
+  for (;;) {
+    while (i < text.size() && is_regex_space(text[i])) ++i;
+    if (i >= text.size()) return std::nullopt;
+    if (text[i] >= U'A' && text[i] <= U'Z') break;
+    const std::size_t token_start = i;
+    while (i < text.size() && !is_regex_space(text[i])) ++i;
+    if (i >= text.size() || !maybe_particle(text.substr(token_start, i - token_start))) {
+      return std::nullopt;
+    }
+  }
+  return name_after_regex().match_at(text, end);
+}
+
+std::optional<text::Match> match_hyphen_after(std::u32string_view text, std::size_t end) {
+  if (end >= text.size() || !is_name_hyphen(text[end])) return std::nullopt;
+  return hyphen_after_regex().match_at(text, end);
+}
+
 std::optional<text::Match> search_name_before(std::u32string_view text, std::size_t start) {
   start = std::min(start, text.size());
-  // Every occurrence ends in whitespace right before `start`.
+  // Every occurrence ends in whitespace right before `start` and holds an
+  // ASCII capital.
   if (start == 0 || !is_regex_space(text[start - 1])) return std::nullopt;
-  return name_before_regex().search(text, name_before_window(text, start), start);
+  const std::size_t window = name_before_window(text, start);
+  bool capital = false;
+  for (std::size_t i = window; i < start && !capital; ++i) capital = text[i] >= U'A' && text[i] <= U'Z';
+  if (!capital) return std::nullopt;
+  return name_before_regex().search(text, window, start);
 }
 
 std::optional<text::Match> search_hyphen_before(std::u32string_view text, std::size_t start) {

@@ -31,6 +31,13 @@ const text::Regex& name_before_regex();    // caseless, initial capital exact; e
 const text::Regex& hyphen_after_regex();
 const text::Regex& hyphen_before_regex();  // ends in "$"
 
+// The match of name_after_regex() that starts exactly at `end`, the same as
+// name_after_regex().match_at(text, end); texts that cannot match are
+// turned away before the regex runs.
+std::optional<text::Match> match_name_after(std::u32string_view text, std::size_t end);
+// The same for hyphen_after_regex().
+std::optional<text::Match> match_hyphen_after(std::u32string_view text, std::size_t end);
+
 // The leftmost match of name_before_regex() in text[0, start), the same as
 // name_before_regex().search(text, 0, start) but without reading further
 // back than the occurrence can reach.
