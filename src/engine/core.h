@@ -52,14 +52,18 @@ class DeduceRedactor {
   // Annotations must not overlap and must lie within `text`.
   std::u32string redact(std::u32string_view text, const std::vector<deid::Annotation>& annotations);
 
-  // Tag to the last number handed out for it.
-  [[nodiscard]] const std::map<std::u32string, std::size_t>& counters() const { return counters_; }
+  // The last number handed out for `tag`; 0 for a tag not yet seen.
+  [[nodiscard]] std::size_t counter(std::u32string_view tag) const;
   // Number of distinct (tag, text) pairs seen so far.
-  [[nodiscard]] std::size_t size() const { return mapping_.size(); }
+  [[nodiscard]] std::size_t size() const { return size_; }
 
  private:
-  std::map<std::u32string, std::size_t> counters_;
-  std::map<std::pair<std::u32string, std::u32string>, std::u32string, std::less<>> mapping_;
+  struct TagCodes {
+    std::size_t counter = 0;
+    std::map<std::u32string, std::u32string, std::less<>> codes;  // text -> code
+  };
+  std::map<std::u32string, TagCodes, std::less<>> by_tag_;
+  std::size_t size_ = 0;
 };
 
 class Anonymizer {
@@ -74,11 +78,17 @@ class Anonymizer {
    public:
     std::optional<std::u32string> next();
 
+    Stream(Stream&&) noexcept;
+    Stream& operator=(Stream&&) noexcept;
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+    ~Stream();
+
    private:
     friend class Anonymizer;
     Stream(const Anonymizer& owner, LineSource lines, RunStats& stats, std::size_t max_chars);
     struct State;
-    std::shared_ptr<State> state_;
+    std::unique_ptr<State> state_;
   };
 
   // Builds the pipeline on the process-wide library instance (get_deduce);

@@ -1,0 +1,139 @@
+#include "engine/cache.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/resources.h"
+#include "text/errors.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const fs::path& path, const std::error_code& ec) {
+  throw text::FileSystemError(what + ": " + path.string() + " (" + ec.message() + ")");
+}
+
+std::optional<fs::path> env_path(const char* name) {
+#ifdef _WIN32
+  const std::wstring wide(name, name + std::char_traits<char>::length(name));
+  const wchar_t* value = _wgetenv(wide.c_str());
+  if (value == nullptr || *value == L'\0') return std::nullopt;
+  return fs::path(value);
+#else
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return fs::path(value);
+#endif
+}
+
+void create_folder(const fs::path& path) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (ec) fail("Map kan niet worden aangemaakt", path, ec);
+}
+
+void copy_tree(const fs::path& from, const fs::path& to, fs::copy_options extra = {}) {
+  std::error_code ec;
+  fs::copy(from, to, fs::copy_options::recursive | extra, ec);
+  if (ec) fail("Kopiëren van de opzoekcache mislukt", to, ec);
+}
+
+void remove_tree_quietly(const fs::path& path) {
+  std::error_code ec;
+  fs::remove_all(path, ec);
+}
+
+// Removes every entry of `folder`: subfolders quietly, files strictly (a file
+// that is already gone is passed over).
+void empty_folder(const fs::path& folder) {
+  std::error_code ec;
+  std::vector<fs::directory_entry> entries;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    entries.push_back(*it);
+  }
+  if (ec) fail("Map kan niet worden gelezen", folder, ec);
+  for (const auto& entry : entries) {
+    std::error_code type_ec;
+    if (entry.is_directory(type_ec) && !entry.is_symlink(type_ec)) {
+      remove_tree_quietly(entry.path());
+      continue;
+    }
+    std::error_code rm_ec;
+    fs::remove(entry.path(), rm_ec);
+    if (rm_ec && rm_ec != std::errc::no_such_file_or_directory) {
+      fail("Bestand kan niet worden verwijderd", entry.path(), rm_ec);
+    }
+  }
+}
+
+// Moves every entry of `from` into `to`; throws on the first failure.
+void move_entries(const fs::path& from, const fs::path& to) {
+  for (const auto& entry : fs::directory_iterator(from)) {
+    fs::rename(entry.path(), to / entry.path().filename());
+  }
+}
+
+void write_marker(const fs::path& folder) {
+  const fs::path marker = folder / SEED_MARKER_NAME;
+  std::ofstream out(marker, std::ios::binary | std::ios::trunc);
+  out << SEED_MARKER_TEXT;
+  out.close();
+  if (!out) fail("Markering kan niet worden geschreven", marker, std::make_error_code(std::errc::io_error));
+}
+
+}  // namespace
+
+fs::path bundled_cache_dir() { return resource_dir() / "bundled_assets" / "deduce_cache"; }
+
+fs::path local_app_data_dir() {
+  if (auto local = env_path("LOCALAPPDATA")) return *local;
+  auto home = env_path("HOME");
+#ifdef _WIN32
+  if (!home) home = env_path("USERPROFILE");
+#endif
+  if (!home) {
+    throw text::FileSystemError("De thuismap van de gebruiker kan niet worden bepaald.");
+  }
+  return *home / "AppData" / "Local";
+}
+
+fs::path persistent_cache_dir() {
+  const fs::path dir = local_app_data_dir() / "CorvanLind" / "RezizirareruViru" / "deduce_cache";
+  create_folder(dir);
+  return dir;
+}
+
+fs::path ensure_cache_seeded() { return ensure_cache_seeded(bundled_cache_dir(), persistent_cache_dir()); }
+
+fs::path ensure_cache_seeded(const fs::path& bundled, const fs::path& persistent_dir) {
+  // A path with a trailing separator has an empty file name; drop it.
+  const fs::path persistent =
+      persistent_dir.has_filename() ? persistent_dir : persistent_dir.parent_path();
+  create_folder(persistent);
+  std::error_code ec;
+  if (fs::exists(persistent / SEED_MARKER_NAME, ec)) return persistent_dir;
+  if (!fs::exists(bundled, ec)) return persistent_dir;
+
+  fs::path tmp = persistent;
+  tmp += "_tmp_seed";
+  if (fs::exists(tmp, ec)) remove_tree_quietly(tmp);
+  copy_tree(bundled, tmp);
+
+  empty_folder(persistent);
+  try {
+    move_entries(tmp, persistent);
+    remove_tree_quietly(tmp);
+  } catch (const fs::filesystem_error&) {
+    copy_tree(tmp, persistent, fs::copy_options::overwrite_existing);
+    remove_tree_quietly(tmp);
+  }
+
+  write_marker(persistent);
+  return persistent_dir;
+}
+
+}  // namespace engine

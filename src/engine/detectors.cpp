@@ -1,0 +1,78 @@
+#include "engine/detectors.h"
+
+#include <algorithm>
+#include <span>
+
+#include "engine/list_terms.h"
+#include "text/regex.h"
+
+namespace engine::detail {
+namespace {
+
+const text::Regex& mg_postcode_regex() {
+  static const text::Regex re(U"(?<![\\w-])[1-9]\\d{3} ?MG(?!\\w)");
+  return re;
+}
+
+const text::Regex& date_without_year_regex() {
+  static const text::Regex re(
+      U"(?<![\\w-])(?:[1-9]|[12]\\d|3[01])\\s+"
+      U"(?:januari|februari|maart|april|mei|juni|juli|augustus|september|oktober|november|"
+      U"december|jan|feb|mrt|apr|jun|jul|aug|sep|sept|okt|nov|dec)(?:\\.|(?!\\w))",
+      text::Regex::Case::Insensitive);
+  return re;
+}
+
+std::u32string replace_with_codes(const text::Regex& re, std::u32string_view text,
+                                  std::u32string_view tag, DeduceRedactor& redactor,
+                                  RunStats& stats) {
+  std::size_t matches = 0;
+  auto out = re.replace(text, [&](const text::Match& m) {
+    ++matches;
+    return redactor.code_for(tag, text.substr(m.start, m.end - m.start));
+  });
+  // Count only when something matched, so a chunk without findings adds no key.
+  if (matches > 0) stats.add(tag, matches);
+  return out;
+}
+
+}  // namespace
+
+std::vector<Span> street_spans(const deid::Library& deduce, std::u32string_view text,
+                               const deid::FilterGroups& disabled) {
+  if (disabled.contains("locations")) return {};
+  const auto* streets = dynamic_cast<const deid::StreetLookup*>(deduce.lookup_struct("street"));
+  const auto* tokenizer = deduce.tokenizer("default");
+  if (streets == nullptr || tokenizer == nullptr) return {};
+  const auto tokens = tokenizer->tokenize(text);
+
+  std::vector<std::u32string_view> words;
+  words.reserve(tokens.size());
+  for (const auto& t : tokens) words.emplace_back(t.text);
+
+  std::vector<Span> spans;
+  const std::span<const std::u32string_view> all(words);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::size_t n = std::min(streets->longest_matching_prefix(all.subspan(i)), words.size() - i);
+    if (n == 0) continue;
+    const std::size_t start = tokens[i].start_char;
+    const std::size_t end = tokens[i + n - 1].end_char;
+    if (end <= start || end > text.size()) continue;
+    if (is_street(text.substr(start, end - start))) spans.emplace_back(start, end);
+  }
+  return spans;
+}
+
+std::u32string redact_mg_postcodes(std::u32string_view text, DeduceRedactor& redactor,
+                                   RunStats& stats, const deid::FilterGroups& disabled) {
+  if (disabled.contains("locations")) return std::u32string(text);
+  return replace_with_codes(mg_postcode_regex(), text, U"locatie", redactor, stats);
+}
+
+std::u32string redact_dates_without_year(std::u32string_view text, DeduceRedactor& redactor,
+                                         RunStats& stats, const deid::FilterGroups& disabled) {
+  if (disabled.contains("dates")) return std::u32string(text);
+  return replace_with_codes(date_without_year_regex(), text, U"datum", redactor, stats);
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,43 @@
+// The pipeline's own detectors around the de-identification library:
+// street spans (found before list matching so that a person's name inside a
+// street name is not taken for the person), postcodes ending in "MG" (which
+// the library reads as milligrams) and dates without a year.
+//
+// Each is switched off by a filter group in `disabled`: street spans and
+// postcodes by "locations", dates by "dates". The two code-writing detectors
+// number their findings with the stream's redactor under the tags
+// U"locatie" and U"datum", shared with the library's findings, and add one
+// count per match to `stats`; they cannot fail. Street spans throw only what
+// the library's lookup or `is_street` throws inside the scan.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "deid/library.h"
+#include "engine/core.h"
+#include "engine/list_matching.h"
+#include "engine/stats.h"
+
+namespace engine::detail {
+
+// Spans [start, end) of the known streets in `text`: at every token of the
+// library's "default" tokenizer, the longest street of its "street" lookup
+// that the remaining words begin with, kept when `is_street` holds for the
+// span's text. In order of first token; spans may nest or overlap. Empty when
+// "locations" is disabled or the library lacks the lookup or the tokenizer.
+std::vector<Span> street_spans(const deid::Library& deduce, std::u32string_view text,
+                               const deid::FilterGroups& disabled);
+
+// `text` with every postcode of four digits and "MG" replaced by a
+// U"locatie" code.
+std::u32string redact_mg_postcodes(std::u32string_view text, DeduceRedactor& redactor,
+                                   RunStats& stats, const deid::FilterGroups& disabled);
+
+// `text` with every date of a day and a Dutch month name, without a year,
+// replaced by a U"datum" code.
+std::u32string redact_dates_without_year(std::u32string_view text, DeduceRedactor& redactor,
+                                         RunStats& stats, const deid::FilterGroups& disabled);
+
+}  // namespace engine::detail
