@@ -2,6 +2,8 @@
 // with a Dutch month name (12 maart 2021, 12 mrt. '21), a month and a year
 // (maart 2021); a weekday written just before ("maandag 12 maart 2021",
 // "ma 12-03-2021") belongs to the date.
+#include <optional>
+
 #include "deid/detectors.h"
 #include "text/regex.h"
 
@@ -63,7 +65,11 @@ void find_dates(Scan& s) {
     const Tok& t = s.toks[i];
     const bool digit_first = s.text[t.start] >= U'0' && s.text[t.start] <= U'9';
     if (t.is_alnum() && digit_first && t.size() <= 4) {
-      if (auto m = numeric_date().match_at(s.text, t.start)) {
+      const char32_t next = t.end < s.text.size() ? s.text[t.end] : U' ';
+      const bool sep = next == U'-' || next == U'/' || next == U'.';
+      if (!sep && !(next == U' ' || next == U'\t' || next == U'\n' || next == U'\u00A0' || (t.kind == TokenKind::Word))) continue;
+      if (!sep && t.kind == TokenKind::Number && !(i + 1 < n && s.toks[i + 1].kind == TokenKind::Word)) continue;
+      if (auto m = sep ? numeric_date().match_at(s.text, t.start) : std::nullopt) {
         s.add(with_weekday(s, i), m->end, Tag::Datum, 2);
         continue;
       }

@@ -71,17 +71,24 @@ std::size_t house_number_end(const Scan& s, std::size_t pos) {
   return m->end;
 }
 
+bool number_follows(const Scan& s, std::size_t i) {
+  return i + 1 < s.size() && s.toks[i + 1].space_before && !s.toks[i + 1].newline_before &&
+         s.text[s.toks[i + 1].start] >= U'0' && s.text[s.toks[i + 1].start] <= U'9';
+}
+
 void find_streets(Scan& s) {
   const std::size_t n = s.size();
   for (std::size_t i = 0; i < n; ++i) {
     const Tok& t = s.toks[i];
     if (t.kind != TokenKind::Word && !(t.kind == TokenKind::Number && s.has(i, flag::PREFIX_STREET))) continue;
     const std::size_t len = s.longest(i, flag::STREET, flag::PREFIX_STREET);
+    const bool maybe_unlisted = t.kind == TokenKind::Word && t.shape == Shape::Capitalized && t.size() > 5;
+    if (len == 0 && !maybe_unlisted) continue;
     const std::size_t last = len > 0 ? i + len - 1 : i;
     const std::u32string folded_last = lower_ascii(s.tok_text(last));
-    const std::size_t hn = house_number_end(s, s.toks[last].end);
+    const std::size_t hn = number_follows(s, last) ? house_number_end(s, s.toks[last].end) : 0;
     const bool capital = t.shape == Shape::Capitalized || t.shape == Shape::Upper || t.kind == TokenKind::Number;
-    if (len > 0 && (s.toks[last].shape != Shape::Lower || len > 1)) {
+    if (len > 0 && s.toks[last].shape != Shape::Lower) {
       if (hn != 0 && capital) {
         s.add(t.start, hn, Tag::Locatie, 3);
         i = s.token_at(hn) - 1;
@@ -94,7 +101,7 @@ void find_streets(Scan& s) {
       }
     }
     // Streets that the list lacks: a capitalised word ending in a street word.
-    if (t.kind == TokenKind::Word && t.shape == Shape::Capitalized && strong_street_word(lower_ascii(s.tok_text(i)))) {
+    if (maybe_unlisted && strong_street_word(len == 1 ? folded_last : lower_ascii(s.tok_text(i)))) {
       if (hn != 0 || !s.has(i, flag::COMMON | flag::MEDICAL)) {
         s.add(t.start, hn != 0 ? hn : t.end, Tag::Locatie, hn != 0 ? 3 : 1);
       }
@@ -140,6 +147,7 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
       continue;
     }
     const std::size_t last = i + len - 1;
+    if (s.toks[last].shape == Shape::Lower) continue;  // "De bakker" is no place
     std::uint64_t key = t.hash;
     for (std::size_t k = i + 1; k <= last; ++k) key = hash_extend(key, s.toks[k].hash);
     const Flags f = len == 1 ? t.flags : s.table->find(key);

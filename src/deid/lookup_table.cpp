@@ -1,5 +1,6 @@
 #include "deid/lookup_table.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <fstream>
@@ -75,9 +76,13 @@ LookupTable LookupTable::load(const std::filesystem::path& file) {
   return t;
 }
 
-LookupTable LookupTable::build(std::span<const Slot> entries) {
+LookupTable LookupTable::build(std::span<const Slot> raw) {
+  std::vector<Slot> entries(raw.begin(), raw.end());
+  std::sort(entries.begin(), entries.end(), [](const Slot& a, const Slot& b) { return a.key < b.key; });
+  std::size_t unique = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) unique += i == 0 || entries[i].key != entries[i - 1].key;
   std::uint64_t slots = 1024;
-  while (slots < entries.size() * 2) slots *= 2;
+  while (slots * 2 < unique * 3) slots *= 2;  // load factor at most 2/3
   LookupTable t;
   t.slots_.assign(slots, Slot{});
   t.mask_ = slots - 1;

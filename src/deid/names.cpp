@@ -32,7 +32,7 @@ namespace {
 constexpr Flags NEVER = flag::NOT_NAME | flag::MONTH | flag::WEEKDAY | flag::TITLE | flag::COUNTRY |
                         flag::HOSPITAL_WORD | flag::CARE_WORD | flag::ID_KEYWORD;
 constexpr Flags AMBIGUOUS = flag::COMMON | flag::STOPWORD | flag::MEDICAL | flag::PLACE |
-                            flag::PLACE_MINOR | flag::HOSPITAL | flag::CARE_ORG | flag::STREET |
+                            flag::HOSPITAL | flag::CARE_ORG |
                             flag::TUSSEN | NEVER;
 constexpr Flags LISTED = flag::FIRST_NAME | flag::SURNAME;
 
@@ -187,10 +187,10 @@ bool role_word(const Scan& s, std::size_t i) {
       W(U"opa"), W(U"oma"), W(U"kind"), W(U"medewerker"), W(U"medewerkster"), W(U"dochters"),
       W(U"zonen"), W(U"ouders"), W(U"gesproken"), W(U"gebeld"), W(U"overleg"), W(U"betreft"),
       W(U"verwijzer"), W(U"aanwezig"), W(U"evv"), W(U"evv-er"), W(U"cliënte"), W(U"bezoek"), W(U"teamleider")};
-  if (i >= s.size()) return false;
-  const std::uint64_t h = s.toks[i].hash;
-  return std::find(std::begin(roles), std::end(roles), h) != std::end(roles) ||
-         s.has(i, flag::PERSON_WORD);
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word) return false;
+  if (s.has(i, flag::PERSON_WORD)) return true;
+  static const std::unordered_set<std::uint64_t> set(std::begin(roles), std::end(roles));
+  return set.contains(s.toks[i].hash);
 }
 
 // Token after a title at i ("dhr.", "de heer", "mevrouw"), or npos.

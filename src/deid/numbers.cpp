@@ -85,6 +85,10 @@ bool id_keyword_before(const Scan& s, std::size_t i) {
 
 void find_bsn(Scan& s, std::size_t i, std::vector<bool>& taken) {
   const Tok& t = s.toks[i];
+  if (t.size() != 9 && !(t.size() >= 2 && t.size() <= 4 && t.end < s.text.size() &&
+                         (s.text[t.end] == U'.' || s.text[t.end] == U' ' || s.text[t.end] == U'-'))) {
+    return;
+  }
   auto m = bsn_re().match_at(s.text, t.start);
   if (!m) return;
   std::u32string digits;

@@ -1,0 +1,85 @@
+// The lookup cache file: round trip, and clear CacheErrors (never a crash)
+// for missing, foreign, truncated and damaged files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "deid/cache_builder.h"
+#include "deid/deidentifier.h"
+#include "deid/fold.h"
+#include "deid/lookup_table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CacheFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("deid_cache_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir_ / "cache");
+    deid::CacheBuilder b;
+    b.add_surnames({U"Jansen", U"van der Berg"});
+    b.add_entries({U"Dorpsstraat"}, deid::flag::STREET, deid::flag::PREFIX_STREET);
+    b.build().save(file());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path file() const { return dir_ / "cache" / std::string(deid::CACHE_FILE_NAME); }
+  void patch(std::streamoff at, char value) {
+    std::fstream f(file(), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(at);
+    f.put(value);
+  }
+  std::string first_line_of_error() {
+    try {
+      deid::Deidentifier d(dir_);
+    } catch (const deid::CacheError& e) {
+      const std::string m = e.what();
+      return m.substr(0, m.find('\n'));
+    }
+    return "no error";
+  }
+  fs::path dir_;
+};
+
+TEST_F(CacheFile, RoundTripKeepsFlags) {
+  const auto t = deid::LookupTable::load(file());
+  EXPECT_NE(t.find(deid::hash_word(U"jansen")) & deid::flag::SURNAME, 0u);
+  EXPECT_NE(t.find(deid::hash_word(U"berg")) & deid::flag::SURNAME, 0u);
+  EXPECT_EQ(t.find(deid::hash_word(U"pietersen")), 0u);
+  deid::Deidentifier d(dir_);
+  EXPECT_EQ(d.deidentify(U"dhr. Jansen").annotations.size(), 1u);
+}
+
+TEST_F(CacheFile, ErrorsNameTheProblemAndThePath) {
+  struct Damage {
+    const char* name;
+    std::streamoff offset;  // -1: remove the file; -2: truncate
+    const char* expected;
+  };
+  const Damage cases[] = {
+      {"missing", -1, "ontbreekt"},
+      {"truncated", -2, "beschadigd"},
+      {"magic", 0, "geen cachebestand"},
+      {"version", 8, "versie"},
+      {"slot_count", 17, "beschadigd"},
+      {"payload", 100, "controlesom"},
+  };
+  for (const Damage& c : cases) {
+    SetUp();
+    if (c.offset == -1) {
+      fs::remove(file());
+    } else if (c.offset == -2) {
+      fs::resize_file(file(), fs::file_size(file()) - 7);
+    } else {
+      patch(c.offset, 0x5A);
+    }
+    const std::string line = first_line_of_error();
+    EXPECT_NE(line.find(c.expected), std::string::npos) << c.name << ": " << line;
+    EXPECT_NE(line.find(file().string()), std::string::npos) << c.name << ": " << line;
+  }
+}
+
+}  // namespace
