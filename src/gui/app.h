@@ -1,0 +1,163 @@
+// The main window: path rows, filter checkboxes, run and cancel buttons,
+// progress bar, status line with result links, and the preview; the run
+// flow around it (warm-up thread, UI queue, run thread, cancel, close); the
+// file choosers and the results window.
+//
+// Threads: the GUI thread owns every control and field. The warm-up thread
+// and the (at most one) run thread touch nothing of the window: they put
+// messages into `ui_queue`, which a 100 ms timer drains, and the run reads
+// its own cancel flag. Both threads are detached, so neither keeps the
+// process alive; each holds its own reference to the queue and the flag.
+//
+// Everything outside the window (warm-up, run, dialogs, opening files,
+// standard output) goes through the `Seams` given at construction.
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "gui/preferences.h"
+#include "gui/seams.h"
+#include "gui/theme.h"
+#include "gui/ui_queue.h"
+#include "gui/window_math.h"
+
+class QDialog;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QCheckBox;
+
+namespace gui {
+
+class ClProgressBar;
+class Tooltip;
+
+class App : public QMainWindow {
+ public:
+  explicit App(Seams seams = default_seams(), QWidget* parent = nullptr);
+  ~App() override;
+
+  // Controls driven by the run flow.
+  QPushButton* btn_run = nullptr;
+  QPushButton* btn_cancel = nullptr;
+  ClProgressBar* progressbar = nullptr;
+  QLabel* progress_label = nullptr;
+  QFrame* result_links = nullptr;
+  QPlainTextEdit* txt_out = nullptr;
+  StyleRegistry style;
+  std::map<std::string, QCheckBox*> filter_checks;  // key -> checkbox (its state is filter_vars)
+  std::shared_ptr<UiQueue> ui_queue;
+
+  // The seven paths, each exactly as the chooser gave it.
+  std::optional<std::filesystem::path> input_file, output_dir, log_dir, extra_names_path,
+      extra_medewerkers_names_path, extra_locaties_names_path, whitelist_path;
+
+  // filter-group key -> ticked (the group is on), in the table's order.
+  std::vector<std::pair<std::string, bool>> filter_vars() const;
+
+  // Actions of the controls.
+  void choose_input();
+  void choose_output();
+  void choose_log();
+  void choose_extra_names();
+  void choose_extra_medewerkers_names();
+  void choose_extra_locaties_names();
+  void choose_whitelist();
+  void run();
+  void cancel_run();
+  void open_output();
+  void open_output_folder();
+  void open_log();
+  void bring_to_front();
+
+  // Path rows (also used by the choosers).
+  void _set_path(const std::string& attr_name, const std::filesystem::path& path, bool is_file = true);
+  void _clear_path(const std::string& attr_name);
+
+  // Design pixels to Qt's logical pixels (see theme.h).
+  int _px(int value) const;
+  // The work area of the window's screen, in device pixels.
+  Area _work_area() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  friend class AppProbe;  // tests
+  struct PathRow {
+    QLabel* label = nullptr;
+    QPushButton* clear = nullptr;
+    QString default_text;
+    QPushButton* choose = nullptr;
+    Tooltip* tooltip = nullptr;
+  };
+
+  // Construction and layout (app.cpp).
+  void _set_icons();
+  QWidget* _build_header(QWidget* parent);
+  QWidget* _build_upper(QWidget* parent);
+  QWidget* _build_filters(QWidget* parent);
+  QWidget* _build_run_rows(QWidget* parent);
+  QWidget* _build_preview(QWidget* parent);
+  void _add_path_row(QWidget* parent, QGridLayout* grid, int row, const QString& button_text,
+                     void (App::*command)(), const std::string& attr_name, const QString& default_text);
+  std::optional<std::filesystem::path>& _path_field(const std::string& attr_name);
+  void _fit_to_screen();
+  int _to_logical(int device) const;
+
+  // Run flow (run_flow.cpp).
+  void _start_warmup();
+  void _process_ui_queue();
+  void _handle(const WarmupDone& m);
+  void _handle(const RunProgress& m);
+  void _handle(const RunPhase& m);
+  void _handle(const RunSuccess& m);
+  void _handle(const RunCancelled& m);
+  void _handle(const RunError& m);
+  void _end_run();
+  void _set_controls_enabled(bool enabled);
+  void _save_preferences();
+  void _on_close(QCloseEvent* event);
+  void _replace_preview(const QString& text);
+  double _now() const;
+
+  // Choosers and results (results.cpp).
+  void _choose_txt(const std::string& attr_name, const QString& title);
+  void _choose_dir(const std::string& attr_name, const QString& title);
+  void _show_run_log_popup(const std::filesystem::path& log_path);
+  void _open_path(const std::optional<std::filesystem::path>& path);
+
+  Seams seams_;
+  double _scale = 1.0;         // ui_scale, taken once
+  double _layout_scale = 1.0;  // the part of it Qt leaves to us
+  bool _run_active = false;
+  bool _cancel_requested = false;
+  std::shared_ptr<app::CancelFlag> _cancel_event;
+  bool _ready_for_run = false;
+  double _run_started_at = 0.0;
+  std::string _current_phase;
+  std::optional<std::filesystem::path> _last_output_path, _last_log_path;
+  Preferences _preferences;
+  QImage _icon_img;
+  std::optional<QImage> _cl_logo_img;
+  int _logo_height = 64;
+  std::map<std::string, PathRow> _path_rows;
+  std::map<std::string, QString> _full_paths;
+  std::pair<QImage, QImage> _check_images;
+  QPointer<QDialog> _results_window;
+};
+
+}  // namespace gui

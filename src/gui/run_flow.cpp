@@ -1,0 +1,259 @@
+// The run flow of the main window: warm-up, the UI queue, starting,
+// following, cancelling and ending a run, closing, and the filter
+// preferences.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <set>
+#include <system_error>
+#include <thread>
+
+#include "app/preflight.h"
+#include "app/status_text.h"
+#include "gui/app.h"
+#include "gui/widgets.h"
+#include "text/lines.h"
+
+namespace gui {
+
+namespace {
+
+QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString qpath(const std::filesystem::path& p) { return QString::fromStdU16String(p.u16string()); }
+QString first_line_q(const std::string& message, std::size_t n) { return qs(text::first_line(message, n)); }
+
+constexpr std::uint64_t LARGE_FILE_BYTES = 52428800;  // 50 MiB
+
+}  // namespace
+
+double App::_now() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void App::_start_warmup() {
+  std::thread([queue = ui_queue, warmup = seams_.warmup] {
+    try {
+      warmup();
+      queue->put(WarmupDone{});
+    } catch (const std::exception& e) {
+      queue->put(WarmupDone{std::string(e.what())});
+    } catch (...) {
+      queue->put(WarmupDone{std::string()});
+    }
+  }).detach();
+}
+
+void App::_process_ui_queue() {
+  while (auto message = ui_queue->take()) {
+    std::visit([this](const auto& m) { _handle(m); }, *message);
+  }
+  QTimer::singleShot(100, this, &App::_process_ui_queue);
+}
+
+void App::_handle(const WarmupDone& m) {
+  progressbar->stop_busy();
+  progressbar->set_maximum64(100);
+  progressbar->set_value64(0);
+  if (m.failure) {
+    progress_label->setText(QStringLiteral("Initialisatie mislukt."));
+    btn_run->setText(QStringLiteral("Initialisatie mislukt"));
+    btn_run->setEnabled(false);
+    seams_.dialogs.error(this, QStringLiteral("Initialisatie mislukt"), first_line_q(*m.failure, 220));
+    return;
+  }
+  progress_label->setText(QStringLiteral("Klaar voor gebruik."));
+  _ready_for_run = true;
+  _set_controls_enabled(true);
+  btn_run->setText(QStringLiteral("Anonimiseer bestand"));
+}
+
+void App::_set_controls_enabled(bool enabled) {
+  for (QAbstractButton* button : centralWidget()->findChildren<QAbstractButton*>()) button->setEnabled(enabled);
+  btn_run->setEnabled(enabled && _ready_for_run);
+  btn_cancel->setEnabled(_run_active && !_cancel_requested);
+  if (!_run_active) btn_cancel->setText(QStringLiteral("Annuleer verwerking"));
+}
+
+void App::run() {
+  if (_run_active) return;
+  const app::OptionalFiles optional_files = {{app::LABEL_PATIENTS, extra_names_path},
+                                             {app::LABEL_EMPLOYEES, extra_medewerkers_names_path},
+                                             {app::LABEL_LOCATIONS, extra_locaties_names_path},
+                                             {app::LABEL_WHITELIST, whitelist_path}};
+  const std::vector<std::string> problems = app::validate_run_paths(input_file, output_dir, log_dir, optional_files);
+  if (!problems.empty()) {
+    QString text = QStringLiteral("Corrigeer eerst:\n");
+    for (const auto& p : problems) text += QStringLiteral("\n\u2022 ") + qs(p);
+    seams_.dialogs.error(this, QStringLiteral("Controle mislukt"), text);
+    return;
+  }
+  std::error_code ec;
+  std::uint64_t size = std::filesystem::file_size(*input_file, ec);
+  if (ec) size = 0;  // checked a moment ago; a file that vanished fails in the run
+  const std::filesystem::path& shown_log = log_dir && !log_dir->empty() ? *log_dir : *output_dir;
+  QString summary = QStringLiteral("Bestand: ") + qpath(input_file->filename()) + QStringLiteral("\nGrootte: ") +
+                    qs(app::format_file_size(size)) + QStringLiteral("\nUitvoer: ") + qpath(*output_dir) +
+                    QStringLiteral("\nLog: ") + qpath(shown_log);
+  if (size > LARGE_FILE_BYTES) summary += QStringLiteral("\n\nGroot bestand; de verwerking kan enige tijd duren.");
+  summary += QStringLiteral("\n\nStart anonimiseren?");
+  if (!seams_.dialogs.ask_ok_cancel(this, QStringLiteral("Controle voor start"), summary)) return;
+
+  app::Settings settings;
+  settings.input_file = *input_file;
+  settings.output_dir = *output_dir;
+  settings.log_dir = log_dir;
+  const std::pair<const char32_t*, const std::optional<std::filesystem::path>*> lists[] = {
+      {U"patient", &extra_names_path}, {U"medewerker", &extra_medewerkers_names_path},
+      {U"locatie", &extra_locaties_names_path}};
+  for (const auto& [kind, path] : lists) {
+    if (*path) settings.extra_names_paths.emplace_back(kind, **path);
+  }
+  deid::FilterGroups disabled;
+  for (const auto& [key, on] : filter_vars()) {
+    if (!on) disabled.insert(key);
+  }
+  std::string line = "[GUI] Uitgeschakelde groepen: {";
+  bool first = true;
+  for (const auto& key : disabled) {
+    line += (first ? "'" : ", '") + key + "'";
+    first = false;
+  }
+  seams_.diagnostic(line + "}");
+  settings.disabled_groups = disabled;
+  settings.whitelist_path = whitelist_path;
+
+  _run_active = true;
+  _cancel_requested = false;
+  _cancel_event = std::make_shared<app::CancelFlag>();
+  _run_started_at = _now();
+  _current_phase = std::string(app::PHASE_PREPARING);
+  _last_output_path.reset();
+  _last_log_path.reset();
+  result_links->hide();
+  _set_controls_enabled(false);
+  btn_run->setText(QStringLiteral("Anonimiseren..."));
+  btn_cancel->setText(QStringLiteral("Annuleer verwerking"));
+  btn_cancel->setEnabled(true);
+  _replace_preview(QString());
+  progressbar->stop_busy();
+  progressbar->set_maximum64(static_cast<std::int64_t>(std::max<std::uint64_t>(size, 1)));
+  progressbar->set_value64(0);
+  progress_label->setText(qs(app::initial_status_text(size)));
+
+  std::thread([queue = ui_queue, run_fn = seams_.run, cancel = _cancel_event, settings = std::move(settings)] {
+    try {
+      app::RunResult result = run_fn(
+          settings, [&queue](std::uint64_t done, std::uint64_t total) { queue->put(RunProgress{done, total}); },
+          cancel.get(), [&queue](std::string_view phase) { queue->put(RunPhase{std::string(phase)}); });
+      queue->put(RunSuccess{std::move(result.preview), result.output_path, result.log_path});
+    } catch (const app::ProcessingCancelled&) {
+      queue->put(RunCancelled{});
+    } catch (const std::exception& e) {
+      queue->put(RunError{std::string(e.what())});
+    } catch (...) {
+      queue->put(RunError{std::string()});
+    }
+  }).detach();
+}
+
+void App::_handle(const RunProgress& m) {
+  const std::uint64_t total = std::max<std::uint64_t>(m.total, 1);
+  const std::uint64_t processed = std::min(m.processed, total);
+  progressbar->set_maximum64(static_cast<std::int64_t>(total));
+  progressbar->set_value64(static_cast<std::int64_t>(processed));
+  progress_label->setText(qs(app::progress_status_text(_current_phase, processed, total, _now() - _run_started_at)));
+}
+
+void App::_handle(const RunPhase& m) {
+  _current_phase = m.phase;
+  if (m.phase == app::PHASE_SAVING) {
+    btn_cancel->setEnabled(false);
+    btn_cancel->setText(QStringLiteral("Afronden..."));
+  }
+  progress_label->setText(qs(m.phase));
+}
+
+void App::_end_run() {
+  progressbar->stop_busy();
+  _run_active = false;
+  _cancel_event.reset();
+  _cancel_requested = false;
+  _set_controls_enabled(true);
+  btn_run->setText(QStringLiteral("Anonimiseer bestand"));
+}
+
+void App::_handle(const RunSuccess& m) {
+  progressbar->set_value64(progressbar->maximum64());
+  _last_output_path = m.output_path;
+  _last_log_path = m.log_path;
+  result_links->show();
+  _end_run();
+  progress_label->setText(QStringLiteral("Gereed | verwerking en uitvoer opslaan voltooid"));
+  _replace_preview(QString::fromUcs4(m.preview.data(), static_cast<qsizetype>(m.preview.size())));
+  _show_run_log_popup(m.log_path);
+}
+
+void App::_handle(const RunCancelled& /*m*/) {
+  _end_run();
+  btn_cancel->setText(QStringLiteral("Annuleer verwerking"));
+  progress_label->setText(QStringLiteral("Geannuleerd | er is geen gedeeltelijke uitvoer opgeslagen."));
+}
+
+void App::_handle(const RunError& m) {
+  _end_run();
+  progress_label->setText(QStringLiteral("Anonimiseren mislukt."));
+  seams_.dialogs.error(this, QStringLiteral("Verwerking mislukt"), first_line_q(m.failure, 240));
+}
+
+void App::cancel_run() {
+  if (!_run_active || _cancel_requested) return;
+  if (!seams_.dialogs.ask_yes_no(this, QStringLiteral("Annuleren bevestigen"),
+                                 QStringLiteral("De huidige tekstchunk wordt afgemaakt. Gedeeltelijke uitvoer wordt "
+                                                "verwijderd. Annuleren?"))) {
+    return;
+  }
+  if (!_run_active) return;  // the run ended while the question was open
+  _cancel_requested = true;
+  _cancel_event->set();
+  btn_cancel->setEnabled(false);
+  btn_cancel->setText(QStringLiteral("Annuleren..."));
+  progress_label->setText(qs(_current_phase) + QStringLiteral(" | Annuleren na de huidige tekstchunk..."));
+}
+
+void App::_on_close(QCloseEvent* event) {
+  if (_run_active) {
+    event->ignore();
+    seams_.dialogs.warning(this, QStringLiteral("Verwerking bezig"),
+                           QStringLiteral("Wacht tot de run klaar is of annuleer eerst."));
+    return;
+  }
+  event->accept();
+}
+
+void App::_save_preferences() {
+  std::set<std::string> disabled;
+  for (const auto& [key, on] : filter_vars()) {
+    if (!on) disabled.insert(key);
+  }
+  try {
+    save_preferences(disabled);
+  } catch (const std::system_error&) {
+    progress_label->setText(QStringLiteral("Instellingen opslaan mislukt."));
+  }
+}
+
+void App::_replace_preview(const QString& text) {
+  txt_out->setReadOnly(false);
+  txt_out->clear();
+  if (!text.isEmpty()) txt_out->setPlainText(text);
+  txt_out->setReadOnly(true);
+}
+
+}  // namespace gui

@@ -1,0 +1,63 @@
+#include "gui/seams.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+#include <cstdio>
+
+#include "engine/deduce_adapter.h"
+#include "gui/platform.h"
+
+namespace gui {
+
+Dialogs default_dialogs() {
+  Dialogs d;
+  d.error = [](QWidget* owner, const QString& title, const QString& text) {
+    QMessageBox::critical(owner, title, text);
+  };
+  d.warning = [](QWidget* owner, const QString& title, const QString& text) {
+    QMessageBox::warning(owner, title, text);
+  };
+  d.ask_yes_no = [](QWidget* owner, const QString& title, const QString& text) {
+    return QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+           QMessageBox::Yes;
+  };
+  d.ask_ok_cancel = [](QWidget* owner, const QString& title, const QString& text) {
+    return QMessageBox::question(owner, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
+           QMessageBox::Ok;
+  };
+  d.open_file = [](QWidget* owner, const QString& title, const QString& dir, const QString& filter) {
+    return QFileDialog::getOpenFileName(owner, title, dir, filter);
+  };
+  d.choose_dir = [](QWidget* owner, const QString& title, const QString& dir) {
+    return QFileDialog::getExistingDirectory(owner, title, dir);
+  };
+  return d;
+}
+
+Seams default_seams() {
+  Seams s;
+  s.warmup = [] { engine::warmup_deducefy(); };
+  s.run = [](const app::Settings& settings, const app::RunProgressCallback& progress, const app::CancelFlag* cancel,
+             const app::PhaseCallback& phase) {
+    app::MainController controller(settings);
+    return controller.run(progress, cancel, phase);
+  };
+  s.dialogs = default_dialogs();
+  s.open_path = [](const std::filesystem::path& path) -> std::optional<std::string> {
+    const platform::OpenResult shell = platform::shell_open(path);
+    if (shell.handled) return shell.error;
+    const QString local = QString::fromStdU16String(path.u16string());
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(local))) return std::nullopt;
+    return std::string("Geen standaardtoepassing gevonden om dit pad te openen.");
+  };
+  s.diagnostic = [](const std::string& line) {
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  };
+  return s;
+}
+
+}  // namespace gui

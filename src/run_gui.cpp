@@ -1,0 +1,18 @@
+// Entry point of the window: identity and DPI request for the process,
+// then one main window and the event loop until it is closed.
+#include <QApplication>
+
+#include "gui/app.h"
+#include "gui/platform.h"
+#include "gui/theme.h"
+
+int main(int argc, char** argv) {
+  // Both must happen before the first window exists.
+  gui::platform::set_app_user_model_id(L"Varnek.CorvanLind.RezizirareruViru");
+  gui::enable_dpi_awareness();
+  QApplication application(argc, argv);
+  auto* window = new gui::App();
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+  return QApplication::exec();
+}
