@@ -52,6 +52,7 @@ std::optional<std::filesystem::path> non_empty(const std::optional<std::filesyst
 struct RunState {
   Clock::time_point monotonic_start;
   LocalDateTime started_at;
+  std::filesystem::path input_file;
   engine::ListPaths lists;
   std::filesystem::path log_dir;
   std::uint64_t total_input_bytes = 0;
@@ -76,6 +77,7 @@ struct RunState {
     v.status = std::string(status);
     v.started_at = started_at;
     v.duration_seconds = elapsed_seconds();
+    v.input_file = input_file;
     v.input_bytes = total_input_bytes;
     v.processed_bytes = input_progress;
     v.active_filters = active_labels;
@@ -107,6 +109,12 @@ std::unique_ptr<engine::Anonymizer> default_anonymizer(
     const std::optional<std::filesystem::path>& whitelist) {
   return std::make_unique<engine::Anonymizer>(std::nullopt, disabled, std::nullopt, lists,
                                               whitelist);
+}
+
+engine::LineSource default_lines(const std::filesystem::path& input,
+                                 io::ProgressCallback progress) {
+  auto lines = std::make_shared<io::LineStream>(io::iter_lines_smart(input, std::move(progress)));
+  return [lines] { return lines->next(); };
 }
 
 // The preview: the kept text cut to PREVIEW_LIMIT, with the note when the
@@ -179,6 +187,7 @@ std::string file_timestamp(const LocalDateTime& t) {
 MainController::MainController(Settings settings, RunHooks hooks)
     : settings_(std::move(settings)), hooks_(std::move(hooks)) {
   if (!hooks_.make_anonymizer) hooks_.make_anonymizer = default_anonymizer;
+  if (!hooks_.open_lines) hooks_.open_lines = default_lines;
   if (!hooks_.wall_clock) hooks_.wall_clock = [] { return std::chrono::system_clock::now(); };
   if (hooks_.chunk_chars == 0) hooks_.chunk_chars = engine::CHUNK_CHARS;
 }
@@ -190,6 +199,7 @@ RunState prepare_run(const Settings& s, const RunHooks& hooks) {
   RunState st;
   st.monotonic_start = Clock::now();
   st.started_at = to_local(hooks.wall_clock());
+  st.input_file = s.input_file;
   st.lists = detail::derive_list_map(s);
   create_folder(s.output_dir);
   st.log_dir = non_empty(s.log_dir).value_or(s.output_dir);
@@ -248,11 +258,12 @@ class RunSteps {
     const std::unique_ptr<engine::Anonymizer> anonymizer = hooks_.make_anonymizer(
         st_.lists, settings_.disabled_groups, non_empty(settings_.whitelist_path));
     FileWriter output(*st_.temp_output);
-    auto lines = std::make_shared<io::LineStream>(io::iter_lines_smart(
-        settings_.input_file,
-        [this](std::uint64_t processed, std::uint64_t) { st_.input_progress = processed; }));
     engine::Anonymizer::Stream chunks = anonymizer->anonymize_stream(
-        [lines] { return lines->next(); }, st_.stats, hooks_.chunk_chars);
+        hooks_.open_lines(settings_.input_file,
+                          [this](std::uint64_t processed, std::uint64_t) {
+                            st_.input_progress = processed;
+                          }),
+        st_.stats, hooks_.chunk_chars);
 
     std::u32string kept;
     std::uint64_t total_written = 0;

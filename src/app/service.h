@@ -41,6 +41,7 @@
 #include "app/status_text.h"
 #include "engine/core.h"
 #include "engine/stats.h"
+#include "io/text_io.h"
 
 namespace app {
 
@@ -69,6 +70,11 @@ struct RunHooks {
       const engine::ListPaths& lists, const std::optional<deid::FilterGroups>& disabled,
       const std::optional<std::filesystem::path>& whitelist)>;
   AnonymizerFactory make_anonymizer;
+  // Opens the lines of the input file, reporting consumed bytes to
+  // `progress`. Default: io::iter_lines_smart.
+  using LineOpener = std::function<engine::LineSource(const std::filesystem::path& input,
+                                                      io::ProgressCallback progress)>;
+  LineOpener open_lines;
   // The local wall clock. Default: std::chrono::system_clock::now.
   std::function<std::chrono::system_clock::time_point()> wall_clock;
   // Chunk size of the pipeline, in code points.
