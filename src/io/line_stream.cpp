@@ -13,6 +13,7 @@ namespace io {
 namespace {
 
 constexpr std::size_t READ_BLOCK = 1 << 16;
+constexpr std::size_t MIN_READ_BLOCK = 1 << 12;
 constexpr auto REPORT_INTERVAL = std::chrono::milliseconds(250);
 
 std::uint64_t bom_allowance(StreamEncoding e) {
@@ -87,6 +88,7 @@ struct LineStream::State {
   std::optional<RawFile> file;
   std::optional<Decoder> decoder;
   bool eof = false;
+  std::size_t block_size = 0;
   std::unique_ptr<unsigned char[]> block;  // one read block of raw bytes
   std::unique_ptr<char32_t[]> chars;       // its decoded characters
   std::size_t nchars = 0;
@@ -107,8 +109,11 @@ void LineStream::State::start() {
   processed = std::min(total, bom_allowance(encoding));
   if (progress) last_report = clock();
   file.emplace(path);
-  block = std::make_unique<unsigned char[]>(READ_BLOCK);
-  chars = std::make_unique<char32_t[]>(Decoder::max_output(READ_BLOCK));
+  // Small files get small buffers; a file that grows is still read whole.
+  block_size = static_cast<std::size_t>(
+      std::clamp<std::uint64_t>(total + 1, MIN_READ_BLOCK, READ_BLOCK));
+  block = std::make_unique_for_overwrite<unsigned char[]>(block_size);
+  chars = std::make_unique_for_overwrite<char32_t[]>(Decoder::max_output(block_size));
   started = true;
 }
 
@@ -118,7 +123,7 @@ bool LineStream::State::refill() {
   nchars = 0;
   while (nchars == 0) {
     if (eof) return false;
-    const std::size_t got = file->read(block.get(), READ_BLOCK);
+    const std::size_t got = file->read(block.get(), block_size);
     std::size_t skip = 0;
     if (!decoder) {
       const auto [codec, bom] = stream_codec(

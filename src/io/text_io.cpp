@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
-#include <vector>
+#include <memory>
 
 #include "io/codecs.h"
 #include "io/raw_file.h"
@@ -91,14 +91,16 @@ StreamEncoding detect_encoding(const std::filesystem::path& path, std::size_t sa
 bool is_valid_utf8(std::string_view head, std::FILE* rest, std::size_t block_size) {
   Utf8Validator validator;
   if (!validator.feed(head)) return false;
-  std::vector<char> block(std::max<std::size_t>(block_size, 1));
+  // Left uninitialised: only the bytes that fread stores are looked at.
+  const std::size_t size = std::max<std::size_t>(block_size, 1);
+  const std::unique_ptr<char[]> block(new char[size]);
   for (;;) {
-    const std::size_t got = std::fread(block.data(), 1, block.size(), rest);
+    const std::size_t got = std::fread(block.get(), 1, size, rest);
     if (got == 0) {
       if (std::ferror(rest)) throw FileSystemError("Cannot read file while checking its encoding");
       break;
     }
-    if (!validator.feed(std::string_view(block.data(), got))) return false;
+    if (!validator.feed(std::string_view(block.get(), got))) return false;
   }
   return validator.finish();
 }
