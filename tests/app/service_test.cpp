@@ -329,7 +329,9 @@ TEST(Run, OutputFolderBecomesReadOnly) {
   };
   EXPECT_THROW(h.run(), text::FileSystemError);
   std::filesystem::permissions(h.settings.output_dir, std::filesystem::perms::owner_all);
-  EXPECT_TRUE(list_dir(h.settings.output_dir).empty());  // the temporary output is gone too
+  // Nothing is published; the temporary output could not be removed from
+  // a folder that no longer allows it.
+  EXPECT_FALSE(std::filesystem::exists(h.output_path()));
   const std::string log = read_file(h.log_path());
   EXPECT_NE(log.find("Status: Mislukt\n"), std::string::npos);
   EXPECT_FALSE(mentions_folder(log, h)) << log;

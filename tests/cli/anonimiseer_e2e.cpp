@@ -1,0 +1,239 @@
+// Runs the built `anonimiseer` as a child process on real files, with the
+// build's lookup cache seeded into a temporary LOCALAPPDATA.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/temp_dir.h"  // tests/app
+
+namespace {
+
+using app_test::list_dir;
+using app_test::read_file;
+using app_test::TempDir;
+using Strings = std::vector<std::string>;
+
+constexpr int TIMEOUT_SECONDS = 300;
+
+// One LOCALAPPDATA for the whole binary, so the cache is seeded once.
+const std::filesystem::path& local_app_data() {
+  static TempDir dir;
+  return dir.path();
+}
+
+struct Child {
+  pid_t pid = -1;
+  std::filesystem::path out_file, err_file;
+};
+
+Child spawn(const Strings& args, const std::filesystem::path& io_dir) {
+  Child c{-1, io_dir / "stdout.txt", io_dir / "stderr.txt"};
+  const std::string lad = "LOCALAPPDATA=" + local_app_data().string();
+  c.pid = ::fork();
+  if (c.pid == 0) {
+    const int out = ::open(c.out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(c.err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    ::putenv(const_cast<char*>(lad.c_str()));
+    std::vector<char*> argv{const_cast<char*>(CL_ANONIMISEER)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(CL_ANONIMISEER, argv.data());
+    ::_exit(127);
+  }
+  return c;
+}
+
+// The exit status, or -1 when the child did not exit normally in time.
+int wait_for(const Child& c) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TIMEOUT_SECONDS);
+  int status = 0;
+  while (::waitpid(c.pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(c.pid, SIGKILL);
+      ::waitpid(c.pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome run_cli(const Strings& args, const TempDir& dir) {
+  const Child c = spawn(args, dir.path());
+  const int status = wait_for(c);
+  return {status, read_file(c.out_file), read_file(c.err_file)};
+}
+
+const std::string NOTE =
+    "Op 12 maart 2023 sprak ik met mevrouw Anna Jansen in Utrecht over haar medicatie.\n"
+    "Zij is bereikbaar op 06-12345678 of anna.jansen@example.nl.\n";
+
+// A notes file of about `bytes` bytes.
+void write_notes(const std::filesystem::path& p, std::size_t bytes) {
+  std::string s;
+  while (s.size() < bytes) s += NOTE;
+  app_test::write_file(p, s);
+}
+
+// `count` lines of about `line_bytes` bytes each: every chunk is one long
+// line, so one chunk keeps the library busy for a while.
+void write_long_lines(const std::filesystem::path& p, std::size_t count, std::size_t line_bytes) {
+  std::string line;
+  while (line.size() < line_bytes) line += "Anna Jansen kwam op 12 maart 2023 in Utrecht. ";
+  line += "\n";
+  std::string s;
+  for (std::size_t i = 0; i < count; ++i) s += line;
+  app_test::write_file(p, s);
+}
+
+bool wait_for_hidden_file(const std::filesystem::path& dir, const std::string& prefix) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TIMEOUT_SECONDS);
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (const auto& name : list_dir(dir))
+      if (name.starts_with(prefix)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+TEST(Anonimiseer, HelpExitsZero) {
+  TempDir dir;
+  const Outcome o = run_cli({"--help"}, dir);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_NE(o.out.find("email_addresses"), std::string::npos);
+  EXPECT_NE(o.out.find("Gebruik: anonimiseer"), std::string::npos);
+}
+
+TEST(Anonimiseer, UsageAndPreflightErrorsExitTwoAndCreateNothing) {
+  struct Case {
+    const char* name;
+    Strings args;  // "@" is replaced by the temporary folder
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"unknown group", {"@/in.txt", "-o", "@/out", "--uit", "namen"}, "Onbekende filtergroep"},
+      {"unknown option", {"@/in.txt", "-o", "@/out", "--snel"}, "Onbekende optie: --snel"},
+      {"no input", {"-o", "@/out"}, "Invoerbestand: selecteer een bestand."},
+      {"missing input", {"@/weg.txt", "-o", "@/out"},
+       "Invoerbestand: bestand bestaat niet of is geen bestand."},
+      {"missing list", {"@/in.txt", "-o", "@/out", "--patienten", "@/weg.txt"},
+       "Patiëntenlijst: bestand bestaat niet of is geen bestand."},
+      {"list that is not .txt", {"@/in.txt", "-o", "@/out", "--locaties", "@/l.csv"},
+       "Locatielijst: alleen .txt-bestanden worden ondersteund."},
+      {"missing output folder", {"@/in.txt", "-o", "@/nope"},
+       "Uitvoermap: selecteer een bestaande map."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    app_test::write_file(dir / "in.txt", NOTE);
+    std::filesystem::create_directories(dir / "out");
+    Strings args;
+    for (std::string a : c.args) {
+      if (a.starts_with("@")) a = dir.path().string() + a.substr(1);
+      args.push_back(a);
+    }
+    const Outcome o = run_cli(args, dir);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    EXPECT_TRUE(o.out.empty());
+    EXPECT_TRUE(list_dir(dir / "out").empty());
+    EXPECT_EQ(list_dir(dir.path()), (Strings{"in.txt", "out", "stderr.txt", "stdout.txt"}));
+  }
+}
+
+TEST(Anonimiseer, SuccessPrintsOnlyThePaths) {
+  TempDir dir;
+  app_test::write_file(dir / "in/notes.txt", NOTE);
+  app_test::write_file(dir / "white.txt", "medicatie\n");
+  std::filesystem::create_directories(dir / "out");
+  std::filesystem::create_directories(dir / "logs");
+  const Outcome o = run_cli({(dir / "in/notes.txt").string(), "-o", (dir / "out").string(),
+                             "--log-dir", (dir / "logs").string(), "--whitelist",
+                             (dir / "white.txt").string(), "--uit", "urls"},
+                            dir);
+  ASSERT_EQ(o.status, 0) << o.err;
+  const Strings outputs = list_dir(dir / "out");
+  const Strings logs = list_dir(dir / "logs");
+  ASSERT_EQ(outputs.size(), 1u);
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(o.out, "Uitvoer: " + (dir / "out" / outputs[0]).string() + "\nLog: " +
+                       (dir / "logs" / logs[0]).string() + "\n");
+  EXPECT_TRUE(o.err.empty()) << o.err;  // not a terminal: no progress line
+  const std::string output = read_file(dir / "out" / outputs[0]);
+  EXPECT_EQ(output.find("Anna Jansen"), std::string::npos) << output;
+  EXPECT_NE(output.find("medicatie"), std::string::npos) << output;
+  const std::string log = read_file(dir / "logs" / logs[0]);
+  EXPECT_NE(log.find("Status: Geslaagd\n"), std::string::npos);
+  EXPECT_NE(log.find("Whitelist gebruikt: Ja\n"), std::string::npos);
+  EXPECT_NE(log.find("Uitgeschakelde filtergroepen:\n  - URL\u2019s / websites\n"),
+            std::string::npos);
+}
+
+TEST(Anonimiseer, FailedRunExitsOne) {
+  TempDir dir;
+  app_test::write_file(dir / "in.txt", NOTE);
+  app_test::write_file(dir / "pat.txt", "\xEF\xBB\xBF\xFF\xFE kapot\n");
+  std::filesystem::create_directories(dir / "out");
+  const Outcome o = run_cli({(dir / "in.txt").string(), "-o", (dir / "out").string(),
+                             "--patients", (dir / "pat.txt").string()},
+                            dir);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("Anonimiseren mislukt: "), std::string::npos) << o.err;
+  const Strings files = list_dir(dir / "out");
+  ASSERT_EQ(files.size(), 1u);  // only the log
+  EXPECT_NE(read_file(dir / "out" / files[0]).find("Status: Mislukt\n"), std::string::npos);
+  EXPECT_EQ(o.out.find("Jansen"), std::string::npos);
+  EXPECT_EQ(o.err.find("Jansen"), std::string::npos);
+}
+
+TEST(Anonimiseer, CtrlCCancelsAfterTheCurrentChunk) {
+  TempDir dir;
+  write_notes(dir / "notes.txt", 40u << 20);
+  std::filesystem::create_directories(dir / "out");
+  std::filesystem::create_directories(dir / "logs");
+  const Child c = spawn({(dir / "notes.txt").string(), "-o", (dir / "out").string(), "--log-dir",
+                         (dir / "logs").string()},
+                        dir.path());
+  // The hidden temporary output exists once the run has started.
+  ASSERT_TRUE(wait_for_hidden_file(dir / "out", ".notes_anonymized_"));
+  ::kill(c.pid, SIGINT);
+  EXPECT_EQ(wait_for(c), 130);
+  EXPECT_NE(read_file(c.err_file).find("Geannuleerd"), std::string::npos);
+  EXPECT_TRUE(list_dir(dir / "out").empty());
+  const Strings logs = list_dir(dir / "logs");
+  ASSERT_EQ(logs.size(), 1u);
+  const std::string log = read_file(dir / "logs" / logs[0]);
+  EXPECT_NE(log.find("Status: Geannuleerd\n"), std::string::npos);
+  EXPECT_TRUE(read_file(c.out_file).empty());
+}
+
+TEST(Anonimiseer, SecondCtrlCEndsAtOnce) {
+  TempDir dir;
+  write_long_lines(dir / "notes.txt", 10, 4u << 20);
+  std::filesystem::create_directories(dir / "out");
+  const Child c = spawn({(dir / "notes.txt").string(), "-o", (dir / "out").string()}, dir.path());
+  ASSERT_TRUE(wait_for_hidden_file(dir / "out", ".notes_anonymized_"));
+  ::kill(c.pid, SIGINT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ::kill(c.pid, SIGINT);
+  EXPECT_EQ(wait_for(c), 130);
+  EXPECT_NE(read_file(c.err_file).find("Direct gestopt"), std::string::npos);
+  for (const auto& name : list_dir(dir / "out")) EXPECT_FALSE(name.ends_with(".txt")) << name;
+}
+
+}  // namespace

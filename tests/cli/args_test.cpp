@@ -1,0 +1,81 @@
+#include "cli/args.h"
+
+#include <gtest/gtest.h>
+
+#include "app/enums.h"
+
+namespace {
+
+using cli::parse_arguments;
+using Strings = std::vector<std::string>;
+
+TEST(ParseArguments, FullCommandLineWithAliases) {
+  const auto r = parse_arguments({"in.txt", "--output-dir", "out", "--log-dir=logs", "--patients",
+                                  "p.txt", "--medewerkers", "m.txt", "--locations", "l.txt",
+                                  "--whitelist", "w.txt", "--uit", "dates, ages", "--disable=urls,dates"});
+  ASSERT_TRUE(r.errors.empty()) << r.errors.front();
+  const cli::CliOptions& o = r.options;
+  EXPECT_EQ(o.input_file, std::filesystem::path("in.txt"));
+  EXPECT_EQ(o.output_dir, std::filesystem::path("out"));
+  EXPECT_EQ(o.log_dir, std::filesystem::path("logs"));
+  EXPECT_EQ(o.disabled_groups, (Strings{"dates", "ages", "urls"}));
+
+  const app::Settings s = cli::to_settings(o);
+  EXPECT_EQ(s.extra_names_paths, (engine::ListPaths{{U"patient", "p.txt"},
+                                                    {U"medewerker", "m.txt"},
+                                                    {U"locatie", "l.txt"}}));
+  EXPECT_EQ(s.disabled_groups, (deid::FilterGroups{"ages", "dates", "urls"}));
+  EXPECT_EQ(s.whitelist_path, std::filesystem::path("w.txt"));
+  EXPECT_FALSE(s.extra_names_path.has_value());
+
+  const app::OptionalFiles files = cli::optional_files(o);
+  ASSERT_EQ(files.size(), 4u);
+  EXPECT_EQ(files[0].first, "Patiëntenlijst");
+  EXPECT_EQ(files[3].first, "Whitelist");
+}
+
+TEST(ParseArguments, OnlyGivenListsAndNoLogFolder) {
+  const auto r = parse_arguments({"-o", "out", "--locaties", "l.txt", "in.txt"});
+  ASSERT_TRUE(r.errors.empty());
+  const app::Settings s = cli::to_settings(r.options);
+  EXPECT_EQ(s.extra_names_paths, (engine::ListPaths{{U"locatie", "l.txt"}}));
+  EXPECT_FALSE(s.log_dir.has_value());
+  EXPECT_EQ(s.disabled_groups, deid::FilterGroups{});
+}
+
+TEST(ParseArguments, Errors) {
+  struct Case {
+    const char* name;
+    Strings args;
+    std::string error_start;
+  };
+  const std::vector<Case> cases = {
+      {"unknown option", {"in.txt", "--snel"}, "Onbekende optie: --snel"},
+      {"unknown group", {"in.txt", "--uit", "names,namen"}, "Onbekende filtergroep: \"namen\""},
+      {"missing value", {"in.txt", "-o"}, "Optie -o verwacht een waarde."},
+      {"two inputs", {"a.txt", "b.txt"}, "Meer dan één invoerbestand"},
+      {"option twice", {"-o", "a", "--uitvoer", "b"}, "Optie --uitvoer is meer dan eens"},
+  };
+  for (const Case& c : cases) {
+    const auto r = parse_arguments(c.args);
+    ASSERT_EQ(r.errors.size(), 1u) << c.name;
+    EXPECT_TRUE(r.errors[0].starts_with(c.error_start)) << c.name << ": " << r.errors[0];
+  }
+}
+
+TEST(ParseArguments, DoubleDashEndsOptions) {
+  const auto r = parse_arguments({"-o", "out", "--", "-raar.txt"});
+  ASSERT_TRUE(r.errors.empty());
+  EXPECT_EQ(r.options.input_file, std::filesystem::path("-raar.txt"));
+}
+
+TEST(HelpText, ListsEveryGroupKeyWithItsLabel) {
+  const std::string help = cli::help_text();
+  for (const auto& g : app::DEDUCE_FILTER_GROUPS) {
+    const auto at = help.find("  " + std::string(g.key) + " ");
+    ASSERT_NE(at, std::string::npos) << g.key;
+    EXPECT_NE(help.find(std::string(g.label), at), std::string::npos) << g.key;
+  }
+}
+
+}  // namespace
