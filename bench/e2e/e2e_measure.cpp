@@ -1,0 +1,108 @@
+// e2e_measure: the helper of bench/e2e/run.sh.
+//
+//   e2e_measure notes FILE MEGABYTES   writes synthetic Dutch care notes
+//   e2e_measure copy IN OUT            decode-and-copy baseline: streams IN
+//                                      through the line reader and writes it
+//                                      back as UTF-8; prints seconds and MB/s
+//   e2e_measure run CMD ARGS...        runs CMD; prints wall seconds and the
+//                                      child's peak resident memory in MB
+//
+// Output lines are "key value" pairs for the script to read.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "io/text_io.h"
+#include "text/utf.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// Notes with varied names, places, dates and numbers, so the library's
+// caches and code tables see realistic variety.
+int write_notes(const char* path, double megabytes) {
+  static const std::vector<std::string> first = {"Anna", "Pieter", "Fatima", "Johan", "Sanne",
+                                                 "Mohamed", "Eva", "Kees", "Lotte", "Daan"};
+  static const std::vector<std::string> last = {"Jansen", "de Vries", "van den Berg", "Bakker",
+                                                "El Amrani", "Visser", "Smit", "de Jong"};
+  static const std::vector<std::string> place = {"Utrecht", "Amersfoort", "Zwolle", "Leiden",
+                                                 "Groningen", "Tilburg", "Deventer"};
+  static const std::vector<std::string> month = {"januari", "maart", "mei", "juli", "oktober"};
+  std::mt19937 rng(12345);
+  const auto pick = [&rng](const std::vector<std::string>& v) { return v[rng() % v.size()]; };
+  std::ofstream out(path, std::ios::binary);
+  const auto target = static_cast<std::uint64_t>(megabytes * 1048576.0);
+  std::uint64_t written = 0;
+  std::string note;
+  while (written < target) {
+    note = "Rapportage " + std::to_string(1 + rng() % 28) + " " + pick(month) + " 2023: " +
+           "mevrouw " + pick(first) + " " + pick(last) + " (" + std::to_string(60 + rng() % 35) +
+           " jaar) uit " + pick(place) + " had een rustige nacht. Medicatie volgens schema, "
+           "bloeddruk gemeten en genoteerd. Dochter belde vanaf 06-" +
+           std::to_string(10000000 + rng() % 89999999) + " en komt morgen op bezoek.\n"
+           "Overleg met collega " + pick(first) + " over de wondzorg; verband verwisseld, "
+           "wond ziet er schoon uit. Cliënt at goed en heeft gewandeld in de tuin.\n";
+    out << note;
+    written += note.size();
+  }
+  return out ? 0 : 1;
+}
+
+int copy(const char* in, const char* out_path) {
+  const auto start = Clock::now();
+  std::FILE* out = std::fopen(out_path, "wb");
+  if (!out) return 1;
+  io::LineStream lines = io::iter_lines_smart(in, [](std::uint64_t, std::uint64_t) {});
+  std::uint64_t bytes = 0;
+  while (auto line = lines.next()) {
+    const std::string utf8 = text::u32_to_utf8(*line);
+    std::fwrite(utf8.data(), 1, utf8.size(), out);
+    bytes += utf8.size();
+  }
+  std::fclose(out);
+  const double s = seconds_since(start);
+  std::printf("seconds %.3f\nmb_per_s %.1f\n", s, static_cast<double>(bytes) / 1048576.0 / s);
+  return 0;
+}
+
+int run(char** argv) {
+  const auto start = Clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execvp(argv[0], argv);
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  const double s = seconds_since(start);
+  std::printf("seconds %.3f\npeak_rss_mb %.1f\nexit %d\n", s,
+              static_cast<double>(usage.ru_maxrss) / 1024.0,
+              WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "notes" && argc == 4) return write_notes(argv[2], std::atof(argv[3]));
+  if (mode == "copy" && argc == 4) return copy(argv[2], argv[3]);
+  if (mode == "run" && argc > 2) return run(argv + 2);
+  std::fprintf(stderr, "gebruik: e2e_measure notes FILE MB | copy IN OUT | run CMD ARGS...\n");
+  return 2;
+}
