@@ -209,6 +209,11 @@ std::size_t after_title(const Scan& s, std::size_t i) {
 bool line_start_or_label(const Scan& s, std::size_t i) {
   if (i == 0 || s.toks[i].newline_before) return true;
   if (s.punct(i - 1, U':')) return true;
+  // A list bullet or a dash between header fields: "- Jansen, J.", "kamer 2 – Prins, F."
+  if ((s.punct(i - 1, U'-') || s.punct(i - 1, U'\u2013') || s.punct(i - 1, U'\u2022')) && s.toks[i].space_before &&
+      s.toks[i - 1].space_before) {
+    return true;
+  }
   const std::size_t gap_start = s.toks[i - 1].end;
   return s.text.substr(gap_start, s.toks[i].start - gap_start).find(U'\t') != std::u32string_view::npos;
 }
@@ -217,7 +222,7 @@ bool line_start_or_label(const Scan& s, std::size_t i) {
 // first name, trailing particles; at the start of a line or after a label,
 // or with a surname in capitals. One past the end, or i.
 std::size_t header_name(const Scan& s, std::size_t i) {
-  if (!(cap(s, i) || particle(s, i)) || s.has(i, NEVER)) return i;
+  if (!particle(s, i) && (!cap(s, i) || s.has(i, NEVER))) return i;
   std::size_t k = i;
   while (k < s.size() && particle(s, k) && k - i < 4) k += particle_len(s, k);
   std::size_t words = 0;
@@ -230,18 +235,25 @@ std::size_t header_name(const Scan& s, std::size_t i) {
   }
   if (words == 0 || !s.punct(k, U',') || k + 1 >= s.size() || s.toks[k + 1].newline_before) return i;
   if (!upper && !line_start_or_label(s, i)) return i;
-  if (words > 1 && !upper) return i;
   std::size_t e = k + 1;
   const std::size_t after_comma = e;
   while (initial_at(s, e)) e += 2;
+  // Two surname words only after a label and before initials: "Naam: Bouzambani-Ben Akhannali, N.C."
+  const bool labelled = i > 0 && !s.toks[i].newline_before;
+  if (words > 1 && !upper && !(words == 2 && labelled && e > after_comma)) return i;
   if (e == after_comma) {
     if (!cap(s, e) || s.has(e, NEVER | flag::STOPWORD) || s.toks[e].shape == Shape::Upper) return i;
     ++e;
   }
   while (e < s.size() && particle(s, e) && !s.toks[e].newline_before) e += particle_len(s, e);
-  // The header ends there: line end, punctuation or a bracket.
-  if (e < s.size() && !s.toks[e].newline_before && s.toks[e].kind != TokenKind::Punct) return i;
-  if (!upper && s.has(i, flag::COMMON) && !s.has(i, LISTED) && e == after_comma + 1) return i;
+  // The header ends there: line end, punctuation, a bracket or a tab before the next field.
+  if (e < s.size() && !s.toks[e].newline_before && s.toks[e].kind != TokenKind::Punct &&
+      s.text.substr(s.toks[e - 1].end, s.toks[e].start - s.toks[e - 1].end).find(U'\t') == std::u32string_view::npos) {
+    return i;
+  }
+  std::size_t surname = i;
+  while (surname < k && particle(s, surname)) surname += particle_len(s, surname);
+  if (!upper && s.has(surname, flag::COMMON) && !s.has(surname, LISTED) && e == after_comma + 1) return i;
   return e;
 }
 
@@ -308,6 +320,12 @@ void find_names(Scan& s) {
       std::size_t j = i + 1;
       if (s.punct(j, U':')) ++j;
       const bool short_caps = j < n && s.toks[j].shape == Shape::Upper && s.toks[j].size() < 4;
+      // "Cliënt: Jansen, J.P." is a header form after the label.
+      if (std::size_t e = header_name(s, j); e > j) {
+        add_span(s, found, j, e, 6);
+        i = e - 1;
+        continue;
+      }
       if (j < n && cap(s, j) && !short_caps && !s.toks[j].sentence_start && !s.has(j, flag::MEDICAL)) {
         if (std::size_t e = parse_name(s, j, Ctx::Strong, false); e > j) {
           add_span(s, found, j, e, 5);
