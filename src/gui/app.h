@@ -13,6 +13,7 @@
 // standard output) goes through the `Seams` given at construction.
 #pragma once
 
+#include <QDialog>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
@@ -32,7 +33,7 @@
 #include "gui/ui_queue.h"
 #include "gui/window_math.h"
 
-class QDialog;
+
 class QFrame;
 class QGridLayout;
 class QLabel;

@@ -1,0 +1,332 @@
+// The window's states as the user sees them: texts and enabled state of
+// every control in initialising, warm-up failed, ready, running, cancelling
+// and finishing; path rows; filters and their preferences; closing.
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/enums.h"
+#include "gui/preferences.h"
+#include "gui/tooltip.h"
+#include "gui/widgets.h"
+#include "gui_fixture.h"
+
+namespace {
+
+using gui::AppProbe;
+using gui_test::GatedRun;
+using gui_test::GatedWarmup;
+using gui_test::GuiTest;
+using gui_test::wait_until;
+
+// What a state shows.
+struct Expect {
+  QString run_text;
+  bool run_enabled;
+  QString cancel_text;
+  bool cancel_enabled;
+  bool path_controls;
+  QString status;  // empty: not checked
+};
+
+class AppState : public GuiTest {
+ protected:
+  std::unique_ptr<gui::App> make(gui::Seams seams) {
+    auto w = std::make_unique<gui::App>(std::move(seams));
+    w->show();
+    return w;
+  }
+  // The chooser, clear and filter controls all share one state.
+  static void expect_state(const gui::App& w, const Expect& e, const char* state) {
+    EXPECT_EQ(w.btn_run->text(), e.run_text) << state;
+    EXPECT_EQ(w.btn_run->isEnabled(), e.run_enabled) << state;
+    EXPECT_EQ(w.btn_cancel->text(), e.cancel_text) << state;
+    EXPECT_EQ(w.btn_cancel->isEnabled(), e.cancel_enabled) << state;
+    for (const char* attr : {"input_file", "output_dir", "log_dir", "extra_names_path", "extra_medewerkers_names_path",
+                             "extra_locaties_names_path", "whitelist_path"}) {
+      EXPECT_EQ(AppProbe::choose_button(w, attr)->isEnabled(), e.path_controls) << state << " " << attr;
+      EXPECT_EQ(AppProbe::clear_button(w, attr)->isEnabled(), e.path_controls) << state << " " << attr;
+    }
+    for (const auto& [key, box] : w.filter_checks) EXPECT_EQ(box->isEnabled(), e.path_controls) << state << " " << key;
+    if (!e.status.isEmpty()) {
+      EXPECT_EQ(w.progress_label->text(), e.status) << state;
+    }
+  }
+  void choose_valid_paths(gui::App& w) {
+    w._set_path("input_file", tmp.write("notities.txt", "Jansen woont in Utrecht.\n"));
+    std::filesystem::create_directories(tmp.path() / "uit");
+    w._set_path("output_dir", tmp.path() / "uit", false);
+  }
+};
+
+const QString INIT_TEXT = QStringLiteral("\u23F3 Bezig met initialiseren...");
+const QString CANCEL = QStringLiteral("Annuleer verwerking");
+const QString RUN = QStringLiteral("Anonimiseer bestand");
+const QString RUNNING = QStringLiteral("Anonimiseren...");
+
+TEST_F(AppState, InitialisingThenReady) {
+  auto warmup = std::make_shared<GatedWarmup>();
+  auto seams = gui_test::scripted_seams(dialogs);
+  seams.warmup = [warmup] { (*warmup)(); };
+  auto w = make(seams);
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Corvan Lind - Darozuradore-rida"));
+  QTest::qWait(250);  // the three 100 ms timers have run; the warm-up waits
+  expect_state(*w, {INIT_TEXT, false, CANCEL, false, true, QStringLiteral("Initialiseren (Deduce)...")}, "initialising");
+  EXPECT_TRUE(w->progressbar->busy());
+  EXPECT_FALSE(w->result_links->isVisible());
+  EXPECT_TRUE(w->txt_out->isReadOnly());
+  EXPECT_TRUE(w->txt_out->toPlainText().isEmpty());
+  for (const auto& [key, on] : w->filter_vars()) EXPECT_TRUE(on) << key;
+
+  warmup->release();
+  ASSERT_TRUE(wait_until([&] { return AppProbe::ready(*w); }));
+  expect_state(*w, {RUN, true, CANCEL, false, true, QStringLiteral("Klaar voor gebruik.")}, "ready");
+  EXPECT_FALSE(w->progressbar->busy());
+  EXPECT_EQ(w->progressbar->value64(), 0);
+  EXPECT_TRUE(dialogs->shown.empty());
+}
+
+TEST_F(AppState, WarmupFailureIsFinalAndShowsTheFirstLine) {
+  auto seams = gui_test::scripted_seams(dialogs);
+  const std::string long_line(300, 'x');
+  seams.warmup = [long_line] { throw std::runtime_error(long_line + "\nsecond line"); };
+  auto w = make(seams);
+  ASSERT_TRUE(wait_until([&] { return !dialogs->shown.empty(); }));
+  expect_state(*w, {QStringLiteral("Initialisatie mislukt"), false, CANCEL, false, true,
+                    QStringLiteral("Initialisatie mislukt.")},
+               "warm-up failed");
+  EXPECT_EQ(dialogs->shown[0].kind, "error");
+  EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Initialisatie mislukt"));
+  EXPECT_EQ(dialogs->shown[0].text, QString(220, QLatin1Char('x')));
+  EXPECT_FALSE(w->progressbar->busy());
+  // Paths can still be chosen, but nothing starts a run.
+  w->run();
+  EXPECT_FALSE(AppProbe::run_active(*w));
+}
+
+TEST_F(AppState, WarmupFailureWithEmptyMessageShowsEmptyText) {
+  auto seams = gui_test::scripted_seams(dialogs);
+  seams.warmup = [] { throw std::runtime_error(""); };
+  auto w = make(seams);
+  ASSERT_TRUE(wait_until([&] { return !dialogs->shown.empty(); }));
+  EXPECT_EQ(dialogs->shown[0].text, QString());
+}
+
+TEST_F(AppState, RunningCancellingFinishingAndBackToReady) {
+  auto gate = std::make_shared<GatedRun>();
+  auto seams = gui_test::scripted_seams(dialogs);
+  seams.run = [gate](const app::Settings& s, const app::RunProgressCallback& p, const app::CancelFlag* c,
+                     const app::PhaseCallback& ph) { return (*gate)(s, p, c, ph); };
+  auto w = make(seams);
+  ASSERT_TRUE(wait_until([&] { return AppProbe::ready(*w); }));
+  choose_valid_paths(*w);
+  w->run();
+  ASSERT_TRUE(AppProbe::run_active(*w));
+  expect_state(*w, {RUNNING, false, CANCEL, true, false, QStringLiteral("Voortgang: 0% van 0 KB | tijdsinschatting volgt")},
+               "running");
+  ASSERT_TRUE(wait_until([&] { return w->progress_label->text().startsWith(QStringLiteral("Tekst inlezen")); }));
+  EXPECT_EQ(w->progress_label->text(), QStringLiteral("Tekst inlezen en anonimiseren | 10% | 0 KB van 0 KB verwerkt | "
+                                                      "tijdsinschatting volgt"));
+  EXPECT_EQ(w->progressbar->maximum64(), 10);
+  EXPECT_EQ(w->progressbar->value64(), 1);
+
+  // Cancelling: the question, then the cancelling state.
+  dialogs->answer_yes_no = false;
+  w->cancel_run();
+  EXPECT_FALSE(AppProbe::cancel_requested(*w)) << "declined";
+  dialogs->answer_yes_no = true;
+  w->cancel_run();
+  ASSERT_EQ(dialogs->shown.back().title, QStringLiteral("Annuleren bevestigen"));
+  EXPECT_EQ(dialogs->shown.back().text, QStringLiteral("De huidige tekstchunk wordt afgemaakt. Gedeeltelijke uitvoer "
+                                                       "wordt verwijderd. Annuleren?"));
+  expect_state(*w, {RUNNING, false, QStringLiteral("Annuleren..."), false, false,
+                    QStringLiteral("Tekst inlezen en anonimiseren | Annuleren na de huidige tekstchunk...")},
+               "cancelling");
+
+  ASSERT_TRUE(wait_until([&] { return !AppProbe::run_active(*w); }));
+  expect_state(*w, {RUN, true, CANCEL, false, true,
+                    QStringLiteral("Geannuleerd | er is geen gedeeltelijke uitvoer opgeslagen.")},
+               "ready after cancel");
+  EXPECT_EQ(w->progressbar->value64(), 1) << "the bar keeps its value";
+  EXPECT_FALSE(w->result_links->isVisible());
+  EXPECT_TRUE(w->txt_out->toPlainText().isEmpty());
+  EXPECT_FALSE(AppProbe::last_output(*w).has_value());
+  EXPECT_FALSE(AppProbe::has_cancel_event(*w));
+  EXPECT_EQ(dialogs->shown.back().kind, "yes_no") << "no dialog after a cancel";
+}
+
+TEST_F(AppState, FinishingPhaseLocksCancel) {
+  auto gate = std::make_shared<GatedRun>();
+  auto seams = gui_test::scripted_seams(dialogs);
+  seams.run = [gate](const app::Settings& s, const app::RunProgressCallback& p, const app::CancelFlag* c,
+                     const app::PhaseCallback& ph) {
+    p(0, 0);
+    ph(app::PHASE_SAVING);
+    return (*gate)(s, p, c, [](std::string_view) {});
+  };
+  auto w = make(seams);
+  ASSERT_TRUE(wait_until([&] { return AppProbe::ready(*w); }));
+  choose_valid_paths(*w);
+  w->run();
+  ASSERT_TRUE(wait_until([&] { return w->btn_cancel->text() == QStringLiteral("Afronden..."); }));
+  expect_state(*w, {RUNNING, false, QStringLiteral("Afronden..."), false, false, QString()}, "finishing");
+  gate->release();
+  ASSERT_TRUE(wait_until([&] { return !AppProbe::run_active(*w); }));
+}
+
+TEST_F(AppState, CancelConfirmedAfterTheRunEndedChangesNothing) {
+  auto gate = std::make_shared<GatedRun>();
+  auto seams = gui_test::scripted_seams(dialogs);
+  seams.run = [gate](const app::Settings& s, const app::RunProgressCallback& p, const app::CancelFlag* c,
+                     const app::PhaseCallback& ph) { return (*gate)(s, p, c, ph); };
+  auto w = make(seams);
+  ASSERT_TRUE(wait_until([&] { return AppProbe::ready(*w); }));
+  choose_valid_paths(*w);
+  w->run();
+  // While the cancel question is open the run fails and its end is handled.
+  dialogs->during_question = [&] {
+    gate->release("kapot");
+    wait_until([&] { return !AppProbe::run_active(*w); });
+  };
+  w->cancel_run();
+  dialogs->during_question = nullptr;
+  EXPECT_FALSE(AppProbe::cancel_requested(*w));
+  EXPECT_EQ(w->btn_cancel->text(), CANCEL);
+  EXPECT_EQ(w->progress_label->text(), QStringLiteral("Anonimiseren mislukt."));
+}
+
+TEST_F(AppState, ClosingIsRefusedDuringARun) {
+  auto gate = std::make_shared<GatedRun>();
+  auto seams = gui_test::scripted_seams(dialogs);
+  seams.run = [gate](const app::Settings& s, const app::RunProgressCallback& p, const app::CancelFlag* c,
+                     const app::PhaseCallback& ph) { return (*gate)(s, p, c, ph); };
+  auto w = make(seams);
+  ASSERT_TRUE(wait_until([&] { return AppProbe::ready(*w); }));
+  choose_valid_paths(*w);
+  w->run();
+  EXPECT_FALSE(w->close());
+  EXPECT_TRUE(w->isVisible());
+  ASSERT_FALSE(dialogs->shown.empty());
+  EXPECT_EQ(dialogs->shown.back().kind, "warning");
+  EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Verwerking bezig"));
+  EXPECT_EQ(dialogs->shown.back().text, QStringLiteral("Wacht tot de run klaar is of annuleer eerst."));
+  gate->release();
+  ASSERT_TRUE(wait_until([&] { return !AppProbe::run_active(*w); }));
+  if (auto* results = AppProbe::results_window(*w)) results->close();
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(AppState, ClosingDuringTheWarmupClosesAtOnce) {
+  auto warmup = std::make_shared<GatedWarmup>();
+  auto seams = gui_test::scripted_seams(dialogs);
+  seams.warmup = [warmup] { (*warmup)(); };
+  auto w = make(seams);
+  QTest::qWait(150);
+  EXPECT_TRUE(w->close());
+  warmup->release();
+}
+
+TEST_F(AppState, FiltersComeFromThePreferencesAndAToggleSavesThem) {
+  gui::save_preferences({"urls", "dates", "unknown"});
+  auto warmup = std::make_shared<GatedWarmup>();
+  auto seams = gui_test::scripted_seams(dialogs);
+  seams.warmup = [warmup] { (*warmup)(); };
+  auto w = make(seams);
+  for (const auto& [key, on] : w->filter_vars()) EXPECT_EQ(on, key != "urls" && key != "dates") << key;
+  // The labels, in the table's order, with a leading space.
+  std::size_t i = 0;
+  for (const auto& group : app::DEDUCE_FILTER_GROUPS) {
+    EXPECT_EQ(w->filter_checks.at(std::string(group.key))->text(), QStringLiteral(" ") + QString::fromUtf8(group.label.data(), group.label.size()));
+    ++i;
+  }
+  // Toggled during the warm-up: saved at once, the unknown key dropped.
+  QTest::mouseClick(w->filter_checks.at("names"), Qt::LeftButton);
+  EXPECT_EQ(gui::load_preferences().at("disabled_groups"), (std::vector<std::string>{"dates", "names", "urls"}));
+  w->filter_checks.at("urls")->setChecked(true);
+  EXPECT_EQ(gui::load_preferences().at("disabled_groups"), (std::vector<std::string>{"dates", "names"}));
+  warmup->release();
+}
+
+TEST_F(AppState, FailingPreferenceSaveShowsInTheStatusLine) {
+  auto seams = gui_test::scripted_seams(dialogs);
+  auto w = make(seams);
+  ASSERT_TRUE(wait_until([&] { return AppProbe::ready(*w); }));
+  std::filesystem::create_directories(gui::preferences_path() / "blocker");  // rename cannot replace a folder
+  w->filter_checks.at("ages")->setChecked(false);
+  EXPECT_EQ(w->progress_label->text(), QStringLiteral("Instellingen opslaan mislukt."));
+  EXPECT_FALSE(w->filter_checks.at("ages")->isChecked());
+  EXPECT_TRUE(dialogs->shown.empty());
+}
+
+TEST_F(AppState, PathRowsShowTextTooltipAndClear) {
+  auto seams = gui_test::scripted_seams(dialogs);
+  auto w = make(seams);
+  QLabel* label = AppProbe::path_label(*w, "output_dir");
+  gui::Tooltip* tip = AppProbe::tooltip(*w, "output_dir");
+  EXPECT_EQ(label->text(), QStringLiteral("Geen map geselecteerd"));
+  EXPECT_EQ(label->objectName(), QStringLiteral("CL.CardMuted"));
+  EXPECT_FALSE(AppProbe::clear_button(*w, "output_dir")->isVisible());
+  tip->show_tip();
+  EXPECT_EQ(tip->tip(), nullptr) << "no tooltip while the path is not set";
+
+  const std::string chosen = tmp.path().string() + "//exports/./week";
+  w->_set_path("output_dir", chosen, false);
+  EXPECT_EQ(w->output_dir, std::filesystem::path(chosen)) << "the field keeps the chooser's form";
+  const QString normal = QString::fromStdString((tmp.path() / "exports" / "week").string());
+  EXPECT_EQ(label->text(), normal);
+  EXPECT_EQ(label->objectName(), QStringLiteral("CL.Card"));
+  EXPECT_TRUE(AppProbe::clear_button(*w, "output_dir")->isVisible());
+  tip->show_tip();
+  ASSERT_NE(tip->tip(), nullptr);
+  EXPECT_EQ(tip->tip()->text(), normal);
+  const QPoint below = label->mapToGlobal(QPoint(0, label->height()));
+  EXPECT_EQ(tip->tip()->pos().x(), below.x());
+  EXPECT_EQ(tip->tip()->pos().y(), below.y() + 4);
+  tip->hide_tip();
+
+  QTest::mouseClick(AppProbe::clear_button(*w, "output_dir"), Qt::LeftButton);
+  EXPECT_FALSE(w->output_dir.has_value());
+  EXPECT_EQ(label->text(), QStringLiteral("Geen map geselecteerd"));
+  EXPECT_EQ(label->objectName(), QStringLiteral("CL.CardMuted"));
+  EXPECT_FALSE(AppProbe::clear_button(*w, "output_dir")->isVisible());
+  EXPECT_EQ(AppProbe::full_paths(*w).count("output_dir"), 0u);
+  tip->show_tip();
+  EXPECT_EQ(tip->tip(), nullptr);
+}
+
+TEST_F(AppState, ChoosersTakeValidFilesAndRefuseOthers) {
+  auto seams = gui_test::scripted_seams(dialogs);
+  auto w = make(seams);
+  dialogs->next_file = QString::fromStdString(tmp.write("patienten.txt", "Jan Jansen\n").string());
+  w->choose_extra_names();
+  ASSERT_TRUE(w->extra_names_path.has_value());
+  EXPECT_EQ(AppProbe::path_label(*w, "extra_names_path")->text(), QStringLiteral("patienten.txt"));
+
+  dialogs->next_file = QString::fromStdString(tmp.write("lijst.csv", "x").string());
+  w->choose_extra_names();
+  ASSERT_EQ(dialogs->shown.size(), 1u);
+  EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Ongeldig bestand"));
+  EXPECT_EQ(AppProbe::path_label(*w, "extra_names_path")->text(), QStringLiteral("patienten.txt")) << "kept";
+
+  dialogs->next_file.clear();  // cancelled
+  w->choose_extra_names();
+  EXPECT_TRUE(w->extra_names_path.has_value());
+  EXPECT_TRUE(AppProbe::clear_button(*w, "extra_names_path")->isVisible());
+
+  dialogs->next_dir = QString::fromStdString(tmp.path().string());
+  w->choose_log();
+  EXPECT_EQ(w->log_dir, tmp.path());
+}
+
+TEST_F(AppState, CheckImagesMatchTheScreen) {
+  auto w = make(gui_test::scripted_seams(dialogs));
+  const auto& [unticked, ticked] = AppProbe::check_images(*w);
+  const auto expected = gui::make_check_images_for_scale(gui::ui_scale(w.get()));
+  EXPECT_EQ(unticked.size(), expected.first.size());
+  EXPECT_EQ(ticked.size(), expected.second.size());
+}
+
+}  // namespace
