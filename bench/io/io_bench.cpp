@@ -8,11 +8,14 @@
 //   validation       the whole-file strict UTF-8 check of the reader
 //   lines            the line stream, no progress callback
 //   lines+progress   the line stream with a callback (measuring each line)
-// and prints MB/s for each and its ratio to the plain read.
+// and prints MB/s for each and its ratio to the plain read, both by wall time
+// and by the process's CPU time (user + system), which is the steadier figure
+// on a shared machine.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -60,10 +63,18 @@ fs::path make_corpus(const fs::path& dir, std::size_t megabytes) {
   return path;
 }
 
-double seconds_of(const std::function<void()>& f) {
+struct Timing {
+  double wall;
+  double cpu;
+};
+
+Timing time_of(const std::function<void()>& f) {
   const auto t0 = Clock::now();
+  const std::clock_t c0 = std::clock();
   f();
-  return std::chrono::duration<double>(Clock::now() - t0).count();
+  const std::clock_t c1 = std::clock();
+  return {std::chrono::duration<double>(Clock::now() - t0).count(),
+          static_cast<double>(c1 - c0) / CLOCKS_PER_SEC};
 }
 
 std::size_t sink = 0;  // keeps the work observable
@@ -100,7 +111,8 @@ int main(int argc, char** argv) {
     struct Stage {
       const char* name;
       std::function<void()> run;
-      double best = 1e300;
+      double wall = 1e300;
+      double cpu = 1e300;
     };
     std::vector<Stage> stages = {
         {"plain read", [&] { plain_read(path); }},
@@ -109,12 +121,18 @@ int main(int argc, char** argv) {
         {"lines+progress", [&] { lines(path, true); }},
     };
     for (int r = 0; r < rounds; ++r) {
-      for (auto& s : stages) s.best = std::min(s.best, seconds_of(s.run));
+      for (auto& s : stages) {
+        const Timing t = time_of(s.run);
+        s.wall = std::min(s.wall, t.wall);
+        s.cpu = std::min(s.cpu, t.cpu);
+      }
     }
     std::printf("file: %.1f MB, best of %d interleaved rounds\n", mb, rounds);
-    std::printf("%-16s %10s %14s\n", "stage", "MB/s", "time/plain");
+    std::printf("%-16s %10s %11s %10s %11s\n", "stage", "wall MB/s", "wall/plain", "cpu MB/s",
+                "cpu/plain");
     for (const auto& s : stages) {
-      std::printf("%-16s %10.0f %13.2fx\n", s.name, mb / s.best, s.best / stages[0].best);
+      std::printf("%-16s %10.0f %10.2fx %10.0f %10.2fx\n", s.name, mb / s.wall,
+                  s.wall / stages[0].wall, mb / s.cpu, s.cpu / stages[0].cpu);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "io_bench: %s\n", e.what());

@@ -3,6 +3,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "text/errors.h"
 #include "text/utf.h"
 
@@ -41,6 +45,40 @@ inline std::size_t ascii_prefix(const unsigned char* p, std::size_t n) {
   return i;
 }
 
+// Copies the ASCII bytes at the start of p[0..n) to code points at o and
+// returns how many it copied: sixteen at a time with SSE2 where the compiler
+// offers it, else eight.
+inline std::size_t copy_ascii(const unsigned char* p, std::size_t n, char32_t* o) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  while (i + 16 <= n) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    if (_mm_movemask_epi8(b) != 0) break;
+    const __m128i lo = _mm_unpacklo_epi8(b, zero);
+    const __m128i hi = _mm_unpackhi_epi8(b, zero);
+    auto* q = reinterpret_cast<__m128i*>(o + i);
+    _mm_storeu_si128(q, _mm_unpacklo_epi16(lo, zero));
+    _mm_storeu_si128(q + 1, _mm_unpackhi_epi16(lo, zero));
+    _mm_storeu_si128(q + 2, _mm_unpacklo_epi16(hi, zero));
+    _mm_storeu_si128(q + 3, _mm_unpackhi_epi16(hi, zero));
+    i += 16;
+  }
+#endif
+  while (i + 8 <= n) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w & HIGH_BITS) break;
+    for (std::size_t k = 0; k < 8; ++k) o[i + k] = p[i + k];
+    i += 8;
+  }
+  while (i < n && p[i] < 0x80) {
+    o[i] = p[i];
+    ++i;
+  }
+  return i;
+}
+
 // Starts a UTF-8 sequence with lead byte `b`. Returns false when `b` cannot
 // begin one (continuation byte, C0, C1, F5..FF).
 inline bool utf8_lead(unsigned char b, unsigned& need, char32_t& cp, unsigned char& lo,
@@ -66,6 +104,36 @@ inline bool utf8_lead(unsigned char b, unsigned& need, char32_t& cp, unsigned ch
   return true;
 }
 
+// The well-formed sequence that starts at p[0], which is not ASCII, when at
+// least four bytes are readable: its length, or 0 when it is ill-formed.
+// Stores its code point in `cp`.
+inline std::size_t utf8_sequence(const unsigned char* p, char32_t& cp) {
+  const unsigned char b = p[0];
+  auto cont = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+  if (b >= 0xC2 && b <= 0xDF) {
+    if (!cont(p[1])) return 0;
+    cp = (static_cast<char32_t>(b & 0x1F) << 6) | (p[1] & 0x3F);
+    return 2;
+  }
+  if (b >= 0xE0 && b <= 0xEF) {
+    const unsigned char lo = b == 0xE0 ? 0xA0 : 0x80;
+    const unsigned char hi = b == 0xED ? 0x9F : 0xBF;
+    if (p[1] < lo || p[1] > hi || !cont(p[2])) return 0;
+    cp = (static_cast<char32_t>(b & 0x0F) << 12) | (static_cast<char32_t>(p[1] & 0x3F) << 6) |
+         (p[2] & 0x3F);
+    return 3;
+  }
+  if (b >= 0xF0 && b <= 0xF4) {
+    const unsigned char lo = b == 0xF0 ? 0x90 : 0x80;
+    const unsigned char hi = b == 0xF4 ? 0x8F : 0xBF;
+    if (p[1] < lo || p[1] > hi || !cont(p[2]) || !cont(p[3])) return 0;
+    cp = (static_cast<char32_t>(b & 0x07) << 18) | (static_cast<char32_t>(p[1] & 0x3F) << 12) |
+         (static_cast<char32_t>(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+    return 4;
+  }
+  return 0;
+}
+
 }  // namespace
 
 const char* codec_name(Codec codec) {
@@ -83,12 +151,13 @@ const char* codec_name(Codec codec) {
 
 Decoder::Decoder(Codec codec, OnError on_error) : codec_(codec), on_error_(on_error) {}
 
-char32_t* Decoder::ill_formed(std::uint64_t at, char32_t* o) const {
+char32_t* Decoder::ill_formed(std::uint64_t at, char32_t* o) {
   if (on_error_ == OnError::Strict) {
     throw text::DecodeError(std::string("'") + codec_name(codec_) +
                             "' codec can't decode bytes at position " + std::to_string(at) +
                             ": ill-formed sequence");
   }
+  ++replacements_;
   *o++ = text::REPLACEMENT_CHARACTER;
   return o;
 }
@@ -144,11 +213,20 @@ char32_t* Decoder::decode_utf8(const unsigned char* p, std::size_t n, char32_t* 
   std::size_t i = 0;
   while (i < n) {
     if (need_ == 0) {
-      const std::size_t run = ascii_prefix(p + i, n - i);
-      for (std::size_t k = 0; k < run; ++k) o[k] = p[i + k];
+      // Fast paths: runs of ASCII, then whole sequences.
+      const std::size_t run = copy_ascii(p + i, n - i, o);
       o += run;
       i += run;
       if (i >= n) break;
+      if (i + 4 <= n) {
+        char32_t c;
+        if (const std::size_t len = utf8_sequence(p + i, c)) {
+          *o++ = c;
+          i += len;
+          continue;
+        }
+      }
+      // Slow path: a sequence that is ill-formed or runs past the block.
       seq_start_ = offset_ + i;
       if (!utf8_lead(p[i], need_, cp_, lo_, hi_)) o = ill_formed(seq_start_, o);
       ++i;
@@ -283,8 +361,21 @@ bool Utf8Validator::feed(std::string_view bytes) {
   char32_t unused = 0;
   while (i < n) {
     if (need_ == 0) {
+      // Fast paths: sixteen ASCII bytes at a time, then whole sequences.
+      while (i + 16 <= n) {
+        std::uint64_t w[2];
+        std::memcpy(w, p + i, 16);
+        if ((w[0] | w[1]) & HIGH_BITS) break;
+        i += 16;
+      }
       i += ascii_prefix(p + i, n - i);
       if (i >= n) break;
+      if (i + 4 <= n) {
+        const std::size_t len = utf8_sequence(p + i, unused);
+        if (len == 0) return ok_ = false;
+        i += len;
+        continue;
+      }
       if (!utf8_lead(p[i], need_, unused, lo_, hi_)) return ok_ = false;
       ++i;
       continue;

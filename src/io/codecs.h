@@ -50,6 +50,8 @@ class Decoder {
   void finish(std::u32string& out);
 
   [[nodiscard]] Codec codec() const { return codec_; }
+  // How many U+FFFD the replace mode has written so far.
+  [[nodiscard]] std::uint64_t replacements() const { return replacements_; }
 
  private:
   char32_t* decode_utf8(const unsigned char* p, std::size_t n, char32_t* o);
@@ -59,11 +61,12 @@ class Decoder {
   char32_t* utf16_unit(char16_t unit, std::uint64_t at, char32_t* o);
   char32_t* utf32_value(char32_t value, std::uint64_t at, char32_t* o);
   // Strict mode throws; replace mode writes U+FFFD.
-  char32_t* ill_formed(std::uint64_t at, char32_t* o) const;
+  char32_t* ill_formed(std::uint64_t at, char32_t* o);
 
   Codec codec_;
   OnError on_error_;
   std::uint64_t offset_ = 0;  // bytes taken in before the current call
+  std::uint64_t replacements_ = 0;
   // UTF-8: the sequence being built.
   char32_t cp_ = 0;
   unsigned need_ = 0;          // continuation bytes still expected

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -28,24 +29,46 @@ std::uint64_t bom_allowance(StreamEncoding e) {
 }
 
 // Bytes that `line` takes in encoding `e`, without any BOM. Every character
-// Windows-1252 cannot hold counts as one substitute byte.
+// Windows-1252 cannot hold counts as one substitute byte. Decoded text holds
+// no surrogates and nothing above U+10FFFF, so the UTF-8 count needs no
+// special case (branch-free so that it vectorises).
 std::uint64_t encoded_length(std::u32string_view line, StreamEncoding e) {
   switch (e) {
     case StreamEncoding::Utf8Bom:
     case StreamEncoding::Utf8: {
-      std::uint64_t n = 0;
-      for (char32_t c : line) n += c < 0x80 ? 1 : text::utf8_length(c);
+      std::uint64_t n = line.size();
+      for (char32_t c : line) n += (c >= 0x80) + (c >= 0x800) + (c >= 0x10000);
       return n;
     }
     case StreamEncoding::Utf16: {
       std::uint64_t n = 2 * line.size();
-      for (char32_t c : line) n += c > 0xFFFF ? 2 : 0;
+      for (char32_t c : line) n += 2 * (c > 0xFFFF);
       return n;
     }
     case StreamEncoding::Utf32: return 4 * static_cast<std::uint64_t>(line.size());
     case StreamEncoding::Windows1252: return line.size();
   }
   return 0;
+}
+
+// The first CR or LF byte in [p, e), or e. Eight bytes at a time look for
+// any byte below 0x0E; only such words are searched byte by byte.
+const unsigned char* find_line_end(const unsigned char* p, const unsigned char* e) {
+  constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+  constexpr std::uint64_t HIGH = 0x8080808080808080ULL;
+  for (;;) {
+    while (e - p >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      if ((w - ONES * 0x0E) & ~w & HIGH) break;
+      p += 8;
+    }
+    const unsigned char* stop = std::min(e, p + 8);
+    for (; p < stop; ++p) {
+      if (*p == '\n' || *p == '\r') return p;
+    }
+    if (p == e) return e;
+  }
 }
 
 // The fixed-order codec of a stream, and how many leading bytes (a BOM) to
@@ -73,6 +96,11 @@ std::pair<Codec, std::size_t> stream_codec(StreamEncoding e, std::string_view he
 
 }  // namespace
 
+// Two ways through a file: UTF-8 and Windows-1252 keep CR and LF as single
+// bytes that no other character contains, so their lines are cut in the raw
+// bytes and each piece is decoded straight into the line. UTF-16 and UTF-32
+// blocks are decoded first and cut in the decoded characters. Both feed the
+// one decoder in file order, so the lines joined equal one decoding pass.
 struct LineStream::State {
   std::filesystem::path path;
   ProgressCallback progress;
@@ -87,19 +115,28 @@ struct LineStream::State {
 
   std::optional<RawFile> file;
   std::optional<Decoder> decoder;
+  bool cut_bytes = false;  // the byte-level way
   bool eof = false;
   std::size_t block_size = 0;
   std::unique_ptr<unsigned char[]> block;  // one read block of raw bytes
-  std::unique_ptr<char32_t[]> chars;       // its decoded characters
+  std::size_t nbytes = 0;
+  std::size_t bpos = 0;                    // next unread byte in `block`
+  std::unique_ptr<char32_t[]> chars;       // the block decoded (UTF-16, UTF-32)
   std::size_t nchars = 0;
-  std::size_t pos = 0;         // next unread character in `chars`
-  std::u32string line;         // a line that spans read blocks
-  bool pending_cr = false;     // `line` ends in a CR that ended a block
+  std::size_t pos = 0;                     // next unread character in `chars`
+  std::u32string line;                     // the line being built
+  std::uint64_t line_bytes = 0;            // raw bytes of `line` (byte-level way)
+  std::uint64_t replaced_before = 0;       // decoder replacements before `line`
+  bool pending_cr = false;                 // `line` ends in a CR that ended a block
 
   void start();
-  bool refill();
-  std::optional<std::u32string> take(const char32_t* begin, const char32_t* end);
-  void account(std::u32string_view text);
+  bool read_block();
+  bool refill_chars();
+  std::optional<std::u32string> next_from_bytes();
+  std::optional<std::u32string> next_from_chars();
+  void append_decoded(const unsigned char* p, std::size_t n);
+  std::u32string take_line();
+  void account(std::uint64_t line_length);
   void finish();
 };
 
@@ -109,53 +146,133 @@ void LineStream::State::start() {
   processed = std::min(total, bom_allowance(encoding));
   if (progress) last_report = clock();
   file.emplace(path);
+  cut_bytes = encoding != StreamEncoding::Utf16 && encoding != StreamEncoding::Utf32;
   // Small files get small buffers; a file that grows is still read whole.
   block_size = static_cast<std::size_t>(
       std::clamp<std::uint64_t>(total + 1, MIN_READ_BLOCK, READ_BLOCK));
   block = std::make_unique_for_overwrite<unsigned char[]>(block_size);
-  chars = std::make_unique_for_overwrite<char32_t[]>(Decoder::max_output(block_size));
+  if (!cut_bytes) chars = std::make_unique_for_overwrite<char32_t[]>(Decoder::max_output(block_size));
   started = true;
 }
 
-// Reads and decodes the next block; false at the end of the file.
-bool LineStream::State::refill() {
+// Reads the next block of bytes; false at the end of the file. The first
+// block also fixes the codec and skips a byte-order mark.
+bool LineStream::State::read_block() {
+  if (eof) return false;
+  nbytes = file->read(block.get(), block_size);
+  bpos = 0;
+  if (!decoder) {
+    const auto [codec, bom] = stream_codec(
+        encoding, std::string_view(reinterpret_cast<const char*>(block.get()), nbytes));
+    decoder.emplace(codec, OnError::Replace);
+    bpos = std::min(bom, nbytes);
+  }
+  if (nbytes == 0) eof = true;
+  return !eof;
+}
+
+// Decodes the next block into `chars`; false at the end of the file.
+bool LineStream::State::refill_chars() {
   pos = 0;
   nchars = 0;
   while (nchars == 0) {
     if (eof) return false;
-    const std::size_t got = file->read(block.get(), block_size);
-    std::size_t skip = 0;
-    if (!decoder) {
-      const auto [codec, bom] = stream_codec(
-          encoding, std::string_view(reinterpret_cast<const char*>(block.get()), got));
-      decoder.emplace(codec, OnError::Replace);
-      skip = std::min(bom, got);
-    }
-    if (got == 0) {
-      eof = true;
-      nchars = decoder->finish(chars.get());
+    if (read_block()) {
+      nchars = decoder->decode(block.get() + bpos, nbytes - bpos, chars.get());
     } else {
-      nchars = decoder->decode(block.get() + skip, got - skip, chars.get());
+      nchars = decoder->finish(chars.get());
     }
   }
   return true;
 }
 
-std::optional<std::u32string> LineStream::State::take(const char32_t* begin, const char32_t* end) {
-  std::u32string out;
-  if (line.empty()) {
-    out.assign(begin, end);
-  } else {
-    line.append(begin, end);
-    out = std::move(line);
-    line.clear();
+void LineStream::State::append_decoded(const unsigned char* p, std::size_t n) {
+  const std::size_t old = line.size();
+  line.resize(old + Decoder::max_output(n));
+  const std::size_t k = n > 0 ? decoder->decode(p, n, line.data() + old)
+                              : decoder->finish(line.data() + old);
+  line.resize(old + k);
+  line_bytes += n;
+}
+
+std::u32string LineStream::State::take_line() {
+  std::u32string out = std::move(line);
+  line = std::u32string();
+  if (progress) {
+    // Without replacements a UTF-8 or Windows-1252 line re-encodes to exactly
+    // the bytes it was read from, so only lines with U+FFFD are measured.
+    const bool as_read = cut_bytes && decoder->replacements() == replaced_before;
+    account(as_read ? line_bytes : encoded_length(out, encoding));
   }
-  if (progress) account(out);
+  line_bytes = 0;
+  if (decoder) replaced_before = decoder->replacements();
   return out;
 }
 
-void LineStream::State::account(std::u32string_view text) {
-  processed = std::min(total, processed + encoded_length(text, encoding));
+std::optional<std::u32string> LineStream::State::next_from_bytes() {
+  for (;;) {
+    if (bpos == nbytes) {
+      if (!read_block()) {
+        if (decoder) append_decoded(nullptr, 0);  // a sequence cut by the end
+        if (line.empty()) return std::nullopt;
+        return take_line();
+      }
+      if (pending_cr) {
+        // A CR ended the last block: it pairs with an LF that opens this one.
+        pending_cr = false;
+        if (bpos < nbytes && block[bpos] == '\n') append_decoded(block.get() + bpos++, 1);
+        return take_line();
+      }
+    }
+    const unsigned char* b = block.get() + bpos;
+    const unsigned char* e = block.get() + nbytes;
+    const unsigned char* q = find_line_end(b, e);
+    const unsigned char* end = q == e ? e : q + 1;
+    if (q != e && *q == '\r') {
+      if (end == e) {
+        pending_cr = true;
+      } else if (*end == '\n') {
+        ++end;
+      }
+    }
+    append_decoded(b, static_cast<std::size_t>(end - b));
+    bpos = static_cast<std::size_t>(end - block.get());
+    if (q != e && !pending_cr) return take_line();
+  }
+}
+
+std::optional<std::u32string> LineStream::State::next_from_chars() {
+  for (;;) {
+    if (pos == nchars) {
+      if (!refill_chars()) break;
+      if (pending_cr) {
+        pending_cr = false;
+        if (chars[0] == U'\n') line.push_back(chars[pos++]);
+        return take_line();
+      }
+    }
+    const char32_t* b = chars.get() + pos;
+    const char32_t* e = chars.get() + nchars;
+    const char32_t* q =
+        std::find_if(b, e, [](char32_t c) { return c <= U'\r' && (c == U'\n' || c == U'\r'); });
+    const char32_t* end = q == e ? e : q + 1;
+    if (q != e && *q == U'\r') {
+      if (end == e) {
+        pending_cr = true;
+      } else if (*end == U'\n') {
+        ++end;
+      }
+    }
+    line.append(b, end);
+    pos = static_cast<std::size_t>(end - chars.get());
+    if (q != e && !pending_cr) return take_line();
+  }
+  if (line.empty()) return std::nullopt;
+  return take_line();
+}
+
+void LineStream::State::account(std::uint64_t line_length) {
+  processed = std::min(total, processed + line_length);
   const auto now = clock();
   if (now - last_report >= REPORT_INTERVAL) {
     progress(processed, total);
@@ -193,41 +310,9 @@ std::optional<std::u32string> LineStream::next() {
   State& s = *state_;
   if (!s.started) s.start();
   if (s.finished) return std::nullopt;
-
-  for (;;) {
-    if (s.pos == s.nchars) {
-      if (!s.refill()) break;
-      if (s.pending_cr) {
-        // A CR ended the last block: it pairs with an LF that opens this one.
-        s.pending_cr = false;
-        if (s.chars[0] == U'\n') s.pos = 1;
-        return s.take(s.chars.get(), s.chars.get() + s.pos);
-      }
-    }
-    const char32_t* b = s.chars.get() + s.pos;
-    const char32_t* e = s.chars.get() + s.nchars;
-    const char32_t* q = std::find_if(b, e, [](char32_t c) { return c <= U'\r' && (c == U'\n' || c == U'\r'); });
-    if (q == e) {
-      s.line.append(b, e);
-      s.pos = s.nchars;
-      continue;
-    }
-    const char32_t* end = q + 1;
-    if (*q == U'\r') {
-      if (end == e) {
-        s.line.append(b, end);
-        s.pos = s.nchars;
-        s.pending_cr = true;
-        continue;
-      }
-      if (*end == U'\n') ++end;
-    }
-    s.pos = static_cast<std::size_t>(end - s.chars.get());
-    return s.take(b, end);
-  }
-  if (!s.line.empty()) return s.take(nullptr, nullptr);
-  s.finish();
-  return std::nullopt;
+  auto line = s.cut_bytes ? s.next_from_bytes() : s.next_from_chars();
+  if (!line) s.finish();
+  return line;
 }
 
 }  // namespace io
