@@ -257,6 +257,108 @@ std::size_t header_name(const Scan& s, std::size_t i) {
   return e;
 }
 
+// In no list but the name lists: an unknown word or a pure list name.
+bool unknown_word(const Scan& s, std::size_t i) {
+  return i < s.size() && s.toks[i].kind == TokenKind::Word && (s.toks[i].flags & ~LISTED) == 0 &&
+         s.toks[i].size() >= 3;
+}
+
+// An ordinary compound that the word list lacks ("Bloedsuikercontrole",
+// "Dagbestedingsplan"): a listed word after a listed word, with or without
+// the linking "s". Only for words that would otherwise count as unknown.
+bool compound_word(const Scan& s, std::size_t i) {
+  std::u32string folded;
+  fold_word_into(s.tok_text(i), folded);
+  const std::u32string_view f = folded;
+  const auto common = [&](std::u32string_view w) { return (s.table->find(hash_word(w)) & flag::COMMON) != 0; };
+  for (std::size_t k = 3; k + 4 <= f.size(); ++k) {
+    if (!common(f.substr(k))) continue;
+    if (common(f.substr(0, k)) || (f[k - 1] == U's' && k > 3 && common(f.substr(0, k - 1)))) return true;
+  }
+  return false;
+}
+
+// A word that can be a first name used alone: capitalised, from the
+// first-name list (ordinary-word homographs such as "Bas" or "Kees"
+// included) or in no list at all; never a function word, place, month,
+// medical term or organisation.
+bool first_name_like(const Scan& s, std::size_t i) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].size() < 2) return false;
+  const Shape sh = s.toks[i].shape;
+  if (sh != Shape::Capitalized && sh != Shape::Mixed) return false;
+  if (s.has(i, NEVER | flag::STOPWORD | flag::MEDICAL | flag::PLACE | flag::HOSPITAL | flag::CARE_ORG |
+                   flag::TUSSEN | flag::PLACE_MINOR)) {
+    return false;
+  }
+  return s.has(i, flag::FIRST_NAME) || (unknown_word(s, i) && !compound(s, i));
+}
+
+// A first name directly followed by particles and a capitalised surname:
+// "Wim de Bruijn", "Gernie in 't Ravelkamp", "Joke van der Heijden". The
+// particles make it a name whatever lists the parts are in. One past the
+// end, or i.
+std::size_t particle_name(const Scan& s, std::size_t i) {
+  if (!first_name_like(s, i)) return i;
+  std::size_t k = i + 1;
+  while (k + 1 < s.size() && s.punct(k, U'-') && s.glued(k) && s.glued(k + 1) && first_name_like(s, k + 1)) k += 2;
+  const bool in_t = s.is(k, W(U"in")) && s.punct(k + 1, U'\'') && s.is(k + 2, W(U"t"));
+  if (k >= s.size() || s.toks[k].newline_before || !(core_particle(s, k) || in_t)) return i;
+  std::size_t p = k;
+  while (p < s.size() && particle(s, p) && p - k < 4 && !s.toks[p].newline_before) p += particle_len(s, p);
+  if (p >= s.size() || s.toks[p].newline_before || s.toks[p].sentence_start || !cap(s, p) ||
+      s.toks[p].shape == Shape::Upper || s.has(p, NEVER | flag::MEDICAL | flag::PLACE | flag::HOSPITAL | flag::CARE_ORG) ||
+      (s.has(p, flag::STOPWORD) && !s.has(p, LISTED))) {
+    return i;
+  }
+  const std::size_t e = parse_name(s, p, Ctx::Strong, false);
+  return e > p ? e : i;
+}
+
+// A surname after a first name: capitalised, in no list but the name lists,
+// on the same line and inside the sentence ("Kees Ahedar", "Rialijn
+// Lingelvoort").
+bool surname_position(const Scan& s, std::size_t i) {
+  return i < s.size() && unknown_word(s, i) && s.toks[i].shape == Shape::Capitalized &&
+         !s.toks[i].newline_before && !s.toks[i].sentence_start && !compound(s, i);
+}
+
+// "'s" glued to token i.
+bool possessive_after(const Scan& s, std::size_t i) {
+  return s.punct(i + 1, U'\'') && s.glued(i + 1) && s.is(i + 2, W(U"s")) && s.glued(i + 2) &&
+         !(i + 3 < s.size() && s.glued(i + 3) && s.toks[i + 3].is_alnum());
+}
+
+// Words after which a capitalised first name is a person: "met Bram",
+// "vroeg naar Jan", "doorgegeven aan Joke".
+bool person_preposition(const Scan& s, std::size_t i) {
+  static constexpr std::uint64_t words[] = {W(U"met"), W(U"naar"), W(U"aan"), W(U"bij"), W(U"door"),
+                                            W(U"voor"), W(U"en"), W(U"of"), W(U"samen")};
+  return i < s.size() && s.toks[i].shape == Shape::Lower &&
+         std::find(std::begin(words), std::end(words), s.toks[i].hash) != std::end(words);
+}
+
+// A closing or opening greeting before a name: "Groetjes, Bram", "Hoi Gerda,".
+bool greeting_before(const Scan& s, std::size_t i) {
+  if (i == 0) return false;
+  std::size_t g = i - 1;
+  if (s.punct(g, U',') && g > 0) --g;
+  static constexpr std::uint64_t closing[] = {W(U"groet"), W(U"groeten"), W(U"groetjes"), W(U"hoogachtend"),
+                                              W(U"gr")};
+  static constexpr std::uint64_t opening[] = {W(U"hoi"), W(U"beste"), W(U"hallo"), W(U"dag"), W(U"lieve"),
+                                              W(U"hey"), W(U"hi")};
+  if (std::find(std::begin(closing), std::end(closing), s.toks[g].hash) != std::end(closing)) return true;
+  return g == i - 1 && std::find(std::begin(opening), std::end(opening), s.toks[g].hash) != std::end(opening) &&
+         (s.toks[g].newline_before || g == 0) && (s.punct(i + 1, U',') || s.punct(i + 1, U'!') ||
+                                                   (i + 1 < s.size() && s.toks[i + 1].newline_before));
+}
+
+// "Fokske: Ik heb het rooster aangepast": a speaker at the start of a line.
+bool speaker_label(const Scan& s, std::size_t i) {
+  return (i == 0 || s.toks[i].newline_before) && s.punct(i + 1, U':') && s.glued(i + 1) && i + 2 < s.size() &&
+         !s.toks[i + 2].newline_before && s.toks[i].size() >= 3 && !s.has(i, flag::ID_KEYWORD) &&
+         (unknown_word(s, i) || s.has(i, flag::FIRST_NAME)) && first_name_like(s, i);
+}
+
 struct Found {
   std::size_t first, end;  // token range [first, end)
   int priority;
@@ -338,6 +440,36 @@ void find_names(Scan& s) {
           i = e - 1;
           continue;
         }
+      }
+    }
+    // A first name with particles and a surname: "Wim de Bruijn".
+    if (std::size_t e = particle_name(s, i); e > i) {
+      add_span(s, found, i, e, 4);
+      i = e - 1;
+      continue;
+    }
+    if (first_name_like(s, i) && !(i > 0 && s.glued(i) && s.toks[i - 1].is_alnum())) {
+      // A first name before an unknown surname: "Kees Ahedar".
+      if (surname_position(s, i + 1)) {
+        if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 1) {
+          add_span(s, found, i, e, 4);
+          i = e - 1;
+          continue;
+        }
+      }
+      // A first name alone where the context makes it a person.
+      const bool after_prep = !t.sentence_start && person_preposition(s, i - 1) && !cap(s, i + 1);
+      if (speaker_label(s, i) || possessive_after(s, i) || greeting_before(s, i) || after_prep) {
+        add_span(s, found, i, i + 1, 3);
+        continue;
+      }
+      // An unknown word opening a sentence, followed by a lower-case word:
+      // "Lamrik had vannacht goed geslapen."
+      if (t.sentence_start && unknown_word(s, i) && t.shape == Shape::Capitalized && i + 1 < n &&
+          !s.toks[i + 1].newline_before && s.toks[i + 1].kind == TokenKind::Word &&
+          s.toks[i + 1].shape == Shape::Lower && !compound_word(s, i)) {
+        add_span(s, found, i, i + 1, 1);
+        continue;
       }
     }
     if (!cap(s, i) || s.has(i, NEVER)) continue;
