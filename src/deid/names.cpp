@@ -119,6 +119,13 @@ bool sloppy_word(const Scan& s, std::size_t i) {
          !s.toks[i].newline_before;
 }
 
+// "de Groot", "van Dam": a listed surname after a particle is a name even
+// when the word alone is not ("Groot", "Dam").
+bool surname_after_particle(const Scan& s, std::size_t i) {
+  return cap(s, i) && s.toks[i].shape != Shape::Upper && s.has(i, flag::SURNAME) && !s.toks[i].sentence_start &&
+         !s.has(i, NEVER & ~flag::NOT_NAME) && !s.has(i, flag::MEDICAL | flag::STOPWORD);
+}
+
 // Parses a name from token j: initials, name words, particles, a final
 // surname and hyphenated parts. Gives one past the last token, or j.
 std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) {
@@ -136,7 +143,8 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
       std::size_t p = k;
       while (p < s.size() && particle(s, p) && p - k < 4) p += particle_len(s, p);
       if (p < s.size() && !s.toks[p].newline_before &&
-          (name_word(s, p, ctx == Ctx::Title ? Ctx::Title : Ctx::Strong, false) || (allow_lower && sloppy_word(s, p)))) {
+          (name_word(s, p, ctx == Ctx::Title ? Ctx::Title : Ctx::Strong, false) || surname_after_particle(s, p) ||
+           (allow_lower && sloppy_word(s, p)))) {
         k = p;
         continue;
       }
@@ -271,9 +279,21 @@ bool compound_word(const Scan& s, std::size_t i) {
   fold_word_into(s.tok_text(i), folded);
   const std::u32string_view f = folded;
   const auto common = [&](std::u32string_view w) { return (s.table->find(hash_word(w)) & flag::COMMON) != 0; };
-  for (std::size_t k = 3; k + 4 <= f.size(); ++k) {
+  for (std::size_t k = 4; k + 4 <= f.size(); ++k) {
     if (!common(f.substr(k))) continue;
-    if (common(f.substr(0, k)) || (f[k - 1] == U's' && k > 3 && common(f.substr(0, k - 1)))) return true;
+    if (common(f.substr(0, k)) || (f[k - 1] == U's' && k > 4 && common(f.substr(0, k - 1)))) return true;
+  }
+  return false;
+}
+
+// A word that begins with a disease, eponym or drug name: "Alzheimerdementie",
+// "Parkinsonmedicatie".
+bool medical_compound(const Scan& s, std::size_t i) {
+  std::u32string folded;
+  fold_word_into(s.tok_text(i), folded);
+  const std::u32string_view f = folded;
+  for (std::size_t k = 4; k + 3 <= f.size(); ++k) {
+    if (s.table->find(hash_word(f.substr(0, k))) & flag::MEDICAL) return true;
   }
   return false;
 }
@@ -286,7 +306,12 @@ bool first_name_like(const Scan& s, std::size_t i) {
   if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].size() < 2) return false;
   const Shape sh = s.toks[i].shape;
   if (sh != Shape::Capitalized && sh != Shape::Mixed) return false;
-  if (s.has(i, NEVER | flag::STOPWORD | flag::MEDICAL | flag::PLACE | flag::HOSPITAL | flag::CARE_ORG |
+  // "Jan" is a name, "12 jan 2021" a date.
+  const bool month_name = s.has(i, flag::MONTH) && s.has(i, flag::FIRST_NAME) && sh == Shape::Capitalized &&
+                          !(i > 0 && s.toks[i - 1].kind == TokenKind::Number) &&
+                          !(i + 1 < s.size() && s.toks[i + 1].kind == TokenKind::Number) && !s.punct(i + 1, U'.');
+  const Flags never = month_name ? NEVER & ~flag::MONTH : NEVER;
+  if (s.has(i, never | flag::STOPWORD | flag::MEDICAL | flag::PLACE | flag::HOSPITAL | flag::CARE_ORG |
                    flag::TUSSEN | flag::PLACE_MINOR)) {
     return false;
   }
@@ -352,11 +377,16 @@ bool greeting_before(const Scan& s, std::size_t i) {
                                                    (i + 1 < s.size() && s.toks[i + 1].newline_before));
 }
 
-// "Fokske: Ik heb het rooster aangepast": a speaker at the start of a line.
+// "Fokske: Ik heb het rooster aangepast": a speaker at the start of a
+// line; "01-09-2023 A-dienst, Bram:" a writer at the end of a header line.
 bool speaker_label(const Scan& s, std::size_t i) {
-  return (i == 0 || s.toks[i].newline_before) && s.punct(i + 1, U':') && s.glued(i + 1) && i + 2 < s.size() &&
-         !s.toks[i + 2].newline_before && s.toks[i].size() >= 3 && !s.has(i, flag::ID_KEYWORD) &&
-         (unknown_word(s, i) || s.has(i, flag::FIRST_NAME)) && first_name_like(s, i);
+  if (!s.punct(i + 1, U':') || !s.glued(i + 1) || i + 2 >= s.size() || s.toks[i].size() < 3 ||
+      s.has(i, flag::ID_KEYWORD) || !(unknown_word(s, i) || s.has(i, flag::FIRST_NAME)) || !first_name_like(s, i)) {
+    return false;
+  }
+  if ((i == 0 || s.toks[i].newline_before) && !s.toks[i + 2].newline_before) return true;
+  return i > 0 && s.toks[i + 2].newline_before && !s.toks[i].newline_before &&
+         (s.punct(i - 1, U',') || s.punct(i - 1, U'\u2013') || s.punct(i - 1, U'-'));
 }
 
 struct Found {
@@ -364,18 +394,48 @@ struct Found {
   int priority;
 };
 
+// "ziekte van Parkinson", "syndroom van Gilles de la Tourette", "M. Crohn",
+// "morbus Kahler", "Alzheimerdementie": a disease named after a person.
+bool eponym_at(const Scan& s, std::size_t first) {
+  if (first >= 2 && s.is(first - 1, W(U"van")) && eponym_head(s, first - 2)) return true;
+  const bool morbus = (first >= 1 && s.is(first - 1, W(U"morbus"))) ||
+                      (first >= 2 && s.punct(first - 1, U'.') && s.is(first - 2, W(U"m")));
+  if (morbus && s.has(first, flag::MEDICAL)) return true;
+  return s.toks[first].shape == Shape::Capitalized && (s.toks[first].flags & ~LISTED) == 0 &&
+         medical_compound(s, first);
+}
+
 void add_span(Scan& s, std::vector<Found>& out, std::size_t first, std::size_t end, int priority) {
-  // "ziekte van Parkinson", "syndroom van Gilles de la Tourette"
-  if (first >= 2 && s.is(first - 1, W(U"van")) && eponym_head(s, first - 2)) return;
-  if (first >= 1 && (s.is(first - 1, W(U"morbus")) || s.is(first - 1, W(U"m")))) {
-    if (s.has(first, flag::MEDICAL)) return;
-  }
+  if (eponym_at(s, first)) return;
   // Leading particles directly before a surname found on its own.
   while (end > first && (s.punct(end - 1, U'-') || s.punct(end - 1, U'.'))) {
     if (s.punct(end - 1, U'.') && end >= 2 && initial_at(s, end - 2)) break;
     --end;
   }
   if (end > first) out.push_back(Found{first, end, priority});
+}
+
+// The particles before a name that belong to it: a capitalised run ("De
+// Bolderhorst", "In 't Knolwijk", "Ait Haddouchouni"), two or more particles
+// ("van der Veen") or one that is never a plain preposition ("ter", "ten").
+// A lone lower-case "van" or "de" stays outside ("Schoenen van Bas").
+std::size_t leading_particles(const Scan& s, std::size_t first) {
+  std::size_t p = first;
+  std::size_t count = 0;
+  while (p > 0 && !s.toks[p].newline_before && count < 4) {
+    std::size_t q = p - 1;
+    if (q > 0 && s.is(q, W(U"t")) && s.glued(q) && s.punct(q - 1, U'\'')) --q;
+    if (!particle(s, q)) break;
+    p = q;
+    ++count;
+  }
+  if (p == first) return first;
+  if (s.toks[p].shape == Shape::Capitalized) return p;
+  // Lower case: "aan de", "op de" are prepositions, not particles.
+  if (!core_particle(s, p) && !(s.is(p, W(U"in")) && s.punct(p + 1, U'\''))) return first;
+  const bool strong_one = s.is(p, W(U"ter")) || s.is(p, W(U"ten")) || s.is(p, W(U"den")) || s.is(p, W(U"der"));
+  if (count >= 2 || strong_one) return p;
+  return first;
 }
 
 }  // namespace
@@ -441,6 +501,22 @@ void find_names(Scan& s) {
           continue;
         }
       }
+    }
+    // A subject line holds a name only when it is no ordinary word: "Onderwerp: Karatürk".
+    if (s.is(i, W(U"onderwerp")) && s.punct(i + 1, U':')) {
+      if (std::size_t e = parse_name(s, i + 2, Ctx::Weak, false); e > i + 2 && e - i - 2 <= 6) {
+        add_span(s, found, i + 2, e, 4);
+        i = e - 1;
+        continue;
+      }
+    }
+    // A lower-case word in no word list after "met", "naar", "aan", "bij":
+    // "Gesprek met agnieszena over de verhuizing".
+    if (t.shape == Shape::Lower && i > 0 && unknown_word(s, i) && !t.sentence_start &&
+        (s.is(i - 1, W(U"met")) || s.is(i - 1, W(U"naar")) || s.is(i - 1, W(U"aan")) || s.is(i - 1, W(U"bij"))) &&
+        !(i + 1 < n && (s.glued(i + 1) || s.toks[i + 1].kind == TokenKind::Number)) && !compound_word(s, i)) {
+      add_span(s, found, i, i + 1, 1);
+      continue;
     }
     // A first name with particles and a surname: "Wim de Bruijn".
     if (std::size_t e = particle_name(s, i); e > i) {
@@ -521,8 +597,10 @@ void find_names(Scan& s) {
     for (std::size_t i = 0; i < n; ++i) {
       const Tok& t = s.toks[i];
       if (covered[i] || t.kind != TokenKind::Word || !known.contains(t.hash)) continue;
-      const bool ok = cap(s, i) || (t.shape == Shape::Lower && !s.has(i, flag::COMMON | flag::STOPWORD | flag::MEDICAL));
-      if (!ok) continue;
+      const bool ok = cap(s, i) ||
+                      (t.shape == Shape::Lower && !s.has(i, flag::STOPWORD | flag::MEDICAL) &&
+                       (!s.has(i, flag::COMMON) || (i > 0 && person_preposition(s, i - 1))));
+      if (!ok || eponym_at(s, i)) continue;
       std::size_t first = i;
       // Particles directly before: "de Vries", "van 't Hek".
       while (first > 0 && !s.toks[first].newline_before) {
@@ -534,7 +612,20 @@ void find_names(Scan& s) {
       found.push_back(Found{first, i + 1, 3});
     }
   }
-  for (const Found& f : found) s.add_tokens(f.first, f.end - 1, Tag::Persoon, f.priority);
+  // Findings without a title, role, label or header give way to addresses
+  // and places found at the same spot ("aan de Faas Wilkesstraat 21").
+  std::vector<std::pair<std::size_t, std::size_t>> places;
+  for (const Candidate& c : s.found) {
+    if (c.tag == Tag::Locatie) places.emplace_back(c.start, c.end);
+  }
+  for (const Found& f : found) {
+    const std::size_t first = leading_particles(s, f.first);
+    const std::size_t a = s.toks[first].start, b = s.toks[f.end - 1].end;
+    const bool on_place = f.priority <= 4 && std::any_of(places.begin(), places.end(), [&](const auto& pl) {
+                            return pl.first < b && a < pl.second;
+                          });
+    if (!on_place) s.add_tokens(first, f.end - 1, Tag::Persoon, f.priority);
+  }
 }
 
 }  // namespace deid
