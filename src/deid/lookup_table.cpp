@@ -6,6 +6,21 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#if defined(__unix__) || defined(__APPLE__)
+#define CL_DEID_MMAP 1
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifndef MAP_POPULATE
+#define MAP_POPULATE 0
+#endif
+#else
+#define CL_DEID_MMAP 0
+#endif
 
 #include "deid/fold.h"
 #include "deid/library.h"
@@ -37,17 +52,83 @@ static_assert(std::endian::native == std::endian::little, "cache files are littl
 
 }  // namespace
 
+namespace {
+
+// The bytes of a cache file, mapped read-only (or read into memory where
+// mapping is not available). Frees them when the last table lets go.
+class FileBytes {
+ public:
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  ~FileBytes() {
+#if CL_DEID_MMAP
+    if (mapped_) ::munmap(const_cast<unsigned char*>(data_), size_);
+#endif
+  }
+  [[nodiscard]] const unsigned char* data() const { return data_; }
+  [[nodiscard]] std::size_t size() const { return size_; }
+
+  // Opens `file`; throws CacheError for a missing, unreadable or short file.
+  static std::shared_ptr<const FileBytes> open(const std::filesystem::path& file) {
+    std::shared_ptr<FileBytes> bytes(new FileBytes());
+#if CL_DEID_MMAP
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) fail(errno == ENOENT || errno == ENOTDIR ? "ontbreekt" : "is niet leesbaar", file);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      ::close(fd);
+      fail("is niet leesbaar", file);
+    }
+    if (!S_ISREG(st.st_mode)) {
+      ::close(fd);
+      fail("ontbreekt", file);
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (size < HEADER_SIZE) {
+      ::close(fd);
+      fail("is beschadigd (te kort)", file);
+    }
+    void* addr = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    ::close(fd);
+    if (addr == MAP_FAILED) fail("is niet leesbaar", file);
+    bytes->data_ = static_cast<const unsigned char*>(addr);
+    bytes->size_ = size;
+    bytes->mapped_ = true;
+#else
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) fail("ontbreekt", file);
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) fail("is niet leesbaar", file);
+    if (size < HEADER_SIZE) fail("is beschadigd (te kort)", file);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) fail("is niet leesbaar", file);
+    // Slots are read in place, so keep the buffer 16-byte aligned.
+    bytes->buffer_.resize((size + sizeof(Slot) - 1) / sizeof(Slot));
+    in.read(reinterpret_cast<char*>(bytes->buffer_.data()), static_cast<std::streamsize>(size));
+    if (!in) fail("is niet leesbaar", file);
+    bytes->data_ = reinterpret_cast<const unsigned char*>(bytes->buffer_.data());
+    bytes->size_ = static_cast<std::size_t>(size);
+#endif
+    return bytes;
+  }
+
+ private:
+  FileBytes() = default;
+  const unsigned char* data_ = nullptr;
+  std::size_t size_ = 0;
+#if CL_DEID_MMAP
+  bool mapped_ = false;
+#else
+  std::vector<Slot> buffer_;
+#endif
+};
+
+}  // namespace
+
 LookupTable LookupTable::load(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) fail("ontbreekt", file);
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) fail("is niet leesbaar", file);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) fail("is niet leesbaar", file);
-  if (size < HEADER_SIZE) fail("is beschadigd (te kort)", file);
+  std::shared_ptr<const FileBytes> bytes = FileBytes::open(file);
   Header h{};
-  in.read(reinterpret_cast<char*>(&h), HEADER_SIZE);
-  if (!in) fail("is niet leesbaar", file);
+  std::memcpy(&h, bytes->data(), HEADER_SIZE);
   if (std::memcmp(h.magic, MAGIC, sizeof MAGIC) != 0) fail("is geen cachebestand", file);
   if (h.version != CACHE_VERSION) {
     fail("heeft versie " + std::to_string(h.version) + ", verwacht " +
@@ -59,18 +140,23 @@ LookupTable LookupTable::load(const std::filesystem::path& file) {
       h.entry_count >= h.slot_count) {
     fail("is beschadigd (ongeldige kop)", file);
   }
-  if (size != HEADER_SIZE + h.payload_bytes) fail("is beschadigd (verkeerde grootte)", file);
-  LookupTable t;
-  t.slots_.resize(h.slot_count);
-  in.read(reinterpret_cast<char*>(t.slots_.data()), static_cast<std::streamsize>(h.payload_bytes));
-  if (!in) fail("is niet leesbaar", file);
-  std::span<const std::uint64_t> words(reinterpret_cast<const std::uint64_t*>(t.slots_.data()),
-                                       h.slot_count * 2);
-  if (checksum_words(words) != h.checksum) fail("is beschadigd (controlesom klopt niet)", file);
+  if (bytes->size() != HEADER_SIZE + h.payload_bytes) fail("is beschadigd (verkeerde grootte)", file);
+  const Slot* slots = reinterpret_cast<const Slot*>(bytes->data() + HEADER_SIZE);
+  // One pass: the checksum over the payload (as checksum_words computes it)
+  // and the number of used slots.
+  std::uint64_t sum = HASH_SEED;
   std::size_t used = 0;
-  for (const Slot& s : t.slots_) used += s.key != 0;
+  for (std::size_t i = 0; i < h.slot_count; ++i) {
+    sum = (sum ^ slots[i].key) * 0x100000001b3ULL;
+    sum = (sum ^ slots[i].flags) * 0x100000001b3ULL;
+    used += slots[i].key != 0;
+  }
+  if (sum != h.checksum) fail("is beschadigd (controlesom klopt niet)", file);
   // A table without a free slot would make lookups of absent keys loop.
   if (used != h.entry_count) fail("is beschadigd (aantal items klopt niet)", file);
+  LookupTable t;
+  t.slots_ = slots;
+  t.storage_ = std::move(bytes);
   t.mask_ = h.slot_count - 1;
   t.entries_ = used;
   return t;
@@ -84,16 +170,19 @@ LookupTable LookupTable::build(std::span<const Slot> raw) {
   std::uint64_t slots = 1024;
   while (slots * 2 < unique * 3) slots *= 2;  // load factor at most 2/3
   LookupTable t;
-  t.slots_.assign(slots, Slot{});
+  auto table = std::make_shared<std::vector<Slot>>(slots, Slot{});
+  std::vector<Slot>& v = *table;
   t.mask_ = slots - 1;
   for (const Slot& e : entries) {
     const std::uint64_t key = e.key == 0 ? 1 : e.key;
     std::uint64_t i = mix(key) & t.mask_;
-    while (t.slots_[i].key != 0 && t.slots_[i].key != key) i = (i + 1) & t.mask_;
-    if (t.slots_[i].key == 0) ++t.entries_;
-    t.slots_[i].key = key;
-    t.slots_[i].flags |= e.flags;
+    while (v[i].key != 0 && v[i].key != key) i = (i + 1) & t.mask_;
+    if (v[i].key == 0) ++t.entries_;
+    v[i].key = key;
+    v[i].flags |= e.flags;
   }
+  t.slots_ = v.data();
+  t.storage_ = std::move(table);
   return t;
 }
 
@@ -102,14 +191,14 @@ void LookupTable::save(const std::filesystem::path& file) const {
   std::memcpy(h.magic, MAGIC, sizeof MAGIC);
   h.version = CACHE_VERSION;
   h.header_size = HEADER_SIZE;
-  h.slot_count = slots_.size();
+  h.slot_count = slot_count();
   h.entry_count = entries_;
-  h.payload_bytes = slots_.size() * sizeof(Slot);
+  h.payload_bytes = slot_count() * sizeof(Slot);
   h.checksum = checksum_words(std::span<const std::uint64_t>(
-      reinterpret_cast<const std::uint64_t*>(slots_.data()), slots_.size() * 2));
+      reinterpret_cast<const std::uint64_t*>(slots_), slot_count() * 2));
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(&h), HEADER_SIZE);
-  out.write(reinterpret_cast<const char*>(slots_.data()),
+  out.write(reinterpret_cast<const char*>(slots_),
             static_cast<std::streamsize>(h.payload_bytes));
   out.flush();
   if (!out) throw text::FileSystemError("Kan cachebestand niet schrijven: " + file.string());

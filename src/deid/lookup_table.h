@@ -3,7 +3,9 @@
 // The table maps the hash of a folded word sequence (see fold.h) to the
 // flags of that sequence (flags.h). It is an open-addressing hash table with
 // a power-of-two number of 16-byte slots, stored in the cache file exactly as
-// it is used in memory, so loading is one read and one checksum.
+// it is used in memory, so loading maps the file read-only into memory and
+// checks it in one pass (header, checksum and used-slot count) before any
+// lookup; nothing is copied.
 //
 // Cache file layout (little-endian):
 //   offset 0   8 bytes  magic "CLDEIDLK"
@@ -18,11 +20,14 @@
 //
 // `LookupTable::load` throws CacheError (first line: what is wrong, then the
 // path) for a missing, short, foreign, outdated or damaged file. A loaded
-// table is immutable; any thread may read it.
+// table is immutable; any thread may read it. Copies share the mapping (or
+// the slots of a built table). The cache file must not be truncated while a
+// table mapped from it is alive (replace it by renaming a new file instead).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -51,7 +56,7 @@ class LookupTable {
 
   // Flags of the sequence with hash `h` (0 when absent).
   [[nodiscard]] Flags find(std::uint64_t h) const {
-    if (slots_.empty()) return 0;
+    if (slots_ == nullptr) return 0;
     const std::uint64_t key = h == 0 ? 1 : h;
     std::uint64_t i = mix(key) & mask_;
     for (;;) {
@@ -61,7 +66,12 @@ class LookupTable {
       i = (i + 1) & mask_;
     }
   }
+  // Asks the processor to fetch the first slot that find(h) reads.
+  void prefetch(std::uint64_t h) const {
+    if (slots_ != nullptr) __builtin_prefetch(&slots_[mix(h == 0 ? 1 : h) & mask_]);
+  }
   [[nodiscard]] std::size_t entry_count() const { return entries_; }
+  [[nodiscard]] std::size_t slot_count() const { return slots_ == nullptr ? 0 : mask_ + 1; }
 
  private:
   static std::uint64_t mix(std::uint64_t x) {
@@ -71,7 +81,8 @@ class LookupTable {
     x *= 0x81dadef4bc2dd44dULL;
     return x ^ (x >> 33);
   }
-  std::vector<Slot> slots_;
+  std::shared_ptr<const void> storage_;  // owns what slots_ points into
+  const Slot* slots_ = nullptr;
   std::uint64_t mask_ = 0;
   std::size_t entries_ = 0;
 };

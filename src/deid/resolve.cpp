@@ -1,7 +1,8 @@
 #include "deid/resolve.h"
 
 #include <algorithm>
-#include <map>
+#include <cstdint>
+#include <unordered_map>
 
 #include "deid/tokenizer.h"
 #include "text/unicode.h"
@@ -37,8 +38,13 @@ bool joinable_gap(std::u32string_view gap) {
 std::vector<Annotation> resolve(std::u32string_view text, std::vector<Candidate> candidates) {
   std::vector<Candidate> cleaned;
   cleaned.reserve(candidates.size());
+  std::size_t lo = text.size();
+  std::size_t hi = 0;
   for (Candidate& c : candidates) {
-    if (clean(text, c)) cleaned.push_back(c);
+    if (!clean(text, c)) continue;
+    cleaned.push_back(c);
+    lo = std::min(lo, c.start);
+    hi = std::max(hi, c.end);
   }
   std::sort(cleaned.begin(), cleaned.end(), [](const Candidate& a, const Candidate& b) {
     const std::size_t la = a.end - a.start, lb = b.end - b.start;
@@ -46,15 +52,25 @@ std::vector<Annotation> resolve(std::u32string_view text, std::vector<Candidate>
     if (a.priority != b.priority) return a.priority > b.priority;
     return a.start < b.start;
   });
-  std::map<std::size_t, Candidate> chosen;  // by start
+  // Greedy choice in that order: a candidate is taken when none of its code
+  // points belongs to one taken before (one bit per code point of the span
+  // that the candidates cover).
+  std::vector<std::uint64_t> taken(hi > lo ? (hi - lo + 63) / 64 : 0, 0);
+  auto is_taken = [&](std::size_t p) { return (taken[(p - lo) >> 6] >> ((p - lo) & 63)) & 1U; };
+  std::vector<Candidate> chosen;
+  chosen.reserve(cleaned.size());
   for (const Candidate& c : cleaned) {
-    auto next = chosen.lower_bound(c.start);
-    if (next != chosen.end() && next->second.start < c.end) continue;
-    if (next != chosen.begin() && std::prev(next)->second.end > c.start) continue;
-    chosen.emplace(c.start, c);
+    bool free = true;
+    for (std::size_t p = c.start; p < c.end && free; ++p) free = !is_taken(p);
+    if (!free) continue;
+    for (std::size_t p = c.start; p < c.end; ++p) taken[(p - lo) >> 6] |= std::uint64_t{1} << ((p - lo) & 63);
+    chosen.push_back(c);
   }
+  std::sort(chosen.begin(), chosen.end(),
+            [](const Candidate& a, const Candidate& b) { return a.start < b.start; });
   std::vector<Candidate> merged;
-  for (const auto& [start, c] : chosen) {
+  merged.reserve(chosen.size());
+  for (const Candidate& c : chosen) {
     if (!merged.empty() && merged.back().tag == Tag::Persoon && c.tag == Tag::Persoon &&
         joinable_gap(text.substr(merged.back().end, c.start - merged.back().end))) {
       merged.back().end = c.end;
@@ -71,20 +87,45 @@ std::vector<Annotation> resolve(std::u32string_view text, std::vector<Candidate>
   return out;
 }
 
+namespace {
+
+// "[TAG-n]" numbering state of one tag.
+struct TagNumbers {
+  std::u32string_view tag;
+  std::u32string upper;  // "[TAG-"
+  std::unordered_map<std::u32string_view, std::size_t> numbers;  // text -> n
+};
+
+void append_number(std::u32string& out, std::size_t n) {
+  char32_t digits[24];
+  std::size_t k = 0;
+  do {
+    digits[k++] = static_cast<char32_t>(U'0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  while (k > 0) out.push_back(digits[--k]);
+}
+
+}  // namespace
+
 std::u32string render(std::u32string_view text, const std::vector<Annotation>& annotations) {
-  std::map<std::u32string, std::map<std::u32string, std::size_t>> numbers;  // tag -> text -> n
+  std::vector<TagNumbers> tags;  // a handful: a linear search is fastest
+  std::size_t kept = text.size();
+  for (const Annotation& a : annotations) kept -= std::min(kept, a.end_char - a.start_char);
   std::u32string out;
-  out.reserve(text.size());
+  out.reserve(kept + annotations.size() * 24);
   std::size_t pos = 0;
   for (const Annotation& a : annotations) {
     out.append(text.substr(pos, a.start_char - pos));
-    auto& per_tag = numbers[a.tag];
-    const std::size_t n = per_tag.try_emplace(a.text, per_tag.size() + 1).first->second;
-    out += U"[";
-    out += text::to_upper(a.tag);
-    out += U"-";
-    for (char c : std::to_string(n)) out.push_back(static_cast<char32_t>(c));
-    out += U"]";
+    auto it = std::find_if(tags.begin(), tags.end(), [&](const TagNumbers& t) { return t.tag == a.tag; });
+    if (it == tags.end()) {
+      tags.push_back(TagNumbers{a.tag, U"[" + text::to_upper(a.tag) + U"-", {}});
+      it = tags.end() - 1;
+    }
+    const std::size_t n = it->numbers.try_emplace(a.text, it->numbers.size() + 1).first->second;
+    out += it->upper;
+    append_number(out, n);
+    out += U']';
     pos = a.end_char;
   }
   out.append(text.substr(pos));

@@ -70,10 +70,64 @@ void classify_word(std::u32string_view w, Tok& t) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::uint64_t FNV_PRIME = 0x100000001b3ULL;
+
+// Reads the ASCII word that starts at `i`: its end, shape and the hash of
+// its folded (lower-case) form, in one pass. False when the word contains a
+// character above U+007F, which the general path handles.
+bool ascii_word(std::u32string_view text, std::size_t i, Tok& t) {
+  const std::size_t n = text.size();
+  std::uint64_t h = HASH_SEED;
+  std::size_t upper = 0;
+  std::size_t lower = 0;
+  std::size_t digits = 0;
+  std::size_t k = i;
+  for (; k < n; ++k) {
+    char32_t c = text[k];
+    if (c >= 0x80) {
+      if (is_alnum_fast(c)) return false;
+      break;
+    }
+    if (c >= U'a' && c <= U'z') {
+      ++lower;
+    } else if (c >= U'A' && c <= U'Z') {
+      ++upper;
+      c += 32;
+    } else if (c >= U'0' && c <= U'9') {
+      ++digits;
+    } else {
+      break;
+    }
+    h = (h ^ static_cast<std::uint64_t>(c)) * FNV_PRIME;
+  }
+  const std::size_t size = k - i;
+  t.end = k;
+  t.hash = (h ^ 0x1FULL) * FNV_PRIME;
+  if (digits == size) {
+    t.kind = TokenKind::Number;
+    t.shape = Shape::None;
+    return true;
+  }
+  t.kind = TokenKind::Word;
+  const bool first_upper = text[i] >= U'A' && text[i] <= U'Z';
+  if (upper == 0) {
+    t.shape = Shape::Lower;
+  } else if (lower == 0) {
+    t.shape = (upper == 1 && size == 1) ? Shape::Capitalized : Shape::Upper;
+  } else {
+    t.shape = first_upper ? Shape::Capitalized : Shape::Mixed;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::vector<Tok> scan_tokens(std::u32string_view text) {
   std::vector<Tok> out;
   out.reserve(text.size() / 4 + 4);
-  std::u32string folded;
+  std::u32string folded;  // scratch for words outside ASCII
   bool space = false;
   bool newline = false;
   bool sentence = true;
@@ -81,6 +135,11 @@ std::vector<Tok> scan_tokens(std::u32string_view text) {
   const std::size_t n = text.size();
   while (i < n) {
     char32_t c = text[i];
+    if (c == U' ') {  // the common case first
+      space = true;
+      ++i;
+      continue;
+    }
     if (is_space_fast(c)) {
       space = true;
       if (is_newline(c)) {
@@ -92,7 +151,9 @@ std::vector<Tok> scan_tokens(std::u32string_view text) {
     }
     Tok t;
     t.start = i;
-    if (is_alnum_fast(c)) {
+    if (c < 0x80 && is_alnum_fast(c) && ascii_word(text, i, t)) {
+      i = t.end;
+    } else if (is_alnum_fast(c)) {
       while (i < n && is_alnum_fast(text[i])) ++i;
       t.end = i;
       std::u32string_view w = text.substr(t.start, t.end - t.start);
@@ -107,9 +168,13 @@ std::vector<Tok> scan_tokens(std::u32string_view text) {
       ++i;
       t.end = i;
       t.kind = TokenKind::Punct;
-      std::u32string_view w = text.substr(t.start, 1);
-      fold_word_into(w, folded);
-      t.hash = hash_word(folded);
+      if (c < 0x80) {
+        // ASCII punctuation folds to itself.
+        t.hash = ((HASH_SEED ^ static_cast<std::uint64_t>(c)) * FNV_PRIME ^ 0x1FULL) * FNV_PRIME;
+      } else {
+        fold_word_into(text.substr(t.start, 1), folded);
+        t.hash = hash_word(folded);
+      }
     }
     t.space_before = space;
     t.newline_before = newline;
