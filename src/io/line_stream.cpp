@@ -105,6 +105,7 @@ struct LineStream::State {
   std::filesystem::path path;
   ProgressCallback progress;
   MonotonicClock clock;
+  std::size_t max_block = READ_BLOCK;
 
   bool started = false;
   bool finished = false;
@@ -146,27 +147,28 @@ void LineStream::State::start() {
   processed = std::min(total, bom_allowance(encoding));
   if (progress) last_report = clock();
   file.emplace(path);
+  // The byte order, and whether to skip a byte-order mark, come from the
+  // first four bytes whatever the block size.
+  unsigned char head[4];
+  const std::size_t got = file->read(head, sizeof head);
+  const auto [codec, bom] =
+      stream_codec(encoding, std::string_view(reinterpret_cast<const char*>(head), got));
+  decoder.emplace(codec, OnError::Replace);
+  file->seek(std::min(bom, got));
   cut_bytes = encoding != StreamEncoding::Utf16 && encoding != StreamEncoding::Utf32;
   // Small files get small buffers; a file that grows is still read whole.
   block_size = static_cast<std::size_t>(
-      std::clamp<std::uint64_t>(total + 1, MIN_READ_BLOCK, READ_BLOCK));
+      std::clamp<std::uint64_t>(total + 1, std::min(MIN_READ_BLOCK, max_block), max_block));
   block = std::make_unique_for_overwrite<unsigned char[]>(block_size);
   if (!cut_bytes) chars = std::make_unique_for_overwrite<char32_t[]>(Decoder::max_output(block_size));
   started = true;
 }
 
-// Reads the next block of bytes; false at the end of the file. The first
-// block also fixes the codec and skips a byte-order mark.
+// Reads the next block of bytes; false at the end of the file.
 bool LineStream::State::read_block() {
   if (eof) return false;
   nbytes = file->read(block.get(), block_size);
   bpos = 0;
-  if (!decoder) {
-    const auto [codec, bom] = stream_codec(
-        encoding, std::string_view(reinterpret_cast<const char*>(block.get()), nbytes));
-    decoder.emplace(codec, OnError::Replace);
-    bpos = std::min(bom, nbytes);
-  }
   if (nbytes == 0) eof = true;
   return !eof;
 }
@@ -205,7 +207,7 @@ std::u32string LineStream::State::take_line() {
     account(as_read ? line_bytes : encoded_length(out, encoding));
   }
   line_bytes = 0;
-  if (decoder) replaced_before = decoder->replacements();
+  replaced_before = decoder->replacements();
   return out;
 }
 
@@ -213,7 +215,7 @@ std::optional<std::u32string> LineStream::State::next_from_bytes() {
   for (;;) {
     if (bpos == nbytes) {
       if (!read_block()) {
-        if (decoder) append_decoded(nullptr, 0);  // a sequence cut by the end
+        append_decoded(nullptr, 0);  // a sequence cut by the end
         if (line.empty()) return std::nullopt;
         return take_line();
       }
@@ -294,6 +296,12 @@ LineStream::LineStream(std::filesystem::path path, ProgressCallback progress, Mo
   state_->path = std::move(path);
   state_->progress = std::move(progress);
   state_->clock = clock ? std::move(clock) : MonotonicClock(&std::chrono::steady_clock::now);
+}
+
+LineStream::LineStream(std::filesystem::path path, ProgressCallback progress, MonotonicClock clock,
+                       std::size_t read_block)
+    : LineStream(std::move(path), std::move(progress), std::move(clock)) {
+  state_->max_block = std::max<std::size_t>(read_block, 1);
 }
 
 LineStream::~LineStream() = default;

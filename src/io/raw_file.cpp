@@ -69,6 +69,11 @@ std::size_t RawFile::read(void* buffer, std::size_t n) {
   return got;
 }
 
+void RawFile::seek(std::uint64_t offset) {
+  errno = 0;
+  if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) fail("Cannot read file", path_, errno);
+}
+
 void check_read(std::FILE* file, const std::filesystem::path& path) {
   if (std::ferror(file)) fail("Cannot read file", path, errno);
 }

@@ -25,6 +25,8 @@ class RawFile {
 
   // Reads up to `n` bytes into `buffer`; fewer only at the end of the file.
   std::size_t read(void* buffer, std::size_t n);
+  // Moves to byte `offset` from the start.
+  void seek(std::uint64_t offset);
   [[nodiscard]] std::FILE* get() const { return file_; }
   void close();
 

@@ -47,6 +47,11 @@ using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
 class LineStream {
  public:
   LineStream(std::filesystem::path path, ProgressCallback progress, MonotonicClock clock = {});
+  // The same, reading the file in blocks of at most `read_block` bytes
+  // (at least 1) instead of 64 KiB: a seam for tests and fuzzing of lines and
+  // characters that straddle blocks.
+  LineStream(std::filesystem::path path, ProgressCallback progress, MonotonicClock clock,
+             std::size_t read_block);
   ~LineStream();
   LineStream(LineStream&&) noexcept;
   LineStream& operator=(LineStream&&) noexcept;

@@ -117,6 +117,16 @@ void check_file(const std::filesystem::path& path, std::string_view bytes) {
         "final report missing");
   const auto [codec, skip] = stream_codec(*stream.encoding(), bytes);
   check(joined == io::decode_replacing(codec, bytes.substr(skip)), "lines differ from decoded text");
+
+  // Tiny read blocks put line endings and characters across block ends.
+  const std::size_t block = bytes.empty() ? 1 : 1 + static_cast<unsigned char>(bytes.back()) % 13;
+  io::LineStream small(path, {}, {}, block);
+  std::u32string joined_small;
+  while (auto l = small.next()) {
+    check(!l->empty(), "empty line");
+    joined_small += *l;
+  }
+  check(joined_small == joined, "small read blocks change the text");
 }
 
 const std::filesystem::path& scratch_path() {

@@ -94,6 +94,32 @@ INSTANTIATE_TEST_SUITE_P(
                   {as(3 * READ_BLOCK + 5, U'x') + U"\n", U"y"}, StreamEncoding::Utf8}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every cut of the file into read blocks must give the same lines: pairs CR LF,
+// and characters of several bytes, whose parts arrive in different blocks.
+TEST(LineStream, SmallReadBlocksGiveTheSameLines) {
+  const std::string files[] = {
+      "a\r\nb\rc\n\r\n\rd",
+      "\xEF\xBB\xBF" "\xC3\xA9\r\n\xE2\x82\xAC\r\xF0\x9F\x98\x80\n",
+      "\xEF\xBB\xBF" "a\xF0\x9F\r\n\xE2\x82",  // cut sequences become U+FFFD
+      "caf\xE9\r\n\x81\r",
+      B("\xFF\xFE" "a\0\r\0\n\0\x3D\xD8\x00\xDE\r\0\x00\xDC" "b"),
+      B("\0\0\xFE\xFF\0\0\0\r\0\0\0\n\0\x01\xF6\x00\0\0\0\r"),
+  };
+  TempDir dir;
+  for (const auto& bytes : files) {
+    const auto path = dir.write("in.txt", bytes);
+    auto whole = io::iter_lines_smart(path);
+    const Lines expected = read_all(whole);
+    for (std::size_t block = 1; block <= 9; ++block) {
+      Reports reports;
+      io::LineStream stream(path, [&](auto d, auto t) { reports.emplace_back(d, t); }, {}, block);
+      EXPECT_EQ(read_all(stream), expected) << testing::PrintToString(bytes) << " block " << block;
+      ASSERT_FALSE(reports.empty());
+      EXPECT_EQ(reports.back(), std::make_pair(std::uint64_t{bytes.size()}, std::uint64_t{bytes.size()}));
+    }
+  }
+}
+
 // A clock that moves forward by `step` every time it is read.
 struct FakeClock {
   std::chrono::steady_clock::time_point now{};
