@@ -9,6 +9,8 @@
 // "Huisartsenpraktijk Jansen". An institution word without a proper name
 // ("het ziekenhuis", "de huisartsenpraktijk") is no finding; departments
 // and teams are not institutions.
+#include <algorithm>
+
 #include "deid/detectors.h"
 
 namespace deid {
@@ -19,8 +21,12 @@ constexpr Flags NOT_PART = flag::NOT_NAME | flag::MONTH | flag::WEEKDAY | flag::
                            flag::STOPWORD | flag::MEDICAL | flag::ID_KEYWORD;
 
 bool article(const Scan& s, std::size_t i) {
-  return s.is(i, W(U"de")) || s.is(i, W(U"het")) || s.is(i, W(U"'t")) || s.is(i, W(U"den"));
+  return s.is(i, W(U"de")) || s.is(i, W(U"het")) || s.is(i, W(U"den")) ||
+         (s.punct(i, U'\'') && s.is(i + 1, W(U"t")) && s.glued(i + 1));
 }
+
+// Tokens taken by the article at i ("'t" is two).
+std::size_t article_len(const Scan& s, std::size_t i) { return s.punct(i, U'\'') ? 2 : 1; }
 
 // A proper-name word inside an institution name.
 bool proper(const Scan& s, std::size_t i, bool first) {
@@ -44,15 +50,24 @@ bool keyword(const Scan& s, std::size_t i) {
 std::size_t name_after(const Scan& s, std::size_t i) {
   std::size_t k = i + 1;
   if (k < s.size() && s.toks[k].newline_before) return i + 1;
-  if (article(s, k) && proper(s, k + 1, false)) ++k;
+  if (article(s, k) && proper(s, k + article_len(s, k), false)) k += article_len(s, k);
   if (s.is(k, W(U"st")) || s.is(k, W(U"sint"))) {
     if (s.punct(k + 1, U'.')) ++k;
     ++k;
   }
   std::size_t e = k;
-  while (e < s.size() && e - k < 4 && (proper(s, e, false) || (e > k && s.punct(e, U'-') && s.glued(e) && proper(s, e + 1, false)))) {
-    if (s.punct(e, U'-')) ++e;
-    ++e;
+  for (;;) {
+    if (e < s.size() && e - k < 5 && proper(s, e, false)) {
+      ++e;
+    } else if (e > k && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) && e + 1 < s.size() &&
+               s.toks[e + 1].kind == TokenKind::Word && s.toks[e + 1].shape != Shape::Lower) {
+      e += 2;  // "Huisartsenpraktijk Chouikha-Meer"
+    } else if (e > k && e - k < 4 && article(s, e) && s.toks[e].shape == Shape::Capitalized &&
+               proper(s, e + article_len(s, e), false)) {
+      e += article_len(s, e);  // "Medisch Centrum De Linde"
+    } else {
+      break;
+    }
   }
   if (e == k) return i + 1;
   // "Medisch Centrum Leeuwarden": keyword + "Centrum" + place.
@@ -73,6 +88,72 @@ std::size_t name_before(const Scan& s, std::size_t i) {
   return k;
 }
 
+// Words before a listed organisation that make an ambiguous entry one:
+// "naar Laurens", "Verslag Mondriaan", "Wijkverpleging Amaris", and the
+// organisation after a name at the end of a signature line ("P. Jansen, Arkin").
+bool org_context(const Scan& s, std::size_t i, std::size_t last) {
+  static constexpr std::uint64_t before[] = {
+      W(U"in"), W(U"naar"), W(U"van"), W(U"via"), W(U"door"), W(U"aanmelding"), W(U"uit"), W(U"bij"),
+      W(U"vanuit"), W(U"verslag"), W(U"intake"), W(U"intakeformulier"), W(U"wijkverpleging"), W(U"werkzaam"),
+      W(U"thuiszorg"), W(U"wijkverpleegkundige"), W(U"evv"), W(U"begeleider"), W(U"medewerker")};
+  if (last + 1 < s.size() && keyword(s, last + 1)) return true;
+  if (i == 0) return false;
+  if (article(s, i - 1) || (i > 1 && article(s, i - 2) && s.punct(i - 2, U'\''))) return true;
+  if (std::find(std::begin(before), std::end(before), s.toks[i - 1].hash) != std::end(before)) return true;
+  const bool line_end = last + 1 >= s.size() || s.toks[last + 1].newline_before || s.punct(last + 1, U')');
+  return s.punct(i - 1, U',') && line_end;
+}
+
+// A word that continues a listed organisation's name: "Zorg", "Groep",
+// "WoonZorg", a place ("Zonnehuisgroep Vlaardingen").
+bool org_tail(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  if (t.kind != TokenKind::Word || (t.shape != Shape::Capitalized && t.shape != Shape::Mixed)) return false;
+  return s.has(i, flag::PLACE) || s.is(i, W(U"zorg")) || s.is(i, W(U"groep")) || s.is(i, W(U"woonzorg")) ||
+         s.is(i, W(U"thuiszorg")) || s.is(i, W(U"welzijn"));
+}
+
+// Endings of Dutch names of care homes and their buildings ("Rozenhof",
+// "Klaverweide", "Essenburgh", "Meerwijck").
+bool home_ending(std::u32string_view word) {
+  static constexpr std::u32string_view endings[] = {
+      U"hof", U"hove", U"weide", U"burg", U"burgh", U"borg", U"borgh", U"stede", U"oord", U"hage",
+      U"heem", U"hoeve", U"wijck", U"horst", U"hiem", U"state", U"staete", U"gaarde", U"gaerde",
+      U"veste", U"hoven", U"lande", U"waarde", U"zathe", U"warande", U"bron", U"linde", U"hof"};
+  if (word.size() < 6) return false;
+  for (std::u32string_view e : endings) {
+    if (word.size() > e.size() + 2 && word.substr(word.size() - e.size()) == e) return true;
+  }
+  return false;
+}
+
+// A care home named without its kind word after "in", "naar", "vanuit",
+// "voor": "Ontslag naar De Klaverweide", "Revalidatie volgt in Rozenhof".
+// With a capitalised article any proper name that is no place qualifies;
+// without one only a name with a care-home ending. One past the end, or i.
+std::size_t home_without_kind(const Scan& s, std::size_t i) {
+  if (i == 0 || s.toks[i].sentence_start || s.toks[i].newline_before) return i;
+  const std::size_t p = i - 1;
+  if (!(s.is(p, W(U"in")) || s.is(p, W(U"naar")) || s.is(p, W(U"vanuit")) || s.is(p, W(U"voor"))) ||
+      s.toks[p].shape != Shape::Lower) {
+    return i;
+  }
+  if (s.longest(i, flag::PLACE, flag::PREFIX_PLACE) > 0) return i;
+  if (article(s, i) && s.toks[i].shape == Shape::Capitalized) {
+    const std::size_t k = i + article_len(s, i);
+    std::size_t e = k;
+    while (e < s.size() && e - k < 3 && proper(s, e, false) && !s.has(e, flag::PLACE) && !keyword(s, e)) ++e;
+    return e > k ? e : i;
+  }
+  const Tok& t = s.toks[i];
+  if (t.kind != TokenKind::Word || t.shape != Shape::Capitalized || s.has(i, flag::PLACE | NOT_PART | flag::FIRST_NAME)) {
+    return i;
+  }
+  std::u32string folded;
+  fold_word_into(s.tok_text(i), folded);
+  return home_ending(folded) ? i + 1 : i;
+}
+
 }  // namespace
 
 void find_institutions(Scan& s) {
@@ -89,17 +170,24 @@ void find_institutions(Scan& s) {
         std::uint64_t key = t.hash;
         for (std::size_t k = i + 1; k <= last; ++k) key = hash_extend(key, s.toks[k].hash);
         const Flags f = len == 1 ? t.flags : s.table->find(key);
-        const bool ambiguous = len == 1 && s.has(i, flag::COMMON | flag::FIRST_NAME | flag::SURNAME | flag::PLACE | flag::STOPWORD);
-        const bool context = i > 0 && (article(s, i - 1) || s.is(i - 1, W(U"in")) || s.is(i - 1, W(U"naar")) ||
-                                       s.is(i - 1, W(U"van")) || s.is(i - 1, W(U"via")) || s.is(i - 1, W(U"door")) ||
-                                       s.is(i - 1, W(U"aanmelding")) || s.is(i - 1, W(U"uit")) ||
-                                       s.is(i - 1, W(U"bij")) || s.is(i - 1, W(U"vanuit")) || keyword(s, last + 1));
-        if ((!ambiguous || context) && (t.shape != Shape::Lower || len > 1)) {
+        // A one-word entry that is also an ordinary word or a place needs
+        // context; one that is also a person's name needs it only where it
+        // reads as part of a name ("dhr. Laurens", "Laurens Jansen").
+        const bool ambiguous = len == 1 && s.has(i, flag::COMMON | flag::PLACE | flag::STOPWORD);
+        const bool person_like =
+            len == 1 && s.has(i, flag::FIRST_NAME | flag::SURNAME) &&
+            ((i > 0 && (s.has(i - 1, flag::TITLE) || (s.punct(i - 1, U'.') && i > 1 && s.toks[i - 2].size() <= 4))) ||
+             (last + 1 < n && !s.toks[last + 1].newline_before && s.toks[last + 1].shape == Shape::Capitalized &&
+              !keyword(s, last + 1) && !s.has(last + 1, flag::PLACE | flag::STOPWORD)) ||
+             (i > 0 && s.toks[i - 1].shape == Shape::Capitalized && s.has(i - 1, flag::FIRST_NAME) && !s.toks[i].newline_before));
+        if ((!ambiguous || org_context(s, i, last)) && (!person_like || org_context(s, i, last)) &&
+            (t.shape != Shape::Lower || len > 1)) {
           std::size_t end = last;
           // "Isala ziekenhuis", "Zonnehuisgroep Vlaardingen", "Philadelphia Zorg"
-          if (end + 1 < n && !s.toks[end + 1].newline_before &&
-              (keyword(s, end + 1) || (s.toks[end + 1].shape == Shape::Capitalized &&
-                                       (s.has(end + 1, flag::PLACE) || s.is(end + 1, W(U"zorg")) || s.is(end + 1, W(U"groep")))))) {
+          // "Vitalis WoonZorg Groep"
+          for (int extra = 0; extra < 2 && end + 1 < n && !s.toks[end + 1].newline_before &&
+                              (keyword(s, end + 1) || org_tail(s, end + 1));
+               ++extra) {
             ++end;
           }
           s.add_tokens(i, end, (f & flag::HOSPITAL) ? Tag::Ziekenhuis : Tag::Zorginstelling, 7);
@@ -107,6 +195,11 @@ void find_institutions(Scan& s) {
           continue;
         }
       }
+    }
+    if (std::size_t e = home_without_kind(s, i); e > i) {
+      s.add_tokens(i, e - 1, Tag::Zorginstelling, 3);
+      i = e - 1;
+      continue;
     }
     if (!keyword(s, i)) continue;
     const std::size_t after = name_after(s, i);
