@@ -204,7 +204,9 @@ void find_institutions(Scan& s) {
     if (!keyword(s, i)) continue;
     const std::size_t after = name_after(s, i);
     const std::size_t before = name_before(s, i);
-    if (after > i + 1 || before < i) {
+    // "apotheek Spaarndam": the pharmacy of a place names the place.
+    const bool pharmacy_place = s.is(i, W(U"apotheek")) && before == i && after == i + 2 && s.has(i + 1, flag::PLACE);
+    if ((after > i + 1 || before < i) && !pharmacy_place) {
       std::size_t first = before < i ? before : i;
       s.add_tokens(first, after - 1, tag_of(s, i), 3);
       i = after - 1;

@@ -142,7 +142,9 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
     if (particle(s, k)) {
       std::size_t p = k;
       while (p < s.size() && particle(s, p) && p - k < 4) p += particle_len(s, p);
+      // "begeleider Rob Bakker van Philadelphia Zorg": an organisation after "van" is no surname.
       if (p < s.size() && !s.toks[p].newline_before &&
+          !(s.has(p, flag::HOSPITAL | flag::CARE_ORG | flag::PREFIX_INSTITUTION) && ctx != Ctx::Title) &&
           (name_word(s, p, ctx == Ctx::Title ? Ctx::Title : Ctx::Strong, false) || surname_after_particle(s, p) ||
            (allow_lower && sloppy_word(s, p)))) {
         k = p;
