@@ -1,11 +1,13 @@
 // Throughput of the text input layer beside a plain read of the same file.
 //
-// Usage: io_bench [MEGABYTES=200] [ROUNDS=3]
+// Usage: io_bench [MEGABYTES=200] [ROUNDS=5]
 // Writes a synthetic file of Dutch-looking care notes (UTF-8, CR LF, a few
 // accented letters) into a temporary folder and times, in one run and in
-// interleaved rounds (best round counts):
+// interleaved rounds (the median round counts):
 //   plain read       fread in 64 KiB blocks, touching nothing
 //   validation       the whole-file strict UTF-8 check of the reader
+//   read+decode      fread in 64 KiB blocks, each decoded to UTF-32 (the
+//                    least work that yields the text, without lines)
 //   lines            the line stream, no progress callback
 //   lines+progress   the line stream with a callback (measuring each line)
 // and prints MB/s for each and its ratio to the plain read, both by wall time
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "io/codecs.h"
 #include "io/text_io.h"
 
 namespace {
@@ -77,6 +80,11 @@ Timing time_of(const std::function<void()>& f) {
           static_cast<double>(c1 - c0) / CLOCKS_PER_SEC};
 }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 std::size_t sink = 0;  // keeps the work observable
 
 void plain_read(const fs::path& path) {
@@ -91,6 +99,17 @@ void validation(const fs::path& path) {
   sink += io::detail::is_valid_utf8({}, f.get()) ? 1 : 0;
 }
 
+void read_decode(const fs::path& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+  std::vector<unsigned char> block(1 << 16);
+  std::vector<char32_t> chars(io::Decoder::max_output(block.size()));
+  io::Decoder decoder(io::Codec::Utf8, io::OnError::Replace);
+  std::size_t got;
+  while ((got = std::fread(block.data(), 1, block.size(), f.get())) > 0) {
+    sink += decoder.decode(block.data(), got, chars.data()) + chars[0];
+  }
+}
+
 void lines(const fs::path& path, bool with_progress) {
   io::ProgressCallback cb;
   if (with_progress) cb = [](std::uint64_t done, std::uint64_t) { sink += done; };
@@ -102,7 +121,7 @@ void lines(const fs::path& path, bool with_progress) {
 
 int main(int argc, char** argv) {
   const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200;
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+  const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
   const fs::path dir = fs::temp_directory_path() / ("cl_io_bench_" + std::to_string(std::random_device{}()));
   fs::create_directories(dir);
   try {
@@ -111,28 +130,33 @@ int main(int argc, char** argv) {
     struct Stage {
       const char* name;
       std::function<void()> run;
-      double wall = 1e300;
-      double cpu = 1e300;
+      std::vector<double> wall{};
+      std::vector<double> cpu{};
     };
     std::vector<Stage> stages = {
         {"plain read", [&] { plain_read(path); }},
         {"validation", [&] { validation(path); }},
+        {"read+decode", [&] { read_decode(path); }},
         {"lines", [&] { lines(path, false); }},
         {"lines+progress", [&] { lines(path, true); }},
     };
     for (int r = 0; r < rounds; ++r) {
       for (auto& s : stages) {
         const Timing t = time_of(s.run);
-        s.wall = std::min(s.wall, t.wall);
-        s.cpu = std::min(s.cpu, t.cpu);
+        s.wall.push_back(t.wall);
+        s.cpu.push_back(t.cpu);
       }
     }
-    std::printf("file: %.1f MB, best of %d interleaved rounds\n", mb, rounds);
+    std::printf("file: %.1f MB, median of %d interleaved rounds\n", mb, rounds);
     std::printf("%-16s %10s %11s %10s %11s\n", "stage", "wall MB/s", "wall/plain", "cpu MB/s",
                 "cpu/plain");
-    for (const auto& s : stages) {
-      std::printf("%-16s %10.0f %10.2fx %10.0f %10.2fx\n", s.name, mb / s.wall,
-                  s.wall / stages[0].wall, mb / s.cpu, s.cpu / stages[0].cpu);
+    const double wall0 = median(stages[0].wall);
+    const double cpu0 = median(stages[0].cpu);
+    for (auto& s : stages) {
+      const double wall = median(s.wall);
+      const double cpu = median(s.cpu);
+      std::printf("%-16s %10.0f %10.2fx %10.0f %10.2fx\n", s.name, mb / wall, wall / wall0,
+                  mb / cpu, cpu / cpu0);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "io_bench: %s\n", e.what());

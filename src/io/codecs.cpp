@@ -79,6 +79,21 @@ inline std::size_t copy_ascii(const unsigned char* p, std::size_t n, char32_t* o
   return i;
 }
 
+// Length of the run of ASCII bytes at the start of p[0..n), by 32 bytes at a
+// time with SSE2 where the compiler offers it.
+inline std::size_t skip_ascii(const unsigned char* p, std::size_t n) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  while (i + 32 <= n) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+    if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) break;
+    i += 32;
+  }
+#endif
+  return i + ascii_prefix(p + i, n - i);
+}
+
 // Starts a UTF-8 sequence with lead byte `b`. Returns false when `b` cannot
 // begin one (continuation byte, C0, C1, F5..FF).
 inline bool utf8_lead(unsigned char b, unsigned& need, char32_t& cp, unsigned char& lo,
@@ -361,14 +376,8 @@ bool Utf8Validator::feed(std::string_view bytes) {
   char32_t unused = 0;
   while (i < n) {
     if (need_ == 0) {
-      // Fast paths: sixteen ASCII bytes at a time, then whole sequences.
-      while (i + 16 <= n) {
-        std::uint64_t w[2];
-        std::memcpy(w, p + i, 16);
-        if ((w[0] | w[1]) & HIGH_BITS) break;
-        i += 16;
-      }
-      i += ascii_prefix(p + i, n - i);
+      // Fast paths: runs of ASCII, then whole sequences.
+      i += skip_ascii(p + i, n - i);
       if (i >= n) break;
       if (i + 4 <= n) {
         const std::size_t len = utf8_sequence(p + i, unused);
