@@ -123,7 +123,7 @@ bool sloppy_word(const Scan& s, std::size_t i) {
 // when the word alone is not ("Groot", "Dam").
 bool surname_after_particle(const Scan& s, std::size_t i) {
   return cap(s, i) && s.toks[i].shape != Shape::Upper && s.has(i, flag::SURNAME) && !s.toks[i].sentence_start &&
-         !s.has(i, NEVER & ~flag::NOT_NAME) && !s.has(i, flag::MEDICAL | flag::STOPWORD);
+         !s.has(i, NEVER & ~flag::NOT_NAME) && !s.has(i, flag::MEDICAL);
 }
 
 // Parses a name from token j: initials, name words, particles, a final
@@ -153,7 +153,9 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
       break;
     }
     const bool first = k == j || (had_initials && words == 0);
+    const bool after_particle = k > j && (particle(s, k - 1) || (s.is(k - 1, W(U"t")) && s.punct(k - 2, U'\'')));
     if (words < 4 && (name_word(s, k, words == 0 || ctx != Ctx::Weak ? ctx : Ctx::Weak, first) ||
+                      (after_particle && surname_after_particle(s, k)) ||
                       (allow_lower && words == 0 && sloppy_word(s, k)))) {
       ++words;
       ++k;
@@ -269,7 +271,8 @@ std::size_t header_name(const Scan& s, std::size_t i) {
 
 // In no list but the name lists: an unknown word or a pure list name.
 bool unknown_word(const Scan& s, std::size_t i) {
-  return i < s.size() && s.toks[i].kind == TokenKind::Word && (s.toks[i].flags & ~LISTED) == 0 &&
+  constexpr Flags prefixes = flag::PREFIX_STREET | flag::PREFIX_PLACE | flag::PREFIX_INSTITUTION | flag::PREFIX_NAME;
+  return i < s.size() && s.toks[i].kind == TokenKind::Word && (s.toks[i].flags & ~(LISTED | prefixes)) == 0 &&
          s.toks[i].size() >= 3;
 }
 
@@ -294,8 +297,11 @@ bool medical_compound(const Scan& s, std::size_t i) {
   std::u32string folded;
   fold_word_into(s.tok_text(i), folded);
   const std::u32string_view f = folded;
-  for (std::size_t k = 4; k + 3 <= f.size(); ++k) {
-    if (s.table->find(hash_word(f.substr(0, k))) & flag::MEDICAL) return true;
+  for (std::size_t k = 4; k + 4 <= f.size(); ++k) {
+    if ((s.table->find(hash_word(f.substr(0, k))) & flag::MEDICAL) &&
+        (s.table->find(hash_word(f.substr(k))) & (flag::COMMON | flag::MEDICAL))) {
+      return true;
+    }
   }
   return false;
 }
@@ -311,7 +317,7 @@ bool first_name_like(const Scan& s, std::size_t i) {
   // "Jan" is a name, "12 jan 2021" a date.
   const bool month_name = s.has(i, flag::MONTH) && s.has(i, flag::FIRST_NAME) && sh == Shape::Capitalized &&
                           !(i > 0 && s.toks[i - 1].kind == TokenKind::Number) &&
-                          !(i + 1 < s.size() && s.toks[i + 1].kind == TokenKind::Number) && !s.punct(i + 1, U'.');
+                          !(i + 1 < s.size() && s.toks[i + 1].kind == TokenKind::Number);
   const Flags never = month_name ? NEVER & ~flag::MONTH : NEVER;
   if (s.has(i, never | flag::STOPWORD | flag::MEDICAL | flag::PLACE | flag::HOSPITAL | flag::CARE_ORG |
                    flag::TUSSEN | flag::PLACE_MINOR)) {
@@ -333,8 +339,8 @@ std::size_t particle_name(const Scan& s, std::size_t i) {
   std::size_t p = k;
   while (p < s.size() && particle(s, p) && p - k < 4 && !s.toks[p].newline_before) p += particle_len(s, p);
   if (p >= s.size() || s.toks[p].newline_before || s.toks[p].sentence_start || !cap(s, p) ||
-      s.toks[p].shape == Shape::Upper || s.has(p, NEVER | flag::MEDICAL | flag::PLACE | flag::HOSPITAL | flag::CARE_ORG) ||
-      (s.has(p, flag::STOPWORD) && !s.has(p, LISTED))) {
+      s.toks[p].shape == Shape::Upper || s.has(p, flag::MEDICAL | flag::PLACE | flag::HOSPITAL | flag::CARE_ORG) ||
+      (s.has(p, NEVER | flag::STOPWORD) && !surname_after_particle(s, p))) {
     return i;
   }
   const std::size_t e = parse_name(s, p, Ctx::Strong, false);
