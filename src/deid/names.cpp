@@ -397,6 +397,66 @@ bool speaker_label(const Scan& s, std::size_t i) {
          (s.punct(i - 1, U',') || s.punct(i - 1, U'\u2013') || s.punct(i - 1, U'-'));
 }
 
+// A word in capitals inside a name written in capitals.
+enum class CapsWord { No, Particle, Known, Name };
+// `inside`: a name word or particle in capitals comes before it, so a
+// compound-looking word ("RUITERSTEDE") or a place ("VAN DER VEEN") is a
+// surname here.
+CapsWord caps_word(const Scan& s, std::size_t i, bool inside) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].shape != Shape::Upper) return CapsWord::No;
+  if (s.has(i, flag::TUSSEN) && s.toks[i].size() <= 3) return CapsWord::Particle;
+  if (inside && s.toks[i].size() >= 3 && !s.has(i, (NEVER & ~flag::NOT_NAME) | flag::MEDICAL | flag::STOPWORD)) {
+    return CapsWord::Name;
+  }
+  if (s.has(i, NEVER | flag::MEDICAL | flag::HOSPITAL | flag::CARE_ORG | flag::PLACE | flag::COUNTRY)) {
+    return CapsWord::No;
+  }
+  if (unknown_word(s, i) && s.toks[i].size() >= 4 && !compound_word(s, i)) return CapsWord::Name;
+  if (s.has(i, LISTED) && !s.has(i, flag::STOPWORD)) return CapsWord::Known;
+  return CapsWord::No;
+}
+
+// A name written in capitals: initials, capitalised particles and words, at
+// least one of which is in no word list (or a list name after a particle),
+// standing at the start of a line or after a label, or before a lower-case
+// word, and ending at punctuation, a line end or a lower-case word. One past
+// the end, or i.
+std::size_t caps_name(const Scan& s, std::size_t i) {
+  const bool lead = i == 0 || s.toks[i].newline_before || s.punct(i - 1, U':') ||
+                    (i > 0 && s.text.substr(s.toks[i - 1].end, s.toks[i].start - s.toks[i - 1].end).find(U'\t') !=
+                                  std::u32string_view::npos);
+  std::size_t k = i;
+  while (initial_at(s, k)) k += 2;
+  const bool initials = k > i;
+  std::size_t names = 0, known = 0, particles = 0;
+  bool after_particle = false;
+  for (std::size_t guard = 0; guard < 6 && k < s.size() && (k == i || !s.toks[k].newline_before); ++guard) {
+    const CapsWord w = caps_word(s, k, after_particle || names > 0);
+    if (w == CapsWord::No) break;
+    if (w == CapsWord::Particle) {
+      ++particles;
+      after_particle = true;
+      ++k;
+      continue;
+    }
+    (w == CapsWord::Name || after_particle ? names : known) += 1;
+    after_particle = false;
+    ++k;
+    while (k + 1 < s.size() && s.punct(k, U'-') && s.glued(k) && s.glued(k + 1) &&
+           caps_word(s, k + 1, true) != CapsWord::No) {
+      k += 2;
+    }
+  }
+  while (k > i && caps_word(s, k - 1, false) == CapsWord::Particle) --k;  // no trailing particle
+  if (names == 0 || k == i) return i;
+  if (!initials && names + known == 1 && particles == 0 && s.toks[i].size() < 5) return i;
+  const bool lower_next = k < s.size() && !s.toks[k].newline_before && s.toks[k].kind == TokenKind::Word &&
+                          s.toks[k].shape == Shape::Lower;
+  const bool stop = k >= s.size() || s.toks[k].newline_before || s.toks[k].kind == TokenKind::Punct;
+  if (!(stop || lower_next)) return i;
+  return lead || lower_next ? k : i;
+}
+
 struct Found {
   std::size_t first, end;  // token range [first, end)
   int priority;
@@ -477,6 +537,12 @@ void find_names(Scan& s) {
         continue;
       }
     }
+    // Names in capitals: "HARM VAN DIJK (24 sep 1939)", "W.M. DE KRUISSCHOT", "SZCZEPUK weigert".
+    if (std::size_t e = caps_name(s, i); e > i) {
+      add_span(s, found, i, e, 5);
+      i = e - 1;
+      continue;
+    }
     // Initials with a surname.
     if (initial_at(s, i) && !(i > 0 && s.glued(i) && s.toks[i - 1].is_alnum())) {
       if (std::size_t e = parse_name(s, i, Ctx::Strong, false); e > i + 2) {
@@ -490,8 +556,8 @@ void find_names(Scan& s) {
       std::size_t j = i + 1;
       if (s.punct(j, U':')) ++j;
       const bool short_caps = j < n && s.toks[j].shape == Shape::Upper && s.toks[j].size() < 4;
-      // "Cliënt: Jansen, J.P." is a header form after the label.
-      if (std::size_t e = header_name(s, j); e > j) {
+      // "Cliënt: Jansen, J.P." is a header form after the label, "Patiënt: T.H. DE HAAN" a name in capitals.
+      if (std::size_t e = std::max(header_name(s, j), caps_name(s, j)); e > j) {
         add_span(s, found, j, e, 6);
         i = e - 1;
         continue;
