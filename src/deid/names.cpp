@@ -82,6 +82,8 @@ enum class Ctx { Title, Strong, Weak };
 // "Geb.datum", "Barrett-oesofagus": a word glued to a full stop or hyphen and
 // a lower-case word is an abbreviation or a compound, not a name.
 bool compound(const Scan& s, std::size_t i) {
+  // "Geb.:", "Tel.:": an abbreviated label.
+  if (s.punct(i + 1, U'.') && s.glued(i + 1) && s.punct(i + 2, U':') && s.glued(i + 2)) return true;
   return i + 2 < s.size() && (s.punct(i + 1, U'.') || s.punct(i + 1, U'-')) && s.glued(i + 1) &&
          s.glued(i + 2) && s.toks[i + 2].kind == TokenKind::Word && s.toks[i + 2].shape == Shape::Lower &&
          !s.has(i + 2, flag::TUSSEN);
@@ -192,7 +194,7 @@ bool role_word(const Scan& s, std::size_t i) {
       W(U"door"), W(U"aan"), W(U"cc"), W(U"apotheker"), W(U"chirurg"), W(U"uroloog"),
       W(U"longarts"), W(U"kinderarts"), W(U"oogarts"), W(U"tandarts"), W(U"verloskundige"),
       W(U"orthopeed"), W(U"dermatoloog"), W(U"gynaecoloog"), W(U"anesthesist"), W(U"radioloog"),
-      W(U"assistent"), W(U"praktijkondersteuner"), W(U"poh"), W(U"poh-ggz"), W(U"sociaal"),
+      W(U"assistent"), W(U"praktijkondersteuner"), W(U"poh"), W(U"poh-ggz"), W(U"spv"),
       W(U"bewindvoerder"), W(U"mantelzorger"), W(U"cliënt"), W(U"client"), W(U"patiënt"),
       W(U"patient"), W(U"zus"), W(U"broer"), W(U"zoon"), W(U"dochter"), W(U"partner"),
       W(U"echtgenoot"), W(U"echtgenote"), W(U"vader"), W(U"moeder"), W(U"man"), W(U"vrouw"),
@@ -306,6 +308,20 @@ bool medical_compound(const Scan& s, std::size_t i) {
   return false;
 }
 
+// A disease or condition by its ending ("thyreoïditis", "parese", "sarcoom"),
+// or a word before an eponym ("chorea van Huntington", "Parese van Bell").
+bool medical_word(const Scan& s, std::size_t i) {
+  if (s.is(i + 1, W(U"van")) && cap(s, i + 2)) return true;
+  static constexpr std::u32string_view endings[] = {U"itis", U"ose", U"oom", U"pathie", U"emie", U"algie",
+                                                    U"ectomie", U"plegie", U"parese", U"trofie", U"plasie", U"cele"};
+  std::u32string folded;
+  fold_word_into(s.tok_text(i), folded);
+  for (std::u32string_view e : endings) {
+    if (folded.size() > e.size() + 2 && std::u32string_view(folded).substr(folded.size() - e.size()) == e) return true;
+  }
+  return false;
+}
+
 // A word that can be a first name used alone: capitalised, from the
 // first-name list (ordinary-word homographs such as "Bas" or "Kees"
 // included) or in no list at all; never a function word, place, month,
@@ -403,7 +419,10 @@ enum class CapsWord { No, Particle, Known, Name };
 // compound-looking word ("RUITERSTEDE") or a place ("VAN DER VEEN") is a
 // surname here.
 CapsWord caps_word(const Scan& s, std::size_t i, bool inside) {
-  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].shape != Shape::Upper) return CapsWord::No;
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].shape != Shape::Upper ||
+      (s.text[s.toks[i].start] >= U'0' && s.text[s.toks[i].start] <= U'9')) {
+    return CapsWord::No;
+  }
   if (s.has(i, flag::TUSSEN) && s.toks[i].size() <= 3) return CapsWord::Particle;
   if (inside && s.toks[i].size() >= 3 && !s.has(i, (NEVER & ~flag::NOT_NAME) | flag::MEDICAL | flag::STOPWORD)) {
     return CapsWord::Name;
@@ -449,6 +468,7 @@ std::size_t caps_name(const Scan& s, std::size_t i) {
   }
   while (k > i && caps_word(s, k - 1, false) == CapsWord::Particle) --k;  // no trailing particle
   if (names == 0 || k == i) return i;
+  if (s.longest(i, flag::PLACE, flag::PREFIX_PLACE) >= k - i) return i;  // "DE GOORN"
   if (!initials && names + known == 1 && particles == 0 && s.toks[i].size() < 5) return i;
   const bool lower_next = k < s.size() && !s.toks[k].newline_before && s.toks[k].kind == TokenKind::Word &&
                           s.toks[k].shape == Shape::Lower;
@@ -568,7 +588,8 @@ void find_names(Scan& s) {
           i = e - 1;
           continue;
         }
-      } else if (j < n && cap(s, j) && !short_caps && s.punct(i + 1, U':')) {
+      } else if (j < n && cap(s, j) && !short_caps && s.punct(i + 1, U':') &&
+                 (!s.has(j, flag::COMMON) || s.has(j, LISTED))) {
         if (std::size_t e = parse_name(s, j, Ctx::Strong, true); e > j) {
           add_span(s, found, j, e, 5);
           i = e - 1;
@@ -588,7 +609,8 @@ void find_names(Scan& s) {
     // "Gesprek met agnieszena over de verhuizing".
     if (t.shape == Shape::Lower && i > 0 && unknown_word(s, i) && !t.sentence_start &&
         (s.is(i - 1, W(U"met")) || s.is(i - 1, W(U"naar")) || s.is(i - 1, W(U"aan")) || s.is(i - 1, W(U"bij"))) &&
-        !(i + 1 < n && (s.glued(i + 1) || s.toks[i + 1].kind == TokenKind::Number)) && !compound_word(s, i)) {
+        !(i + 1 < n && (s.glued(i + 1) || s.toks[i + 1].kind == TokenKind::Number)) && !compound_word(s, i) &&
+        !medical_word(s, i)) {
       add_span(s, found, i, i + 1, 1);
       continue;
     }
@@ -617,7 +639,7 @@ void find_names(Scan& s) {
       // "Lamrik had vannacht goed geslapen."
       if (t.sentence_start && unknown_word(s, i) && t.shape == Shape::Capitalized && i + 1 < n &&
           !s.toks[i + 1].newline_before && s.toks[i + 1].kind == TokenKind::Word &&
-          s.toks[i + 1].shape == Shape::Lower && !compound_word(s, i)) {
+          s.toks[i + 1].shape == Shape::Lower && !compound_word(s, i) && !medical_word(s, i)) {
         add_span(s, found, i, i + 1, 1);
         continue;
       }
