@@ -1,7 +1,8 @@
 // Dates with a year: numeric (12-03-2021, 12/3/21, 12.03.2021, 2021-03-12),
 // with a Dutch month name (12 maart 2021, 12 mrt. '21), a month and a year
 // (maart 2021); a weekday written just before ("maandag 12 maart 2021",
-// "ma 12-03-2021") belongs to the date.
+// "ma 12-03-2021") belongs to the date. A two-digit "year" that opens a
+// time ("4 jul. 06:00") is no year.
 #include <optional>
 
 #include "deid/detectors.h"
@@ -34,7 +35,7 @@ const text::Regex& text_date() {
 }
 
 const text::Regex& hyphen_month_date() {
-  static const text::Regex re("(?<![\\w/.-])" CL_DAY "([-/ ])" CL_MONTHS "\\.?\\1(?:(?:19|20)\\d{2}|\\d{2})(?![\\w-])",
+  static const text::Regex re("(?<![\\w/.-])" CL_DAY "([-/ ])" CL_MONTHS "\\.?\\1(?:(?:19|20)\\d{2}|\\d{2})(?![\\w-]|[:.,]\\d)",
                               text::Regex::Case::Insensitive);
   return re;
 }
