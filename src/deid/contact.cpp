@@ -136,8 +136,11 @@ void find_phone_numbers(Scan& s) {
   const std::size_t n = s.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (!phone_start(s, i)) continue;
-    const std::size_t start = s.toks[i].start;
+    std::size_t start = s.toks[i].start;
     if (const std::size_t end = phone_end(s.text, start); end != 0) {
+      // "(0618409353)": a bracket around the whole number is not part of it;
+      // only a bracketed area code is ("(010) 123 45 67").
+      if (s.text[start] == U'(' && s.text.substr(start, end - start).find(U')') == std::u32string_view::npos) ++start;
       s.add(start, end, Tag::Telefoonnummer, 3);
       i = s.token_at(end) - 1;
     }
