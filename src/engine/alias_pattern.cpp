@@ -10,11 +10,10 @@
 namespace engine {
 namespace {
 
-// An alias key and the persons (canonical names) it can stand for, in the
-// order they were added.
+// An alias key and the persons (canonical names) it can stand for.
 struct Alias {
   std::u32string key;
-  std::vector<std::u32string> persons;
+  std::set<std::u32string> persons;
 };
 
 class AliasCollector {
@@ -24,9 +23,7 @@ class AliasCollector {
     if (key.empty()) return;
     auto [it, added] = index_.try_emplace(key, aliases_.size());
     if (added) aliases_.push_back({std::move(key), {}});
-    auto& persons = aliases_[it->second].persons;
-    if (std::find(persons.begin(), persons.end(), canonical) == persons.end())
-      persons.push_back(canonical);
+    aliases_[it->second].persons.insert(canonical);
   }
   [[nodiscard]] std::vector<Alias>& aliases() { return aliases_; }
 
@@ -38,9 +35,11 @@ class AliasCollector {
 bool only_whitespace(std::u32string_view s) { return text::trim(s).empty(); }
 
 // The persons of one alias: per term key the smallest written form.
-std::vector<std::u32string> distinct_persons(const std::vector<std::u32string>& persons) {
+std::vector<std::u32string> distinct_persons(const std::set<std::u32string>& persons) {
+  if (persons.size() == 1) return {*persons.begin()};
   std::vector<std::u32string> out;
-  for (const auto& [key, texts] : detail::group_by_key(persons)) out.push_back(*texts.begin());
+  const std::vector<std::u32string> all(persons.begin(), persons.end());
+  for (const auto& [key, texts] : detail::group_by_key(all)) out.push_back(*texts.begin());
   std::sort(out.begin(), out.end());
   return out;
 }

@@ -161,6 +161,10 @@ struct TermTrie::Impl {
   std::vector<std::uint32_t> targets;
   std::vector<std::uint32_t> min_plain;  // smallest term index ending here, no house number
   std::vector<std::uint32_t> min_house;  // the same for terms with a house number
+  // The root's edge for each BMP character (NO_TERM when none): the first
+  // step of every walk and the filter of candidate starts. Characters above
+  // the BMP take the general path.
+  std::vector<std::uint32_t> root_next;
 
   [[nodiscard]] std::uint32_t child(std::uint32_t node, std::uint32_t label) const {
     const auto b = labels.begin() + first_edge[node];
@@ -168,6 +172,19 @@ struct TermTrie::Impl {
     const auto it = std::lower_bound(b, e, label);
     if (it == e || *it != label) return NO_TERM;
     return targets[static_cast<std::size_t>(it - labels.begin())];
+  }
+
+  [[nodiscard]] bool may_start(char32_t c) const { return c >= 0x10000 || root_next[c] != NO_TERM; }
+  void fill_root_table() {
+    const CharTables& t = tables();
+    root_next.assign(0x10000, NO_TERM);
+    for (char32_t c = 0; c < 0x10000; ++c) {
+      const std::uint8_t f = t.flags[c];
+      const bool run = style == Style::Flexible ? (f & SEPARATOR) != 0 : (f & SPACE) != 0;
+      if (run) continue;  // no term begins with a run
+      const bool apostrophe = style == Style::Flexible && (f & APOSTROPHE);
+      root_next[c] = child(0, apostrophe ? APOSTROPHE_LABEL : t.fold[c]);
+    }
   }
 
   [[nodiscard]] std::optional<std::size_t> match_from(std::u32string_view text, std::size_t s,
@@ -274,6 +291,12 @@ std::optional<std::size_t> TermTrie::Impl::match_from(std::u32string_view text, 
       }
     }
     if (i >= endpos) break;
+    if (node == 0 && text[i] < 0x10000) {
+      node = root_next[text[i]];
+      if (node == NO_TERM) break;
+      ++i;
+      continue;
+    }
     const std::uint8_t f = subj.flags(i);
     std::uint32_t next = NO_TERM;
     const bool run = style == Style::Flexible ? (f & SEPARATOR) != 0 : (f & SPACE) != 0;
@@ -331,6 +354,7 @@ TermTrie::TermTrie(Style style, std::vector<Term> terms) : style_(style) {
   for (std::size_t n = 0; n < nodes; ++n) impl->first_edge[n + 1] += impl->first_edge[n];
   impl->min_plain = std::move(min_plain);
   impl->min_house = std::move(min_house);
+  impl->fill_root_table();
   impl_ = std::move(impl);
 }
 
@@ -360,7 +384,7 @@ std::optional<text::Match> TermTrie::search(std::u32string_view text, std::size_
   bool after_word = pos > 0 && pos <= text.size() && (flags_of(t, text[pos - 1]) & WORD);
   for (std::size_t s = pos; s < endpos; ++s) {
     const bool word = (flags_of(t, text[s]) & WORD) != 0;
-    if (!after_word) {
+    if (!after_word && impl_->may_start(text[s])) {
       if (const auto end = impl_->match_from(text, s, endpos)) {
         text::Match m;
         m.start = s;
