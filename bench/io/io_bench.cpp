@@ -34,13 +34,13 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 const char* const WORDS[] = {
-    "cliënt",   "heeft",     "vandaag",  "goed",       "geslapen", "mevrouw",   "meneer",
-    "de",       "het",       "een",      "ontbijt",    "gegeten",  "medicatie", "om",
-    "uur",      "ingenomen", "rapportage", "zorg",     "afspraak", "met",       "huisarts",
-    "gebeld",   "familie",   "bezoek",   "geweest",    "stemming", "was",       "wisselend",
-    "na",       "overleg",   "besloten", "controle",   "bloeddruk", "gemeten",  "idee",
-    "café",     "coöperatie", "ruïne",   "€",          "12,50",    "zuster",    "Van",
-    "Dijk",     "Jansen",    "Bakker",   "Utrecht",    "Amersfoort", "dinsdag", "3-4-2023"};
+    "cliënt", "heeft",      "vandaag",    "goed",     "geslapen",   "mevrouw",   "meneer",
+    "de",     "het",        "een",        "ontbijt",  "gegeten",    "medicatie", "om",
+    "uur",    "ingenomen",  "rapportage", "zorg",     "afspraak",   "met",       "huisarts",
+    "gebeld", "familie",    "bezoek",     "geweest",  "stemming",   "was",       "wisselend",
+    "na",     "overleg",    "besloten",   "controle", "bloeddruk",  "gemeten",   "idee",
+    "café",   "coöperatie", "ruïne",      "€",        "12,50",      "zuster",    "Van",
+    "Dijk",   "Jansen",     "Bakker",     "Utrecht",  "Amersfoort", "dinsdag",   "3-4-2023"};
 
 fs::path make_corpus(const fs::path& dir, std::size_t megabytes) {
   const fs::path path = dir / "notes.txt";
@@ -122,7 +122,8 @@ void lines(const fs::path& path, bool with_progress) {
 int main(int argc, char** argv) {
   const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200;
   const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
-  const fs::path dir = fs::temp_directory_path() / ("cl_io_bench_" + std::to_string(std::random_device{}()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("cl_io_bench_" + std::to_string(std::random_device{}()));
   fs::create_directories(dir);
   try {
     const fs::path path = make_corpus(dir, megabytes);
@@ -134,10 +135,8 @@ int main(int argc, char** argv) {
       std::vector<double> cpu{};
     };
     std::vector<Stage> stages = {
-        {"plain read", [&] { plain_read(path); }},
-        {"validation", [&] { validation(path); }},
-        {"read+decode", [&] { read_decode(path); }},
-        {"lines", [&] { lines(path, false); }},
+        {"plain read", [&] { plain_read(path); }},      {"validation", [&] { validation(path); }},
+        {"read+decode", [&] { read_decode(path); }},    {"lines", [&] { lines(path, false); }},
         {"lines+progress", [&] { lines(path, true); }},
     };
     for (int r = 0; r < rounds; ++r) {

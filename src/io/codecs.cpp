@@ -17,10 +17,10 @@ constexpr char32_t UNDEFINED = 0xFFFFFFFF;
 
 // Windows-1252: 0x80 to 0x9F differ from Latin-1; five of them are unused.
 constexpr std::array<char32_t, 32> CP1252_HIGH = {
-    0x20AC, UNDEFINED, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030,    0x0160, 0x2039, 0x0152, UNDEFINED, 0x017D, UNDEFINED,
-    UNDEFINED, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122,    0x0161, 0x203A, 0x0153, UNDEFINED, 0x017E, 0x0178};
+    0x20AC,    UNDEFINED, 0x201A, 0x0192, 0x201E, 0x2026,    0x2020, 0x2021,
+    0x02C6,    0x2030,    0x0160, 0x2039, 0x0152, UNDEFINED, 0x017D, UNDEFINED,
+    UNDEFINED, 0x2018,    0x2019, 0x201C, 0x201D, 0x2022,    0x2013, 0x2014,
+    0x02DC,    0x2122,    0x0161, 0x203A, 0x0153, UNDEFINED, 0x017E, 0x0178};
 
 constexpr std::array<char32_t, 256> make_cp1252() {
   std::array<char32_t, 256> t{};
@@ -153,13 +153,20 @@ inline std::size_t utf8_sequence(const unsigned char* p, char32_t& cp) {
 
 const char* codec_name(Codec codec) {
   switch (codec) {
-    case Codec::Utf8: return "utf-8";
-    case Codec::Utf16LE: return "utf-16-le";
-    case Codec::Utf16BE: return "utf-16-be";
-    case Codec::Utf32LE: return "utf-32-le";
-    case Codec::Utf32BE: return "utf-32-be";
-    case Codec::Windows1252: return "cp1252";
-    case Codec::Latin1: return "latin-1";
+    case Codec::Utf8:
+      return "utf-8";
+    case Codec::Utf16LE:
+      return "utf-16-le";
+    case Codec::Utf16BE:
+      return "utf-16-be";
+    case Codec::Utf32LE:
+      return "utf-32-le";
+    case Codec::Utf32BE:
+      return "utf-32-be";
+    case Codec::Windows1252:
+      return "cp1252";
+    case Codec::Latin1:
+      return "latin-1";
   }
   return "unknown";
 }
@@ -180,13 +187,21 @@ char32_t* Decoder::ill_formed(std::uint64_t at, char32_t* o) {
 std::size_t Decoder::decode(const unsigned char* bytes, std::size_t n, char32_t* out) {
   char32_t* o = out;
   switch (codec_) {
-    case Codec::Utf8: o = decode_utf8(bytes, n, o); break;
+    case Codec::Utf8:
+      o = decode_utf8(bytes, n, o);
+      break;
     case Codec::Utf16LE:
-    case Codec::Utf16BE: o = decode_utf16(bytes, n, o); break;
+    case Codec::Utf16BE:
+      o = decode_utf16(bytes, n, o);
+      break;
     case Codec::Utf32LE:
-    case Codec::Utf32BE: o = decode_utf32(bytes, n, o); break;
+    case Codec::Utf32BE:
+      o = decode_utf32(bytes, n, o);
+      break;
     case Codec::Windows1252:
-    case Codec::Latin1: o = decode_single_byte(bytes, n, o); break;
+    case Codec::Latin1:
+      o = decode_single_byte(bytes, n, o);
+      break;
   }
   offset_ += n;
   return static_cast<std::size_t>(o - out);

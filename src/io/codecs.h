@@ -69,8 +69,8 @@ class Decoder {
   std::uint64_t replacements_ = 0;
   // UTF-8: the sequence being built.
   char32_t cp_ = 0;
-  unsigned need_ = 0;          // continuation bytes still expected
-  unsigned char lo_ = 0x80;    // allowed range of the next continuation byte
+  unsigned need_ = 0;        // continuation bytes still expected
+  unsigned char lo_ = 0x80;  // allowed range of the next continuation byte
   unsigned char hi_ = 0xBF;
   std::uint64_t seq_start_ = 0;
   // UTF-16 and UTF-32: bytes of an unfinished code unit.

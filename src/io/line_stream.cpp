@@ -19,11 +19,15 @@ constexpr auto REPORT_INTERVAL = std::chrono::milliseconds(250);
 
 std::uint64_t bom_allowance(StreamEncoding e) {
   switch (e) {
-    case StreamEncoding::Utf8Bom: return 3;
-    case StreamEncoding::Utf16: return 2;
-    case StreamEncoding::Utf32: return 4;
+    case StreamEncoding::Utf8Bom:
+      return 3;
+    case StreamEncoding::Utf16:
+      return 2;
+    case StreamEncoding::Utf32:
+      return 4;
     case StreamEncoding::Utf8:
-    case StreamEncoding::Windows1252: return 0;
+    case StreamEncoding::Windows1252:
+      return 0;
   }
   return 0;
 }
@@ -45,8 +49,10 @@ std::uint64_t encoded_length(std::u32string_view line, StreamEncoding e) {
       for (char32_t c : line) n += 2 * (c > 0xFFFF);
       return n;
     }
-    case StreamEncoding::Utf32: return 4 * static_cast<std::uint64_t>(line.size());
-    case StreamEncoding::Windows1252: return line.size();
+    case StreamEncoding::Utf32:
+      return 4 * static_cast<std::uint64_t>(line.size());
+    case StreamEncoding::Windows1252:
+      return line.size();
   }
   return 0;
 }
@@ -89,7 +95,8 @@ std::pair<Codec, std::size_t> stream_codec(StreamEncoding e, std::string_view he
         return {bom->codec, 4};
       }
       return {Codec::Utf32LE, 0};
-    case StreamEncoding::Windows1252: return {Codec::Windows1252, 0};
+    case StreamEncoding::Windows1252:
+      return {Codec::Windows1252, 0};
   }
   return {Codec::Utf8, 0};
 }
@@ -121,14 +128,14 @@ struct LineStream::State {
   std::size_t block_size = 0;
   std::unique_ptr<unsigned char[]> block;  // one read block of raw bytes
   std::size_t nbytes = 0;
-  std::size_t bpos = 0;                    // next unread byte in `block`
-  std::unique_ptr<char32_t[]> chars;       // the block decoded (UTF-16, UTF-32)
+  std::size_t bpos = 0;               // next unread byte in `block`
+  std::unique_ptr<char32_t[]> chars;  // the block decoded (UTF-16, UTF-32)
   std::size_t nchars = 0;
-  std::size_t pos = 0;                     // next unread character in `chars`
-  std::u32string line;                     // the line being built
-  std::uint64_t line_bytes = 0;            // raw bytes of `line` (byte-level way)
-  std::uint64_t replaced_before = 0;       // decoder replacements before `line`
-  bool pending_cr = false;                 // `line` ends in a CR that ended a block
+  std::size_t pos = 0;                // next unread character in `chars`
+  std::u32string line;                // the line being built
+  std::uint64_t line_bytes = 0;       // raw bytes of `line` (byte-level way)
+  std::uint64_t replaced_before = 0;  // decoder replacements before `line`
+  bool pending_cr = false;            // `line` ends in a CR that ended a block
 
   void start();
   bool read_block();
@@ -160,7 +167,8 @@ void LineStream::State::start() {
   block_size = static_cast<std::size_t>(
       std::clamp<std::uint64_t>(total + 1, std::min(MIN_READ_BLOCK, max_block), max_block));
   block = std::make_unique_for_overwrite<unsigned char[]>(block_size);
-  if (!cut_bytes) chars = std::make_unique_for_overwrite<char32_t[]>(Decoder::max_output(block_size));
+  if (!cut_bytes)
+    chars = std::make_unique_for_overwrite<char32_t[]>(Decoder::max_output(block_size));
   started = true;
 }
 
@@ -191,8 +199,8 @@ bool LineStream::State::refill_chars() {
 void LineStream::State::append_decoded(const unsigned char* p, std::size_t n) {
   const std::size_t old = line.size();
   line.resize(old + Decoder::max_output(n));
-  const std::size_t k = n > 0 ? decoder->decode(p, n, line.data() + old)
-                              : decoder->finish(line.data() + old);
+  const std::size_t k =
+      n > 0 ? decoder->decode(p, n, line.data() + old) : decoder->finish(line.data() + old);
   line.resize(old + k);
   line_bytes += n;
 }

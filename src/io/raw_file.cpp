@@ -71,7 +71,8 @@ std::size_t RawFile::read(void* buffer, std::size_t n) {
 
 void RawFile::seek(std::uint64_t offset) {
   errno = 0;
-  if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) fail("Cannot read file", path_, errno);
+  if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0)
+    fail("Cannot read file", path_, errno);
 }
 
 void check_read(std::FILE* file, const std::filesystem::path& path) {

@@ -1,8 +1,8 @@
 #include "io/text_io.h"
 
 #include <algorithm>
-#include <string_view>
 #include <memory>
+#include <string_view>
 
 #include "io/codecs.h"
 #include "io/raw_file.h"
@@ -81,9 +81,12 @@ StreamEncoding detect_encoding(const std::filesystem::path& path, std::size_t sa
 
   if (const auto bom = sniff_bom(sample)) return bom->stream_encoding;
   switch (zero_share(sample)) {
-    case ZeroShare::High: return StreamEncoding::Utf32;
-    case ZeroShare::Medium: return StreamEncoding::Utf16;
-    case ZeroShare::Low: break;
+    case ZeroShare::High:
+      return StreamEncoding::Utf32;
+    case ZeroShare::Medium:
+      return StreamEncoding::Utf16;
+    case ZeroShare::Low:
+      break;
   }
   return is_valid_utf8(sample, file.get()) ? StreamEncoding::Utf8 : StreamEncoding::Windows1252;
 }

@@ -5,6 +5,10 @@
 // byte order with or without BOM, and Windows-1252 (list files also fall back
 // to Latin-1). All functions run on the caller's thread; none keeps state
 // between calls.
+//
+// Error messages name the operation, the path and the system's reason (or,
+// for DecodeError, the codec and a byte offset); they never quote content.
+// The codecs themselves are in io/codecs.h.
 #pragma once
 
 #include <chrono>
@@ -44,6 +48,17 @@ using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
 // the first next() chooses the decoding, opens the file and may throw
 // FileSystemError. Content never fails: undecodable bytes become U+FFFD.
 // Destroying the sequence releases the file. Not copyable; movable.
+//
+// Progress: with a callback, each line is counted (its byte length in the
+// chosen encoding, starting from the BOM allowance, capped at the size taken
+// at the first next()) and the clock is read; a report is made when 0.25 s
+// have passed since the last one, before the line is handed out, and
+// (total, total) once when the file is exhausted. Without a callback nothing
+// is measured and the clock is never read. The callback runs synchronously.
+//
+// Memory: the detection sample and one validation block while choosing, then
+// one read block (64 KiB), for UTF-16 and UTF-32 its decoded characters, and
+// the current line.
 class LineStream {
  public:
   LineStream(std::filesystem::path path, ProgressCallback progress, MonotonicClock clock = {});
@@ -83,10 +98,12 @@ namespace detail {
 inline constexpr std::size_t SAMPLE_SIZE = 4096;
 inline constexpr std::size_t VALIDATION_BLOCK = 1048576;
 // Chooses the streaming decoding of the file at `path`.
-StreamEncoding detect_encoding(const std::filesystem::path& path, std::size_t sample_size = SAMPLE_SIZE);
+StreamEncoding detect_encoding(const std::filesystem::path& path,
+                               std::size_t sample_size = SAMPLE_SIZE);
 // Whether `head` followed by the rest of `rest` is well-formed UTF-8; reads
 // `rest` in blocks of `block_size` bytes.
-bool is_valid_utf8(std::string_view head, std::FILE* rest, std::size_t block_size = VALIDATION_BLOCK);
+bool is_valid_utf8(std::string_view head, std::FILE* rest,
+                   std::size_t block_size = VALIDATION_BLOCK);
 }  // namespace detail
 
 }  // namespace io

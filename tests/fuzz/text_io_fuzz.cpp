@@ -29,12 +29,13 @@ void check(bool ok, const char* what) {
   }
 }
 
-const io::Codec ALL_CODECS[] = {io::Codec::Utf8,    io::Codec::Utf16LE,     io::Codec::Utf16BE,
-                                io::Codec::Utf32LE, io::Codec::Utf32BE,     io::Codec::Windows1252,
+const io::Codec ALL_CODECS[] = {io::Codec::Utf8,    io::Codec::Utf16LE, io::Codec::Utf16BE,
+                                io::Codec::Utf32LE, io::Codec::Utf32BE, io::Codec::Windows1252,
                                 io::Codec::Latin1};
 
 void check_codecs(std::string_view bytes) {
-  const std::size_t cut1 = bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % (bytes.size() + 1);
+  const std::size_t cut1 =
+      bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % (bytes.size() + 1);
   const std::size_t cut2 = cut1 + (bytes.size() - cut1) / 2;
   for (io::Codec codec : ALL_CODECS) {
     const std::u32string whole = io::decode_replacing(codec, bytes);
@@ -63,13 +64,18 @@ void check_codecs(std::string_view bytes) {
 std::pair<io::Codec, std::size_t> stream_codec(io::StreamEncoding e, std::string_view bytes) {
   const auto bom = io::sniff_bom(bytes);
   switch (e) {
-    case io::StreamEncoding::Utf8Bom: return {io::Codec::Utf8, 3};
-    case io::StreamEncoding::Utf8: return {io::Codec::Utf8, 0};
-    case io::StreamEncoding::Windows1252: return {io::Codec::Windows1252, 0};
+    case io::StreamEncoding::Utf8Bom:
+      return {io::Codec::Utf8, 3};
+    case io::StreamEncoding::Utf8:
+      return {io::Codec::Utf8, 0};
+    case io::StreamEncoding::Windows1252:
+      return {io::Codec::Windows1252, 0};
     case io::StreamEncoding::Utf16:
-      return bom ? std::pair{bom->codec, bom->length} : std::pair{io::Codec::Utf16LE, std::size_t{0}};
+      return bom ? std::pair{bom->codec, bom->length}
+                 : std::pair{io::Codec::Utf16LE, std::size_t{0}};
     case io::StreamEncoding::Utf32:
-      return bom ? std::pair{bom->codec, bom->length} : std::pair{io::Codec::Utf32LE, std::size_t{0}};
+      return bom ? std::pair{bom->codec, bom->length}
+                 : std::pair{io::Codec::Utf32LE, std::size_t{0}};
   }
   return {io::Codec::Utf8, 0};
 }
@@ -116,7 +122,8 @@ void check_file(const std::filesystem::path& path, std::string_view bytes) {
   check(reports >= 1 && final_done == bytes.size() && final_total == bytes.size(),
         "final report missing");
   const auto [codec, skip] = stream_codec(*stream.encoding(), bytes);
-  check(joined == io::decode_replacing(codec, bytes.substr(skip)), "lines differ from decoded text");
+  check(joined == io::decode_replacing(codec, bytes.substr(skip)),
+        "lines differ from decoded text");
 
   // Tiny read blocks put line endings and characters across block ends.
   const std::size_t block = bytes.empty() ? 1 : 1 + static_cast<unsigned char>(bytes.back()) % 13;
@@ -130,8 +137,9 @@ void check_file(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 const std::filesystem::path& scratch_path() {
-  static const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                            ("cl_text_io_fuzz_" + std::to_string(getpid()) + ".txt");
+  static const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      ("cl_text_io_fuzz_" + std::to_string(getpid()) + ".txt");
   return path;
 }
 

@@ -62,14 +62,17 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"ShareQuarterIsUtf16", quarter_zero(10), StreamEncoding::Utf16},
         DetectCase{"ShareExactlyFifthIsNotUtf16", fifth_zero(10), StreamEncoding::Utf8},
         DetectCase{"Windows1252", "caf\xE9\n", StreamEncoding::Windows1252},
-        DetectCase{"BadByteAfterSample", std::string(5000, 'a') + "\xE9", StreamEncoding::Windows1252},
+        DetectCase{"BadByteAfterSample", std::string(5000, 'a') + "\xE9",
+                   StreamEncoding::Windows1252},
         DetectCase{"BadByteAfterFirstMegabyte", std::string(1100000, 'a') + "\x81",
                    StreamEncoding::Windows1252},
         DetectCase{"TruncatedAtEndOfFile", std::string(10, 'a') + "\xE2\x82",
                    StreamEncoding::Windows1252},
         // The euro sign's three bytes straddle the end of the 4096-byte sample.
-        DetectCase{"CharacterAcrossSampleEnd1", std::string(4095, 'a') + EURO, StreamEncoding::Utf8},
-        DetectCase{"CharacterAcrossSampleEnd2", std::string(4094, 'a') + EURO, StreamEncoding::Utf8},
+        DetectCase{"CharacterAcrossSampleEnd1", std::string(4095, 'a') + EURO,
+                   StreamEncoding::Utf8},
+        DetectCase{"CharacterAcrossSampleEnd2", std::string(4094, 'a') + EURO,
+                   StreamEncoding::Utf8},
         DetectCase{"FourBytesAcrossSampleEnd", std::string(4093, 'a') + "\xF0\x9F\x98\x80",
                    StreamEncoding::Utf8},
         // ... and the end of the first 1,048,576-byte validation block.
@@ -92,10 +95,22 @@ TEST(DetectEncoding, MissingFileIsFileSystemError) {
 
 TEST(IsValidUtf8, AgreesWithWholeStringCheckAtEverySplitAndBlockSize) {
   const std::string samples[] = {
-      "plain",          "Ren\xC3\xA9",           EURO + "x",       "\xF0\x9F\x98\x80",
-      "\xC3",           "a\x80",                 "\xC0\xAF",       "\xE0\x80\x80",
-      "\xED\xA0\x80",   "\xED\x9F\xBF",          "\xF4\x8F\xBF\xBF", "\xF4\x90\x80\x80",
-      "\xF5\x80\x80\x80", "\xE2\x82",            "\xFF",           "x\xF0\x9F\x98",
+      "plain",
+      "Ren\xC3\xA9",
+      EURO + "x",
+      "\xF0\x9F\x98\x80",
+      "\xC3",
+      "a\x80",
+      "\xC0\xAF",
+      "\xE0\x80\x80",
+      "\xED\xA0\x80",
+      "\xED\x9F\xBF",
+      "\xF4\x8F\xBF\xBF",
+      "\xF4\x90\x80\x80",
+      "\xF5\x80\x80\x80",
+      "\xE2\x82",
+      "\xFF",
+      "x\xF0\x9F\x98",
   };
   TempDir dir;
   std::size_t id = 0;
@@ -105,7 +120,7 @@ TEST(IsValidUtf8, AgreesWithWholeStringCheckAtEverySplitAndBlockSize) {
       const auto path = dir.write(std::to_string(id++), s.substr(split));
       for (std::size_t block : {1u, 2u, 3u, 64u}) {
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> rest(std::fopen(path.c_str(), "rb"),
-                                                            &std::fclose);
+                                                             &std::fclose);
         EXPECT_EQ(io::detail::is_valid_utf8(s.substr(0, split), rest.get(), block), expected)
             << "sample " << testing::PrintToString(s) << " split " << split << " block " << block;
       }

@@ -50,48 +50,90 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LinesCase{"Empty", "", {}, StreamEncoding::Utf8},
         LinesCase{"OnlyBom", "\xEF\xBB\xBF", {}, StreamEncoding::Utf8Bom},
-        LinesCase{"LfCrCrLf", "a\nb\rc\r\nd", {U"a\n", U"b\r", U"c\r\n", U"d"}, StreamEncoding::Utf8},
+        LinesCase{
+            "LfCrCrLf", "a\nb\rc\r\nd", {U"a\n", U"b\r", U"c\r\n", U"d"}, StreamEncoding::Utf8},
         LinesCase{"CrThenLetter", "a\rb", {U"a\r", U"b"}, StreamEncoding::Utf8},
         LinesCase{"LfCrIsTwoEndings", "a\n\rb", {U"a\n", U"\r", U"b"}, StreamEncoding::Utf8},
         LinesCase{"EmptyLines", "\n\r\n\r", {U"\n", U"\r\n", U"\r"}, StreamEncoding::Utf8},
         LinesCase{"OtherBreaksStayInLine",
-                  "a\xE2\x80\xA8" "b\xE2\x80\xA9" "c\xC2\x85" "d\v\f\x1C\x1D\x1E" "e\n",
-                  {U"a\u2028b\u2029c\u0085d\v\f\x1C\x1D\x1E" "e\n"}, StreamEncoding::Utf8},
-        LinesCase{"BomRemovedOnlyAtStart", "\xEF\xBB\xBF" "a\r\n\xEF\xBB\xBF" "b",
-                  {U"a\r\n", U"\uFEFFb"}, StreamEncoding::Utf8Bom},
-        LinesCase{"Utf8BomIllFormedBecomesFffd", "\xEF\xBB\xBF" "a\xFF" "b\n",
-                  {U"a\uFFFDb\n"}, StreamEncoding::Utf8Bom},
-        LinesCase{"Windows1252UndefinedByte", "\x80\x81\xE9\n\x9D", {U"€\uFFFDé\n", U"\uFFFD"},
+                  "a\xE2\x80\xA8"
+                  "b\xE2\x80\xA9"
+                  "c\xC2\x85"
+                  "d\v\f\x1C\x1D\x1E"
+                  "e\n",
+                  {U"a\u2028b\u2029c\u0085d\v\f\x1C\x1D\x1E"
+                   "e\n"},
+                  StreamEncoding::Utf8},
+        LinesCase{"BomRemovedOnlyAtStart",
+                  "\xEF\xBB\xBF"
+                  "a\r\n\xEF\xBB\xBF"
+                  "b",
+                  {U"a\r\n", U"\uFEFFb"},
+                  StreamEncoding::Utf8Bom},
+        LinesCase{"Utf8BomIllFormedBecomesFffd",
+                  "\xEF\xBB\xBF"
+                  "a\xFF"
+                  "b\n",
+                  {U"a\uFFFDb\n"},
+                  StreamEncoding::Utf8Bom},
+        LinesCase{"Windows1252UndefinedByte",
+                  "\x80\x81\xE9\n\x9D",
+                  {U"€\uFFFDé\n", U"\uFFFD"},
                   StreamEncoding::Windows1252},
         LinesCase{"Windows1252ForBadByteFarAway",
-                  std::string(70000, 'a') + "\n\xE9", {as(70000, U'a') + U"\n", U"é"},
+                  std::string(70000, 'a') + "\n\xE9",
+                  {as(70000, U'a') + U"\n", U"é"},
                   StreamEncoding::Windows1252},
-        LinesCase{"Utf16LeBom", B("\xFF\xFE" "a\0\r\0\n\0\x3D\xD8\x00\xDE"), {U"a\r\n", U"\U0001F600"},
+        LinesCase{"Utf16LeBom",
+                  B("\xFF\xFE"
+                    "a\0\r\0\n\0\x3D\xD8\x00\xDE"),
+                  {U"a\r\n", U"\U0001F600"},
                   StreamEncoding::Utf16},
         LinesCase{"Utf16BeBom", B("\xFE\xFF\0a\0\n\0b"), {U"a\n", U"b"}, StreamEncoding::Utf16},
-        LinesCase{"Utf16NoBomIsLittleEndian", wide_ascii("ab\ncd", 2), {U"ab\n", U"cd"},
+        LinesCase{"Utf16NoBomIsLittleEndian",
+                  wide_ascii("ab\ncd", 2),
+                  {U"ab\n", U"cd"},
                   StreamEncoding::Utf16},
-        LinesCase{"Utf16BeWithoutBomReadAsLe", wide_ascii("ab", 2, true), {U"\u6100\u6200"},
+        LinesCase{"Utf16BeWithoutBomReadAsLe",
+                  wide_ascii("ab", 2, true),
+                  {U"\u6100\u6200"},
                   StreamEncoding::Utf16},
-        LinesCase{"Utf16LoneSurrogateAndOddByte", B("\xFF\xFE\x00\xDC" "a\0b"),
-                  {U"\uFFFDa\uFFFD"}, StreamEncoding::Utf16},
-        LinesCase{"Utf32NoBom", wide_ascii("ab\r\ncd", 4), {U"ab\r\n", U"cd"}, StreamEncoding::Utf32},
-        LinesCase{"Utf32BeBomOutOfRange", B("\0\0\xFE\xFF\0\0\0a\0\x11\0\0"), {U"a\uFFFD"},
+        LinesCase{"Utf16LoneSurrogateAndOddByte",
+                  B("\xFF\xFE\x00\xDC"
+                    "a\0b"),
+                  {U"\uFFFDa\uFFFD"},
+                  StreamEncoding::Utf16},
+        LinesCase{
+            "Utf32NoBom", wide_ascii("ab\r\ncd", 4), {U"ab\r\n", U"cd"}, StreamEncoding::Utf32},
+        LinesCase{"Utf32BeBomOutOfRange",
+                  B("\0\0\xFE\xFF\0\0\0a\0\x11\0\0"),
+                  {U"a\uFFFD"},
                   StreamEncoding::Utf32},
         // Line endings and characters that straddle the reader's block ends.
-        LinesCase{"CrLfAcrossReadBlocks", std::string(READ_BLOCK - 1, 'a') + "\r\nb",
-                  {as(READ_BLOCK - 1, U'a') + U"\r\n", U"b"}, StreamEncoding::Utf8},
-        LinesCase{"CrAtEndOfBlockThenLetter", std::string(READ_BLOCK - 1, 'a') + "\rb",
-                  {as(READ_BLOCK - 1, U'a') + U"\r", U"b"}, StreamEncoding::Utf8},
-        LinesCase{"CrAtEndOfFile", std::string(READ_BLOCK - 1, 'a') + "\r",
-                  {as(READ_BLOCK - 1, U'a') + U"\r"}, StreamEncoding::Utf8},
-        LinesCase{"Utf8CharacterAcrossReadBlocks", std::string(READ_BLOCK - 1, 'a') + "\xE2\x82\xAC\n",
-                  {as(READ_BLOCK - 1, U'a') + U"€\n"}, StreamEncoding::Utf8},
+        LinesCase{"CrLfAcrossReadBlocks",
+                  std::string(READ_BLOCK - 1, 'a') + "\r\nb",
+                  {as(READ_BLOCK - 1, U'a') + U"\r\n", U"b"},
+                  StreamEncoding::Utf8},
+        LinesCase{"CrAtEndOfBlockThenLetter",
+                  std::string(READ_BLOCK - 1, 'a') + "\rb",
+                  {as(READ_BLOCK - 1, U'a') + U"\r", U"b"},
+                  StreamEncoding::Utf8},
+        LinesCase{"CrAtEndOfFile",
+                  std::string(READ_BLOCK - 1, 'a') + "\r",
+                  {as(READ_BLOCK - 1, U'a') + U"\r"},
+                  StreamEncoding::Utf8},
+        LinesCase{"Utf8CharacterAcrossReadBlocks",
+                  std::string(READ_BLOCK - 1, 'a') + "\xE2\x82\xAC\n",
+                  {as(READ_BLOCK - 1, U'a') + U"€\n"},
+                  StreamEncoding::Utf8},
         LinesCase{"Utf16CrLfAcrossReadBlocks",
                   B("\xFF\xFE") + wide_ascii(std::string(READ_BLOCK / 2 - 2, 'a') + "\r\nb", 2),
-                  {as(READ_BLOCK / 2 - 2, U'a') + U"\r\n", U"b"}, StreamEncoding::Utf16},
-        LinesCase{"LineLongerThanManyBlocks", std::string(3 * READ_BLOCK + 5, 'x') + "\ny",
-                  {as(3 * READ_BLOCK + 5, U'x') + U"\n", U"y"}, StreamEncoding::Utf8}),
+                  {as(READ_BLOCK / 2 - 2, U'a') + U"\r\n", U"b"},
+                  StreamEncoding::Utf16},
+        LinesCase{"LineLongerThanManyBlocks",
+                  std::string(3 * READ_BLOCK + 5, 'x') + "\ny",
+                  {as(3 * READ_BLOCK + 5, U'x') + U"\n", U"y"},
+                  StreamEncoding::Utf8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every cut of the file into read blocks must give the same lines: pairs CR LF,
@@ -99,10 +141,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LineStream, SmallReadBlocksGiveTheSameLines) {
   const std::string files[] = {
       "a\r\nb\rc\n\r\n\rd",
-      "\xEF\xBB\xBF" "\xC3\xA9\r\n\xE2\x82\xAC\r\xF0\x9F\x98\x80\n",
-      "\xEF\xBB\xBF" "a\xF0\x9F\r\n\xE2\x82",  // cut sequences become U+FFFD
+      "\xEF\xBB\xBF"
+      "\xC3\xA9\r\n\xE2\x82\xAC\r\xF0\x9F\x98\x80\n",
+      "\xEF\xBB\xBF"
+      "a\xF0\x9F\r\n\xE2\x82",  // cut sequences become U+FFFD
       "caf\xE9\r\n\x81\r",
-      B("\xFF\xFE" "a\0\r\0\n\0\x3D\xD8\x00\xDE\r\0\x00\xDC" "b"),
+      B("\xFF\xFE"
+        "a\0\r\0\n\0\x3D\xD8\x00\xDE\r\0\x00\xDC"
+        "b"),
       B("\0\0\xFE\xFF\0\0\0\r\0\0\0\n\0\x01\xF6\x00\0\0\0\r"),
   };
   TempDir dir;
@@ -112,10 +158,12 @@ TEST(LineStream, SmallReadBlocksGiveTheSameLines) {
     const Lines expected = read_all(whole);
     for (std::size_t block = 1; block <= 9; ++block) {
       Reports reports;
-      io::LineStream stream(path, [&](auto d, auto t) { reports.emplace_back(d, t); }, {}, block);
+      io::LineStream stream(
+          path, [&](auto d, auto t) { reports.emplace_back(d, t); }, {}, block);
       EXPECT_EQ(read_all(stream), expected) << testing::PrintToString(bytes) << " block " << block;
       ASSERT_FALSE(reports.empty());
-      EXPECT_EQ(reports.back(), std::make_pair(std::uint64_t{bytes.size()}, std::uint64_t{bytes.size()}));
+      EXPECT_EQ(reports.back(),
+                std::make_pair(std::uint64_t{bytes.size()}, std::uint64_t{bytes.size()}));
     }
   }
 }
@@ -148,8 +196,8 @@ TEST_P(LineStreamProgressTest, ReportsConsumedBytes) {
   const auto path = dir.write("in.txt", GetParam().bytes);
   FakeClock clock{{}, std::chrono::milliseconds(GetParam().step_ms)};
   Reports reports;
-  io::LineStream stream(path, [&](auto done, auto total) { reports.emplace_back(done, total); },
-                        clock.fn());
+  io::LineStream stream(
+      path, [&](auto done, auto total) { reports.emplace_back(done, total); }, clock.fn());
   read_all(stream);
   EXPECT_EQ(reports, GetParam().expected);
 }
@@ -159,20 +207,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ProgressCase{"EmptyFileOneFinalReport", "", 300, {{0, 0}}},
         ProgressCase{"OnlyBomStartsAtThree", "\xEF\xBB\xBF", 300, {{3, 3}}},
-        ProgressCase{"BomLineCountsThreeBytes", "\xEF\xBB\xBF" "a\r\nb", 300,
+        ProgressCase{"BomLineCountsThreeBytes",
+                     "\xEF\xBB\xBF"
+                     "a\r\nb",
+                     300,
                      {{6, 7}, {7, 7}, {7, 7}}},
         ProgressCase{"FastReadOnlyFinalReport", "a\nb\nc\n", 0, {{6, 6}}},
         ProgressCase{"ThrottledToQuarterSecond", "a\nb\nc\nd\n", 125, {{4, 8}, {8, 8}, {8, 8}}},
         ProgressCase{"ExactlyQuarterSecondReports", "a\nb\n", 250, {{2, 4}, {4, 4}, {4, 4}}},
-        ProgressCase{"Utf8MultiByteLength", "\xC3\xA9\xE2\x82\xAC\n\xF0\x9F\x98\x80", 300,
+        ProgressCase{"Utf8MultiByteLength",
+                     "\xC3\xA9\xE2\x82\xAC\n\xF0\x9F\x98\x80",
+                     300,
                      {{6, 10}, {10, 10}, {10, 10}}},
-        ProgressCase{"Windows1252OneBytePerCharacter", "\xE9\x81\n\x80", 300,
-                     {{3, 4}, {4, 4}, {4, 4}}},
-        ProgressCase{"Utf16SurrogatePairIsFourBytes", B("\xFF\xFE" "a\0\n\0\x3D\xD8\x00\xDE"), 300,
+        ProgressCase{
+            "Windows1252OneBytePerCharacter", "\xE9\x81\n\x80", 300, {{3, 4}, {4, 4}, {4, 4}}},
+        ProgressCase{"Utf16SurrogatePairIsFourBytes",
+                     B("\xFF\xFE"
+                       "a\0\n\0\x3D\xD8\x00\xDE"),
+                     300,
                      {{6, 10}, {10, 10}, {10, 10}}},
-        ProgressCase{"Utf16NoBomStillGetsAllowance", wide_ascii("a\nb", 2), 300,
-                     {{6, 6}, {6, 6}, {6, 6}}},
-        ProgressCase{"Utf32FourBytesPerCharacter", B("\xFF\xFE\0\0" "a\0\0\0\n\0\0\0b\0\0\0"), 300,
+        ProgressCase{
+            "Utf16NoBomStillGetsAllowance", wide_ascii("a\nb", 2), 300, {{6, 6}, {6, 6}, {6, 6}}},
+        ProgressCase{"Utf32FourBytesPerCharacter",
+                     B("\xFF\xFE\0\0"
+                       "a\0\0\0\n\0\0\0b\0\0\0"),
+                     300,
                      {{12, 16}, {16, 16}, {16, 16}}},
         // U+FFFD takes 3 bytes where the bad byte took 1: the count is capped.
         ProgressCase{"CountCappedAtTotal", "\xEF\xBB\xBF\xFF\xFF", 300, {{5, 5}, {5, 5}}}),
@@ -183,7 +242,8 @@ TEST(LineStream, CreatingTouchesNothing) {
   const auto path = dir.path() / "later.txt";
   FakeClock clock{{}, std::chrono::milliseconds(300)};
   Reports reports;
-  io::LineStream stream(path, [&](auto d, auto t) { reports.emplace_back(d, t); }, clock.fn());
+  io::LineStream stream(
+      path, [&](auto d, auto t) { reports.emplace_back(d, t); }, clock.fn());
   EXPECT_FALSE(stream.encoding().has_value());
   EXPECT_EQ(clock.reads, 0);
   dir.write("later.txt", "x\n");  // written after the stream was made
@@ -217,7 +277,8 @@ TEST(LineStream, AbandonedStreamMakesNoFinalReport) {
   Reports reports;
   {
     FakeClock clock{};
-    io::LineStream stream(path, [&](auto d, auto t) { reports.emplace_back(d, t); }, clock.fn());
+    io::LineStream stream(
+        path, [&](auto d, auto t) { reports.emplace_back(d, t); }, clock.fn());
     EXPECT_EQ(stream.next(), U"a\n");
   }
   EXPECT_TRUE(reports.empty());
@@ -228,7 +289,8 @@ TEST(LineStream, ExhaustedStreamReportsOnce) {
   const auto path = dir.write("in.txt", "a");
   Reports reports;
   FakeClock clock{};
-  io::LineStream stream(path, [&](auto d, auto t) { reports.emplace_back(d, t); }, clock.fn());
+  io::LineStream stream(
+      path, [&](auto d, auto t) { reports.emplace_back(d, t); }, clock.fn());
   read_all(stream);
   EXPECT_FALSE(stream.next().has_value());
   EXPECT_EQ(reports, (Reports{{1, 1}}));

@@ -27,8 +27,7 @@ TEST_P(ReadTextSmartTest, DecodesWholeFile) {
 INSTANTIATE_TEST_SUITE_P(
     Encodings, ReadTextSmartTest,
     ::testing::Values(
-        DecodeCase{"Empty", "", U""},
-        DecodeCase{"PlainAscii", "Jan\r\nPiet\n", U"Jan\r\nPiet\n"},
+        DecodeCase{"Empty", "", U""}, DecodeCase{"PlainAscii", "Jan\r\nPiet\n", U"Jan\r\nPiet\n"},
         DecodeCase{"Utf8", "Ren\xC3\xA9\n", U"René\n"},
         DecodeCase{"Utf8BomRemoved", "\xEF\xBB\xBFJan", U"Jan"},
         DecodeCase{"BomOnlyAtStartRemoved", "\xEF\xBB\xBF\xEF\xBB\xBFx", U"\uFEFFx"},
@@ -71,19 +70,27 @@ TEST_P(ReadTextSmartStrictTest, IllFormedAfterBomThrowsDecodeError) {
 
 INSTANTIATE_TEST_SUITE_P(
     AfterBom, ReadTextSmartStrictTest,
-    ::testing::Values(FailCase{"Utf8StrayContinuation", "\xEF\xBB\xBF" "ab\x80"},
+    ::testing::Values(FailCase{"Utf8StrayContinuation",
+                               "\xEF\xBB\xBF"
+                               "ab\x80"},
                       FailCase{"Utf8Overlong", "\xEF\xBB\xBF\xC0\xAF"},
                       FailCase{"Utf8EncodedSurrogate", "\xEF\xBB\xBF\xED\xA0\x80"},
                       FailCase{"Utf8AboveMax", "\xEF\xBB\xBF\xF4\x90\x80\x80"},
-                      FailCase{"Utf8Truncated", "\xEF\xBB\xBF" "a\xE2\x82"},
-                      FailCase{"Utf16OddLength", B("\xFF\xFE" "a\0b")},
-                      FailCase{"Utf16LoneHigh", B("\xFF\xFE\x3D\xD8" "a\0")},
+                      FailCase{"Utf8Truncated",
+                               "\xEF\xBB\xBF"
+                               "a\xE2\x82"},
+                      FailCase{"Utf16OddLength", B("\xFF\xFE"
+                                                   "a\0b")},
+                      FailCase{"Utf16LoneHigh", B("\xFF\xFE\x3D\xD8"
+                                                  "a\0")},
                       FailCase{"Utf16LoneLow", B("\xFE\xFF\xDC\x00")},
                       FailCase{"Utf32Surrogate", B("\xFF\xFE\0\0\x00\xD8\0\0")},
                       FailCase{"Utf32AboveMax", B("\0\0\xFE\xFF\0\x11\0\0")},
-                      FailCase{"Utf32NotMultipleOfFour", B("\xFF\xFE\0\0" "a\0\0")},
+                      FailCase{"Utf32NotMultipleOfFour", B("\xFF\xFE\0\0"
+                                                           "a\0\0")},
                       // UTF-16LE starting with U+0000 looks like a UTF-32LE BOM.
-                      FailCase{"Utf16LeStartingWithNul", B("\xFF\xFE\0\0" "a\0")}),
+                      FailCase{"Utf16LeStartingWithNul", B("\xFF\xFE\0\0"
+                                                           "a\0")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadTextSmartFailures, MissingFileIsFileSystemError) {
@@ -108,9 +115,9 @@ TEST(ReadTextSmart, ZeroShareDecidesOnTheFirst4096BytesOnly) {
   // the UTF-8 chain runs (and accepts the NUL bytes as UTF-8).
   TempDir dir;
   const std::string bytes = std::string(4096, 'a') + wide_ascii("bc", 2);
-  EXPECT_EQ(io::read_text_smart(dir.write("x.txt", bytes)),
-            std::u32string(4096, U'a') + U"b" + std::u32string(1, U'\0') + U"c" +
-                std::u32string(1, U'\0'));
+  EXPECT_EQ(io::read_text_smart(dir.write("x.txt", bytes)), std::u32string(4096, U'a') + U"b" +
+                                                                std::u32string(1, U'\0') + U"c" +
+                                                                std::u32string(1, U'\0'));
 }
 
 struct PathCase {
@@ -137,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"Mixed", "notes.Txt", true},
                       PathCase{"MissingFileInFolder", "/no/such/folder/x.txt", true},
                       PathCase{"NonAsciiName", "d\xC3\xA9j\xC3\xA0.txt", true},
-                      PathCase{"OnlyExtension", ".txt", true},
-                      PathCase{"Csv", "data.csv", false}, PathCase{"Backup", "notes.txt.bak", false},
+                      PathCase{"OnlyExtension", ".txt", true}, PathCase{"Csv", "data.csv", false},
+                      PathCase{"Backup", "notes.txt.bak", false},
                       PathCase{"NoExtension", "notes", false}, PathCase{"Empty", "", false},
                       PathCase{"TxtWithoutDot", "notestxt", false}),
     [](const auto& info) { return std::string(info.param.name); });
