@@ -32,8 +32,10 @@ double seconds_since(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-// Notes with varied names, places, dates and numbers, so the library's
-// caches and code tables see realistic variety.
+// Notes with varied names, places, dates and numbers from bounded pools, as
+// in a real export, where the same clients and relatives come back: the
+// code tables of a run grow with the number of distinct findings, not with
+// the size of the file.
 int write_notes(const char* path, double megabytes) {
   static const std::vector<std::string> first = {"Anna", "Pieter", "Fatima", "Johan", "Sanne",
                                                  "Mohamed", "Eva", "Kees", "Lotte", "Daan"};
@@ -53,7 +55,7 @@ int write_notes(const char* path, double megabytes) {
            "mevrouw " + pick(first) + " " + pick(last) + " (" + std::to_string(60 + rng() % 35) +
            " jaar) uit " + pick(place) + " had een rustige nacht. Medicatie volgens schema, "
            "bloeddruk gemeten en genoteerd. Dochter belde vanaf 06-" +
-           std::to_string(10000000 + rng() % 89999999) + " en komt morgen op bezoek.\n"
+           std::to_string(10000000 + (rng() % 500) * 179317) + " en komt morgen op bezoek.\n"
            "Overleg met collega " + pick(first) + " over de wondzorg; verband verwisseld, "
            "wond ziet er schoon uit. Cliënt at goed en heeft gewandeld in de tuin.\n";
     out << note;

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -70,6 +69,11 @@ int run_once(const app::Settings& settings, app::CancelFlag& cancel, cli::Status
     line.finish();
     std::cerr << "Initialisatie mislukt: " << first_line_of(std::current_exception(), 220) << "\n";
     return EXIT_FAILED;
+  }
+  if (cancel.is_set()) {  // Ctrl-C during the warm-up: nothing has been created yet
+    line.finish();
+    std::cerr << "Geannuleerd | er is geen gedeeltelijke uitvoer opgeslagen.\n";
+    return cli::EXIT_CANCELLED;
   }
   std::error_code ec;
   line.show(app::initial_status_text(std::filesystem::file_size(settings.input_file, ec)));

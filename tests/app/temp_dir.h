@@ -1,6 +1,7 @@
 // A fresh temporary folder per test, removed afterwards, and small file helpers.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
