@@ -1,0 +1,239 @@
+// Names that span several tokens: titles, header forms, names in capitals,
+// first names with particles, greetings and speakers; see name_words.h.
+#include "deid/name_words.h"
+
+#include <algorithm>
+#include <string>
+
+namespace deid {
+
+std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) {
+  std::size_t k = j;
+  std::size_t last_good = j;
+  std::size_t words = 0;
+  while (k < s.size() && initial_at(s, k)) {
+    k += 2;
+    last_good = k;
+  }
+  const bool had_initials = k > j;
+  for (int guard = 0; guard < 8 && k < s.size(); ++guard) {
+    if (k > j && s.toks[k].newline_before) break;
+    if (particle(s, k)) {
+      // "in", "op", "aan", "uit" open a name only as "in 't", "op den", "uit de": alone they are prepositions.
+      if (!core_particle(s, k) && !(s.punct(k + 1, U'\'') || s.is(k + 1, W(U"den")) || s.is(k + 1, W(U"de")) ||
+                                    s.is(k + 1, W(U"der")) || s.is(k + 1, W(U"ten")) || s.is(k + 1, W(U"ter")))) {
+        break;
+      }
+      std::size_t p = k;
+      while (p < s.size() && particle(s, p) && p - k < 4) p += particle_len(s, p);
+      // "begeleider Rob Bakker van Philadelphia Zorg": an organisation after "van" is no surname.
+      if (p < s.size() && !s.toks[p].newline_before &&
+          !(s.has(p, flag::HOSPITAL | flag::CARE_ORG | flag::PREFIX_INSTITUTION) && ctx != Ctx::Title) &&
+          (name_word(s, p, ctx == Ctx::Title ? Ctx::Title : Ctx::Strong, false) || surname_after_particle(s, p) ||
+           (allow_lower && sloppy_word(s, p)))) {
+        k = p;
+        continue;
+      }
+      break;
+    }
+    const bool first = k == j || (had_initials && words == 0);
+    const bool after_particle = k > j && (particle(s, k - 1) || (s.is(k - 1, W(U"t")) && s.punct(k - 2, U'\'')));
+    if (words < 4 && (name_word(s, k, words == 0 || ctx != Ctx::Weak ? ctx : Ctx::Weak, first) ||
+                      (after_particle && surname_after_particle(s, k)) ||
+                      (allow_lower && words == 0 && sloppy_word(s, k)))) {
+      ++words;
+      ++k;
+      last_good = k;
+      // Hyphenated parts: Jan-Willem, Jansen-de Vries, Smit-Bakker.
+      while (k + 1 < s.size() && s.punct(k, U'-') && s.glued(k) && s.glued(k + 1)) {
+        std::size_t p = k + 1;
+        while (p < s.size() && particle(s, p)) p += particle_len(s, p);
+        if (p < s.size() && cap(s, p) && !s.has(p, NAME_NEVER) && (ctx == Ctx::Title || !s.has(p, flag::MEDICAL))) {
+          k = p + 1;
+          last_good = k;
+        } else {
+          break;
+        }
+      }
+      continue;
+    }
+    break;
+  }
+  return words == 0 && !had_initials ? j : last_good;
+}
+
+std::size_t after_title(const Scan& s, std::size_t i) {
+  if (!s.has(i, flag::TITLE) || s.toks[i].kind != TokenKind::Word) return std::size_t(-1);
+  if (s.is(i, W(U"heer")) && !(i > 0 && (s.is(i - 1, W(U"de")) || s.is(i - 1, W(U"geachte"))))) {
+    return std::size_t(-1);
+  }
+  std::size_t j = i + 1;
+  if (s.punct(j, U'.') && s.glued(j)) ++j;
+  // Chains of titles: "mevr. dr.", "prof. dr. ir."
+  if (j < s.size() && s.has(j, flag::TITLE) && !s.is(j, W(U"heer"))) return after_title(s, j);
+  return j;
+}
+
+bool line_start_or_label(const Scan& s, std::size_t i) {
+  if (i == 0 || s.toks[i].newline_before) return true;
+  if (s.punct(i - 1, U':')) return true;
+  // A list bullet or a dash between header fields: "- Jansen, J.", "kamer 2 – Prins, F."
+  if ((s.punct(i - 1, U'-') || s.punct(i - 1, U'\u2013') || s.punct(i - 1, U'\u2022')) && s.toks[i].space_before &&
+      s.toks[i - 1].space_before) {
+    return true;
+  }
+  const std::size_t gap_start = s.toks[i - 1].end;
+  return s.text.substr(gap_start, s.toks[i].start - gap_start).find(U'\t') != std::u32string_view::npos;
+}
+
+std::size_t header_name(const Scan& s, std::size_t i) {
+  if (!particle(s, i) && (!cap(s, i) || s.has(i, NAME_NEVER))) return i;
+  std::size_t k = i;
+  while (k < s.size() && particle(s, k) && k - i < 4) k += particle_len(s, k);
+  std::size_t words = 0;
+  bool upper = false;
+  while (k < s.size() && words < 3 && cap(s, k) && !s.has(k, NAME_NEVER) && (k == i || !s.toks[k].newline_before)) {
+    upper = upper || s.toks[k].shape == Shape::Upper;
+    ++words;
+    ++k;
+    while (k + 1 < s.size() && s.punct(k, U'-') && s.glued(k) && cap(s, k + 1)) k += 2;
+  }
+  if (words == 0 || !s.punct(k, U',') || k + 1 >= s.size() || s.toks[k + 1].newline_before) return i;
+  if (!upper && !line_start_or_label(s, i)) return i;
+  std::size_t e = k + 1;
+  const std::size_t after_comma = e;
+  while (initial_at(s, e)) e += 2;
+  // Two surname words only after a label and before initials: "Naam: Bouzambani-Ben Akhannali, N.C."
+  const bool labelled = i > 0 && !s.toks[i].newline_before;
+  if (words > 1 && !upper && !(words == 2 && labelled && e > after_comma)) return i;
+  if (e == after_comma) {
+    if (!cap(s, e) || s.has(e, NAME_NEVER | flag::STOPWORD) || s.toks[e].shape == Shape::Upper) return i;
+    ++e;
+  }
+  while (e < s.size() && particle(s, e) && !s.toks[e].newline_before) e += particle_len(s, e);
+  // The header ends there: line end, punctuation, a bracket or a tab before the next field.
+  if (e < s.size() && !s.toks[e].newline_before && s.toks[e].kind != TokenKind::Punct &&
+      s.text.substr(s.toks[e - 1].end, s.toks[e].start - s.toks[e - 1].end).find(U'\t') == std::u32string_view::npos) {
+    return i;
+  }
+  std::size_t surname = i;
+  while (surname < k && particle(s, surname)) surname += particle_len(s, surname);
+  if (!upper && s.has(surname, flag::COMMON) && !s.has(surname, NAME_LISTED) && e == after_comma + 1) return i;
+  return e;
+}
+
+std::size_t particle_name(const Scan& s, std::size_t i) {
+  if (!first_name_like(s, i)) return i;
+  std::size_t k = i + 1;
+  while (k + 1 < s.size() && s.punct(k, U'-') && s.glued(k) && s.glued(k + 1) && first_name_like(s, k + 1)) k += 2;
+  const bool in_t = s.is(k, W(U"in")) && s.punct(k + 1, U'\'') && s.is(k + 2, W(U"t"));
+  if (k >= s.size() || s.toks[k].newline_before || !(core_particle(s, k) || in_t)) return i;
+  std::size_t p = k;
+  while (p < s.size() && particle(s, p) && p - k < 4 && !s.toks[p].newline_before) p += particle_len(s, p);
+  if (p >= s.size() || s.toks[p].newline_before || s.toks[p].sentence_start || !cap(s, p) ||
+      s.toks[p].shape == Shape::Upper || s.has(p, flag::MEDICAL | flag::PLACE | flag::HOSPITAL | flag::CARE_ORG) ||
+      (s.has(p, NAME_NEVER | flag::STOPWORD) && !surname_after_particle(s, p))) {
+    return i;
+  }
+  const std::size_t e = parse_name(s, p, Ctx::Strong, false);
+  return e > p ? e : i;
+}
+
+bool greeting_before(const Scan& s, std::size_t i) {
+  if (i == 0) return false;
+  std::size_t g = i - 1;
+  if (s.punct(g, U',') && g > 0) --g;
+  static constexpr std::uint64_t closing[] = {W(U"groet"), W(U"groeten"), W(U"groetjes"), W(U"hoogachtend"),
+                                              W(U"gr")};
+  static constexpr std::uint64_t opening[] = {W(U"hoi"), W(U"beste"), W(U"hallo"), W(U"dag"), W(U"lieve"),
+                                              W(U"hey"), W(U"hi")};
+  if (std::find(std::begin(closing), std::end(closing), s.toks[g].hash) != std::end(closing)) return true;
+  return g == i - 1 && std::find(std::begin(opening), std::end(opening), s.toks[g].hash) != std::end(opening) &&
+         (s.toks[g].newline_before || g == 0) && (s.punct(i + 1, U',') || s.punct(i + 1, U'!') ||
+                                                   (i + 1 < s.size() && s.toks[i + 1].newline_before));
+}
+
+bool speaker_label(const Scan& s, std::size_t i) {
+  if (!s.punct(i + 1, U':') || !s.glued(i + 1) || i + 2 >= s.size() || s.toks[i].size() < 3 ||
+      s.has(i, flag::ID_KEYWORD) || !(unknown_word(s, i) || s.has(i, flag::FIRST_NAME)) || !first_name_like(s, i)) {
+    return false;
+  }
+  if ((i == 0 || s.toks[i].newline_before) && !s.toks[i + 2].newline_before) return true;
+  return i > 0 && s.toks[i + 2].newline_before && !s.toks[i].newline_before &&
+         (s.punct(i - 1, U',') || s.punct(i - 1, U'\u2013') || s.punct(i - 1, U'-'));
+}
+
+CapsWord caps_word(const Scan& s, std::size_t i, bool inside) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].shape != Shape::Upper ||
+      (s.text[s.toks[i].start] >= U'0' && s.text[s.toks[i].start] <= U'9')) {
+    return CapsWord::No;
+  }
+  if (s.has(i, flag::TUSSEN) && s.toks[i].size() <= 3) return CapsWord::Particle;
+  if (inside && s.toks[i].size() >= 3 && !s.has(i, (NAME_NEVER & ~flag::NOT_NAME) | flag::MEDICAL | flag::STOPWORD)) {
+    return CapsWord::Name;
+  }
+  if (s.has(i, NAME_NEVER | flag::MEDICAL | flag::HOSPITAL | flag::CARE_ORG | flag::PLACE | flag::COUNTRY)) {
+    return CapsWord::No;
+  }
+  if (unknown_word(s, i) && s.toks[i].size() >= 4 && !compound_word(s, i)) return CapsWord::Name;
+  if (s.has(i, NAME_LISTED) && !s.has(i, flag::STOPWORD)) return CapsWord::Known;
+  return CapsWord::No;
+}
+
+std::size_t caps_name(const Scan& s, std::size_t i) {
+  const bool lead = i == 0 || s.toks[i].newline_before || s.punct(i - 1, U':') ||
+                    (i > 0 && s.text.substr(s.toks[i - 1].end, s.toks[i].start - s.toks[i - 1].end).find(U'\t') !=
+                                  std::u32string_view::npos);
+  std::size_t k = i;
+  while (initial_at(s, k)) k += 2;
+  const bool initials = k > i;
+  std::size_t names = 0, known = 0, particles = 0;
+  bool after_particle = false;
+  for (std::size_t guard = 0; guard < 6 && k < s.size() && (k == i || !s.toks[k].newline_before); ++guard) {
+    const CapsWord w = caps_word(s, k, after_particle || names > 0);
+    if (w == CapsWord::No) break;
+    if (w == CapsWord::Particle) {
+      ++particles;
+      after_particle = true;
+      ++k;
+      continue;
+    }
+    (w == CapsWord::Name || after_particle ? names : known) += 1;
+    after_particle = false;
+    ++k;
+    while (k + 1 < s.size() && s.punct(k, U'-') && s.glued(k) && s.glued(k + 1) &&
+           caps_word(s, k + 1, true) != CapsWord::No) {
+      k += 2;
+    }
+  }
+  while (k > i && caps_word(s, k - 1, false) == CapsWord::Particle) --k;  // no trailing particle
+  if (names == 0 || k == i) return i;
+  if (s.longest(i, flag::PLACE, flag::PREFIX_PLACE) >= k - i) return i;  // "DE GOORN"
+  if (!initials && names + known == 1 && particles == 0 && s.toks[i].size() < 5) return i;
+  const bool lower_next = k < s.size() && !s.toks[k].newline_before && s.toks[k].kind == TokenKind::Word &&
+                          s.toks[k].shape == Shape::Lower;
+  const bool stop = k >= s.size() || s.toks[k].newline_before || s.toks[k].kind == TokenKind::Punct;
+  if (!(stop || lower_next)) return i;
+  return lead || lower_next ? k : i;
+}
+
+std::size_t leading_particles(const Scan& s, std::size_t first) {
+  std::size_t p = first;
+  std::size_t count = 0;
+  while (p > 0 && !s.toks[p].newline_before && count < 4) {
+    std::size_t q = p - 1;
+    if (q > 0 && s.is(q, W(U"t")) && s.glued(q) && s.punct(q - 1, U'\'')) --q;
+    if (!particle(s, q)) break;
+    p = q;
+    ++count;
+  }
+  if (p == first) return first;
+  if (s.toks[p].shape == Shape::Capitalized) return p;
+  // Lower case: "aan de", "op de" are prepositions, not particles.
+  if (!core_particle(s, p) && !(s.is(p, W(U"in")) && s.punct(p + 1, U'\''))) return first;
+  const bool strong_one = s.is(p, W(U"ter")) || s.is(p, W(U"ten")) || s.is(p, W(U"den")) || s.is(p, W(U"der"));
+  if (count >= 2 || strong_one) return p;
+  return first;
+}
+
+}  // namespace deid

@@ -1,0 +1,201 @@
+// Tests of one word in its context for the person-name detector; see
+// name_words.h.
+#include "deid/name_words.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+
+namespace deid {
+
+bool cap(const Scan& s, std::size_t i) {
+  return i < s.size() && s.toks[i].kind == TokenKind::Word &&
+         !(s.text[s.toks[i].start] >= U'0' && s.text[s.toks[i].start] <= U'9') &&
+         (s.toks[i].shape == Shape::Capitalized ||
+          (s.toks[i].shape == Shape::Upper && s.toks[i].size() >= 2) ||
+          s.toks[i].shape == Shape::Mixed);
+}
+
+bool initial_at(const Scan& s, std::size_t i) {
+  if (i + 1 >= s.size() || !s.punct(i + 1, U'.') || !s.glued(i + 1)) return false;
+  const Tok& t = s.toks[i];
+  if (t.kind != TokenKind::Word) return false;
+  if (t.size() == 1) return t.shape == Shape::Capitalized;
+  const std::u32string_view v = s.tok_text(i);
+  return (v == U"Th" || v == U"Chr" || v == U"Joh" || v == U"Ch" || v == U"Ph" || v == U"Fr" ||
+          v == U"Wm" || v == U"Jac" || v == U"Corn" || v == U"Gerr" || v == U"Hendr" || v == U"Mich");
+}
+
+bool particle(const Scan& s, std::size_t i) {
+  if (i >= s.size()) return false;
+  if (s.punct(i, U'\'') || s.punct(i, U'\u2019')) {
+    return i + 1 < s.size() && s.glued(i + 1) && (s.is(i + 1, W(U"t")) || s.is(i + 1, W(U"s")));
+  }
+  return s.has(i, flag::TUSSEN) && s.toks[i].kind == TokenKind::Word &&
+         s.toks[i].shape != Shape::Upper;
+}
+
+bool core_particle(const Scan& s, std::size_t i) {
+  if (s.punct(i, U'\'')) return particle(s, i);
+  static constexpr std::uint64_t core[] = {W(U"van"), W(U"de"), W(U"der"), W(U"den"), W(U"ter"),
+                                           W(U"ten"), W(U"te"), W(U"la"), W(U"le"), W(U"du"),
+                                           W(U"da"), W(U"di"), W(U"von"), W(U"el")};
+  return particle(s, i) && std::find(std::begin(core), std::end(core), s.toks[i].hash) != std::end(core);
+}
+
+std::size_t particle_len(const Scan& s, std::size_t i) { return s.toks[i].kind == TokenKind::Punct ? 2 : 1; }
+
+bool compound(const Scan& s, std::size_t i) {
+  // "Geb.:", "Tel.:": an abbreviated label.
+  if (s.punct(i + 1, U'.') && s.glued(i + 1) && s.punct(i + 2, U':') && s.glued(i + 2)) return true;
+  return i + 2 < s.size() && (s.punct(i + 1, U'.') || s.punct(i + 1, U'-')) && s.glued(i + 1) &&
+         s.glued(i + 2) && s.toks[i + 2].kind == TokenKind::Word && s.toks[i + 2].shape == Shape::Lower &&
+         !s.has(i + 2, flag::TUSSEN);
+}
+
+bool eponym_head(const Scan& s, std::size_t i) {
+  static constexpr std::uint64_t heads[] = {
+      W(U"ziekte"), W(U"syndroom"), W(U"morbus"), W(U"parese"), W(U"verlamming"), W(U"teken"),
+      W(U"fenomeen"), W(U"reflex"), W(U"manoeuvre"), W(U"methode"), W(U"test"), W(U"proef"),
+      W(U"classificatie"), W(U"schaal"), W(U"score"), W(U"criteria"), W(U"contractuur"),
+      W(U"fractuur"), W(U"cyste"), W(U"aandoening"), W(U"dementie"), W(U"tumor"), W(U"lymfoom"),
+      W(U"sarcoom"), W(U"disease"), W(U"type"), W(U"stadium"), W(U"klassieke"), W(U"variant")};
+  return i < s.size() && std::find(std::begin(heads), std::end(heads), s.toks[i].hash) != std::end(heads);
+}
+
+bool name_word(const Scan& s, std::size_t i, Ctx ctx, bool first_word) {
+  if (!cap(s, i) || s.has(i, NAME_NEVER) || compound(s, i)) return false;
+  const Tok& t = s.toks[i];
+  if (t.newline_before && !first_word) return false;
+  if (!first_word && t.sentence_start) return false;
+  if (s.has(i, flag::STOPWORD) && !s.has(i, NAME_LISTED)) return false;
+  if (ctx == Ctx::Title) return true;
+  if (s.has(i, flag::MEDICAL)) return false;
+  if (ctx == Ctx::Strong) return true;
+  return !s.has(i, NAME_AMBIGUOUS) || (s.has(i, flag::SURNAME) && !s.has(i, flag::COMMON | flag::STOPWORD));
+}
+
+bool sloppy_word(const Scan& s, std::size_t i) {
+  return i < s.size() && s.toks[i].kind == TokenKind::Word && s.toks[i].shape == Shape::Lower &&
+         s.has(i, NAME_LISTED) && !s.has(i, flag::STOPWORD | flag::COMMON | NAME_NEVER | flag::MEDICAL) &&
+         !s.toks[i].newline_before;
+}
+
+bool surname_after_particle(const Scan& s, std::size_t i) {
+  return cap(s, i) && s.toks[i].shape != Shape::Upper && s.has(i, flag::SURNAME) && !s.toks[i].sentence_start &&
+         !s.has(i, NAME_NEVER & ~flag::NOT_NAME) && !s.has(i, flag::MEDICAL);
+}
+
+bool unknown_word(const Scan& s, std::size_t i) {
+  constexpr Flags prefixes = flag::PREFIX_STREET | flag::PREFIX_PLACE | flag::PREFIX_INSTITUTION | flag::PREFIX_NAME;
+  return i < s.size() && s.toks[i].kind == TokenKind::Word && (s.toks[i].flags & ~(NAME_LISTED | prefixes)) == 0 &&
+         s.toks[i].size() >= 3;
+}
+
+bool compound_word(const Scan& s, std::size_t i) {
+  std::u32string folded;
+  fold_word_into(s.tok_text(i), folded);
+  const std::u32string_view f = folded;
+  const auto common = [&](std::u32string_view w) { return (s.table->find(hash_word(w)) & flag::COMMON) != 0; };
+  for (std::size_t k = 4; k + 4 <= f.size(); ++k) {
+    if (!common(f.substr(k))) continue;
+    if (common(f.substr(0, k)) || (f[k - 1] == U's' && k > 4 && common(f.substr(0, k - 1)))) return true;
+  }
+  return false;
+}
+
+bool medical_compound(const Scan& s, std::size_t i) {
+  std::u32string folded;
+  fold_word_into(s.tok_text(i), folded);
+  const std::u32string_view f = folded;
+  for (std::size_t k = 4; k + 4 <= f.size(); ++k) {
+    if ((s.table->find(hash_word(f.substr(0, k))) & flag::MEDICAL) &&
+        (s.table->find(hash_word(f.substr(k))) & (flag::COMMON | flag::MEDICAL))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool medical_word(const Scan& s, std::size_t i) {
+  if (s.is(i + 1, W(U"van")) && cap(s, i + 2)) return true;
+  static constexpr std::u32string_view endings[] = {U"itis", U"ose", U"oom", U"pathie", U"emie", U"algie",
+                                                    U"ectomie", U"plegie", U"parese", U"trofie", U"plasie", U"cele"};
+  std::u32string folded;
+  fold_word_into(s.tok_text(i), folded);
+  for (std::u32string_view e : endings) {
+    if (folded.size() > e.size() + 2 && std::u32string_view(folded).substr(folded.size() - e.size()) == e) return true;
+  }
+  return false;
+}
+
+bool first_name_like(const Scan& s, std::size_t i) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].size() < 2) return false;
+  const Shape sh = s.toks[i].shape;
+  if (sh != Shape::Capitalized && sh != Shape::Mixed) return false;
+  // "Jan" is a name, "12 jan 2021" a date.
+  const bool month_name = s.has(i, flag::MONTH) && s.has(i, flag::FIRST_NAME) && sh == Shape::Capitalized &&
+                          !(i > 0 && s.toks[i - 1].kind == TokenKind::Number) &&
+                          !(i + 1 < s.size() && s.toks[i + 1].kind == TokenKind::Number);
+  const Flags never = month_name ? NAME_NEVER & ~flag::MONTH : NAME_NEVER;
+  if (s.has(i, never | flag::STOPWORD | flag::MEDICAL | flag::PLACE | flag::HOSPITAL | flag::CARE_ORG |
+                   flag::TUSSEN | flag::PLACE_MINOR)) {
+    return false;
+  }
+  return s.has(i, flag::FIRST_NAME) || (unknown_word(s, i) && !compound(s, i));
+}
+
+bool surname_position(const Scan& s, std::size_t i) {
+  return i < s.size() && unknown_word(s, i) && s.toks[i].shape == Shape::Capitalized &&
+         !s.toks[i].newline_before && !s.toks[i].sentence_start && !compound(s, i);
+}
+
+bool possessive_after(const Scan& s, std::size_t i) {
+  return s.punct(i + 1, U'\'') && s.glued(i + 1) && s.is(i + 2, W(U"s")) && s.glued(i + 2) &&
+         !(i + 3 < s.size() && s.glued(i + 3) && s.toks[i + 3].is_alnum());
+}
+
+bool person_preposition(const Scan& s, std::size_t i) {
+  static constexpr std::uint64_t words[] = {W(U"met"), W(U"naar"), W(U"aan"), W(U"bij"), W(U"door"),
+                                            W(U"voor"), W(U"en"), W(U"of"), W(U"samen")};
+  return i < s.size() && s.toks[i].shape == Shape::Lower &&
+         std::find(std::begin(words), std::end(words), s.toks[i].hash) != std::end(words);
+}
+
+bool role_word(const Scan& s, std::size_t i) {
+  static constexpr std::uint64_t roles[] = {
+      W(U"huisarts"), W(U"arts"), W(U"collega"), W(U"verpleegkundige"), W(U"verzorgende"),
+      W(U"psychiater"), W(U"psycholoog"), W(U"casemanager"), W(U"behandelaar"), W(U"mentor"),
+      W(U"fysiotherapeut"), W(U"ergotherapeut"), W(U"specialist"), W(U"internist"),
+      W(U"cardioloog"), W(U"neuroloog"), W(U"geriater"), W(U"logopedist"), W(U"diëtist"),
+      W(U"begeleider"), W(U"begeleidster"), W(U"wijkverpleegkundige"), W(U"stagiaire"),
+      W(U"student"), W(U"buurvrouw"), W(U"buurman"), W(U"vriend"), W(U"vriendin"),
+      W(U"kleinzoon"), W(U"kleindochter"), W(U"schoonzoon"), W(U"schoondochter"), W(U"neef"),
+      W(U"nicht"), W(U"tante"), W(U"oom"), W(U"zwager"), W(U"schoonzus"), W(U"contactpersoon"),
+      W(U"naam"), W(U"achternaam"), W(U"voornaam"), W(U"voornamen"), W(U"roepnaam"),
+      W(U"door"), W(U"aan"), W(U"cc"), W(U"apotheker"), W(U"chirurg"), W(U"uroloog"),
+      W(U"longarts"), W(U"kinderarts"), W(U"oogarts"), W(U"tandarts"), W(U"verloskundige"),
+      W(U"orthopeed"), W(U"dermatoloog"), W(U"gynaecoloog"), W(U"anesthesist"), W(U"radioloog"),
+      W(U"assistent"), W(U"praktijkondersteuner"), W(U"poh"), W(U"poh-ggz"), W(U"spv"),
+      W(U"bewindvoerder"), W(U"mantelzorger"), W(U"cliënt"), W(U"client"), W(U"patiënt"),
+      W(U"patient"), W(U"zus"), W(U"broer"), W(U"zoon"), W(U"dochter"), W(U"partner"),
+      W(U"echtgenoot"), W(U"echtgenote"), W(U"vader"), W(U"moeder"), W(U"man"), W(U"vrouw"),
+      W(U"opa"), W(U"oma"), W(U"kind"), W(U"medewerker"), W(U"medewerkster"), W(U"dochters"),
+      W(U"zonen"), W(U"ouders"), W(U"gesproken"), W(U"gebeld"), W(U"overleg"), W(U"betreft"),
+      W(U"verwijzer"), W(U"aanwezig"), W(U"evv"), W(U"evv-er"), W(U"cliënte"), W(U"bezoek"), W(U"teamleider")};
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word) return false;
+  if (s.has(i, flag::PERSON_WORD)) return true;
+  static const std::unordered_set<std::uint64_t> set(std::begin(roles), std::end(roles));
+  return set.contains(s.toks[i].hash);
+}
+
+bool eponym_at(const Scan& s, std::size_t first) {
+  if (first >= 2 && s.is(first - 1, W(U"van")) && eponym_head(s, first - 2)) return true;
+  const bool morbus = (first >= 1 && s.is(first - 1, W(U"morbus"))) ||
+                      (first >= 2 && s.punct(first - 1, U'.') && s.is(first - 2, W(U"m")));
+  if (morbus && s.has(first, flag::MEDICAL)) return true;
+  return s.toks[first].shape == Shape::Capitalized && (s.toks[first].flags & ~NAME_LISTED) == 0 &&
+         medical_compound(s, first);
+}
+
+}  // namespace deid
