@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <tuple>
 #include <variant>
 
 #include "engine/deduce_adapter.h"
@@ -189,8 +190,12 @@ Anonymizer::Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGr
 
 std::u32string Anonymizer::process_chunk(std::u32string_view chunk_text, DeduceRedactor& redactor,
                                          ExtraNamesContext& extra_ctx, RunStats& stats) const {
-  // 1. Hide whitelisted text.
-  auto [text, whitelist_map] = protect_whitelist_terms(chunk_text, whitelist_pattern_.get());
+  // 1. Hide whitelisted text. (Without a whitelist, or without a list or a
+  // protected term, the hiding and restoring steps are skipped: they would
+  // change nothing, and each would copy the chunk.)
+  auto [text, whitelist_map] =
+      whitelist_pattern_ ? protect_whitelist_terms(chunk_text, whitelist_pattern_.get())
+                         : std::pair<std::u32string, ProtectionMap>(chunk_text, ProtectionMap{});
 
   // 2. Lists: street spans, list pseudonyms, then hide the pseudonyms.
   ProtectionMap pseudonym_map;
@@ -198,9 +203,7 @@ std::u32string Anonymizer::process_chunk(std::u32string_view chunk_text, DeduceR
     const auto spans = detail::street_spans(*deduce_, text, disabled_set_);
     const auto replaced = vervang_gemiste_namen_multi_any(text, extra_names_patterns_, extra_ctx,
                                                           list_type_order(), spans);
-    auto protected_pseudonyms = protect_whitelist_terms(replaced, &detail::pseudonym_pattern());
-    text = std::move(protected_pseudonyms.first);
-    pseudonym_map = std::move(protected_pseudonyms.second);
+    std::tie(text, pseudonym_map) = protect_whitelist_terms(replaced, &detail::pseudonym_pattern());
   }
 
   // 3-4. The library pass and its bracket codes.
@@ -208,12 +211,12 @@ std::u32string Anonymizer::process_chunk(std::u32string_view chunk_text, DeduceR
   std::u32string out = redactor.redact(text, doc.annotations);
 
   // 5-6. Own detectors (they count while they run).
-  out = detail::redact_mg_postcodes(out, redactor, stats, disabled_set_);
-  out = detail::redact_dates_without_year(out, redactor, stats, disabled_set_);
+  out = detail::redact_mg_postcodes(std::move(out), redactor, stats, disabled_set_);
+  out = detail::redact_dates_without_year(std::move(out), redactor, stats, disabled_set_);
 
   // 7-8. Put back what was hidden, in reverse order of hiding.
-  out = restore_whitelist_terms(out, pseudonym_map);
-  out = restore_whitelist_terms(out, whitelist_map);
+  if (!pseudonym_map.empty()) out = restore_whitelist_terms(out, pseudonym_map);
+  if (!whitelist_map.empty()) out = restore_whitelist_terms(out, whitelist_map);
 
   // 9. Library counts.
   stats.add_all(compute_stats(doc));

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -58,9 +59,16 @@ class DeduceRedactor {
   [[nodiscard]] std::size_t size() const { return size_; }
 
  private:
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u32string_view s) const noexcept {
+      return std::hash<std::u32string_view>{}(s);
+    }
+  };
   struct TagCodes {
     std::size_t counter = 0;
-    std::map<std::u32string, std::u32string, std::less<>> codes;  // text -> code
+    // text -> code
+    std::unordered_map<std::u32string, std::u32string, TextHash, std::equal_to<>> codes;
   };
   std::map<std::u32string, TagCodes, std::less<>> by_tag_;
   std::size_t size_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/detectors.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "engine/list_terms.h"
@@ -23,16 +24,25 @@ const text::Regex& date_without_year_regex() {
   return re;
 }
 
-std::u32string replace_with_codes(const text::Regex& re, std::u32string_view text,
+std::u32string replace_with_codes(const text::Regex& re, std::u32string text,
                                   std::u32string_view tag, DeduceRedactor& redactor,
                                   RunStats& stats) {
+  auto hit = re.search(text);
+  if (!hit) return text;
+  std::u32string out;
+  out.reserve(text.size() + 64);
+  std::size_t last = 0;
   std::size_t matches = 0;
-  auto out = re.replace(text, [&](const text::Match& m) {
+  const std::u32string_view view(text);
+  while (hit) {
     ++matches;
-    return redactor.code_for(tag, text.substr(m.start, m.end - m.start));
-  });
-  // Count only when something matched, so a chunk without findings adds no key.
-  if (matches > 0) stats.add(tag, matches);
+    out.append(view.substr(last, hit->start - last));
+    out += redactor.code_for(tag, view.substr(hit->start, hit->end - hit->start));
+    last = hit->end;
+    hit = re.search(view, last);  // the patterns never match empty text
+  }
+  out.append(view.substr(last));
+  stats.add(tag, matches);
   return out;
 }
 
@@ -63,16 +73,16 @@ std::vector<Span> street_spans(const deid::Library& deduce, std::u32string_view 
   return spans;
 }
 
-std::u32string redact_mg_postcodes(std::u32string_view text, DeduceRedactor& redactor,
+std::u32string redact_mg_postcodes(std::u32string text, DeduceRedactor& redactor,
                                    RunStats& stats, const deid::FilterGroups& disabled) {
-  if (disabled.contains("locations")) return std::u32string(text);
-  return replace_with_codes(mg_postcode_regex(), text, U"locatie", redactor, stats);
+  if (disabled.contains("locations")) return text;
+  return replace_with_codes(mg_postcode_regex(), std::move(text), U"locatie", redactor, stats);
 }
 
-std::u32string redact_dates_without_year(std::u32string_view text, DeduceRedactor& redactor,
+std::u32string redact_dates_without_year(std::u32string text, DeduceRedactor& redactor,
                                          RunStats& stats, const deid::FilterGroups& disabled) {
-  if (disabled.contains("dates")) return std::u32string(text);
-  return replace_with_codes(date_without_year_regex(), text, U"datum", redactor, stats);
+  if (disabled.contains("dates")) return text;
+  return replace_with_codes(date_without_year_regex(), std::move(text), U"datum", redactor, stats);
 }
 
 }  // namespace engine::detail

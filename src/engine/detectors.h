@@ -22,6 +22,9 @@
 
 namespace engine::detail {
 
+// The two code-writing detectors take the text by value: without a match
+// the same buffer comes back, uncopied.
+
 // Spans [start, end) of the known streets in `text`: at every token of the
 // library's "default" tokenizer, the longest street of its "street" lookup
 // that the remaining words begin with, kept when `is_street` holds for the
@@ -32,12 +35,12 @@ std::vector<Span> street_spans(const deid::Library& deduce, std::u32string_view 
 
 // `text` with every postcode of four digits and "MG" replaced by a
 // U"locatie" code.
-std::u32string redact_mg_postcodes(std::u32string_view text, DeduceRedactor& redactor,
+std::u32string redact_mg_postcodes(std::u32string text, DeduceRedactor& redactor,
                                    RunStats& stats, const deid::FilterGroups& disabled);
 
 // `text` with every date of a day and a Dutch month name, without a year,
 // replaced by a U"datum" code.
-std::u32string redact_dates_without_year(std::u32string_view text, DeduceRedactor& redactor,
+std::u32string redact_dates_without_year(std::u32string text, DeduceRedactor& redactor,
                                          RunStats& stats, const deid::FilterGroups& disabled);
 
 }  // namespace engine::detail

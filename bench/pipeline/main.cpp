@@ -1,0 +1,128 @@
+// Pipeline throughput: MB/s of anonymize_stream (all groups on, no lists)
+// beside the library alone on the same chunks and a decode-and-copy
+// baseline, measured in one run. Also times the pipeline's own steps
+// (redaction, the two detectors, counting) on the library's stored results.
+//
+// Times are CPU time of the benchmark thread, best of two.
+//
+// Usage: bench_pipeline [megabytes] [cache folder]
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "corpus.h"
+#include "deid/deidentifier.h"
+#include "engine/core.h"
+#include "engine/detectors.h"
+#include "engine/stats.h"
+#include "text/utf.h"
+
+namespace {
+
+// CPU time of this thread: on a shared machine, wall time mostly measures
+// the neighbours.
+double cpu_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+template <class F>
+double best_seconds(int reps, F&& f) {
+  double best = 1e300;
+  for (int i = 0; i < reps; ++i) {
+    const double t0 = cpu_seconds();
+    f();
+    best = std::min(best, cpu_seconds() - t0);
+  }
+  return best;
+}
+
+// The corpus's lines (UTF-8 views), decoded one at a time as the input
+// reader would hand them out.
+engine::LineSource line_source(const std::vector<std::string_view>& lines, std::size_t& i) {
+  i = 0;
+  return [&lines, &i]() -> std::optional<std::u32string> {
+    if (i == lines.size()) return std::nullopt;
+    return text::utf8_to_u32(lines[i++]);
+  };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double mb = argc > 1 ? std::atof(argv[1]) : 6.0;
+  const std::filesystem::path cache =
+      argc > 2 ? std::filesystem::path(argv[2])
+               : std::filesystem::path(CL_BINARY_DIR) / "bin" / "bundled_assets" / "deduce_cache";
+  const std::string corpus = bench::make_note_corpus(static_cast<std::size_t>(mb * 1e6));
+  std::vector<std::string_view> lines;
+  for (std::size_t pos = 0; pos < corpus.size();) {
+    const std::size_t nl = corpus.find('\n', pos);
+    const std::size_t end = nl == std::string::npos ? corpus.size() : nl + 1;
+    lines.emplace_back(corpus.data() + pos, end - pos);
+    pos = end;
+  }
+  const double megabytes = static_cast<double>(corpus.size()) / 1e6;
+  const deid::Deidentifier lib(cache);
+  const engine::Anonymizer anon(lib, std::nullopt, std::nullopt);
+  const int reps = 2;
+  std::size_t i = 0;
+
+  // Baseline: decode each line and copy the chunk to an output buffer.
+  std::size_t sink = 0;
+  const double t_copy = best_seconds(reps, [&] {
+    engine::detail::ChunkSource chunks(line_source(lines, i), engine::CHUNK_CHARS);
+    while (auto c = chunks.next()) sink += text::u32_to_utf8(*c).size();
+  });
+
+  // The library alone on the same chunks; keeps its results for the next step.
+  std::vector<std::u32string> chunk_texts;
+  std::vector<deid::Document> docs;
+  {
+    engine::detail::ChunkSource chunks(line_source(lines, i), engine::CHUNK_CHARS);
+    while (auto c = chunks.next()) chunk_texts.push_back(std::move(*c));
+  }
+  const double t_lib = best_seconds(reps, [&] {
+    docs.clear();
+    for (const auto& c : chunk_texts) docs.push_back(lib.deidentify(c, std::nullopt, std::nullopt));
+  });
+
+  // The pipeline's own steps on the stored library results.
+  const double t_own = best_seconds(reps, [&] {
+    engine::DeduceRedactor redactor;
+    engine::RunStats stats;
+    for (std::size_t k = 0; k < chunk_texts.size(); ++k) {
+      auto out = redactor.redact(chunk_texts[k], docs[k].annotations);
+      out = engine::detail::redact_mg_postcodes(std::move(out), redactor, stats, {});
+      out = engine::detail::redact_dates_without_year(std::move(out), redactor, stats, {});
+      stats.add_all(engine::compute_stats(docs[k]));
+      sink += out.size();
+    }
+  });
+
+  // The whole stream: decode, chunk, library, codes, detectors, counts, encode.
+  engine::RunStats last_stats;
+  const double t_pipe = best_seconds(reps, [&] {
+    engine::RunStats stats;
+    auto stream = anon.anonymize_stream(line_source(lines, i), stats);
+    while (auto out = stream.next()) sink += text::u32_to_utf8(*out).size();
+    last_stats = stats;
+  });
+
+  std::printf("corpus: %.2f MB, %zu lines, %zu chunks, %zu findings\n", megabytes, lines.size(),
+              chunk_texts.size(), last_stats.total());
+  std::printf("decode+copy baseline : %8.1f MB/s\n", megabytes / t_copy);
+  std::printf("library alone        : %8.2f MB/s\n", megabytes / t_lib);
+  std::printf("anonymize_stream     : %8.2f MB/s\n", megabytes / t_pipe);
+  std::printf("own steps (direct)   : %8.1f MB/s = %.3f of library time\n", megabytes / t_own,
+              t_own / t_lib);
+  std::printf("stream - library - baseline: %.3f of library time\n",
+              (t_pipe - t_lib - t_copy) / t_lib);
+  return sink == 0 ? 1 : 0;
+}
