@@ -79,7 +79,7 @@ bool line_start_or_label(const Scan& s, std::size_t i) {
   if (s.punct(i - 1, U':')) return true;
   // A list bullet or a dash between header fields: "- Jansen, J.", "kamer 2 – Prins, F."
   if ((s.punct(i - 1, U'-') || s.punct(i - 1, U'\u2013') || s.punct(i - 1, U'\u2022')) && s.toks[i].space_before &&
-      s.toks[i - 1].space_before) {
+      (i == 1 || s.toks[i - 1].space_before)) {
     return true;
   }
   const std::size_t gap_start = s.toks[i - 1].end;
