@@ -16,6 +16,8 @@ struct ReplaceCase {
   std::string bytes;
   std::u32string expected;
 };
+// Test names and failure messages show the row name only.
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
 class ReplacingDecoderTest : public ::testing::TestWithParam<ReplaceCase> {};
 

@@ -19,6 +19,8 @@ struct DetectCase {
   std::string bytes;
   StreamEncoding expected;
 };
+// Test names and failure messages show the row name only.
+void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
 
 class DetectEncodingTest : public ::testing::TestWithParam<DetectCase> {};
 

@@ -31,6 +31,8 @@ struct LinesCase {
   Lines expected;
   StreamEncoding encoding;
 };
+// Test names and failure messages show the row name only.
+void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.name; }
 
 class LineStreamLinesTest : public ::testing::TestWithParam<LinesCase> {};
 
@@ -188,6 +190,8 @@ struct ProgressCase {
   int step_ms;
   Reports expected;
 };
+// Test names and failure messages show the row name only.
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
 
 class LineStreamProgressTest : public ::testing::TestWithParam<ProgressCase> {};
 

@@ -15,6 +15,8 @@ struct DecodeCase {
   std::string bytes;
   std::u32string expected;
 };
+// Test names and failure messages show the row name only.
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadTextSmartTest : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -52,6 +54,8 @@ struct FailCase {
   const char* name;
   std::string bytes;
 };
+// Test names and failure messages show the row name only.
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadTextSmartStrictTest : public ::testing::TestWithParam<FailCase> {};
 
@@ -125,6 +129,8 @@ struct PathCase {
   const char* path;
   bool accepted;
 };
+// Test names and failure messages show the row name only.
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 class ValidateTxtPathTest : public ::testing::TestWithParam<PathCase> {};
 
