@@ -87,12 +87,17 @@ bool line_start_or_label(const Scan& s, std::size_t i) {
 }
 
 std::size_t header_name(const Scan& s, std::size_t i) {
-  if (!particle(s, i) && (!cap(s, i) || s.has(i, NAME_NEVER))) return i;
+  if (!particle(s, i) && (!cap(s, i) || (s.has(i, NAME_NEVER) && !(s.punct(i + 1, U'-') && s.glued(i + 1))))) {
+    return i;
+  }
   std::size_t k = i;
   while (k < s.size() && particle(s, k) && k - i < 4) k += particle_len(s, k);
   std::size_t words = 0;
   bool upper = false;
-  while (k < s.size() && words < 3 && cap(s, k) && !s.has(k, NAME_NEVER) && (k == i || !s.toks[k].newline_before)) {
+  // A never-name word may open a double surname: "Groot-Jacobs, K.H. de".
+  while (k < s.size() && words < 3 && cap(s, k) &&
+         (!s.has(k, NAME_NEVER) || (s.punct(k + 1, U'-') && s.glued(k + 1) && cap(s, k + 2))) &&
+         (k == i || !s.toks[k].newline_before)) {
     upper = upper || s.toks[k].shape == Shape::Upper;
     ++words;
     ++k;
@@ -107,7 +112,7 @@ std::size_t header_name(const Scan& s, std::size_t i) {
   const bool labelled = i > 0 && !s.toks[i].newline_before;
   if (words > 1 && !upper && !(words == 2 && labelled && e > after_comma)) return i;
   if (e == after_comma) {
-    if (!cap(s, e) || s.has(e, NAME_NEVER | flag::STOPWORD) || s.toks[e].shape == Shape::Upper) return i;
+    if (!cap(s, e) || s.has(e, never_flags(s, e) | flag::STOPWORD) || s.toks[e].shape == Shape::Upper) return i;
     ++e;
   }
   while (e < s.size() && particle(s, e) && !s.toks[e].newline_before) e += particle_len(s, e);
@@ -130,12 +135,15 @@ std::size_t particle_name(const Scan& s, std::size_t i) {
   if (k >= s.size() || s.toks[k].newline_before || !(core_particle(s, k) || in_t)) return i;
   std::size_t p = k;
   while (p < s.size() && particle(s, p) && p - k < 4 && !s.toks[p].newline_before) p += particle_len(s, p);
+  // A place after "van" alone may say where someone is from ("Jan van
+  // Utrecht"); after other particles it is a surname ("van der Linden", "de Vries").
+  const bool from_place = p == k + 1 && s.is(k, W(U"van")) && s.has(p, flag::PLACE);
   if (p >= s.size() || s.toks[p].newline_before || s.toks[p].sentence_start || !cap(s, p) ||
-      s.toks[p].shape == Shape::Upper || s.has(p, flag::MEDICAL | flag::PLACE | flag::HOSPITAL | flag::CARE_ORG) ||
+      s.toks[p].shape == Shape::Upper || s.has(p, flag::MEDICAL | flag::HOSPITAL | flag::CARE_ORG) || from_place ||
       (s.has(p, NAME_NEVER | flag::STOPWORD) && !surname_after_particle(s, p))) {
     return i;
   }
-  const std::size_t e = parse_name(s, p, Ctx::Strong, false);
+  const std::size_t e = parse_name(s, k, Ctx::Strong, false);
   return e > p ? e : i;
 }
 

@@ -39,7 +39,7 @@ bool core_particle(const Scan& s, std::size_t i) {
   if (s.punct(i, U'\'')) return particle(s, i);
   static constexpr std::uint64_t core[] = {W(U"van"), W(U"de"), W(U"der"), W(U"den"), W(U"ter"),
                                            W(U"ten"), W(U"te"), W(U"la"), W(U"le"), W(U"du"),
-                                           W(U"da"), W(U"di"), W(U"von"), W(U"el")};
+                                           W(U"da"), W(U"di"), W(U"von"), W(U"el"), W(U"ait")};
   return particle(s, i) && std::find(std::begin(core), std::end(core), s.toks[i].hash) != std::end(core);
 }
 
@@ -63,8 +63,17 @@ bool eponym_head(const Scan& s, std::size_t i) {
   return i < s.size() && std::find(std::begin(heads), std::end(heads), s.toks[i].hash) != std::end(heads);
 }
 
+Flags never_flags(const Scan& s, std::size_t i) {
+  // "Jan" is a name, "12 jan 2021" a date.
+  const bool month_name = s.has(i, flag::MONTH) && s.has(i, flag::FIRST_NAME) &&
+                          s.toks[i].shape == Shape::Capitalized &&
+                          !(i > 0 && s.toks[i - 1].kind == TokenKind::Number) &&
+                          !(i + 1 < s.size() && s.toks[i + 1].kind == TokenKind::Number);
+  return month_name ? NAME_NEVER & ~flag::MONTH : NAME_NEVER;
+}
+
 bool name_word(const Scan& s, std::size_t i, Ctx ctx, bool first_word) {
-  if (!cap(s, i) || s.has(i, NAME_NEVER) || compound(s, i)) return false;
+  if (!cap(s, i) || s.has(i, never_flags(s, i)) || compound(s, i)) return false;
   const Tok& t = s.toks[i];
   if (t.newline_before && !first_word) return false;
   if (!first_word && t.sentence_start) return false;
@@ -133,12 +142,7 @@ bool first_name_like(const Scan& s, std::size_t i) {
   if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].size() < 2) return false;
   const Shape sh = s.toks[i].shape;
   if (sh != Shape::Capitalized && sh != Shape::Mixed) return false;
-  // "Jan" is a name, "12 jan 2021" a date.
-  const bool month_name = s.has(i, flag::MONTH) && s.has(i, flag::FIRST_NAME) && sh == Shape::Capitalized &&
-                          !(i > 0 && s.toks[i - 1].kind == TokenKind::Number) &&
-                          !(i + 1 < s.size() && s.toks[i + 1].kind == TokenKind::Number);
-  const Flags never = month_name ? NAME_NEVER & ~flag::MONTH : NAME_NEVER;
-  if (s.has(i, never | flag::STOPWORD | flag::MEDICAL | flag::PLACE | flag::HOSPITAL | flag::CARE_ORG |
+  if (s.has(i, never_flags(s, i) | flag::STOPWORD | flag::MEDICAL | flag::PLACE | flag::HOSPITAL | flag::CARE_ORG |
                    flag::TUSSEN | flag::PLACE_MINOR)) {
     return false;
   }

@@ -48,6 +48,11 @@ bool compound(const Scan& s, std::size_t i);
 // A word that names a disease or sign after "van": "ziekte van", "syndroom van".
 bool eponym_head(const Scan& s, std::size_t i);
 
+// The never-name flags for token i: all of NAME_NEVER, but a month
+// abbreviation that is also a first name ("Jan") counts as a name when no
+// number stands next to it.
+Flags never_flags(const Scan& s, std::size_t i);
+
 // A name word: capitalised, not a never-name; with weak context also not
 // ambiguous unless it is a listed surname.
 bool name_word(const Scan& s, std::size_t i, Ctx ctx, bool first_word);

@@ -64,6 +64,12 @@ const Case NAMES[] = {
     {"subject_unknown_word", "Onderwerp: Karatürk\nDatum", {"persoon:Karatürk"}},
     {"surname_never_alone_after_particle", "T.a.v. Drs. J.C. de Groot", {"persoon:J.C. de Groot"}},
     {"place_inside_name", "Henk van Beek belde", {"persoon:Henk van Beek"}},
+    {"place_as_surname_after_particles", "Martijn van der Linden belde", {"persoon:Martijn van der Linden"}},
+    {"never_alone_surname_after_first_name", "Daarna mag Rob de Groot weer", {"persoon:Rob de Groot"}},
+    {"month_first_name_after_role", "Zoon Jan doet de boodschappen.", {"persoon:Jan"}},
+    {"header_double_surname_never_alone", "Cliënt:\tGroot-Jacobs, K.H. de\nGeboren", {"persoon:Groot-Jacobs, K.H. de"}},
+    {"ait_particle_and_hyphen", "Verwijzer: Prof. dr. H.H. Ait Temsamadi-Rifaaouni (arts)",
+     {"persoon:H.H. Ait Temsamadi-Rifaaouni"}},
     // names in capitals
     {"caps_line_with_particles", "HARM VAN DIJK (24 sep 1939) – bespreking",
      {"persoon:HARM VAN DIJK", "datum:24 sep 1939"}},
@@ -74,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Names, Rule, testing::ValuesIn(NAMES), case_name);
 
 const Case NOT_NAMES[] = {
     {"ambiguous_first_name_after_van", "Schoenen van Bas liggen klaar", {}},
+    {"place_after_lone_van", "Jan van Utrecht kwam", {"locatie:Utrecht"}},
+    {"month_abbreviation_in_date", "Gezien op 12 jan 2021.", {"datum:12 jan 2021"}},
     {"sentence_start_common_word", "Roos op de hoofdhuid.", {}},
     {"disease_before_eponym", "Bekend met thyreoïditis van Hashimoto.", {}},
     {"unknown_disease_before_eponym", "Chorea van Huntington in de familie.", {}},
