@@ -16,8 +16,15 @@
 //     ("Naam:", "Contactpersoon:");
 //   - as first name + surname where one of the two is an unambiguous list
 //     name, or an unknown capitalised word directly before a list surname;
+//   - as a first name with particles and a surname ("Wim de Bruijn"), before
+//     an unknown surname ("Kees Ahedar"), as a speaker ("Fokske:"), before a
+//     possessive, after a greeting or after "met", "naar" ...; as an unknown
+//     word opening a sentence before a lower-case word; in capitals ("HARM
+//     VAN DIJK"); in lower case after "met", "naar", "aan", "bij";
 //   - as a later mention of a word that was found as a name elsewhere in the
-//     same text (capitalised; lower case only when it is no ordinary word).
+//     same text (capitalised; lower case when it is no ordinary word or
+//     after "met", "naar" ...).
+// docs/deid.md lists every rule with its exceptions.
 // Tussenvoegsels (van, de, van der, in 't, ter ...) and hyphenated double
 // surnames belong to the name they stand in. Possessive "'s" stays outside.
 #include <algorithm>
