@@ -21,7 +21,8 @@ std::u32string_view tag_name(Tag tag) {
   return U"id";
 }
 
-std::size_t Scan::longest(std::size_t i, Flags whole, Flags prefix, std::size_t max_tokens) const {
+std::size_t Scan::longest_sequence(std::size_t i, Flags whole, Flags prefix,
+                                   std::size_t max_tokens) const {
   std::size_t best = 0;
   std::uint64_t key = 0;
   for (std::size_t k = 0; k < max_tokens && i + k < toks.size(); ++k) {

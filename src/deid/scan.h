@@ -67,7 +67,13 @@ struct Scan {
   // Number of tokens of the longest sequence from i with flag `whole`, whose
   // proper prefixes carry `prefix`; 0 when none. Stops at line breaks.
   [[nodiscard]] std::size_t longest(std::size_t i, Flags whole, Flags prefix,
-                                    std::size_t max_tokens = 12) const;
+                                    std::size_t max_tokens = 12) const {
+    // Most tokens start no entry at all: answer those from their own flags.
+    if (i >= toks.size() || max_tokens == 0 || toks[i].kind == TokenKind::Protected) return 0;
+    const Flags f = toks[i].flags;
+    if (!(f & prefix)) return (f & whole) ? 1 : 0;
+    return longest_sequence(i, whole, prefix, max_tokens);
+  }
   void add(std::size_t start, std::size_t end, Tag tag, int priority = 0) {
     if (end > start) found.push_back(Candidate{start, end, tag, priority});
   }
@@ -76,6 +82,10 @@ struct Scan {
   }
   // Index of the first token starting at or after code point `pos`.
   [[nodiscard]] std::size_t token_at(std::size_t pos) const;
+
+ private:
+  [[nodiscard]] std::size_t longest_sequence(std::size_t i, Flags whole, Flags prefix,
+                                             std::size_t max_tokens) const;
 };
 
 }  // namespace deid
