@@ -54,10 +54,8 @@ void restyle(QWidget* w, const char* name) {
 }  // namespace
 
 App::App(Seams seams, QWidget* parent) : QMainWindow(parent), seams_(std::move(seams)) {
-  // Process identity and DPI request come first; the entry point calls them
-  // again before QApplication exists, where they take effect on Windows.
-  platform::set_app_user_model_id(L"Varnek.CorvanLind.RezizirareruViru");
-  enable_dpi_awareness();
+  // The process identity and the DPI request are made by the entry point
+  // (run_gui.cpp) before QApplication exists, which Windows and Qt require.
   _scale = ui_scale(this);
   _layout_scale = layout_scale(this);
   _preferences = load_preferences();

@@ -93,7 +93,7 @@ ClProgressBar::ClProgressBar(QWidget* parent) : QProgressBar(parent) {
   setObjectName(QStringLiteral("CL.Horizontal"));
   setRange(0, 100);
   setValue(0);
-  setFormat(QStringLiteral("%p%"));
+  setFormat(QStringLiteral("0%"));
   QObject::connect(&busy_timer_, &QTimer::timeout, this, [this] {
     const int span = std::max(0, width() - block_width_);
     busy_pos_ += busy_dir_ * std::max(1, width() / 50);
@@ -109,6 +109,10 @@ void ClProgressBar::sync() {
   while ((maximum_ >> shift) > 1000000000) ++shift;
   setRange(0, static_cast<int>(maximum_ >> shift));
   setValue(static_cast<int>(std::min(value_, maximum_) >> shift));
+  // The same whole percentage as the status line (ties to even), not Qt's
+  // truncated one.
+  const double fraction = maximum_ > 0 ? static_cast<double>(value_) / static_cast<double>(maximum_) : 0.0;
+  setFormat(QString::number(round_half_even(fraction * 100.0)) + QStringLiteral("%"));
 }
 
 void ClProgressBar::set_maximum64(std::int64_t maximum) {
