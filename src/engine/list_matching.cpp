@@ -115,26 +115,6 @@ std::optional<Span> neighbouring_name(std::u32string_view text, std::size_t star
   return Span{before->start, before->end};
 }
 
-// The term key of a hit, into a reused buffer. Plain ASCII text is keyed
-// here directly; anything else goes through term_key.
-void hit_key(std::u32string_view hit, std::u32string& key) {
-  key.clear();
-  bool pending_space = false;
-  for (const char32_t c : hit) {
-    if (c >= 0x80 || (c < 0x20 && (c < 0x09 || c > 0x0D))) {
-      key = term_key(hit);
-      return;
-    }
-    if (c == U' ' || c == U'-' || (c >= 0x09 && c <= 0x0D)) {
-      pending_space = !key.empty();
-      continue;
-    }
-    if (pending_space) key.push_back(U' ');
-    pending_space = false;
-    key.push_back(c == U'`' ? U'\'' : (c >= U'A' && c <= U'Z') ? c + (U'a' - U'A') : c);
-  }
-}
-
 struct AliasVerdict {
   std::u32string_view canonical;
   bool capitalized_only = false;
@@ -146,7 +126,7 @@ std::optional<AliasVerdict> alias_canonical(const NameAliasPattern& namepat,
                                             std::u32string_view text, Span m,
                                             bool at_text_start, std::u32string& key) {
   const std::u32string_view matched = text.substr(m.first, m.second - m.first);
-  hit_key(matched, key);
+  term_key_into(matched, key);
   const bool capitalized_only = namepat.capitalized_only.count(key) != 0;
   if (capitalized_only && !has_capitalized_core(matched)) return std::nullopt;
   if (namepat.common_words.count(key) != 0 && at_sentence_start(text, m.first, at_text_start)) {

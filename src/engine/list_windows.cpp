@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "engine/list_terms.h"
 #include "engine/term_trie.h"
 
 namespace engine {
@@ -74,6 +75,24 @@ std::size_t name_before_window(std::u32string_view text, std::size_t start) {
 
 bool is_name_hyphen(char32_t c) {
   return c == U'-' || c == U'\u2010' || c == U'\u2011' || c == U'\u2013';
+}
+
+void term_key_into(std::u32string_view hit, std::u32string& key) {
+  key.clear();
+  bool pending_space = false;
+  for (const char32_t c : hit) {
+    if (c >= 0x80 || (c < 0x20 && (c < 0x09 || c > 0x0D))) {
+      key = term_key(hit);
+      return;
+    }
+    if (c == U' ' || c == U'-' || (c >= 0x09 && c <= 0x0D)) {
+      pending_space = !key.empty();
+      continue;
+    }
+    if (pending_space) key.push_back(U' ');
+    pending_space = false;
+    key.push_back(c == U'`' ? U'\'' : (c >= U'A' && c <= U'Z') ? c + (U'a' - U'A') : c);
+  }
 }
 
 const text::Regex& code_regex() {

@@ -1,5 +1,6 @@
-// The context patterns that list matching reads around a person hit, and
-// bounded-window searches for the two of them that look backwards.
+// The context patterns that list matching reads around a person hit,
+// bounded-window searches for the two of them that look backwards, and a
+// term key that reuses its buffer.
 //
 // The "before" patterns end in "$" and are searched over the whole text in
 // front of a hit, taking the leftmost occurrence. Searching from the text
@@ -15,6 +16,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "text/regex.h"
@@ -23,6 +25,10 @@ namespace engine {
 
 // Whether c is one of the hyphens and dashes U+002D, U+2010, U+2011, U+2013.
 bool is_name_hyphen(char32_t c);
+
+// term_key(hit) written into `key`, whose storage is reused: plain ASCII
+// text is keyed directly, anything else goes through term_key.
+void term_key_into(std::u32string_view hit, std::u32string& key);
 
 // The compiled patterns. Case-sensitive unless noted.
 const text::Regex& code_regex();           // a bracket code or a list pseudonym
