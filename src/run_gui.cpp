@@ -1,6 +1,8 @@
 // Entry point of the window: identity and DPI request for the process,
 // then one main window and the event loop until it is closed.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "gui/app.h"
 #include "gui/platform.h"
@@ -14,5 +16,11 @@ int main(int argc, char** argv) {
   auto* window = new gui::App();
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->show();
-  return QApplication::exec();
+  const int code = QApplication::exec();
+  // The window is gone and no run can be active (closing is refused during
+  // one), but a warm-up may still be loading the library on its detached
+  // thread: end the process without running static destructors under it.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(code);
 }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -59,6 +60,19 @@ void draw_check_mark(QImage& img, int size) {
     }
   }
 }
+
+// Fusion with the theme's scrollbar size (arrow buttons of 16 design pixels).
+class ClStyle : public QProxyStyle {
+ public:
+  ClStyle(QStyle* base, double s) : QProxyStyle(base), s_(s) {}
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_ScrollBarExtent) return design_px(16, s_);
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+ private:
+  double s_;
+};
 
 }  // namespace
 
@@ -167,7 +181,11 @@ QString cl_style_sheet(double s) {
 StyleRegistry apply_cl_theme(QWidget* root) {
   StyleRegistry reg;
   const double s = layout_scale(root);
-  if (QStyle* fusion = QApplication::setStyle(QStringLiteral("Fusion")); fusion != nullptr) reg.fusion = true;
+  // Fusion follows style sheets in every colour, border and relief; without
+  // it the current style stays and the styles are defined on it all the same.
+  QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+  reg.fusion = fusion != nullptr;
+  QApplication::setStyle(new ClStyle(fusion, s));  // null base: the current default style
   reg.style = QApplication::style();
   QPalette pal = root->palette();
   pal.setColor(QPalette::Window, qcolor(CL_BG));
