@@ -58,6 +58,42 @@ std::size_t with_weekday(const Scan& s, std::size_t i) {
   return s.toks[i].start;
 }
 
+// Quick tests that hold whenever a date pattern can match at token i, so
+// that most numbers never reach the regular expressions. A numeric date has
+// the separator after token i, one or two digits (token i + 2) and the same
+// separator again.
+bool may_be_numeric_date(const Scan& s, std::size_t i, char32_t sep) {
+  const std::size_t m = i + 2;
+  if (m >= s.size() || !s.toks[m].is_alnum() || s.toks[m].start != s.toks[i].end + 1 || s.toks[m].size() > 2) {
+    return false;
+  }
+  return s.toks[m].end < s.text.size() && s.text[s.toks[m].end] == sep;
+}
+
+// A written month starts the next word or number after token i: its first
+// three letters are those of a month (characters outside ASCII are left to
+// the patterns).
+bool may_be_month_next(const Scan& s, std::size_t i) {
+  std::size_t j = i + 1;
+  while (j < s.size() && !s.toks[j].is_alnum()) ++j;
+  if (j >= s.size() || s.toks[j].size() < 3) return false;
+  static constexpr char32_t prefixes[][3] = {{'j', 'a', 'n'}, {'f', 'e', 'b'}, {'m', 'a', 'a'}, {'m', 'r', 't'},
+                                             {'a', 'p', 'r'}, {'m', 'e', 'i'}, {'j', 'u', 'n'}, {'j', 'u', 'l'},
+                                             {'a', 'u', 'g'}, {'s', 'e', 'p'}, {'o', 'k', 't'}, {'n', 'o', 'v'},
+                                             {'d', 'e', 'c'}};
+  char32_t c[3];
+  for (std::size_t k = 0; k < 3; ++k) {
+    c[k] = s.text[s.toks[j].start + k];
+    if (c[k] >= U'A' && c[k] <= U'Z') c[k] += 32;
+  }
+  for (const auto& p : prefixes) {
+    bool ok = true;
+    for (std::size_t k = 0; k < 3 && ok; ++k) ok = c[k] >= 0x80 || c[k] == p[k];
+    if (ok) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void find_dates(Scan& s) {
@@ -70,11 +106,12 @@ void find_dates(Scan& s) {
       const bool sep = next == U'-' || next == U'/' || next == U'.';
       if (!sep && !(next == U' ' || next == U'\t' || next == U'\n' || next == U'\u00A0' || (t.kind == TokenKind::Word))) continue;
       if (!sep && t.kind == TokenKind::Number && !(i + 1 < n && s.toks[i + 1].kind == TokenKind::Word)) continue;
-      if (auto m = sep ? numeric_date().match_at(s.text, t.start) : std::nullopt) {
+      if (auto m = sep && may_be_numeric_date(s, i, next) ? numeric_date().match_at(s.text, t.start)
+                                                          : std::nullopt) {
         s.add(with_weekday(s, i), m->end, Tag::Datum, 2);
         continue;
       }
-      if (t.size() <= 4) {
+      if (t.size() <= 4 && may_be_month_next(s, i)) {
         if (auto m = text_date().match_at(s.text, t.start)) {
           s.add(with_weekday(s, i), m->end, Tag::Datum, 2);
         } else if (auto h = hyphen_month_date().match_at(s.text, t.start)) {

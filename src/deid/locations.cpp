@@ -35,13 +35,25 @@ const text::Regex& postcode_lower() {
   return re;
 }
 
+// `w` ends in `suffix` (lower-case ASCII) when A-Z in w are read as a-z.
+bool ends_with_folded(std::u32string_view w, std::u32string_view suffix) {
+  if (w.size() < suffix.size()) return false;
+  const std::size_t off = w.size() - suffix.size();
+  for (std::size_t k = 0; k < suffix.size(); ++k) {
+    char32_t c = w[off + k];
+    if (c >= U'A' && c <= U'Z') c += 32;
+    if (c != suffix[k]) return false;
+  }
+  return true;
+}
+
 bool ends_with_street_word(std::u32string_view w) {
   static constexpr std::u32string_view suffixes[] = {
       U"straat", U"laan", U"weg", U"plein", U"gracht", U"singel", U"kade", U"dreef", U"steeg",
       U"dijk", U"hof", U"pad", U"markt", U"park", U"baan", U"erf", U"hoven", U"akker", U"wal",
       U"plantsoen", U"boulevard", U"dam", U"straatweg", U"pleintje", U"ring", U"veld", U"burg"};
   for (std::u32string_view s : suffixes) {
-    if (w.size() >= s.size() && w.substr(w.size() - s.size()) == s) return true;
+    if (ends_with_folded(w, s)) return true;
   }
   return false;
 }
@@ -51,18 +63,11 @@ bool strong_street_word(std::u32string_view folded_tail) {
                                                      U"gracht", U"singel", U"kade", U"dreef",
                                                      U"steeg", U"dijk", U"straatweg", U"plantsoen"};
   for (std::u32string_view s : suffixes) {
-    if (folded_tail.size() > s.size() + 2 && folded_tail.substr(folded_tail.size() - s.size()) == s) return true;
+    if (folded_tail.size() > s.size() + 2 && ends_with_folded(folded_tail, s)) return true;
   }
   return false;
 }
 
-std::u32string lower_ascii(std::u32string_view v) {
-  std::u32string out(v);
-  for (char32_t& c : out) {
-    if (c >= U'A' && c <= U'Z') c += 32;
-  }
-  return out;
-}
 
 // End of the house number after `pos`, or 0.
 std::size_t house_number_end(const Scan& s, std::size_t pos) {
@@ -85,7 +90,7 @@ void find_streets(Scan& s) {
     const bool maybe_unlisted = t.kind == TokenKind::Word && t.shape == Shape::Capitalized && t.size() > 5;
     if (len == 0 && !maybe_unlisted) continue;
     const std::size_t last = len > 0 ? i + len - 1 : i;
-    const std::u32string folded_last = lower_ascii(s.tok_text(last));
+    const std::u32string_view folded_last = s.tok_text(last);  // compared with A-Z as a-z
     const std::size_t hn = number_follows(s, last) ? house_number_end(s, s.toks[last].end) : 0;
     const bool capital = t.shape == Shape::Capitalized || t.shape == Shape::Upper || t.kind == TokenKind::Number;
     if (len > 0 && s.toks[last].shape != Shape::Lower) {
@@ -101,7 +106,7 @@ void find_streets(Scan& s) {
       }
     }
     // Streets that the list lacks: a capitalised word ending in a street word.
-    if (maybe_unlisted && strong_street_word(len == 1 ? folded_last : lower_ascii(s.tok_text(i)))) {
+    if (maybe_unlisted && strong_street_word(len == 1 ? folded_last : s.tok_text(i))) {
       if (hn != 0 || !s.has(i, flag::COMMON | flag::MEDICAL)) {
         s.add(t.start, hn != 0 ? hn : t.end, Tag::Locatie, hn != 0 ? 3 : 1);
       }
@@ -176,6 +181,17 @@ void find_locations(Scan& s) {
     const Tok& t = s.toks[i];
     if (!t.is_alnum() || s.text[t.start] < U'1' || s.text[t.start] > U'9') continue;
     if (i > 0 && s.glued(i) && (s.toks[i - 1].is_alnum() || s.punct(i - 1, U'-') || s.punct(i - 1, U'.'))) continue;
+    // A postcode needs two ASCII letters after the four digits, glued or
+    // after one space or tab.
+    const std::size_t e = t.end;
+    auto ascii_letter = [&](std::size_t p) {
+      const char32_t c = p < s.text.size() ? s.text[p] : U' ';
+      return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+    };
+    const bool spaced = t.size() == 4 && e < s.text.size() && (s.text[e] == U' ' || s.text[e] == U'\t') &&
+                        ascii_letter(e + 1);
+    const bool glued = t.size() >= 6 && ascii_letter(t.start + 4) && ascii_letter(t.start + 5);
+    if (!spaced && !glued) continue;
     std::optional<text::Match> m = postcode_upper().match_at(s.text, t.start);
     if (!m) {
       m = postcode_lower().match_at(s.text, t.start);

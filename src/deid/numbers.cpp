@@ -89,6 +89,10 @@ void find_bsn(Scan& s, std::size_t i, std::vector<bool>& taken) {
                          (s.text[t.end] == U'.' || s.text[t.end] == U' ' || s.text[t.end] == U'-'))) {
     return;
   }
+  // A grouped number goes on with a digit after the separator.
+  if (t.size() != 9 && (t.end + 1 >= s.text.size() || (s.text[t.end + 1] < 0x80 && !digit(s.text[t.end + 1])))) {
+    return;
+  }
   auto m = bsn_re().match_at(s.text, t.start);
   if (!m) return;
   std::u32string digits;
