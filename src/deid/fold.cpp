@@ -24,6 +24,24 @@ void fold_word_into(std::u32string_view word, std::u32string& out) {
     for (char32_t c : word) out.push_back((c >= U'A' && c <= U'Z') ? c + 32 : c);
     return;
   }
+  // Latin-1 letters (é, Ë, ï ...) fold by themselves: capitals U+00C0..U+00DE
+  // (not ×) to the small letter 0x20 above. ß and µ fold to other
+  // characters, so they and everything above U+00FF take the full path.
+  bool latin1 = true;
+  for (char32_t c : word) {
+    if (c > 0xFF || c == 0xDF || c == 0xB5) {
+      latin1 = false;
+      break;
+    }
+  }
+  if (latin1) {
+    out.reserve(word.size());
+    for (char32_t c : word) {
+      if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c += 32;
+      out.push_back(map_apostrophe(c));
+    }
+    return;
+  }
   out = text::casefold(word);
   for (char32_t& c : out) c = map_apostrophe(c);
 }

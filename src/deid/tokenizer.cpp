@@ -7,8 +7,6 @@
 
 namespace deid {
 
-bool is_protected_char(char32_t c) { return c >= 0xE000 && c <= 0xE0FF; }
-
 namespace {
 
 bool is_alnum_fast(char32_t c) {
