@@ -279,7 +279,7 @@ std::u32string vervang_gemiste_namen_multi_any(std::u32string_view text,
   for (const Candidate& c : candidates) {
     if (c.start < position) continue;
     out.append(text.substr(position, c.start - position));
-    out.append(ctx.pseudonym_for(types[c.rank], c.canonical));
+    out.append(ctx.pseudonym_ref(types[c.rank], c.canonical));
     position = c.end;
   }
   out.append(text.substr(position));

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,9 @@ class ExtraNamesContext {
   static std::u32string normalize_type(std::u32string_view entity_type);
   // The list pseudonym of `text` under `entity_type`; counts one occurrence.
   std::u32string pseudonym_for(std::u32string_view entity_type, std::u32string_view text);
+  // The same without a copy: the reference stays valid as long as the
+  // registry does.
+  const std::u32string& pseudonym_ref(std::u32string_view entity_type, std::u32string_view text);
 
   // Normalised type to the number of hits replaced, in order of first hit.
   [[nodiscard]] const std::vector<std::pair<std::u32string, std::size_t>>& occurrences() const {
@@ -29,8 +33,21 @@ class ExtraNamesContext {
   }
 
  private:
+  using KeyMap = std::unordered_map<std::u32string, std::u32string>;
+  // A type as given, with what it normalises to, so a hit costs no folding.
+  struct TypeSlot {
+    std::u32string given;
+    std::u32string type;
+    KeyMap* keys;
+    std::size_t* counter;
+    std::size_t occurrence;  // index into occurrences_
+  };
+  TypeSlot& slot(std::u32string_view entity_type);
+
+  std::vector<TypeSlot> slots_;
+  std::u32string key_buffer_;
   std::map<std::u32string, std::size_t> counters_;
-  std::map<std::u32string, std::map<std::u32string, std::u32string>> mapping_;
+  std::map<std::u32string, KeyMap> mapping_;
   std::vector<std::pair<std::u32string, std::size_t>> occurrences_;
 };
 

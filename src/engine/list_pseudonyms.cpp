@@ -5,6 +5,7 @@
 #include "engine/list_kinds.h"
 #include "engine/list_matching.h"
 #include "engine/list_terms.h"
+#include "engine/list_windows.h"
 #include "text/unicode.h"
 
 namespace engine {
@@ -34,23 +35,35 @@ std::u32string ExtraNamesContext::normalize_type(std::u32string_view entity_type
   return text::casefold(trimmed);
 }
 
-std::u32string ExtraNamesContext::pseudonym_for(std::u32string_view entity_type,
-                                                std::u32string_view text) {
-  const std::u32string type = normalize_type(entity_type);
+ExtraNamesContext::TypeSlot& ExtraNamesContext::slot(std::u32string_view entity_type) {
+  for (TypeSlot& known : slots_) {
+    if (known.given == entity_type) return known;
+  }
+  std::u32string type = normalize_type(entity_type);
   auto occ = std::find_if(occurrences_.begin(), occurrences_.end(),
                           [&](const auto& entry) { return entry.first == type; });
-  if (occ == occurrences_.end()) {
-    occurrences_.emplace_back(type, 0);
-    occ = std::prev(occurrences_.end());
-  }
-  ++occ->second;
+  if (occ == occurrences_.end()) occ = occurrences_.emplace(occurrences_.end(), type, 0);
+  KeyMap* keys = &mapping_[type];
+  std::size_t* counter = &counters_[type];
+  const auto index = static_cast<std::size_t>(occ - occurrences_.begin());
+  return slots_.emplace_back(
+      TypeSlot{std::u32string(entity_type), std::move(type), keys, counter, index});
+}
 
-  auto& by_key = mapping_[type];
-  std::u32string key = term_key(text);
-  const auto known = by_key.find(key);
-  if (known != by_key.end()) return known->second;
-  const std::size_t number = ++counters_[type];
-  return by_key.emplace(std::move(key), format_pseudonym(type, number)).first->second;
+std::u32string ExtraNamesContext::pseudonym_for(std::u32string_view entity_type,
+                                                std::u32string_view text) {
+  return pseudonym_ref(entity_type, text);
+}
+
+const std::u32string& ExtraNamesContext::pseudonym_ref(std::u32string_view entity_type,
+                                                       std::u32string_view text) {
+  TypeSlot& type = slot(entity_type);
+  ++occurrences_[type.occurrence].second;
+  term_key_into(text, key_buffer_);
+  const auto known = type.keys->find(key_buffer_);
+  if (known != type.keys->end()) return known->second;
+  const std::size_t number = ++*type.counter;
+  return type.keys->emplace(key_buffer_, format_pseudonym(type.type, number)).first->second;
 }
 
 }  // namespace engine
