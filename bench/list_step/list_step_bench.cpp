@@ -5,9 +5,11 @@
 //
 // Usage: list_step_bench [text_megabytes=8] [rounds=3]
 // Prints build time, MB/s (UTF-8 bytes of the text) of the list step and of
-// the copy, and their ratio; the best round of each counts.
+// the copy (by wall time and by thread CPU time), and their ratio; the best
+// round of each counts.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +29,13 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// CPU time of this thread: steadier than wall time on a shared machine.
+double cpu_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 const std::vector<std::string> GIVEN = {
@@ -153,22 +162,28 @@ int main(int argc, char** argv) {
   const std::vector<std::u32string> order = {U"persoon", U"locatie"};
   double best_step = 1e9;
   double best_copy = 1e9;
+  double best_step_cpu = 1e9;
+  double best_copy_cpu = 1e9;
   std::size_t replaced = 0;
   std::size_t sink = 0;
   for (int round = 0; round < rounds; ++round) {
     auto t1 = Clock::now();
+    double c1 = cpu_seconds();
     for (const auto& chunk : chunks) {
       const std::u32string copy(chunk);
       sink += copy.size();
     }
     best_copy = std::min(best_copy, seconds_since(t1));
+    best_copy_cpu = std::min(best_copy_cpu, cpu_seconds() - c1);
 
     engine::ExtraNamesContext ctx;
     t1 = Clock::now();
+    c1 = cpu_seconds();
     for (const auto& chunk : chunks) {
       sink += engine::vervang_gemiste_namen_multi_any(chunk, patterns, ctx, order, {}).size();
     }
     best_step = std::min(best_step, seconds_since(t1));
+    best_step_cpu = std::min(best_step_cpu, cpu_seconds() - c1);
     replaced = 0;
     for (const auto& [type, n] : ctx.occurrences()) replaced += n;
   }
@@ -177,8 +192,8 @@ int main(int argc, char** argv) {
   std::printf("text: %.1f MB in %zu chunks; lists: 20000 persons, 5000 locations; %zu hits replaced\n",
               mb, chunks.size(), replaced);
   std::printf("build of both list patterns: %.2f s\n", build_s);
-  std::printf("list step:  %8.1f MB/s\n", mb / best_step);
-  std::printf("plain copy: %8.1f MB/s\n", mb / best_copy);
+  std::printf("list step:  %8.1f MB/s wall, %8.1f MB/s cpu\n", mb / best_step, mb / best_step_cpu);
+  std::printf("plain copy: %8.1f MB/s wall, %8.1f MB/s cpu\n", mb / best_copy, mb / best_copy_cpu);
   std::printf("list step / copy: %.4f (sink %zu)\n", best_copy / best_step, sink % 10);
   return 0;
 }
