@@ -1,5 +1,11 @@
 // One-pass matching of all extra lists in a chunk, with list pseudonyms such
 // as <PERSOON_001> that stay the same for the same person during a run.
+//
+// ExtraNamesContext is the run's registry: one per stream, used by one
+// thread, growing only. vervang_gemiste_namen_multi_any reads the patterns
+// (built and completed before the first chunk) and never throws on its own;
+// codes already in the chunk ("[TAG-n]", "<TYPE_nnn>") are left untouched.
+// Offsets and spans are code points into the chunk.
 #pragma once
 
 #include <cstddef>
