@@ -159,6 +159,7 @@ LookupTable LookupTable::load(const std::filesystem::path& file) {
   t.storage_ = std::move(bytes);
   t.mask_ = h.slot_count - 1;
   t.entries_ = used;
+  t.build_filter();
   return t;
 }
 
@@ -183,7 +184,23 @@ LookupTable LookupTable::build(std::span<const Slot> raw) {
   }
   t.slots_ = v.data();
   t.storage_ = std::move(table);
+  t.build_filter();
   return t;
+}
+
+void LookupTable::build_filter() {
+  const std::uint64_t slot_count = mask_ + 1;
+  const std::uint64_t bits = std::max<std::uint64_t>(slot_count * 8, 64);  // a power of two
+  auto filter = std::make_shared<std::vector<std::uint64_t>>(bits / 64, 0);
+  std::vector<std::uint64_t>& f = *filter;
+  for (std::uint64_t i = 0; i < slot_count; ++i) {
+    if (slots_[i].key == 0) continue;
+    const std::uint64_t b = (mix(slots_[i].key) >> 32) & (bits - 1);
+    f[b >> 6] |= std::uint64_t{1} << (b & 63);
+  }
+  filter_ = f.data();
+  filter_mask_ = bits - 1;
+  filter_storage_ = std::move(filter);
 }
 
 void LookupTable::save(const std::filesystem::path& file) const {

@@ -5,7 +5,8 @@
 // a power-of-two number of 16-byte slots, stored in the cache file exactly as
 // it is used in memory, so loading maps the file read-only into memory and
 // checks it in one pass (header, checksum and used-slot count) before any
-// lookup; nothing is copied.
+// lookup; nothing is copied. A bit filter over the keys (an eighth of the
+// table's size, built at load) answers most lookups of absent keys.
 //
 // Cache file layout (little-endian):
 //   offset 0   8 bytes  magic "CLDEIDLK"
@@ -58,7 +59,12 @@ class LookupTable {
   [[nodiscard]] Flags find(std::uint64_t h) const {
     if (slots_ == nullptr) return 0;
     const std::uint64_t key = h == 0 ? 1 : h;
-    std::uint64_t i = mix(key) & mask_;
+    const std::uint64_t m = mix(key);
+    // Most absent keys are answered by the small filter without touching
+    // the large slot array.
+    const std::uint64_t b = (m >> 32) & filter_mask_;
+    if (((filter_[b >> 6] >> (b & 63)) & 1U) == 0) return 0;
+    std::uint64_t i = m & mask_;
     for (;;) {
       const Slot& s = slots_[i];
       if (s.key == key) return s.flags;
@@ -68,7 +74,10 @@ class LookupTable {
   }
   // Asks the processor to fetch the first slot that find(h) reads.
   void prefetch(std::uint64_t h) const {
-    if (slots_ != nullptr) __builtin_prefetch(&slots_[mix(h == 0 ? 1 : h) & mask_]);
+    if (slots_ == nullptr) return;
+    const std::uint64_t m = mix(h == 0 ? 1 : h);
+    __builtin_prefetch(&filter_[((m >> 32) & filter_mask_) >> 6]);
+    __builtin_prefetch(&slots_[m & mask_]);
   }
   [[nodiscard]] std::size_t entry_count() const { return entries_; }
   [[nodiscard]] std::size_t slot_count() const { return slots_ == nullptr ? 0 : mask_ + 1; }
@@ -81,9 +90,17 @@ class LookupTable {
     x *= 0x81dadef4bc2dd44dULL;
     return x ^ (x >> 33);
   }
+  // Sets filter_ from the used slots: one bit per 2 bytes of slots, set
+  // for each key (bits 32 and up of its mix), so a clear bit proves a key
+  // absent. The filter is an eighth of the slot array and stays in cache.
+  void build_filter();
+
   std::shared_ptr<const void> storage_;  // owns what slots_ points into
   const Slot* slots_ = nullptr;
   std::uint64_t mask_ = 0;
+  std::shared_ptr<const std::vector<std::uint64_t>> filter_storage_;
+  const std::uint64_t* filter_ = nullptr;
+  std::uint64_t filter_mask_ = 0;  // number of filter bits - 1
   std::size_t entries_ = 0;
 };
 
