@@ -1,10 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test:
+#   1. the release build in build/ and all its tests (unit, end-to-end, window);
+#   2. the unit and end-to-end tests again under AddressSanitizer and
+#      UndefinedBehaviorSanitizer, in build-asan/ (set CL_SKIP_SANITIZE=1 to skip);
+#   3. a short run of the fuzz targets (scripts/fuzz.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc)"
+
 "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" --timeout 600
+
+if [ "${CL_SKIP_SANITIZE:-0}" != "1" ]; then
+  cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
+    -DCL_SANITIZE=ON -DCL_BUILD_GUI=OFF -DCL_BUILD_BENCH=OFF -DCL_WERROR=ON >/dev/null
+  cmake --build "$root/build-asan" --parallel "$jobs"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ctest --test-dir "$root/build-asan" -L 'unit|e2e' --output-on-failure --parallel "$jobs" --timeout 900
+fi
+
 if [ -x "$root/scripts/fuzz.sh" ]; then
   "$root/scripts/fuzz.sh" 20
 fi
