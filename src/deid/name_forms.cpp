@@ -189,6 +189,8 @@ CapsWord caps_word(const Scan& s, std::size_t i, bool inside) {
 }
 
 std::size_t caps_name(const Scan& s, std::size_t i) {
+  // Every name in capitals opens with an initial or a word in capitals.
+  if (i >= s.size() || (s.toks[i].shape != Shape::Upper && !initial_at(s, i))) return i;
   const bool lead = i == 0 || s.toks[i].newline_before || s.punct(i - 1, U':') ||
                     (i > 0 && s.text.substr(s.toks[i - 1].end, s.toks[i].start - s.toks[i - 1].end).find(U'\t') !=
                                   std::u32string_view::npos);

@@ -3,6 +3,7 @@
 #include "deid/name_words.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <unordered_set>
 
@@ -166,31 +167,49 @@ bool person_preposition(const Scan& s, std::size_t i) {
          std::find(std::begin(words), std::end(words), s.toks[i].hash) != std::end(words);
 }
 
+namespace {
+
+// Role and label words after which a capitalised word is a name.
+constexpr std::uint64_t ROLES[] = {
+    W(U"huisarts"), W(U"arts"), W(U"collega"), W(U"verpleegkundige"), W(U"verzorgende"),
+    W(U"psychiater"), W(U"psycholoog"), W(U"casemanager"), W(U"behandelaar"), W(U"mentor"),
+    W(U"fysiotherapeut"), W(U"ergotherapeut"), W(U"specialist"), W(U"internist"),
+    W(U"cardioloog"), W(U"neuroloog"), W(U"geriater"), W(U"logopedist"), W(U"diëtist"),
+    W(U"begeleider"), W(U"begeleidster"), W(U"wijkverpleegkundige"), W(U"stagiaire"),
+    W(U"student"), W(U"buurvrouw"), W(U"buurman"), W(U"vriend"), W(U"vriendin"),
+    W(U"kleinzoon"), W(U"kleindochter"), W(U"schoonzoon"), W(U"schoondochter"), W(U"neef"),
+    W(U"nicht"), W(U"tante"), W(U"oom"), W(U"zwager"), W(U"schoonzus"), W(U"contactpersoon"),
+    W(U"naam"), W(U"achternaam"), W(U"voornaam"), W(U"voornamen"), W(U"roepnaam"),
+    W(U"door"), W(U"aan"), W(U"cc"), W(U"apotheker"), W(U"chirurg"), W(U"uroloog"),
+    W(U"longarts"), W(U"kinderarts"), W(U"oogarts"), W(U"tandarts"), W(U"verloskundige"),
+    W(U"orthopeed"), W(U"dermatoloog"), W(U"gynaecoloog"), W(U"anesthesist"), W(U"radioloog"),
+    W(U"assistent"), W(U"praktijkondersteuner"), W(U"poh"), W(U"poh-ggz"), W(U"spv"),
+    W(U"bewindvoerder"), W(U"mantelzorger"), W(U"cliënt"), W(U"client"), W(U"patiënt"),
+    W(U"patient"), W(U"zus"), W(U"broer"), W(U"zoon"), W(U"dochter"), W(U"partner"),
+    W(U"echtgenoot"), W(U"echtgenote"), W(U"vader"), W(U"moeder"), W(U"man"), W(U"vrouw"),
+    W(U"opa"), W(U"oma"), W(U"kind"), W(U"medewerker"), W(U"medewerkster"), W(U"dochters"),
+    W(U"zonen"), W(U"ouders"), W(U"gesproken"), W(U"gebeld"), W(U"overleg"), W(U"betreft"),
+    W(U"verwijzer"), W(U"aanwezig"), W(U"evv"), W(U"evv-er"), W(U"cliënte"), W(U"bezoek"), W(U"teamleider")};
+
+// A bit per hash bucket of ROLES: most words fail this test and skip the
+// set lookup.
+constexpr std::size_t ROLE_BITS = 1024;
+constexpr std::size_t role_bucket(std::uint64_t hash) { return (hash >> 17) % ROLE_BITS; }
+constexpr std::array<std::uint64_t, ROLE_BITS / 64> ROLE_FILTER = [] {
+  std::array<std::uint64_t, ROLE_BITS / 64> bits{};
+  for (std::uint64_t h : ROLES) bits[role_bucket(h) / 64] |= 1ULL << (role_bucket(h) % 64);
+  return bits;
+}();
+
+}  // namespace
+
 bool role_word(const Scan& s, std::size_t i) {
-  static constexpr std::uint64_t roles[] = {
-      W(U"huisarts"), W(U"arts"), W(U"collega"), W(U"verpleegkundige"), W(U"verzorgende"),
-      W(U"psychiater"), W(U"psycholoog"), W(U"casemanager"), W(U"behandelaar"), W(U"mentor"),
-      W(U"fysiotherapeut"), W(U"ergotherapeut"), W(U"specialist"), W(U"internist"),
-      W(U"cardioloog"), W(U"neuroloog"), W(U"geriater"), W(U"logopedist"), W(U"diëtist"),
-      W(U"begeleider"), W(U"begeleidster"), W(U"wijkverpleegkundige"), W(U"stagiaire"),
-      W(U"student"), W(U"buurvrouw"), W(U"buurman"), W(U"vriend"), W(U"vriendin"),
-      W(U"kleinzoon"), W(U"kleindochter"), W(U"schoonzoon"), W(U"schoondochter"), W(U"neef"),
-      W(U"nicht"), W(U"tante"), W(U"oom"), W(U"zwager"), W(U"schoonzus"), W(U"contactpersoon"),
-      W(U"naam"), W(U"achternaam"), W(U"voornaam"), W(U"voornamen"), W(U"roepnaam"),
-      W(U"door"), W(U"aan"), W(U"cc"), W(U"apotheker"), W(U"chirurg"), W(U"uroloog"),
-      W(U"longarts"), W(U"kinderarts"), W(U"oogarts"), W(U"tandarts"), W(U"verloskundige"),
-      W(U"orthopeed"), W(U"dermatoloog"), W(U"gynaecoloog"), W(U"anesthesist"), W(U"radioloog"),
-      W(U"assistent"), W(U"praktijkondersteuner"), W(U"poh"), W(U"poh-ggz"), W(U"spv"),
-      W(U"bewindvoerder"), W(U"mantelzorger"), W(U"cliënt"), W(U"client"), W(U"patiënt"),
-      W(U"patient"), W(U"zus"), W(U"broer"), W(U"zoon"), W(U"dochter"), W(U"partner"),
-      W(U"echtgenoot"), W(U"echtgenote"), W(U"vader"), W(U"moeder"), W(U"man"), W(U"vrouw"),
-      W(U"opa"), W(U"oma"), W(U"kind"), W(U"medewerker"), W(U"medewerkster"), W(U"dochters"),
-      W(U"zonen"), W(U"ouders"), W(U"gesproken"), W(U"gebeld"), W(U"overleg"), W(U"betreft"),
-      W(U"verwijzer"), W(U"aanwezig"), W(U"evv"), W(U"evv-er"), W(U"cliënte"), W(U"bezoek"), W(U"teamleider")};
   if (i >= s.size() || s.toks[i].kind != TokenKind::Word) return false;
   if (s.has(i, flag::PERSON_WORD)) return true;
-  static const std::unordered_set<std::uint64_t> set(std::begin(roles), std::end(roles));
-  return set.contains(s.toks[i].hash);
+  const std::uint64_t h = s.toks[i].hash;
+  if (!(ROLE_FILTER[role_bucket(h) / 64] & (1ULL << (role_bucket(h) % 64)))) return false;
+  static const std::unordered_set<std::uint64_t> set(std::begin(ROLES), std::end(ROLES));
+  return set.contains(h);
 }
 
 bool eponym_at(const Scan& s, std::size_t first) {

@@ -224,12 +224,21 @@ bool yields_to_place(const Scan& s, const Found& f, std::size_t first) {
   });
 }
 
+// A lower-case word can open a finding only as a title, particle, role or
+// label word, or as an unknown word (after "met", "naar" ...): every other
+// rule needs a capital. Lets most tokens skip all rules.
+bool lower_case_skip(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  return t.shape == Shape::Lower && !(t.flags & (flag::TITLE | flag::TUSSEN | flag::PERSON_WORD)) &&
+         !unknown_word(s, i) && !role_word(s, i) && !s.is(i, W(U"onderwerp"));
+}
+
 }  // namespace
 
 void find_names(Scan& s) {
   std::vector<Found> found;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s.toks[i].kind != TokenKind::Word) continue;
+    if (s.toks[i].kind != TokenKind::Word || lower_case_skip(s, i)) continue;
     Match m = with_context(s, i);
     if (m.found.end == 0) m = lower_case_name(s, i);
     if (m.found.end == 0) m = first_name(s, i);
