@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing_list_files.h"
 #include "text/errors.h"
 #include "text/utf.h"
 
@@ -19,19 +20,11 @@ using text::u32;
 // A temporary folder removed at the end of the test.
 class ListFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("cl_list_terms_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   fs::path write(const std::string& name, const std::string& bytes) {
-    const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p;
+    return folder_.write_raw(name, bytes);
   }
-  fs::path dir_;
+  [[nodiscard]] const fs::path& dir() const { return folder_.dir(); }
+  engine::testing::ListFolder folder_;
 };
 
 std::vector<std::u32string> matches(const TermMatcher& m, std::u32string_view t) {
@@ -162,14 +155,14 @@ TEST_F(ListFiles, ReadingCleansLinesAndKeepsOrderAndDuplicates) {
 TEST_F(ListFiles, AbsentMissingAndEmptyFilesGiveNothing) {
   EXPECT_TRUE(read_lines_smart(std::nullopt).empty());
   EXPECT_TRUE(read_lines_smart(fs::path()).empty());
-  EXPECT_TRUE(read_lines_smart(dir_ / "missing.txt").empty());
-  EXPECT_EQ(build_namen_pattern(dir_ / "missing.txt"), nullptr);
+  EXPECT_TRUE(read_lines_smart(dir() / "missing.txt").empty());
+  EXPECT_EQ(build_namen_pattern(dir() / "missing.txt"), nullptr);
   EXPECT_EQ(build_namen_pattern(write("blank.txt", "\n \n\t\n")), nullptr);
   EXPECT_EQ(build_namen_pattern(write("dashes.txt", "--\n\xE2\x80\x93\n")), nullptr);
 }
 
 TEST_F(ListFiles, UnreadableFileRaisesTheReadersError) {
-  EXPECT_THROW(read_lines_smart(dir_), text::FileSystemError);
+  EXPECT_THROW(read_lines_smart(dir()), text::FileSystemError);
 }
 
 TEST_F(ListFiles, LocationPatternFromAFile) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/testing_list_files.h"
 #include "text/utf.h"
 
 namespace engine {
@@ -80,24 +81,17 @@ TEST(WordSets, FoldedSetsHoldEveryWord) {
 
 class MergeLists : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("cl_name_split_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   fs::path write(const std::string& name, const std::string& bytes) {
-    const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p;
+    return folder_.write_raw(name, bytes);
   }
-  fs::path dir_;
+  [[nodiscard]] const fs::path& dir() const { return folder_.dir(); }
+  engine::testing::ListFolder folder_;
 };
 
 TEST_F(MergeLists, FirstWrittenFormWinsInListOrder) {
   const fs::path a = write("a.txt", "Lotte Brakel\nBram Smit\nMw.\n");
   const fs::path b = write("b.txt", "BRAKEL, LOTTE\nTeun Dekker\nbram  smit\n");
-  EXPECT_EQ(merge_name_lists({fs::path(), a, dir_ / "missing.txt", b}),
+  EXPECT_EQ(merge_name_lists({fs::path(), a, dir() / "missing.txt", b}),
             (std::vector<std::u32string>{U"Lotte Brakel", U"Bram Smit", U"Teun Dekker"}));
   EXPECT_EQ(detail::read_names_file_canonical(b),
             (std::vector<std::u32string>{U"LOTTE BRAKEL", U"Teun Dekker", U"bram smit"}));
