@@ -8,34 +8,16 @@
 #include <vector>
 
 #include "deid/deidentifier.h"
+#include "shipped_library.h"
 #include "text/utf.h"
 
 namespace {
 
+using deid::testing::Case;
+using deid::testing::found;
+const deid::Deidentifier& lib() { return deid::testing::shipped_library(); }
+
 using text::u32;
-
-const deid::Deidentifier& lib() {
-  static const deid::Deidentifier instance(std::filesystem::path(CL_BINARY_DIR) / "bin" /
-                                           "bundled_assets" / "deduce_cache");
-  return instance;
-}
-
-// "tag:text" for every annotation.
-std::vector<std::string> found(std::string_view utf8) {
-  std::vector<std::string> out;
-  for (const auto& a : lib().deidentify(u32(utf8)).annotations) {
-    out.push_back(text::u32_to_utf8(a.tag) + ":" + text::u32_to_utf8(a.text));
-  }
-  return out;
-}
-
-struct Case {
-  const char* name;
-  const char* text;
-  std::vector<std::string> expected;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Detects : public testing::TestWithParam<Case> {};
 

@@ -8,31 +8,13 @@
 #include <vector>
 
 #include "deid/deidentifier.h"
+#include "shipped_library.h"
 #include "text/utf.h"
 
 namespace {
 
-const deid::Deidentifier& lib() {
-  static const deid::Deidentifier instance(std::filesystem::path(CL_BINARY_DIR) / "bin" /
-                                           "bundled_assets" / "deduce_cache");
-  return instance;
-}
-
-std::vector<std::string> found(std::string_view utf8) {
-  std::vector<std::string> out;
-  for (const auto& a : lib().deidentify(text::u32(utf8)).annotations) {
-    out.push_back(text::u32_to_utf8(a.tag) + ":" + text::u32_to_utf8(a.text));
-  }
-  return out;
-}
-
-struct Case {
-  const char* name;
-  const char* text;
-  std::vector<std::string> expected;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+using deid::testing::Case;
+using deid::testing::found;
 
 class Rule : public testing::TestWithParam<Case> {};
 
