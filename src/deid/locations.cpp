@@ -88,7 +88,8 @@ void find_streets(Scan& s) {
     if (t.kind != TokenKind::Word && !(t.kind == TokenKind::Number && s.has(i, flag::PREFIX_STREET))) continue;
     const std::size_t len = s.longest(i, flag::STREET, flag::PREFIX_STREET);
     const bool maybe_unlisted = t.kind == TokenKind::Word && t.shape == Shape::Capitalized && t.size() > 5;
-    if (len == 0 && !maybe_unlisted) continue;
+    // Without a list entry only the unlisted-street rule below can match.
+    if (len == 0 && !(maybe_unlisted && strong_street_word(s.tok_text(i)))) continue;
     const std::size_t last = len > 0 ? i + len - 1 : i;
     const std::u32string_view folded_last = s.tok_text(last);  // compared with A-Z as a-z
     const std::size_t hn = number_follows(s, last) ? house_number_end(s, s.toks[last].end) : 0;

@@ -9,31 +9,10 @@
 
 namespace deid {
 
-bool cap(const Scan& s, std::size_t i) {
-  return i < s.size() && s.toks[i].kind == TokenKind::Word &&
-         !(s.text[s.toks[i].start] >= U'0' && s.text[s.toks[i].start] <= U'9') &&
-         (s.toks[i].shape == Shape::Capitalized ||
-          (s.toks[i].shape == Shape::Upper && s.toks[i].size() >= 2) ||
-          s.toks[i].shape == Shape::Mixed);
-}
-
-bool initial_at(const Scan& s, std::size_t i) {
-  if (i + 1 >= s.size() || !s.punct(i + 1, U'.') || !s.glued(i + 1)) return false;
-  const Tok& t = s.toks[i];
-  if (t.kind != TokenKind::Word) return false;
-  if (t.size() == 1) return t.shape == Shape::Capitalized;
+bool abbreviated_initial(const Scan& s, std::size_t i) {
   const std::u32string_view v = s.tok_text(i);
   return (v == U"Th" || v == U"Chr" || v == U"Joh" || v == U"Ch" || v == U"Ph" || v == U"Fr" ||
           v == U"Wm" || v == U"Jac" || v == U"Corn" || v == U"Gerr" || v == U"Hendr" || v == U"Mich");
-}
-
-bool particle(const Scan& s, std::size_t i) {
-  if (i >= s.size()) return false;
-  if (s.punct(i, U'\'') || s.punct(i, U'\u2019')) {
-    return i + 1 < s.size() && s.glued(i + 1) && (s.is(i + 1, W(U"t")) || s.is(i + 1, W(U"s")));
-  }
-  return s.has(i, flag::TUSSEN) && s.toks[i].kind == TokenKind::Word &&
-         s.toks[i].shape != Shape::Upper;
 }
 
 bool core_particle(const Scan& s, std::size_t i) {

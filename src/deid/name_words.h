@@ -27,13 +27,36 @@ inline constexpr Flags NAME_LISTED = flag::FIRST_NAME | flag::SURNAME;
 // label, initials, greeting) or none.
 enum class Ctx { Title, Strong, Weak };
 
-bool cap(const Scan& s, std::size_t i);
+// A word with a capital: capitalised, in capitals (two letters or more) or
+// mixed, not starting with a digit. These three tests run on most tokens and
+// are kept inline.
+inline bool cap(const Scan& s, std::size_t i) {
+  if (i >= s.size()) return false;
+  const Tok& t = s.toks[i];
+  return t.kind == TokenKind::Word && !(s.text[t.start] >= U'0' && s.text[t.start] <= U'9') &&
+         (t.shape == Shape::Capitalized || (t.shape == Shape::Upper && t.size() >= 2) || t.shape == Shape::Mixed);
+}
+
+// "Th", "Chr", "Joh" ...: the initials of more than one letter.
+bool abbreviated_initial(const Scan& s, std::size_t i);
 
 // "J." or "Th." glued: a capital initial followed by a full stop.
-bool initial_at(const Scan& s, std::size_t i);
+inline bool initial_at(const Scan& s, std::size_t i) {
+  if (i + 1 >= s.size() || !s.punct(i + 1, U'.') || !s.glued(i + 1)) return false;
+  const Tok& t = s.toks[i];
+  if (t.kind != TokenKind::Word) return false;
+  if (t.size() == 1) return t.shape == Shape::Capitalized;
+  return abbreviated_initial(s, i);
+}
 
 // Core particles of a surname ("van", "de", "der", "'t", "ter" ...).
-bool particle(const Scan& s, std::size_t i);
+inline bool particle(const Scan& s, std::size_t i) {
+  if (i >= s.size()) return false;
+  if (s.punct(i, U'\'') || s.punct(i, U'\u2019')) {
+    return i + 1 < s.size() && s.glued(i + 1) && (s.is(i + 1, W(U"t")) || s.is(i + 1, W(U"s")));
+  }
+  return s.has(i, flag::TUSSEN) && s.toks[i].kind == TokenKind::Word && s.toks[i].shape != Shape::Upper;
+}
 
 // Particles that may precede a surname on their own ("de Vries", "van Dam").
 bool core_particle(const Scan& s, std::size_t i);

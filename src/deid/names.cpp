@@ -28,6 +28,8 @@
 // Tussenvoegsels (van, de, van der, in 't, ter ...) and hyphenated double
 // surnames belong to the name they stand in. Possessive "'s" stays outside.
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <unordered_set>
 
 #include "deid/detectors.h"
@@ -185,6 +187,10 @@ Match listed_or_unknown(const Scan& s, std::size_t i) {
 void later_mentions(const Scan& s, std::vector<Found>& found) {
   const std::size_t n = s.size();
   std::unordered_set<std::uint64_t> known;
+  // A bit per hash bucket of `known`: most words fail this test and skip the set.
+  constexpr std::size_t BITS = 4096;
+  std::array<std::uint64_t, BITS / 64> maybe{};
+  const auto bucket = [](std::uint64_t h) { return static_cast<std::size_t>(h >> 23) % BITS; };
   std::vector<bool> covered(n, false);
   for (const Found& f : found) {
     for (std::size_t k = f.first; k < f.end; ++k) {
@@ -192,13 +198,15 @@ void later_mentions(const Scan& s, std::vector<Found>& found) {
       const Tok& t = s.toks[k];
       if (t.kind == TokenKind::Word && t.size() >= 2 && !s.has(k, flag::TUSSEN | flag::STOPWORD | NAME_NEVER)) {
         known.insert(t.hash);
+        maybe[bucket(t.hash) / 64] |= 1ULL << (bucket(t.hash) % 64);
       }
     }
   }
   if (known.empty()) return;
   for (std::size_t i = 0; i < n; ++i) {
     const Tok& t = s.toks[i];
-    if (covered[i] || t.kind != TokenKind::Word || !known.contains(t.hash)) continue;
+    if (covered[i] || t.kind != TokenKind::Word) continue;
+    if (!(maybe[bucket(t.hash) / 64] & (1ULL << (bucket(t.hash) % 64))) || !known.contains(t.hash)) continue;
     const bool ok = cap(s, i) || (t.shape == Shape::Lower && !s.has(i, flag::STOPWORD | flag::MEDICAL) &&
                                   (!s.has(i, flag::COMMON) || (i > 0 && person_preposition(s, i - 1))));
     if (!ok || eponym_at(s, i)) continue;
@@ -213,16 +221,37 @@ void later_mentions(const Scan& s, std::vector<Found>& found) {
   }
 }
 
-// Findings without a title, role, label or header give way to an address or
-// place that reaches beyond them ("aan de Faas Wilkesstraat 21", "3517 ED
-// Mill"); a place inside a name stays part of it ("Henk van Beek").
-bool yields_to_place(const Scan& s, const Found& f, std::size_t first) {
-  if (f.priority > 4) return false;
-  const std::size_t a = s.toks[first].start, b = s.toks[f.end - 1].end;
-  return std::any_of(s.found.begin(), s.found.end(), [&](const Candidate& c) {
-    return c.tag == Tag::Locatie && c.start < b && a < c.end && (c.start < a || c.end > b || (c.start == a && c.end == b));
-  });
-}
+// The places and addresses found so far, by start, for the test below.
+class Places {
+ public:
+  explicit Places(const Scan& s) {
+    for (const Candidate& c : s.found) {
+      if (c.tag == Tag::Locatie) spans_.push_back({c.start, c.end});
+    }
+    std::sort(spans_.begin(), spans_.end());
+    max_end_.reserve(spans_.size());
+    for (const auto& [start, end] : spans_) max_end_.push_back(max_end_.empty() ? end : std::max(max_end_.back(), end));
+  }
+  // Findings without a title, role, label or header give way to an address or
+  // place that reaches beyond them ("aan de Faas Wilkesstraat 21", "3517 ED
+  // Mill"); a place inside a name stays part of it ("Henk van Beek").
+  [[nodiscard]] bool yields(const Scan& s, const Found& f, std::size_t first) const {
+    if (f.priority > 4) return false;
+    const std::size_t a = s.toks[first].start, b = s.toks[f.end - 1].end;
+    // Spans starting before b, walked back while one of them still ends after a.
+    auto k = static_cast<std::size_t>(
+        std::lower_bound(spans_.begin(), spans_.end(), std::pair<std::size_t, std::size_t>{b, 0}) - spans_.begin());
+    while (k > 0 && max_end_[k - 1] > a) {
+      const auto [start, end] = spans_[--k];
+      if (a < end && (start < a || end > b || (start == a && end == b))) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::vector<std::pair<std::size_t, std::size_t>> spans_;
+  std::vector<std::size_t> max_end_;  // largest end of spans_[0..k]
+};
 
 // A lower-case word can open a finding only as a title, particle, role or
 // label word, or as an unknown word (after "met", "naar" ...): every other
@@ -248,9 +277,10 @@ void find_names(Scan& s) {
     i = m.next - 1;
   }
   later_mentions(s, found);
+  const Places places(s);
   for (const Found& f : found) {
     const std::size_t first = leading_particles(s, f.first);
-    if (!yields_to_place(s, f, first)) s.add_tokens(first, f.end - 1, Tag::Persoon, f.priority);
+    if (!places.yields(s, f, first)) s.add_tokens(first, f.end - 1, Tag::Persoon, f.priority);
   }
 }
 
