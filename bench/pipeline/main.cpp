@@ -93,16 +93,20 @@ int main(int argc, char** argv) {
     for (const auto& c : chunk_texts) docs.push_back(lib.deidentify(c, std::nullopt, std::nullopt));
   });
 
-  // The pipeline's own steps on the stored library results.
+  // The pipeline's own steps on the stored library results, as the stream
+  // runs them: buffers kept from chunk to chunk, one copy of each result.
   const double t_own = best_seconds(reps, [&] {
     engine::DeduceRedactor redactor;
     engine::RunStats stats;
+    std::u32string out;
+    std::u32string scratch;
     for (std::size_t k = 0; k < chunk_texts.size(); ++k) {
-      auto out = redactor.redact(chunk_texts[k], docs[k].annotations);
-      out = engine::detail::redact_mg_postcodes(std::move(out), redactor, stats, {});
-      out = engine::detail::redact_dates_without_year(std::move(out), redactor, stats, {});
-      stats.add_all(engine::compute_stats(docs[k]));
-      sink += out.size();
+      redactor.redact_into(chunk_texts[k], docs[k].annotations, out);
+      engine::detail::redact_mg_postcodes_in(out, scratch, redactor, stats, {});
+      engine::detail::redact_dates_without_year_in(out, scratch, redactor, stats, {});
+      for (const auto& a : docs[k].annotations) stats.add(a.tag);
+      const std::u32string result = out;
+      sink += result.size();
     }
   });
 

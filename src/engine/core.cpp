@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <stdexcept>
 #include <tuple>
 #include <variant>
 
@@ -19,52 +21,129 @@ const std::vector<std::u32string>& list_type_order() {
   return order;
 }
 
-std::u32string format_code(std::u32string_view tag, std::size_t n) {
-  std::u32string code = U"[";
-  code += text::to_upper(tag);
-  code += U'-';
-  for (char c : std::to_string(n)) code += static_cast<char32_t>(c);
-  code += U']';
-  return code;
+// FNV-1a over whole code points with a final mix; the texts are short.
+std::uint64_t hash_text(std::u32string_view s) noexcept {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (char32_t c : s) h = (h ^ static_cast<std::uint64_t>(c)) * 0x100000001b3ULL;
+  h ^= h >> 29;
+  h *= 0xbf58476d1ce4e5b9ULL;
+  h ^= h >> 32;
+  return h;
+}
+
+void append_number(std::u32string& out, std::size_t n) {
+  char32_t digits[24];
+  std::size_t k = 0;
+  do {
+    digits[k++] = static_cast<char32_t>(U'0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  while (k > 0) out += digits[--k];
 }
 
 }  // namespace
 
 // ---- DeduceRedactor --------------------------------------------------------
 
-std::u32string DeduceRedactor::code_for(std::u32string_view tag, std::u32string_view text) {
-  auto tag_it = by_tag_.find(tag);
-  if (tag_it == by_tag_.end()) tag_it = by_tag_.emplace(std::u32string(tag), TagCodes{}).first;
-  TagCodes& codes = tag_it->second;
-  if (auto it = codes.codes.find(text); it != codes.codes.end()) return it->second;
+DeduceRedactor::TagCodes* DeduceRedactor::find_tag(std::u32string_view tag) const {
+  if (last_tag_ != nullptr && last_tag_->tag == tag) return last_tag_;
+  for (const auto& t : by_tag_) {
+    if (t->tag == tag) return t.get();
+  }
+  return nullptr;
+}
+
+DeduceRedactor::TagCodes& DeduceRedactor::codes_of(std::u32string_view tag) {
+  if (TagCodes* found = find_tag(tag)) {
+    last_tag_ = found;
+    return *found;
+  }
+  auto made = std::make_unique<TagCodes>();
+  made->tag = std::u32string(tag);
+  made->prefix = U"[" + text::to_upper(tag) + U"-";
+  by_tag_.push_back(std::move(made));
+  last_tag_ = by_tag_.back().get();
+  return *last_tag_;
+}
+
+void DeduceRedactor::grow(TagCodes& codes) {
+  const std::size_t size = codes.slots.empty() ? 64 : codes.slots.size() * 2;
+  std::vector<Slot> slots(size);
+  const std::size_t mask = size - 1;
+  for (const Slot& old : codes.slots) {
+    if (old.chars == nullptr) continue;
+    std::size_t i = static_cast<std::size_t>(old.hash) & mask;
+    while (slots[i].chars != nullptr) i = (i + 1) & mask;
+    slots[i] = old;
+  }
+  codes.slots = std::move(slots);
+}
+
+std::u32string_view DeduceRedactor::code_view(std::u32string_view tag, std::u32string_view text) {
+  TagCodes& codes = codes_of(tag);
+  if (2 * (codes.pairs.size() + 1) > codes.slots.size()) grow(codes);
+  const std::uint64_t hash = hash_text(text);
+  const std::size_t mask = codes.slots.size() - 1;
+  std::size_t i = static_cast<std::size_t>(hash) & mask;
+  for (; codes.slots[i].chars != nullptr; i = (i + 1) & mask) {
+    const Slot& slot = codes.slots[i];
+    if (slot.hash != hash || std::u32string_view(slot.chars, slot.text_size) != text) continue;
+    return {slot.chars + slot.text_size, slot.code_size};
+  }
+  if (text.size() > UINT32_MAX) throw std::length_error("finding too long for a code");
   ++codes.counter;
   ++size_;
-  return codes.codes.emplace(std::u32string(text), format_code(tag, codes.counter)).first->second;
+  std::u32string& pair = codes.pairs.emplace_back();
+  pair.reserve(text.size() + codes.prefix.size() + 8);
+  pair += text;
+  pair += codes.prefix;
+  append_number(pair, codes.counter);
+  pair += U']';
+  const auto code_size = static_cast<std::uint32_t>(pair.size() - text.size());
+  codes.slots[i] = Slot{hash, pair.data(), static_cast<std::uint32_t>(text.size()), code_size};
+  return {pair.data() + text.size(), code_size};
+}
+
+void DeduceRedactor::prefetch(const deid::Annotation& a, bool text_too) const {
+  const TagCodes* codes = find_tag(a.tag);
+  if (codes == nullptr || codes->slots.empty()) return;
+  const std::size_t i = static_cast<std::size_t>(hash_text(a.text)) & (codes->slots.size() - 1);
+  const Slot& slot = codes->slots[i];
+  if (!text_too) {
+    __builtin_prefetch(&slot);
+  } else if (slot.chars != nullptr) {
+    __builtin_prefetch(slot.chars);
+  }
+}
+
+std::u32string DeduceRedactor::code_for(std::u32string_view tag, std::u32string_view text) {
+  return std::u32string(code_view(tag, text));
 }
 
 std::size_t DeduceRedactor::counter(std::u32string_view tag) const {
-  auto it = by_tag_.find(tag);
-  return it == by_tag_.end() ? 0 : it->second.counter;
+  const TagCodes* codes = find_tag(tag);
+  return codes == nullptr ? 0 : codes->counter;
 }
 
 std::u32string DeduceRedactor::redact(std::u32string_view text,
                                       const std::vector<deid::Annotation>& annotations) {
-  std::vector<const deid::Annotation*> order;
-  order.reserve(annotations.size());
-  for (const auto& a : annotations) order.push_back(&a);
-  std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
-    return a->start_char < b->start_char;
-  });
+  std::u32string out;
+  redact_into(text, annotations, out);
+  return out;
+}
 
+void DeduceRedactor::redact_into(std::u32string_view text,
+                                 const std::vector<deid::Annotation>& annotations,
+                                 std::u32string& out) {
+  out.clear();
+  out.reserve(text.size() + text.size() / 8);
   // Building the result front to back gives the same text as replacing the
   // spans from the last to the first, without moving the tail each time.
-  std::u32string out;
-  out.reserve(text.size());
   std::size_t cursor = 0;
-  for (const auto* a : order) {
-    std::u32string code = code_for(a->tag, a->text);
-    const std::size_t start = std::min(a->start_char, text.size());
-    const std::size_t end = std::clamp(a->end_char, start, text.size());
+  auto put = [&](const deid::Annotation& a) {
+    const std::u32string_view code = code_view(a.tag, a.text);
+    const std::size_t start = std::min(a.start_char, text.size());
+    const std::size_t end = std::clamp(a.end_char, start, text.size());
     // Invariant: annotations do not overlap. Should one ever overlap the one
     // before it, the union of both is replaced, so nothing of either leaks.
     assert(start >= cursor);
@@ -76,9 +155,29 @@ std::u32string DeduceRedactor::redact(std::u32string_view text,
       out += code;
       cursor = end;
     }
+  };
+  const auto by_start = [](const auto& a, const auto& b) { return a.start_char < b.start_char; };
+  if (std::is_sorted(annotations.begin(), annotations.end(), by_start)) {
+    // The library's own order; no sorting needed. The tables outgrow the
+    // caches, so the slot of a later finding, and then its stored text, are
+    // fetched ahead while earlier ones are written.
+    constexpr std::size_t SLOT_AHEAD = 8;
+    constexpr std::size_t TEXT_AHEAD = 4;
+    const std::size_t n = annotations.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k + SLOT_AHEAD < n) prefetch(annotations[k + SLOT_AHEAD], false);
+      if (k + TEXT_AHEAD < n) prefetch(annotations[k + TEXT_AHEAD], true);
+      put(annotations[k]);
+    }
+  } else {
+    std::vector<const deid::Annotation*> order;
+    order.reserve(annotations.size());
+    for (const auto& a : annotations) order.push_back(&a);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto* a, const auto* b) { return a->start_char < b->start_char; });
+    for (const auto* a : order) put(*a);
   }
   out.append(text.substr(cursor));
-  return out;
 }
 
 // ---- chunking --------------------------------------------------------------
@@ -89,17 +188,23 @@ ChunkSource::ChunkSource(LineSource lines, std::size_t max_chars)
     : lines_(std::move(lines)), max_chars_(max_chars) {}
 
 std::optional<std::u32string> ChunkSource::next() {
-  if (exhausted_) return std::nullopt;
   std::u32string buffer;
+  if (!next_into(buffer)) return std::nullopt;
+  return buffer;
+}
+
+bool ChunkSource::next_into(std::u32string& buffer) {
+  buffer.clear();
+  if (exhausted_) return false;
   bool any_line = false;
   while (auto line = lines_()) {
     any_line = true;
+    if (buffer.capacity() == 0) buffer.reserve(max_chars_ + max_chars_ / 4);
     buffer += *line;
-    if (buffer.size() >= max_chars_) return buffer;
+    if (buffer.size() >= max_chars_) return true;
   }
   exhausted_ = true;
-  if (!any_line) return std::nullopt;
-  return buffer;
+  return any_line;
 }
 
 std::vector<std::u32string_view> split_lines_keepends(std::u32string_view text) {
@@ -188,14 +293,18 @@ Anonymizer::Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGr
   whitelist_pattern_ = build_whitelist_pattern(whitelist_path, &listed);
 }
 
-std::u32string Anonymizer::process_chunk(std::u32string_view chunk_text, DeduceRedactor& redactor,
-                                         ExtraNamesContext& extra_ctx, RunStats& stats) const {
+std::u32string Anonymizer::process_chunk(std::u32string_view chunk_text, ChunkBuffers& buffers,
+                                         DeduceRedactor& redactor, ExtraNamesContext& extra_ctx,
+                                         RunStats& stats) const {
   // 1. Hide whitelisted text. (Without a whitelist, or without a list or a
   // protected term, the hiding and restoring steps are skipped: they would
   // change nothing, and each would copy the chunk.)
-  auto [text, whitelist_map] =
-      whitelist_pattern_ ? protect_whitelist_terms(chunk_text, whitelist_pattern_.get())
-                         : std::pair<std::u32string, ProtectionMap>(chunk_text, ProtectionMap{});
+  std::u32string hidden;
+  ProtectionMap whitelist_map;
+  if (whitelist_pattern_) {
+    std::tie(hidden, whitelist_map) = protect_whitelist_terms(chunk_text, whitelist_pattern_.get());
+  }
+  std::u32string_view text = whitelist_pattern_ ? std::u32string_view(hidden) : chunk_text;
 
   // 2. Lists: street spans, list pseudonyms, then hide the pseudonyms.
   ProtectionMap pseudonym_map;
@@ -203,24 +312,37 @@ std::u32string Anonymizer::process_chunk(std::u32string_view chunk_text, DeduceR
     const auto spans = detail::street_spans(*deduce_, text, disabled_set_);
     const auto replaced = vervang_gemiste_namen_multi_any(text, extra_names_patterns_, extra_ctx,
                                                           list_type_order(), spans);
-    std::tie(text, pseudonym_map) = protect_whitelist_terms(replaced, &detail::pseudonym_pattern());
+    std::tie(hidden, pseudonym_map) = protect_whitelist_terms(replaced, &detail::pseudonym_pattern());
+    text = hidden;
   }
 
   // 3-4. The library pass and its bracket codes.
   const deid::Document doc = deduce_->deidentify(text, enabled_, disabled_);
-  std::u32string out = redactor.redact(text, doc.annotations);
+  std::u32string& out = buffers.out;
+  redactor.redact_into(text, doc.annotations, out);
 
   // 5-6. Own detectors (they count while they run).
-  out = detail::redact_mg_postcodes(std::move(out), redactor, stats, disabled_set_);
-  out = detail::redact_dates_without_year(std::move(out), redactor, stats, disabled_set_);
+  detail::redact_mg_postcodes_in(out, buffers.scratch, redactor, stats, disabled_set_);
+  detail::redact_dates_without_year_in(out, buffers.scratch, redactor, stats, disabled_set_);
 
-  // 7-8. Put back what was hidden, in reverse order of hiding.
-  if (!pseudonym_map.empty()) out = restore_whitelist_terms(out, pseudonym_map);
-  if (!whitelist_map.empty()) out = restore_whitelist_terms(out, whitelist_map);
+  // 7-8. Put back what was hidden, in reverse order of hiding. The result is
+  // a copy: the buffer stays for the next chunk.
+  std::u32string result;
+  if (!pseudonym_map.empty() && !whitelist_map.empty()) {
+    result = restore_whitelist_terms(restore_whitelist_terms(out, pseudonym_map), whitelist_map);
+  } else if (!pseudonym_map.empty()) {
+    result = restore_whitelist_terms(out, pseudonym_map);
+  } else if (!whitelist_map.empty()) {
+    result = restore_whitelist_terms(out, whitelist_map);
+  } else {
+    result = out;
+  }
 
-  // 9. Library counts.
-  stats.add_all(compute_stats(doc));
-  return out;
+  // 9. Library counts (keys in order of first appearance, as compute_stats).
+  for (const auto& a : doc.annotations) {
+    if (!a.tag.empty()) stats.add(a.tag);
+  }
+  return result;
 }
 
 // ---- streams ---------------------------------------------------------------
@@ -233,12 +355,17 @@ struct Anonymizer::Stream::State {
   std::optional<DeduceRedactor> redactor;
   std::optional<ExtraNamesContext> extra_ctx;
   Phase phase = Phase::NotStarted;
+  // Kept from chunk to chunk, so that large buffers are not given back to
+  // the system and faulted in again for every chunk.
+  std::u32string chunk;
+  ChunkBuffers buffers;
 };
 
 Anonymizer::Stream::Stream(const Anonymizer& owner, LineSource lines, RunStats& stats,
                            std::size_t max_chars)
     : state_(std::make_unique<State>(
-          State{&owner, &stats, detail::ChunkSource(std::move(lines), max_chars), {}, {}})) {}
+          State{&owner, &stats, detail::ChunkSource(std::move(lines), max_chars), {}, {},
+                State::Phase::NotStarted, {}, {}})) {}
 Anonymizer::Stream::Stream(Stream&&) noexcept = default;
 Anonymizer::Stream& Anonymizer::Stream::operator=(Stream&&) noexcept = default;
 Anonymizer::Stream::~Stream() = default;
@@ -253,14 +380,16 @@ std::optional<std::u32string> Anonymizer::Stream::next() {
   }
   // A failure below leaves the stream ended.
   s.phase = Phase::Done;
-  if (auto chunk = s.chunks.next()) {
-    auto out = s.owner->process_chunk(*chunk, *s.redactor, *s.extra_ctx, *s.stats);
+  if (s.chunks.next_into(s.chunk)) {
+    auto out = s.owner->process_chunk(s.chunk, s.buffers, *s.redactor, *s.extra_ctx, *s.stats);
     s.phase = Phase::Running;
     return out;
   }
   for (const auto& [type, n] : s.extra_ctx->occurrences()) s.stats->add(U"extra " + type, n);
   s.redactor.reset();
   s.extra_ctx.reset();
+  s.chunk = std::u32string();
+  s.buffers = ChunkBuffers{};
   return std::nullopt;
 }
 

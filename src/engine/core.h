@@ -17,6 +17,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -47,11 +49,16 @@ class DeduceRedactor {
   // The bracket code of (tag, text): "[" + upper-case tag + "-" + n + "]".
   // A new pair takes the tag's next number. The pair is compared exactly.
   std::u32string code_for(std::u32string_view tag, std::u32string_view text);
+  // The same code as a view into the redactor, valid as long as it lives.
+  std::u32string_view code_view(std::u32string_view tag, std::u32string_view text);
 
   // `text` with every annotation's span replaced by its code. Codes are
   // handed out in order of start offset (ties keep the given order).
   // Annotations must not overlap and must lie within `text`.
   std::u32string redact(std::u32string_view text, const std::vector<deid::Annotation>& annotations);
+  // The same, written to `out` (cleared first; its capacity is reused).
+  void redact_into(std::u32string_view text, const std::vector<deid::Annotation>& annotations,
+                   std::u32string& out);
 
   // The last number handed out for `tag`; 0 for a tag not yet seen.
   [[nodiscard]] std::size_t counter(std::u32string_view tag) const;
@@ -59,18 +66,35 @@ class DeduceRedactor {
   [[nodiscard]] std::size_t size() const { return size_; }
 
  private:
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::u32string_view s) const noexcept {
-      return std::hash<std::u32string_view>{}(s);
-    }
+  // One tag's codes in an open-addressing table. Each pair's text and code
+  // are kept together in one string that never changes or moves (a deque);
+  // a slot holds the text's hash and where that string's characters are, so
+  // a lookup touches one slot and, only when the hashes agree, the text,
+  // with the code right behind it.
+  struct Slot {
+    std::uint64_t hash = 0;
+    const char32_t* chars = nullptr;  // text, then code; nullptr: an empty slot
+    std::uint32_t text_size = 0;
+    std::uint32_t code_size = 0;
   };
   struct TagCodes {
+    std::u32string tag;
+    std::u32string prefix;  // "[" + upper-case tag + "-"
     std::size_t counter = 0;
-    // text -> code
-    std::unordered_map<std::u32string, std::u32string, TextHash, std::equal_to<>> codes;
+    std::vector<Slot> slots;  // a power of two long, at most half full
+    std::deque<std::u32string> pairs;
   };
-  std::map<std::u32string, TagCodes, std::less<>> by_tag_;
+  static void grow(TagCodes& codes);
+  // A hint to the cache: the home slot of `a`, or (`text_too`) the stored
+  // pair that slot points to. Changes nothing.
+  void prefetch(const deid::Annotation& a, bool text_too) const;
+  TagCodes& codes_of(std::u32string_view tag);
+  [[nodiscard]] TagCodes* find_tag(std::u32string_view tag) const;
+
+  // Few tags (one per kind of finding): a linear search beats a map. The
+  // pointers keep each tag's table in place.
+  std::vector<std::unique_ptr<TagCodes>> by_tag_;
+  TagCodes* last_tag_ = nullptr;
   std::size_t size_ = 0;
 };
 
@@ -126,8 +150,14 @@ class Anonymizer {
   [[nodiscard]] const TermMatcher* whitelist_pattern() const { return whitelist_pattern_.get(); }
 
  private:
-  std::u32string process_chunk(std::u32string_view chunk_text, DeduceRedactor& redactor,
-                               ExtraNamesContext& extra_ctx, RunStats& stats) const;
+  // Working buffers of one stream, reused for every chunk.
+  struct ChunkBuffers {
+    std::u32string out;
+    std::u32string scratch;
+  };
+  std::u32string process_chunk(std::u32string_view chunk_text, ChunkBuffers& buffers,
+                               DeduceRedactor& redactor, ExtraNamesContext& extra_ctx,
+                               RunStats& stats) const;
 
   std::optional<deid::FilterGroups> enabled_;
   std::optional<deid::FilterGroups> disabled_;
@@ -151,6 +181,9 @@ class ChunkSource {
  public:
   ChunkSource(LineSource lines, std::size_t max_chars);
   std::optional<std::u32string> next();
+  // The same into `buffer` (cleared first, its capacity reused); false, with
+  // `buffer` empty, when there is no further chunk.
+  bool next_into(std::u32string& buffer);
 
  private:
   LineSource lines_;

@@ -24,12 +24,14 @@ const text::Regex& date_without_year_regex() {
   return re;
 }
 
-std::u32string replace_with_codes(const text::Regex& re, std::u32string text,
-                                  std::u32string_view tag, DeduceRedactor& redactor,
-                                  RunStats& stats) {
+// Replaces every match in `text` by its code, building the result in
+// `scratch` and swapping it in; without a match nothing is touched.
+void replace_with_codes(const text::Regex& re, std::u32string& text, std::u32string& scratch,
+                        std::u32string_view tag, DeduceRedactor& redactor, RunStats& stats) {
   auto hit = re.search(text);
-  if (!hit) return text;
-  std::u32string out;
+  if (!hit) return;
+  std::u32string& out = scratch;
+  out.clear();
   out.reserve(text.size() + 64);
   std::size_t last = 0;
   std::size_t matches = 0;
@@ -37,13 +39,13 @@ std::u32string replace_with_codes(const text::Regex& re, std::u32string text,
   while (hit) {
     ++matches;
     out.append(view.substr(last, hit->start - last));
-    out += redactor.code_for(tag, view.substr(hit->start, hit->end - hit->start));
+    out += redactor.code_view(tag, view.substr(hit->start, hit->end - hit->start));
     last = hit->end;
     hit = re.search(view, last);  // the patterns never match empty text
   }
   out.append(view.substr(last));
   stats.add(tag, matches);
-  return out;
+  text.swap(out);
 }
 
 }  // namespace
@@ -73,16 +75,32 @@ std::vector<Span> street_spans(const deid::Library& deduce, std::u32string_view 
   return spans;
 }
 
+void redact_mg_postcodes_in(std::u32string& text, std::u32string& scratch,
+                            DeduceRedactor& redactor, RunStats& stats,
+                            const deid::FilterGroups& disabled) {
+  if (disabled.contains("locations")) return;
+  replace_with_codes(mg_postcode_regex(), text, scratch, U"locatie", redactor, stats);
+}
+
+void redact_dates_without_year_in(std::u32string& text, std::u32string& scratch,
+                                  DeduceRedactor& redactor, RunStats& stats,
+                                  const deid::FilterGroups& disabled) {
+  if (disabled.contains("dates")) return;
+  replace_with_codes(date_without_year_regex(), text, scratch, U"datum", redactor, stats);
+}
+
 std::u32string redact_mg_postcodes(std::u32string text, DeduceRedactor& redactor,
                                    RunStats& stats, const deid::FilterGroups& disabled) {
-  if (disabled.contains("locations")) return text;
-  return replace_with_codes(mg_postcode_regex(), std::move(text), U"locatie", redactor, stats);
+  std::u32string scratch;
+  redact_mg_postcodes_in(text, scratch, redactor, stats, disabled);
+  return text;
 }
 
 std::u32string redact_dates_without_year(std::u32string text, DeduceRedactor& redactor,
                                          RunStats& stats, const deid::FilterGroups& disabled) {
-  if (disabled.contains("dates")) return text;
-  return replace_with_codes(date_without_year_regex(), std::move(text), U"datum", redactor, stats);
+  std::u32string scratch;
+  redact_dates_without_year_in(text, scratch, redactor, stats, disabled);
+  return text;
 }
 
 }  // namespace engine::detail

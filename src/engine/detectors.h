@@ -43,4 +43,14 @@ std::u32string redact_mg_postcodes(std::u32string text, DeduceRedactor& redactor
 std::u32string redact_dates_without_year(std::u32string text, DeduceRedactor& redactor,
                                          RunStats& stats, const deid::FilterGroups& disabled);
 
+// The two detectors in place, for a caller that keeps its buffers from
+// chunk to chunk: afterwards `text` holds the result; `scratch` is working
+// space whose content is unspecified (the two may have swapped buffers).
+void redact_mg_postcodes_in(std::u32string& text, std::u32string& scratch,
+                            DeduceRedactor& redactor, RunStats& stats,
+                            const deid::FilterGroups& disabled);
+void redact_dates_without_year_in(std::u32string& text, std::u32string& scratch,
+                                  DeduceRedactor& redactor, RunStats& stats,
+                                  const deid::FilterGroups& disabled);
+
 }  // namespace engine::detail

@@ -12,6 +12,8 @@
 // thread and per call. Offsets are code-point indices into the searched text.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -23,13 +25,69 @@
 
 namespace text {
 
+// The (start, end) pairs of a match's groups: the first few are stored
+// inline, so a search for a pattern with few groups allocates nothing.
+// Offers the parts of std::vector that matches need.
+class MatchGroups {
+ public:
+  using value_type = std::pair<std::size_t, std::size_t>;
+
+  MatchGroups() = default;
+
+  [[nodiscard]] std::size_t size() const { return size_; }
+  [[nodiscard]] bool empty() const { return size_ == 0; }
+  [[nodiscard]] value_type& operator[](std::size_t i) { return data()[i]; }
+  [[nodiscard]] const value_type& operator[](std::size_t i) const { return data()[i]; }
+  [[nodiscard]] value_type* begin() { return data(); }
+  [[nodiscard]] value_type* end() { return data() + size_; }
+  [[nodiscard]] const value_type* begin() const { return data(); }
+  [[nodiscard]] const value_type* end() const { return data() + size_; }
+
+  template <class... Args>
+  value_type& emplace_back(Args&&... args) {
+    resize(size_ + 1);
+    return data()[size_ - 1] = value_type(std::forward<Args>(args)...);
+  }
+  void push_back(const value_type& v) { emplace_back(v); }
+  // New elements are (0, 0).
+  void resize(std::size_t n) {
+    if (n > INLINE) {
+      if (size_ <= INLINE) heap_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(size_));
+      heap_.resize(n);
+    } else if (size_ > INLINE) {
+      std::copy(heap_.begin(), heap_.begin() + static_cast<std::ptrdiff_t>(n), inline_.begin());
+      heap_.clear();
+    } else {
+      for (std::size_t i = size_; i < n; ++i) inline_[i] = {};
+    }
+    size_ = n;
+  }
+  void clear() { resize(0); }
+
+  friend bool operator==(const MatchGroups& a, const MatchGroups& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  static constexpr std::size_t INLINE = 6;
+  // More than INLINE groups live on the heap, the others inline.
+  [[nodiscard]] value_type* data() { return size_ > INLINE ? heap_.data() : inline_.data(); }
+  [[nodiscard]] const value_type* data() const {
+    return size_ > INLINE ? heap_.data() : inline_.data();
+  }
+
+  std::array<value_type, INLINE> inline_{};
+  std::vector<value_type> heap_;  // in use while there are more than INLINE groups
+  std::size_t size_ = 0;
+};
+
 // One match: the whole match and every capture group (group 0 is the whole
 // match). An unset group has start == end == Match::npos.
 struct Match {
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
   std::size_t start = 0;
   std::size_t end = 0;
-  std::vector<std::pair<std::size_t, std::size_t>> groups;
+  MatchGroups groups;
 
   [[nodiscard]] bool has_group(std::size_t i) const {
     return i < groups.size() && groups[i].first != npos;

@@ -70,6 +70,39 @@ TEST(DeduceRedactor, AdjacentSpansAndSpansAtBothEnds) {
 
 // ---- RunStats ------------------------------------------------------------------
 
+TEST(DeduceRedactor, ManyPairsKeepTheirCodesAsTheTablesGrow) {
+  DeduceRedactor r;
+  // Texts that share prefixes, an empty text, and two tags filled in turn,
+  // enough for the tables to grow several times.
+  auto text_of = [](std::size_t i) { return i == 0 ? std::u32string() : u32(std::to_string(i)); };
+  const std::u32string_view first = r.code_view(U"persoon", text_of(0));
+  for (std::size_t i = 0; i < 3000; ++i) {
+    EXPECT_EQ(r.code_for(U"persoon", text_of(i)), u32("[PERSOON-" + std::to_string(i + 1) + "]"));
+    EXPECT_EQ(r.code_for(U"locatie", text_of(i)), u32("[LOCATIE-" + std::to_string(i + 1) + "]"));
+  }
+  for (std::size_t i = 3000; i-- > 0;) {
+    ASSERT_EQ(r.code_for(U"persoon", text_of(i)), u32("[PERSOON-" + std::to_string(i + 1) + "]"));
+  }
+  EXPECT_EQ(first, U"[PERSOON-1]");  // views of codes outlive the growth
+  EXPECT_EQ(r.size(), 6000u);
+  EXPECT_EQ(r.counter(U"locatie"), 3000u);
+}
+
+TEST(DeduceRedactor, RedactIntoReusesTheBufferAndMatchesRedact) {
+  DeduceRedactor a;
+  DeduceRedactor b;
+  std::u32string out = U"left over from an earlier chunk";
+  const std::u32string text = U"Piet zag Jan.";
+  const std::vector<deid::Annotation> sorted = {{U"persoon", U"Piet", 0, 4}, {U"persoon", U"Jan", 9, 12}};
+  const std::vector<deid::Annotation> unsorted = {sorted[1], sorted[0]};
+  for (const auto* anns : {&sorted, &unsorted}) {
+    a.redact_into(text, *anns, out);
+    EXPECT_EQ(out, b.redact(text, *anns));
+  }
+  a.redact_into(U"", {}, out);
+  EXPECT_EQ(out, U"");
+}
+
 TEST(RunStats, KeepsOrderOfFirstAdditionAndSums) {
   RunStats s;
   EXPECT_TRUE(s.empty());

@@ -90,6 +90,30 @@ TEST(Regex, ReplaceThroughCallbackAndUnsetGroups) {
   EXPECT_EQ(out, U"12");
 }
 
+TEST(Regex, ManyGroupsAndGroupsAddedByHand) {
+  // More groups than a match keeps inline.
+  const Regex re(U"(a)(b)(c)(d)(e)(f)(g)(h)?(i)");
+  const std::u32string text = U"xabcdefgiy";
+  auto m = re.search(text);
+  ASSERT_TRUE(m);
+  ASSERT_EQ(m->groups.size(), 10u);
+  EXPECT_EQ(m->group(text, 0), U"abcdefgi");
+  EXPECT_EQ(m->group(text, 7), U"g");
+  EXPECT_FALSE(m->has_group(8));
+  EXPECT_EQ(m->group(text, 9), U"i");
+  const Match copy = *m;  // a copy keeps its own groups
+  m = re.search(U"abcdefghi");
+  EXPECT_EQ(copy.group(text, 9), U"i");
+  EXPECT_EQ(m->group(U"abcdefghi", 8), U"h");
+
+  // Matches built by hand, as term matchers do, across the inline limit.
+  Match built;
+  for (std::size_t i = 0; i < 9; ++i) built.groups.emplace_back(i, i + 1);
+  ASSERT_EQ(built.groups.size(), 9u);
+  for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(built.group(text, i), text.substr(i, 1));
+  EXPECT_FALSE(built.has_group(9));
+}
+
 TEST(Regex, CompileErrorNamesPosition) {
   try {
     Regex bad(std::string_view("ab(c"));
