@@ -3,7 +3,7 @@
 // baseline, measured in one run. Also times the pipeline's own steps
 // (redaction, the two detectors, counting) on the library's stored results.
 //
-// Times are CPU time of the benchmark thread, best of two.
+// Times are CPU time of the benchmark thread, best of three.
 //
 // Usage: bench_pipeline [megabytes] [cache folder]
 #include <algorithm>
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   const double megabytes = static_cast<double>(corpus.size()) / 1e6;
   const deid::Deidentifier lib(cache);
   const engine::Anonymizer anon(lib, std::nullopt, std::nullopt);
-  const int reps = 2;
+  const int reps = 3;
   std::size_t i = 0;
 
   // Baseline: decode each line and copy the chunk to an output buffer.

@@ -161,8 +161,8 @@ void DeduceRedactor::redact_into(std::u32string_view text,
     // The library's own order; no sorting needed. The tables outgrow the
     // caches, so the slot of a later finding, and then its stored text, are
     // fetched ahead while earlier ones are written.
-    constexpr std::size_t SLOT_AHEAD = 8;
-    constexpr std::size_t TEXT_AHEAD = 4;
+    constexpr std::size_t SLOT_AHEAD = 16;
+    constexpr std::size_t TEXT_AHEAD = 8;
     const std::size_t n = annotations.size();
     for (std::size_t k = 0; k < n; ++k) {
       if (k + SLOT_AHEAD < n) prefetch(annotations[k + SLOT_AHEAD], false);
