@@ -22,13 +22,12 @@ const std::vector<std::u32string>& list_type_order() {
 }
 
 // FNV-1a over whole code points with a final mix; the texts are short.
-std::uint64_t hash_text(std::u32string_view s) noexcept {
+std::uint32_t hash_text(std::u32string_view s) noexcept {
   std::uint64_t h = 0xcbf29ce484222325ULL;
   for (char32_t c : s) h = (h ^ static_cast<std::uint64_t>(c)) * 0x100000001b3ULL;
   h ^= h >> 29;
   h *= 0xbf58476d1ce4e5b9ULL;
-  h ^= h >> 32;
-  return h;
+  return static_cast<std::uint32_t>(h >> 32);
 }
 
 void append_number(std::u32string& out, std::size_t n) {
@@ -72,7 +71,7 @@ void DeduceRedactor::grow(TagCodes& codes) {
   const std::size_t mask = size - 1;
   for (const Slot& old : codes.slots) {
     if (old.chars == nullptr) continue;
-    std::size_t i = static_cast<std::size_t>(old.hash) & mask;
+    std::size_t i = old.hash & mask;
     while (slots[i].chars != nullptr) i = (i + 1) & mask;
     slots[i] = old;
   }
@@ -82,37 +81,39 @@ void DeduceRedactor::grow(TagCodes& codes) {
 std::u32string_view DeduceRedactor::code_view(std::u32string_view tag, std::u32string_view text) {
   TagCodes& codes = codes_of(tag);
   if (2 * (codes.pairs.size() + 1) > codes.slots.size()) grow(codes);
-  const std::uint64_t hash = hash_text(text);
+  const std::uint32_t hash = hash_text(text);
   const std::size_t mask = codes.slots.size() - 1;
-  std::size_t i = static_cast<std::size_t>(hash) & mask;
+  std::size_t i = hash & mask;
   for (; codes.slots[i].chars != nullptr; i = (i + 1) & mask) {
     const Slot& slot = codes.slots[i];
-    if (slot.hash != hash || std::u32string_view(slot.chars, slot.text_size) != text) continue;
-    return {slot.chars + slot.text_size, slot.code_size};
+    if (slot.hash != hash || std::u32string_view(slot.chars + 1, slot.text_size) != text) continue;
+    return {slot.chars + 1 + slot.text_size, static_cast<std::size_t>(slot.chars[0])};
   }
   if (text.size() > UINT32_MAX) throw std::length_error("finding too long for a code");
   ++codes.counter;
   ++size_;
   std::u32string& pair = codes.pairs.emplace_back();
-  pair.reserve(text.size() + codes.prefix.size() + 8);
+  pair.reserve(1 + text.size() + codes.prefix.size() + 8);
+  pair += U'\0';
   pair += text;
   pair += codes.prefix;
   append_number(pair, codes.counter);
   pair += U']';
-  const auto code_size = static_cast<std::uint32_t>(pair.size() - text.size());
-  codes.slots[i] = Slot{hash, pair.data(), static_cast<std::uint32_t>(text.size()), code_size};
-  return {pair.data() + text.size(), code_size};
+  const std::size_t code_size = pair.size() - 1 - text.size();
+  pair[0] = static_cast<char32_t>(code_size);
+  codes.slots[i] = Slot{pair.data(), hash, static_cast<std::uint32_t>(text.size())};
+  return {pair.data() + 1 + text.size(), code_size};
 }
 
 void DeduceRedactor::prefetch(const deid::Annotation& a, bool text_too) const {
   const TagCodes* codes = find_tag(a.tag);
   if (codes == nullptr || codes->slots.empty()) return;
-  const std::size_t i = static_cast<std::size_t>(hash_text(a.text)) & (codes->slots.size() - 1);
+  const std::size_t i = hash_text(a.text) & (codes->slots.size() - 1);
   const Slot& slot = codes->slots[i];
   if (!text_too) {
     __builtin_prefetch(&slot);
   } else if (slot.chars != nullptr) {
-    __builtin_prefetch(slot.chars);
+    __builtin_prefetch(slot.chars);  // the code's length and the text's start
   }
 }
 

@@ -72,10 +72,10 @@ class DeduceRedactor {
   // a lookup touches one slot and, only when the hashes agree, the text,
   // with the code right behind it.
   struct Slot {
-    std::uint64_t hash = 0;
-    const char32_t* chars = nullptr;  // text, then code; nullptr: an empty slot
+    // The code's length, then the text, then the code; nullptr: an empty slot.
+    const char32_t* chars = nullptr;
+    std::uint32_t hash = 0;  // the text's hash
     std::uint32_t text_size = 0;
-    std::uint32_t code_size = 0;
   };
   struct TagCodes {
     std::u32string tag;
