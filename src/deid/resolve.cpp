@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "deid/tokenizer.h"
+#include "text/numbers.h"
 #include "text/unicode.h"
 
 namespace deid {
@@ -96,16 +97,6 @@ struct TagNumbers {
   std::unordered_map<std::u32string_view, std::size_t> numbers;  // text -> n
 };
 
-void append_number(std::u32string& out, std::size_t n) {
-  char32_t digits[24];
-  std::size_t k = 0;
-  do {
-    digits[k++] = static_cast<char32_t>(U'0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  while (k > 0) out.push_back(digits[--k]);
-}
-
 }  // namespace
 
 std::u32string render(std::u32string_view text, const std::vector<Annotation>& annotations) {
@@ -124,7 +115,7 @@ std::u32string render(std::u32string_view text, const std::vector<Annotation>& a
     }
     const std::size_t n = it->numbers.try_emplace(a.text, it->numbers.size() + 1).first->second;
     out += it->upper;
-    append_number(out, n);
+    text::append_decimal(out, n);
     out += U']';
     pos = a.end_char;
   }

@@ -10,6 +10,7 @@
 #include "engine/deduce_adapter.h"
 #include "engine/detectors.h"
 #include "text/lines.h"
+#include "text/numbers.h"
 #include "text/unicode.h"
 
 namespace engine {
@@ -28,16 +29,6 @@ std::uint32_t hash_text(std::u32string_view s) noexcept {
   h ^= h >> 29;
   h *= 0xbf58476d1ce4e5b9ULL;
   return static_cast<std::uint32_t>(h >> 32);
-}
-
-void append_number(std::u32string& out, std::size_t n) {
-  char32_t digits[24];
-  std::size_t k = 0;
-  do {
-    digits[k++] = static_cast<char32_t>(U'0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  while (k > 0) out += digits[--k];
 }
 
 }  // namespace
@@ -97,7 +88,7 @@ std::u32string_view DeduceRedactor::code_view(std::u32string_view tag, std::u32s
   pair += U'\0';
   pair += text;
   pair += codes.prefix;
-  append_number(pair, codes.counter);
+  text::append_decimal(pair, codes.counter);
   pair += U']';
   const std::size_t code_size = pair.size() - 1 - text.size();
   pair[0] = static_cast<char32_t>(code_size);
