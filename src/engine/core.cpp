@@ -57,26 +57,26 @@ DeduceRedactor::TagCodes& DeduceRedactor::codes_of(std::u32string_view tag) {
 }
 
 void DeduceRedactor::grow(TagCodes& codes) {
-  const std::size_t size = codes.slots.empty() ? 64 : codes.slots.size() * 2;
-  std::vector<Slot> slots(size);
+  const std::size_t size = codes.table.empty() ? 64 : codes.table.size() * 2;
+  std::vector<Slot> table(size);
   const std::size_t mask = size - 1;
-  for (const Slot& old : codes.slots) {
+  for (const Slot& old : codes.table) {
     if (old.chars == nullptr) continue;
     std::size_t i = old.hash & mask;
-    while (slots[i].chars != nullptr) i = (i + 1) & mask;
-    slots[i] = old;
+    while (table[i].chars != nullptr) i = (i + 1) & mask;
+    table[i] = old;
   }
-  codes.slots = std::move(slots);
+  codes.table = std::move(table);
 }
 
 std::u32string_view DeduceRedactor::code_view(std::u32string_view tag, std::u32string_view text) {
   TagCodes& codes = codes_of(tag);
-  if (2 * (codes.pairs.size() + 1) > codes.slots.size()) grow(codes);
+  if (2 * (codes.pairs.size() + 1) > codes.table.size()) grow(codes);
   const std::uint32_t hash = hash_text(text);
-  const std::size_t mask = codes.slots.size() - 1;
+  const std::size_t mask = codes.table.size() - 1;
   std::size_t i = hash & mask;
-  for (; codes.slots[i].chars != nullptr; i = (i + 1) & mask) {
-    const Slot& slot = codes.slots[i];
+  for (; codes.table[i].chars != nullptr; i = (i + 1) & mask) {
+    const Slot& slot = codes.table[i];
     if (slot.hash != hash || std::u32string_view(slot.chars + 1, slot.text_size) != text) continue;
     return {slot.chars + 1 + slot.text_size, static_cast<std::size_t>(slot.chars[0])};
   }
@@ -92,15 +92,15 @@ std::u32string_view DeduceRedactor::code_view(std::u32string_view tag, std::u32s
   pair += U']';
   const std::size_t code_size = pair.size() - 1 - text.size();
   pair[0] = static_cast<char32_t>(code_size);
-  codes.slots[i] = Slot{pair.data(), hash, static_cast<std::uint32_t>(text.size())};
+  codes.table[i] = Slot{pair.data(), hash, static_cast<std::uint32_t>(text.size())};
   return {pair.data() + 1 + text.size(), code_size};
 }
 
 void DeduceRedactor::prefetch(const deid::Annotation& a, bool text_too) const {
   const TagCodes* codes = find_tag(a.tag);
-  if (codes == nullptr || codes->slots.empty()) return;
-  const std::size_t i = hash_text(a.text) & (codes->slots.size() - 1);
-  const Slot& slot = codes->slots[i];
+  if (codes == nullptr || codes->table.empty()) return;
+  const std::size_t i = hash_text(a.text) & (codes->table.size() - 1);
+  const Slot& slot = codes->table[i];
   if (!text_too) {
     __builtin_prefetch(&slot);
   } else if (slot.chars != nullptr) {

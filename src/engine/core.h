@@ -81,7 +81,7 @@ class DeduceRedactor {
     std::u32string tag;
     std::u32string prefix;  // "[" + upper-case tag + "-"
     std::size_t counter = 0;
-    std::vector<Slot> slots;  // a power of two long, at most half full
+    std::vector<Slot> table;  // a power of two long, at most half full
     std::deque<std::u32string> pairs;
   };
   static void grow(TagCodes& codes);
