@@ -118,8 +118,7 @@ TEST_F(AppState, WarmupFailureWithEmptyMessageShowsEmptyText) {
 TEST_F(AppState, RunningCancellingFinishingAndBackToReady) {
   auto gate = std::make_shared<GatedRun>();
   auto seams = gui_test::scripted_seams(dialogs);
-  seams.run = [gate](const app::Settings& s, const app::RunProgressCallback& p, const app::CancelFlag* c,
-                     const app::PhaseCallback& ph) { return (*gate)(s, p, c, ph); };
+  seams.run = gated(gate);
   auto w = make(seams);
   ASSERT_TRUE(wait_until([&] { return AppProbe::ready(*w); }));
   choose_valid_paths(*w);
@@ -180,8 +179,7 @@ TEST_F(AppState, FinishingPhaseLocksCancel) {
 TEST_F(AppState, CancelConfirmedAfterTheRunEndedChangesNothing) {
   auto gate = std::make_shared<GatedRun>();
   auto seams = gui_test::scripted_seams(dialogs);
-  seams.run = [gate](const app::Settings& s, const app::RunProgressCallback& p, const app::CancelFlag* c,
-                     const app::PhaseCallback& ph) { return (*gate)(s, p, c, ph); };
+  seams.run = gated(gate);
   auto w = make(seams);
   ASSERT_TRUE(wait_until([&] { return AppProbe::ready(*w); }));
   choose_valid_paths(*w);
@@ -201,8 +199,7 @@ TEST_F(AppState, CancelConfirmedAfterTheRunEndedChangesNothing) {
 TEST_F(AppState, ClosingIsRefusedDuringARun) {
   auto gate = std::make_shared<GatedRun>();
   auto seams = gui_test::scripted_seams(dialogs);
-  seams.run = [gate](const app::Settings& s, const app::RunProgressCallback& p, const app::CancelFlag* c,
-                     const app::PhaseCallback& ph) { return (*gate)(s, p, c, ph); };
+  seams.run = gated(gate);
   auto w = make(seams);
   ASSERT_TRUE(wait_until([&] { return AppProbe::ready(*w); }));
   choose_valid_paths(*w);

@@ -159,6 +159,12 @@ class GatedRun {
   app::Settings seen_;
 };
 
+// A run seam that hands every run to `gate`, which the test keeps.
+inline auto gated(std::shared_ptr<GatedRun> gate) {
+  return [gate](const app::Settings& s, const app::RunProgressCallback& p, const app::CancelFlag* c,
+                const app::PhaseCallback& ph) { return (*gate)(s, p, c, ph); };
+}
+
 // A warm-up that waits until released, then succeeds or fails.
 class GatedWarmup {
  public:
