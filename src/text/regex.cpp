@@ -93,11 +93,23 @@ struct Regex::Impl {
   // at match time, so anchored matching gets its own compiled code.
   mutable std::once_flag anchored_once;
   mutable CodePtr anchored;
+  // Whether the JIT compiled `code` / `anchored`: their matches can then
+  // skip pcre2_match's checks and go to the machine code directly.
+  bool code_jit = false;
+  mutable bool anchored_jit = false;
 
   const pcre2_code* anchored_code() const {
-    std::call_once(anchored_once, [this] { anchored.reset(compile(pattern, caseless, true)); });
+    std::call_once(anchored_once, [this] {
+      anchored.reset(compile(pattern, caseless, true));
+      anchored_jit = has_jit(anchored.get());
+    });
     return anchored.get();
   }
+  static bool has_jit(const pcre2_code* c) {
+    std::size_t size = 0;
+    return pcre2_pattern_info(c, PCRE2_INFO_JITSIZE, &size) == 0 && size > 0;
+  }
+  bool jit_for(const pcre2_code* c) const { return c == code.get() ? code_jit : anchored_jit; }
 
   // Runs one match; returns false when there is none. Errors other than
   // "no match" (e.g. match limit) are thrown.
@@ -107,8 +119,12 @@ struct Regex::Impl {
     if (pos > endpos) return false;
     Scratch& s = scratch();
     pcre2_match_data* md = s.data_for(capture_count + 1);
-    const int rc = pcre2_match(c, reinterpret_cast<PCRE2_SPTR32>(text.data()), endpos, pos,
-                               options | PCRE2_NO_UTF_CHECK, md, s.context());
+    const auto* subject = reinterpret_cast<PCRE2_SPTR32>(text.data());
+    // Match-time options would make pcre2_match leave the JIT code; without
+    // them the JIT entry point is the same match, minus the checks.
+    const int rc = options == 0 && jit_for(c)
+                       ? pcre2_jit_match(c, subject, endpos, pos, 0, md, s.context())
+                       : pcre2_match(c, subject, endpos, pos, options | PCRE2_NO_UTF_CHECK, md, s.context());
     if (rc == PCRE2_ERROR_NOMATCH) return false;
     if (rc < 0) throw RegexError("pattern matching failed: " + pcre2_message(rc));
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
@@ -132,6 +148,7 @@ Regex::Regex(std::u32string_view pattern, Case c) {
   impl->caseless = (c == Case::Insensitive);
   impl->code.reset(compile(impl->pattern, impl->caseless, false));
   pcre2_pattern_info(impl->code.get(), PCRE2_INFO_CAPTURECOUNT, &impl->capture_count);
+  impl->code_jit = Impl::has_jit(impl->code.get());
   impl_ = std::move(impl);
 }
 
