@@ -134,7 +134,8 @@ bool bare_word_dot_word(const Scan& s, std::size_t i, std::size_t end) {
 
 void find_phone_numbers(Scan& s) {
   const std::size_t n = s.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  constexpr std::uint16_t MAY_START = cls::MARK | cls::DIGIT_FIRST;  // + ( or 0
+  for (std::size_t i = s.next(0, MAY_START); i < n; i = s.next(i + 1, MAY_START)) {
     if (!phone_start(s, i)) continue;
     std::size_t start = s.toks[i].start;
     if (const std::size_t end = phone_end(s.text, start); end != 0) {
@@ -149,7 +150,7 @@ void find_phone_numbers(Scan& s) {
 
 void find_emails(Scan& s) {
   const std::size_t n = s.size();
-  for (std::size_t i = 1; i + 1 < n; ++i) {
+  for (std::size_t i = s.next(1, cls::MARK); i + 1 < n; i = s.next(i + 1, cls::MARK)) {
     if (!s.punct(i, U'@') || !s.glued(i) || !s.glued(i + 1)) continue;
     // Walk back over the local part: words, digits and . _ + - ' glued together.
     std::size_t j = i;
@@ -166,7 +167,7 @@ void find_emails(Scan& s) {
 
 void find_urls(Scan& s) {
   const std::size_t n = s.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = s.next(0, cls::URL_START); i < n; i = s.next(i + 1, cls::URL_START)) {
     const Tok& t = s.toks[i];
     if (!t.is_alnum()) continue;
     // A URL starts a chain: nothing glued before it but an opening mark.

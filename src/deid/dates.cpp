@@ -98,7 +98,8 @@ bool may_be_month_next(const Scan& s, std::size_t i) {
 
 void find_dates(Scan& s) {
   const std::size_t n = s.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  constexpr std::uint16_t MAY_START = cls::DIGIT_FIRST | cls::MONTH;
+  for (std::size_t i = s.next(0, MAY_START); i < n; i = s.next(i + 1, MAY_START)) {
     const Tok& t = s.toks[i];
     const bool digit_first = s.text[t.start] >= U'0' && s.text[t.start] <= U'9';
     if (t.is_alnum() && digit_first && t.size() <= 4) {

@@ -82,6 +82,7 @@ std::vector<Annotation> Deidentifier::annotate(std::u32string_view text,
     t.pair_flags = table.find(pair_key(openers[k]));
     t.has_pair = true;
   }
+  s.classify();
   for (const Group& g : GROUPS) {
     if (active.contains(std::string(g.key))) g.run(s);
   }

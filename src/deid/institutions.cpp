@@ -158,7 +158,8 @@ std::size_t home_without_kind(const Scan& s, std::size_t i) {
 
 void find_institutions(Scan& s) {
   const std::size_t n = s.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  constexpr std::uint16_t MAY_START = cls::WORD | cls::MARK;
+  for (std::size_t i = s.next(0, MAY_START); i < n; i = s.next(i + 1, MAY_START)) {
     const Tok& t = s.toks[i];
     const bool apostrophe = s.punct(i, U'\'') && s.is(i + 1, W(U"s"));
     if (t.kind != TokenKind::Word && !apostrophe) continue;

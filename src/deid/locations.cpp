@@ -83,7 +83,9 @@ bool number_follows(const Scan& s, std::size_t i) {
 
 void find_streets(Scan& s) {
   const std::size_t n = s.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  // A street opens with a street-list word or a capitalised word.
+  constexpr std::uint16_t MAY_START = cls::STREETISH | cls::CAPITAL;
+  for (std::size_t i = s.next(0, MAY_START); i < n; i = s.next(i + 1, MAY_START)) {
     const Tok& t = s.toks[i];
     if (t.kind != TokenKind::Word && !(t.kind == TokenKind::Number && s.has(i, flag::PREFIX_STREET))) continue;
     const std::size_t len = s.longest(i, flag::STREET, flag::PREFIX_STREET);
@@ -128,7 +130,9 @@ bool place_context(const Scan& s, std::size_t i) {
 void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
   const std::size_t n = s.size();
   std::size_t next_pc = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  // Only capitalised words and apostrophes ("'s-Hertogenbosch") open a place.
+  constexpr std::uint16_t MAY_START = cls::CAPITAL | cls::MARK;
+  for (std::size_t i = s.next(0, MAY_START); i < n; i = s.next(i + 1, MAY_START)) {
     const Tok& t = s.toks[i];
     const bool apostrophe = s.punct(i, U'\'') || s.punct(i, U'\u2019');
     if (!apostrophe && (t.kind != TokenKind::Word || t.shape == Shape::Lower || t.shape == Shape::Mixed)) continue;
@@ -178,7 +182,7 @@ void find_locations(Scan& s) {
   find_streets(s);
   std::vector<std::size_t> after_postcode;
   const std::size_t n = s.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = s.next(0, cls::DIGIT_FIRST); i < n; i = s.next(i + 1, cls::DIGIT_FIRST)) {
     const Tok& t = s.toks[i];
     if (!t.is_alnum() || s.text[t.start] < U'1' || s.text[t.start] > U'9') continue;
     if (i > 0 && s.glued(i) && (s.toks[i - 1].is_alnum() || s.punct(i - 1, U'-') || s.punct(i - 1, U'.'))) continue;
@@ -220,7 +224,7 @@ void find_locations(Scan& s) {
     }
   }
   // Postbus 123
-  for (std::size_t i = 0; i + 1 < n; ++i) {
+  for (std::size_t i = s.next(0, cls::WORD); i + 1 < n; i = s.next(i + 1, cls::WORD)) {
     if (s.is(i, W(U"postbus")) && s.toks[i + 1].kind == TokenKind::Number) s.add_tokens(i, i + 1, Tag::Locatie, 3);
   }
   find_places(s, after_postcode);

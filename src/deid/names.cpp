@@ -203,9 +203,9 @@ void later_mentions(const Scan& s, std::vector<Found>& found) {
     }
   }
   if (known.empty()) return;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = s.next(0, cls::WORD); i < n; i = s.next(i + 1, cls::WORD)) {
     const Tok& t = s.toks[i];
-    if (covered[i] || t.kind != TokenKind::Word) continue;
+    if (covered[i]) continue;
     if (!(maybe[bucket(t.hash) / 64] & (1ULL << (bucket(t.hash) % 64))) || !known.contains(t.hash)) continue;
     const bool ok = cap(s, i) || (t.shape == Shape::Lower && !s.has(i, flag::STOPWORD | flag::MEDICAL) &&
                                   (!s.has(i, flag::COMMON) || (i > 0 && person_preposition(s, i - 1))));
@@ -266,8 +266,8 @@ bool lower_case_skip(const Scan& s, std::size_t i) {
 
 void find_names(Scan& s) {
   std::vector<Found> found;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s.toks[i].kind != TokenKind::Word || lower_case_skip(s, i)) continue;
+  for (std::size_t i = s.next(0, cls::WORD); i < s.size(); i = s.next(i + 1, cls::WORD)) {
+    if (lower_case_skip(s, i)) continue;
     Match m = with_context(s, i);
     if (m.found.end == 0) m = lower_case_name(s, i);
     if (m.found.end == 0) m = first_name(s, i);

@@ -111,12 +111,12 @@ void find_bsn(Scan& s, std::size_t i, std::vector<bool>& taken) {
 void find_identifiers(Scan& s) {
   const std::size_t n = s.size();
   std::vector<bool> taken(n, false);
-  for (std::size_t i = 0; i < n; ++i) {
-    const Tok& t = s.toks[i];
-    if (t.kind == TokenKind::Number && !taken[i]) find_bsn(s, i, taken);
+  for (std::size_t i = s.next(0, cls::NUMBER); i < n; i = s.next(i + 1, cls::NUMBER)) {
+    if (!taken[i]) find_bsn(s, i, taken);
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    if (taken[i] || !s.toks[i].is_alnum()) continue;
+  constexpr std::uint16_t ALNUM = cls::WORD | cls::NUMBER;
+  for (std::size_t i = s.next(0, ALNUM); i < n; i = s.next(i + 1, ALNUM)) {
+    if (taken[i]) continue;
     const Tok& t = s.toks[i];
     const bool starts_digit = digit(s.text[t.start]);
     if (id_keyword_before(s, i)) {
@@ -184,7 +184,7 @@ bool age_context_before(const Scan& s, std::size_t i) {
 
 void find_ages(Scan& s) {
   const std::size_t n = s.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = s.next(0, cls::DIGIT_FIRST); i < n; i = s.next(i + 1, cls::DIGIT_FIRST)) {
     const Tok& t = s.toks[i];
     if (!t.is_alnum() || !digit(s.text[t.start])) continue;
     std::u32string_view v = s.tok_text(i);

@@ -21,6 +21,37 @@ std::u32string_view tag_name(Tag tag) {
   return U"id";
 }
 
+void Scan::classify() {
+  classes.assign(toks.size(), 0);
+  for (std::size_t i = 0; i < toks.size(); ++i) {
+    const Tok& t = toks[i];
+    const char32_t c = text[t.start];
+    std::uint16_t k = 0;
+    switch (t.kind) {
+      case TokenKind::Word:
+        k |= cls::WORD;
+        if (t.shape == Shape::Capitalized || t.shape == Shape::Upper) k |= cls::CAPITAL;
+        if (t.flags & flag::MONTH) k |= cls::MONTH;
+        break;
+      case TokenKind::Number: k |= cls::NUMBER; break;
+      case TokenKind::Punct:
+        k |= cls::PUNCT;
+        if (c == U'@' || c == U'+' || c == U'(' || c == U'\'' || c == U'\u2019') k |= cls::MARK;
+        break;
+      case TokenKind::Protected: break;
+    }
+    if (t.is_alnum() && c >= U'0' && c <= U'9') k |= cls::DIGIT_FIRST;
+    if (t.flags & (flag::STREET | flag::PREFIX_STREET)) k |= cls::STREETISH;
+    if (t.is_alnum()) {
+      const bool schemed = t.hash == W(U"http") || t.hash == W(U"https") || t.hash == W(U"www") || t.hash == W(U"ftp");
+      const bool dotted = i + 2 < toks.size() && toks[i + 1].kind == TokenKind::Punct && text[toks[i + 1].start] == U'.' &&
+                          !toks[i + 1].space_before && !toks[i + 2].space_before;
+      if (schemed || dotted) k |= cls::URL_START;
+    }
+    classes[i] = k;
+  }
+}
+
 std::size_t Scan::longest_sequence(std::size_t i, Flags whole, Flags prefix,
                                    std::size_t max_tokens) const {
   std::size_t best = 0;

@@ -40,6 +40,22 @@ struct Candidate {
   int priority = 0;
 };
 
+// Token classes: one bitmask per token, so that a detector can jump to the
+// next token that may concern it without reading every token record.
+namespace cls {
+inline constexpr std::uint16_t WORD = 1U << 0;
+inline constexpr std::uint16_t NUMBER = 1U << 1;
+inline constexpr std::uint16_t PUNCT = 1U << 2;
+inline constexpr std::uint16_t DIGIT_FIRST = 1U << 3;  // a word or number whose first character is 0-9
+inline constexpr std::uint16_t CAPITAL = 1U << 4;      // a word written Capitalized or in capitals
+inline constexpr std::uint16_t MONTH = 1U << 5;        // a word with flag::MONTH
+inline constexpr std::uint16_t MARK = 1U << 6;         // one of the punctuation marks @ + ( ' ’
+inline constexpr std::uint16_t STREETISH = 1U << 7;    // a token with flag::STREET or flag::PREFIX_STREET
+// A word or number that may open a web address: http, https, www or ftp,
+// or one with a full stop and another token glued after it ("zorg.nl").
+inline constexpr std::uint16_t URL_START = 1U << 8;
+}  // namespace cls
+
 // Compile-time hash of a folded (lower-case) word, for comparisons with
 // Tok::hash.
 consteval std::uint64_t W(std::u32string_view folded) { return hash_word(folded); }
@@ -47,10 +63,19 @@ consteval std::uint64_t W(std::u32string_view folded) { return hash_word(folded)
 struct Scan {
   std::u32string_view text;
   std::vector<Tok> toks;
+  std::vector<std::uint16_t> classes;  // cls:: bits of each token (set by classify)
   const LookupTable* table = nullptr;
   std::vector<Candidate> found;
 
   [[nodiscard]] std::size_t size() const { return toks.size(); }
+  // Sets `classes` from the tokens and their flags.
+  void classify();
+  // The first token at or after i with one of the class bits `mask`, or size().
+  [[nodiscard]] std::size_t next(std::size_t i, std::uint16_t mask) const {
+    const std::size_t n = classes.size();
+    while (i < n && (classes[i] & mask) == 0) ++i;
+    return i;
+  }
   [[nodiscard]] std::u32string_view tok_text(std::size_t i) const {
     return text.substr(toks[i].start, toks[i].end - toks[i].start);
   }
