@@ -22,7 +22,8 @@ std::u32string_view tag_name(Tag tag) {
 }
 
 void Scan::classify() {
-  classes.assign(toks.size(), 0);
+  class_words = (toks.size() + 63) / 64;
+  class_bits.assign(cls::COUNT * class_words, 0);
   for (std::size_t i = 0; i < toks.size(); ++i) {
     const Tok& t = toks[i];
     const char32_t c = text[t.start];
@@ -48,7 +49,9 @@ void Scan::classify() {
                           !toks[i + 1].space_before && !toks[i + 2].space_before;
       if (schemed || dotted) k |= cls::URL_START;
     }
-    classes[i] = k;
+    for (std::size_t c = 0; c < cls::COUNT; ++c) {
+      class_bits[c * class_words + i / 64] |= static_cast<std::uint64_t>((k >> c) & 1U) << (i % 64);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 // stack of one call; nothing in it is shared between calls.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -54,6 +55,7 @@ inline constexpr std::uint16_t STREETISH = 1U << 7;    // a token with flag::STR
 // A word or number that may open a web address: http, https, www or ftp,
 // or one with a full stop and another token glued after it ("zorg.nl").
 inline constexpr std::uint16_t URL_START = 1U << 8;
+inline constexpr std::size_t COUNT = 9;
 }  // namespace cls
 
 // Compile-time hash of a folded (lower-case) word, for comparisons with
@@ -63,18 +65,27 @@ consteval std::uint64_t W(std::u32string_view folded) { return hash_word(folded)
 struct Scan {
   std::u32string_view text;
   std::vector<Tok> toks;
-  std::vector<std::uint16_t> classes;  // cls:: bits of each token (set by classify)
+  // One bit set per token class (cls::), 64 tokens a word: class c of
+  // token i is bit i % 64 of class_bits[c * class_words + i / 64].
+  std::vector<std::uint64_t> class_bits;
+  std::size_t class_words = 0;
   const LookupTable* table = nullptr;
   std::vector<Candidate> found;
 
   [[nodiscard]] std::size_t size() const { return toks.size(); }
   // Sets `classes` from the tokens and their flags.
   void classify();
-  // The first token at or after i with one of the class bits `mask`, or size().
+  // The first token at or after i in one of the classes of `mask`, or size().
   [[nodiscard]] std::size_t next(std::size_t i, std::uint16_t mask) const {
-    const std::size_t n = classes.size();
-    while (i < n && (classes[i] & mask) == 0) ++i;
-    return i;
+    const std::size_t n = toks.size();
+    if (i >= n) return n;
+    std::size_t w = i / 64;
+    std::uint64_t bits = class_word(w, mask) & (~std::uint64_t{0} << (i % 64));
+    while (bits == 0) {
+      if (++w >= class_words) return n;
+      bits = class_word(w, mask);
+    }
+    return w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
   }
   [[nodiscard]] std::u32string_view tok_text(std::size_t i) const {
     return text.substr(toks[i].start, toks[i].end - toks[i].start);
@@ -109,6 +120,14 @@ struct Scan {
   [[nodiscard]] std::size_t token_at(std::size_t pos) const;
 
  private:
+  // Word w of the union of the classes in `mask`.
+  [[nodiscard]] std::uint64_t class_word(std::size_t w, std::uint16_t mask) const {
+    std::uint64_t bits = 0;
+    for (std::size_t c = 0; c < cls::COUNT; ++c) {
+      if (mask & (1U << c)) bits |= class_bits[c * class_words + w];
+    }
+    return bits;
+  }
   [[nodiscard]] std::size_t longest_sequence(std::size_t i, Flags whole, Flags prefix,
                                              std::size_t max_tokens) const;
 };
