@@ -64,7 +64,7 @@ std::vector<Annotation> Deidentifier::annotate(std::u32string_view text,
   for (std::size_t i = 0; i < n; ++i) {
     if (i + AHEAD < n) table.prefetch(s.toks[i + AHEAD].hash);
     Tok& t = s.toks[i];
-    if (t.kind != TokenKind::Protected) t.flags = table.find(t.hash);
+    if (t.kind != TokenKind::Protected) t.flags = s.find(t.hash);
   }
   // Tokens that may open a longer entry: the flags of the pair with the next
   // token, which several detectors ask for. Fetched the same way.
@@ -79,7 +79,7 @@ std::vector<Annotation> Deidentifier::annotate(std::u32string_view text,
   for (std::size_t k = 0; k < openers.size(); ++k) {
     if (k + AHEAD < openers.size()) table.prefetch(pair_key(openers[k + AHEAD]));
     Tok& t = s.toks[openers[k]];
-    t.pair_flags = table.find(pair_key(openers[k]));
+    t.pair_flags = s.find(pair_key(openers[k]));
     t.has_pair = true;
   }
   s.classify();

@@ -85,7 +85,7 @@ bool compound_word(const Scan& s, std::size_t i) {
   std::u32string folded;
   fold_word_into(s.tok_text(i), folded);
   const std::u32string_view f = folded;
-  const auto common = [&](std::u32string_view w) { return (s.table->find(hash_word(w)) & flag::COMMON) != 0; };
+  const auto common = [&](std::u32string_view w) { return (s.find(hash_word(w)) & flag::COMMON) != 0; };
   for (std::size_t k = 4; k + 4 <= f.size(); ++k) {
     if (!common(f.substr(k))) continue;
     if (common(f.substr(0, k)) || (f[k - 1] == U's' && k > 4 && common(f.substr(0, k - 1)))) return true;
@@ -98,8 +98,8 @@ bool medical_compound(const Scan& s, std::size_t i) {
   fold_word_into(s.tok_text(i), folded);
   const std::u32string_view f = folded;
   for (std::size_t k = 4; k + 4 <= f.size(); ++k) {
-    if ((s.table->find(hash_word(f.substr(0, k))) & flag::MEDICAL) &&
-        (s.table->find(hash_word(f.substr(k))) & (flag::COMMON | flag::MEDICAL))) {
+    if ((s.find(hash_word(f.substr(0, k))) & flag::MEDICAL) &&
+        (s.find(hash_word(f.substr(k))) & (flag::COMMON | flag::MEDICAL))) {
       return true;
     }
   }

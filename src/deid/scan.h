@@ -73,6 +73,13 @@ struct Scan {
   std::vector<Candidate> found;
 
   [[nodiscard]] std::size_t size() const { return toks.size(); }
+  // table->find(h) through a small direct-mapped memo: a text repeats its
+  // words, and the table is far larger than the processor caches.
+  [[nodiscard]] Flags find(std::uint64_t h) const {
+    Slot& m = memo_[h & (MEMO_SIZE - 1)];
+    if (m.key != h || h == 0) m = Slot{h, table->find(h)};
+    return m.flags;
+  }
   // Sets `classes` from the tokens and their flags.
   void classify();
   // The first token at or after i in one of the classes of `mask`, or size().
@@ -120,6 +127,8 @@ struct Scan {
   [[nodiscard]] std::size_t token_at(std::size_t pos) const;
 
  private:
+  static constexpr std::size_t MEMO_SIZE = 4096;
+  mutable std::vector<Slot> memo_ = std::vector<Slot>(MEMO_SIZE);
   // Word w of the union of the classes in `mask`.
   [[nodiscard]] std::uint64_t class_word(std::size_t w, std::uint16_t mask) const {
     std::uint64_t bits = 0;
