@@ -114,8 +114,9 @@ void find_identifiers(Scan& s) {
   for (std::size_t i = s.next(0, cls::NUMBER); i < n; i = s.next(i + 1, cls::NUMBER)) {
     if (!taken[i]) find_bsn(s, i, taken);
   }
-  constexpr std::uint16_t ALNUM = cls::WORD | cls::NUMBER;
-  for (std::size_t i = s.next(0, ALNUM); i < n; i = s.next(i + 1, ALNUM)) {
+  // Record codes follow a keyword; bare record numbers are numbers.
+  constexpr std::uint16_t MAY_START = cls::NUMBER | cls::ID_NEAR;
+  for (std::size_t i = s.next(0, MAY_START); i < n; i = s.next(i + 1, MAY_START)) {
     if (taken[i]) continue;
     const Tok& t = s.toks[i];
     const bool starts_digit = digit(s.text[t.start]);

@@ -1,6 +1,8 @@
 #include "deid/scan.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 namespace deid {
 
@@ -22,36 +24,46 @@ std::u32string_view tag_name(Tag tag) {
 }
 
 void Scan::classify() {
-  class_words = (toks.size() + 63) / 64;
+  const std::size_t n = toks.size();
+  class_words = (n + 63) / 64;
   class_bits.assign(cls::COUNT * class_words, 0);
-  for (std::size_t i = 0; i < toks.size(); ++i) {
-    const Tok& t = toks[i];
-    const char32_t c = text[t.start];
-    std::uint16_t k = 0;
-    switch (t.kind) {
-      case TokenKind::Word:
-        k |= cls::WORD;
-        if (t.shape == Shape::Capitalized || t.shape == Shape::Upper) k |= cls::CAPITAL;
-        if (t.flags & flag::MONTH) k |= cls::MONTH;
-        break;
-      case TokenKind::Number: k |= cls::NUMBER; break;
-      case TokenKind::Punct:
-        k |= cls::PUNCT;
-        if (c == U'@' || c == U'+' || c == U'(' || c == U'\'' || c == U'\u2019') k |= cls::MARK;
-        break;
-      case TokenKind::Protected: break;
+  std::size_t id_near = 0;  // tokens left that may follow a record keyword
+  for (std::size_t w = 0; w < class_words; ++w) {
+    std::array<std::uint64_t, cls::COUNT> block{};
+    for (std::size_t i = w * 64; i < n && i < (w + 1) * 64; ++i) {
+      const Tok& t = toks[i];
+      const char32_t c = text[t.start];
+      std::uint16_t k = 0;
+      switch (t.kind) {
+        case TokenKind::Word:
+          k |= cls::WORD;
+          if (t.shape == Shape::Capitalized || t.shape == Shape::Upper) k |= cls::CAPITAL;
+          if (t.flags & flag::MONTH) k |= cls::MONTH;
+          break;
+        case TokenKind::Number: k |= cls::NUMBER; break;
+        case TokenKind::Punct:
+          k |= cls::PUNCT;
+          if (c == U'@' || c == U'+' || c == U'(' || c == U'\'' || c == U'\u2019') k |= cls::MARK;
+          break;
+        case TokenKind::Protected: break;
+      }
+      if (t.is_alnum()) {
+        if (c >= U'0' && c <= U'9') k |= cls::DIGIT_FIRST;
+        const bool schemed =
+            t.hash == W(U"http") || t.hash == W(U"https") || t.hash == W(U"www") || t.hash == W(U"ftp");
+        const bool dotted = i + 2 < n && toks[i + 1].kind == TokenKind::Punct && text[toks[i + 1].start] == U'.' &&
+                            !toks[i + 1].space_before && !toks[i + 2].space_before;
+        if (schemed || dotted) k |= cls::URL_START;
+      }
+      if (t.flags & (flag::STREET | flag::PREFIX_STREET)) k |= cls::STREETISH;
+      if (id_near > 0) {
+        k |= cls::ID_NEAR;
+        --id_near;
+      }
+      if (t.flags & flag::ID_KEYWORD) id_near = 4;
+      for (unsigned m = k; m != 0; m &= m - 1) block[static_cast<std::size_t>(std::countr_zero(m))] |= std::uint64_t{1} << (i % 64);
     }
-    if (t.is_alnum() && c >= U'0' && c <= U'9') k |= cls::DIGIT_FIRST;
-    if (t.flags & (flag::STREET | flag::PREFIX_STREET)) k |= cls::STREETISH;
-    if (t.is_alnum()) {
-      const bool schemed = t.hash == W(U"http") || t.hash == W(U"https") || t.hash == W(U"www") || t.hash == W(U"ftp");
-      const bool dotted = i + 2 < toks.size() && toks[i + 1].kind == TokenKind::Punct && text[toks[i + 1].start] == U'.' &&
-                          !toks[i + 1].space_before && !toks[i + 2].space_before;
-      if (schemed || dotted) k |= cls::URL_START;
-    }
-    for (std::size_t c = 0; c < cls::COUNT; ++c) {
-      class_bits[c * class_words + i / 64] |= static_cast<std::uint64_t>((k >> c) & 1U) << (i % 64);
-    }
+    for (std::size_t c = 0; c < cls::COUNT; ++c) class_bits[c * class_words + w] = block[c];
   }
 }
 

@@ -55,7 +55,8 @@ inline constexpr std::uint16_t STREETISH = 1U << 7;    // a token with flag::STR
 // A word or number that may open a web address: http, https, www or ftp,
 // or one with a full stop and another token glued after it ("zorg.nl").
 inline constexpr std::uint16_t URL_START = 1U << 8;
-inline constexpr std::size_t COUNT = 9;
+inline constexpr std::uint16_t ID_NEAR = 1U << 9;  // one of the four tokens after a flag::ID_KEYWORD word
+inline constexpr std::size_t COUNT = 10;
 }  // namespace cls
 
 // Compile-time hash of a folded (lower-case) word, for comparisons with
