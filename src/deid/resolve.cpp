@@ -66,74 +66,93 @@ class Bits {
   std::vector<std::uint64_t> words_;
 };
 
-// Candidates in the order of the greedy choice: longer first, then higher
-// priority, then earlier. Within the common limits the order is one 64-bit
-// key per candidate (length, priority and start packed), which sorts far
-// faster than comparing the records.
-void sort_for_choice(std::vector<Candidate>& cs) {
-  constexpr std::size_t MAX_START = std::size_t{1} << 32, MAX_LEN = std::size_t{1} << 23;
-  bool packable = cs.size() < MAX_START;
-  for (const Candidate& c : cs) {
-    packable = packable && c.start < MAX_START && c.end - c.start < MAX_LEN && c.priority >= -128 &&
-               c.priority < 128;
+// A cleaned candidate and its place in the detectors' output (the last
+// tie-break of the greedy order).
+struct Ranked {
+  Candidate c;
+  std::size_t index;
+};
+
+// The order of the greedy choice: longer first, then higher priority, then
+// earlier, then first found.
+bool chosen_before(const Ranked& a, const Ranked& b) {
+  const std::size_t la = a.c.end - a.c.start, lb = b.c.end - b.c.start;
+  if (la != lb) return la > lb;
+  if (a.c.priority != b.c.priority) return a.c.priority > b.c.priority;
+  if (a.c.start != b.c.start) return a.c.start < b.c.start;
+  return a.index < b.index;
+}
+
+// Greedy choice within one cluster of overlapping candidates: in the order
+// above, a candidate is taken when none of its code points belongs to one
+// taken before. Appends the taken ones to `out` in text order.
+void choose(std::vector<Ranked>& cluster, std::vector<Candidate>& out) {
+  std::sort(cluster.begin(), cluster.end(), chosen_before);
+  std::size_t lo = cluster.front().c.start, hi = 0;
+  for (const Ranked& r : cluster) {
+    lo = std::min(lo, r.c.start);
+    hi = std::max(hi, r.c.end);
   }
+  Bits taken(lo, hi);
+  const std::size_t first = out.size();
+  for (const Ranked& r : cluster) {
+    if (taken.any(r.c.start, r.c.end)) continue;
+    taken.set(r.c.start, r.c.end);
+    out.push_back(r.c);
+  }
+  std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+            [](const Candidate& a, const Candidate& b) { return a.start < b.start; });
+}
+
+// Sorts by start, then by index. Within the usual limits through one
+// 64-bit key per candidate, which sorts far faster than the records.
+void sort_by_start(std::vector<Ranked>& rs) {
+  constexpr unsigned INDEX_BITS = 24;
+  const bool packable = rs.size() < (std::size_t{1} << INDEX_BITS) &&
+                        std::all_of(rs.begin(), rs.end(), [](const Ranked& r) { return r.c.start < (std::size_t{1} << 40); });
   if (!packable) {
-    std::sort(cs.begin(), cs.end(), [](const Candidate& a, const Candidate& b) {
-      const std::size_t la = a.end - a.start, lb = b.end - b.start;
-      if (la != lb) return la > lb;
-      if (a.priority != b.priority) return a.priority > b.priority;
-      return a.start < b.start;
+    std::sort(rs.begin(), rs.end(), [](const Ranked& a, const Ranked& b) {
+      return a.c.start != b.c.start ? a.c.start < b.c.start : a.index < b.index;
     });
     return;
   }
-  struct Keyed {
-    std::uint64_t key;
-    std::uint32_t index;
-  };
-  std::vector<Keyed> keyed;
-  keyed.reserve(cs.size());
-  for (std::size_t i = 0; i < cs.size(); ++i) {
-    const Candidate& c = cs[i];
-    const std::uint64_t len_rank = (MAX_LEN - 1) - (c.end - c.start);           // longer first
-    const auto prio_rank = static_cast<std::uint64_t>(127 - c.priority);         // higher first
-    keyed.push_back(Keyed{(len_rank << 41) | (prio_rank << 33) | (std::uint64_t{c.start} << 1),
-                          static_cast<std::uint32_t>(i)});
-  }
-  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    return a.key != b.key ? a.key < b.key : a.index < b.index;
-  });
-  std::vector<Candidate> sorted;
-  sorted.reserve(cs.size());
-  for (const Keyed& k : keyed) sorted.push_back(cs[k.index]);
-  cs = std::move(sorted);
+  std::vector<std::uint64_t> keys;
+  keys.reserve(rs.size());
+  for (const Ranked& r : rs) keys.push_back((std::uint64_t{r.c.start} << INDEX_BITS) | r.index);
+  std::sort(keys.begin(), keys.end());
+  std::vector<Ranked> sorted;
+  sorted.reserve(rs.size());
+  // index is the candidate's position in `rs` before sorting.
+  for (std::uint64_t k : keys) sorted.push_back(rs[k & ((std::uint64_t{1} << INDEX_BITS) - 1)]);
+  rs = std::move(sorted);
 }
 
 }  // namespace
 
 std::vector<Annotation> resolve(std::u32string_view text, std::vector<Candidate> candidates) {
-  std::vector<Candidate> cleaned;
+  std::vector<Ranked> cleaned;
   cleaned.reserve(candidates.size());
-  std::size_t lo = text.size();
-  std::size_t hi = 0;
   for (Candidate& c : candidates) {
-    if (!clean(text, c)) continue;
-    cleaned.push_back(c);
-    lo = std::min(lo, c.start);
-    hi = std::max(hi, c.end);
+    if (clean(text, c)) cleaned.push_back(Ranked{c, cleaned.size()});
   }
-  sort_for_choice(cleaned);
-  // Greedy choice in that order: a candidate is taken when none of its code
-  // points belongs to one taken before.
-  Bits taken(lo, hi);
+  // In text order, candidates fall into clusters that overlap nothing
+  // outside themselves; only inside a cluster is there anything to choose.
+  sort_by_start(cleaned);
   std::vector<Candidate> chosen;
   chosen.reserve(cleaned.size());
-  for (const Candidate& c : cleaned) {
-    if (taken.any(c.start, c.end)) continue;
-    taken.set(c.start, c.end);
-    chosen.push_back(c);
+  std::vector<Ranked> cluster;
+  for (std::size_t i = 0; i < cleaned.size();) {
+    std::size_t j = i + 1;
+    std::size_t end = cleaned[i].c.end;
+    while (j < cleaned.size() && cleaned[j].c.start < end) end = std::max(end, cleaned[j++].c.end);
+    if (j == i + 1) {
+      chosen.push_back(cleaned[i].c);
+    } else {
+      cluster.assign(cleaned.begin() + static_cast<std::ptrdiff_t>(i), cleaned.begin() + static_cast<std::ptrdiff_t>(j));
+      choose(cluster, chosen);
+    }
+    i = j;
   }
-  std::sort(chosen.begin(), chosen.end(),
-            [](const Candidate& a, const Candidate& b) { return a.start < b.start; });
   std::vector<Candidate> merged;
   merged.reserve(chosen.size());
   for (const Candidate& c : chosen) {
