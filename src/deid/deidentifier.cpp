@@ -66,22 +66,6 @@ std::vector<Annotation> Deidentifier::annotate(std::u32string_view text,
     Tok& t = s.toks[i];
     if (t.kind != TokenKind::Protected) t.flags = s.find(t.hash);
   }
-  // Tokens that may open a longer entry: the flags of the pair with the next
-  // token, which several detectors ask for. Fetched the same way.
-  constexpr Flags ANY_PREFIX =
-      flag::PREFIX_STREET | flag::PREFIX_PLACE | flag::PREFIX_INSTITUTION | flag::PREFIX_NAME;
-  std::vector<std::size_t> openers;
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    if ((s.toks[i].flags & ANY_PREFIX) != 0 && s.toks[i].kind != TokenKind::Protected) openers.push_back(i);
-  }
-  auto pair_key = [&](std::size_t i) { return hash_extend(s.toks[i].hash, s.toks[i + 1].hash); };
-  for (std::size_t k = 0; k < openers.size() && k < AHEAD; ++k) table.prefetch(pair_key(openers[k]));
-  for (std::size_t k = 0; k < openers.size(); ++k) {
-    if (k + AHEAD < openers.size()) table.prefetch(pair_key(openers[k + AHEAD]));
-    Tok& t = s.toks[openers[k]];
-    t.pair_flags = s.find(pair_key(openers[k]));
-    t.has_pair = true;
-  }
   s.classify();
   for (const Group& g : GROUPS) {
     if (active.contains(std::string(g.key))) g.run(s);

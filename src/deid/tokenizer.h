@@ -30,10 +30,8 @@ struct Tok {
   bool space_before = false;     // whitespace between this token and the previous one
   bool newline_before = false;   // a line break in that whitespace
   bool sentence_start = false;   // first token of the text, a line, or after . ! ? :
-  bool has_pair = false;         // pair_flags is filled in
   std::uint64_t hash = 0;        // hash_word of the folded text (words and numbers)
   Flags flags = 0;               // lookup flags of the single word (filled by the caller)
-  Flags pair_flags = 0;          // flags of this token and the next as one sequence (when has_pair)
   [[nodiscard]] std::size_t size() const { return end - start; }
   [[nodiscard]] bool is_word() const { return kind == TokenKind::Word; }
   [[nodiscard]] bool is_alnum() const { return kind == TokenKind::Word || kind == TokenKind::Number; }
