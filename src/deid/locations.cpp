@@ -36,10 +36,11 @@ const text::Regex& postcode_lower() {
 }
 
 // `w` ends in `suffix` (lower-case ASCII) when A-Z in w are read as a-z.
+// Compares from the end, where words differ most.
 bool ends_with_folded(std::u32string_view w, std::u32string_view suffix) {
   if (w.size() < suffix.size()) return false;
   const std::size_t off = w.size() - suffix.size();
-  for (std::size_t k = 0; k < suffix.size(); ++k) {
+  for (std::size_t k = suffix.size(); k-- > 0;) {
     char32_t c = w[off + k];
     if (c >= U'A' && c <= U'Z') c += 32;
     if (c != suffix[k]) return false;
@@ -47,27 +48,47 @@ bool ends_with_folded(std::u32string_view w, std::u32string_view suffix) {
   return true;
 }
 
+// Bit (c - 'a') set for each letter c that ends one of `suffixes`.
+template <std::size_t N>
+constexpr std::uint32_t last_letters(const std::u32string_view (&suffixes)[N]) {
+  std::uint32_t mask = 0;
+  for (std::u32string_view s : suffixes) mask |= 1U << (s.back() - U'a');
+  return mask;
+}
+
+// Whether `w` ends in one of `suffixes`; most words are ruled out by their
+// last letter alone.
+template <std::size_t N>
+bool ends_with_any(std::u32string_view w, const std::u32string_view (&suffixes)[N], std::uint32_t last,
+                   std::size_t min_extra = 0) {
+  if (w.empty()) return false;
+  char32_t c = w.back();
+  if (c >= U'A' && c <= U'Z') c += 32;
+  if (c < U'a' || c > U'z' || ((last >> (c - U'a')) & 1U) == 0) return false;
+  for (std::u32string_view s : suffixes) {
+    if (w.size() >= s.size() + min_extra && ends_with_folded(w, s)) return true;
+  }
+  return false;
+}
+
+constexpr std::u32string_view STREET_WORDS[] = {
+    U"straat", U"laan", U"weg", U"plein", U"gracht", U"singel", U"kade", U"dreef", U"steeg",
+    U"dijk", U"hof", U"pad", U"markt", U"park", U"baan", U"erf", U"hoven", U"akker", U"wal",
+    U"plantsoen", U"boulevard", U"dam", U"straatweg", U"pleintje", U"ring", U"veld", U"burg"};
+constexpr std::u32string_view STRONG_STREET_WORDS[] = {U"straat", U"laan", U"weg", U"plein",
+                                                       U"gracht", U"singel", U"kade", U"dreef",
+                                                       U"steeg", U"dijk", U"straatweg", U"plantsoen"};
+
 bool ends_with_street_word(std::u32string_view w) {
-  static constexpr std::u32string_view suffixes[] = {
-      U"straat", U"laan", U"weg", U"plein", U"gracht", U"singel", U"kade", U"dreef", U"steeg",
-      U"dijk", U"hof", U"pad", U"markt", U"park", U"baan", U"erf", U"hoven", U"akker", U"wal",
-      U"plantsoen", U"boulevard", U"dam", U"straatweg", U"pleintje", U"ring", U"veld", U"burg"};
-  for (std::u32string_view s : suffixes) {
-    if (ends_with_folded(w, s)) return true;
-  }
-  return false;
+  static constexpr std::uint32_t last = last_letters(STREET_WORDS);
+  return ends_with_any(w, STREET_WORDS, last);
 }
 
+// A word that ends in a street word with at least three letters before it.
 bool strong_street_word(std::u32string_view folded_tail) {
-  static constexpr std::u32string_view suffixes[] = {U"straat", U"laan", U"weg", U"plein",
-                                                     U"gracht", U"singel", U"kade", U"dreef",
-                                                     U"steeg", U"dijk", U"straatweg", U"plantsoen"};
-  for (std::u32string_view s : suffixes) {
-    if (folded_tail.size() > s.size() + 2 && ends_with_folded(folded_tail, s)) return true;
-  }
-  return false;
+  static constexpr std::uint32_t last = last_letters(STRONG_STREET_WORDS);
+  return ends_with_any(folded_tail, STRONG_STREET_WORDS, last, 3);
 }
-
 
 // End of the house number after `pos`, or 0.
 std::size_t house_number_end(const Scan& s, std::size_t pos) {
