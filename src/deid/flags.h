@@ -10,35 +10,35 @@
 
 namespace deid {
 
-using Flags = std::uint64_t;
+using Flags = std::uint32_t;
 
 namespace flag {
-inline constexpr Flags FIRST_NAME = 1ULL << 0;     // first-name list
-inline constexpr Flags SURNAME = 1ULL << 1;        // surname list
-inline constexpr Flags STREET = 1ULL << 2;         // street list (whole entry)
-inline constexpr Flags PLACE = 1ULL << 3;          // places, municipalities, provinces
-inline constexpr Flags PLACE_MINOR = 1ULL << 4;    // minor geographic names (needs context)
-inline constexpr Flags COMMON = 1ULL << 5;         // ordinary Dutch word (lower-case in wdutch)
-inline constexpr Flags STOPWORD = 1ULL << 6;       // function word
-inline constexpr Flags MEDICAL = 1ULL << 7;        // medical term, eponym, drug
-inline constexpr Flags TITLE = 1ULL << 8;          // title or form of address
-inline constexpr Flags TUSSEN = 1ULL << 9;         // tussenvoegsel word
-inline constexpr Flags MONTH = 1ULL << 10;         // month name or abbreviation
-inline constexpr Flags WEEKDAY = 1ULL << 11;       // day name or abbreviation
-inline constexpr Flags HOSPITAL = 1ULL << 12;      // hospital name (whole entry)
-inline constexpr Flags CARE_ORG = 1ULL << 13;      // care organisation (whole entry)
-inline constexpr Flags NOT_NAME = 1ULL << 14;      // never a name on its own
-inline constexpr Flags PERSON_WORD = 1ULL << 15;   // man, vrouw, dame, patiënt ... (age context)
-inline constexpr Flags ID_KEYWORD = 1ULL << 16;    // patiëntnummer, dossiernr ... (id context)
-inline constexpr Flags HOSPITAL_WORD = 1ULL << 17; // ziekenhuis, gasthuis, umc ...
-inline constexpr Flags CARE_WORD = 1ULL << 18;     // verpleeghuis, huisartsenpraktijk ...
-inline constexpr Flags LOC_PREP = 1ULL << 19;      // in, te, uit, naar ... (place context)
-inline constexpr Flags COUNTRY = 1ULL << 20;       // country names (not annotated alone)
+inline constexpr Flags FIRST_NAME = 1U << 0;     // first-name list
+inline constexpr Flags SURNAME = 1U << 1;        // surname list
+inline constexpr Flags STREET = 1U << 2;         // street list (whole entry)
+inline constexpr Flags PLACE = 1U << 3;          // places, municipalities, provinces
+inline constexpr Flags PLACE_MINOR = 1U << 4;    // minor geographic names (needs context)
+inline constexpr Flags COMMON = 1U << 5;         // ordinary Dutch word (lower-case in wdutch)
+inline constexpr Flags STOPWORD = 1U << 6;       // function word
+inline constexpr Flags MEDICAL = 1U << 7;        // medical term, eponym, drug
+inline constexpr Flags TITLE = 1U << 8;          // title or form of address
+inline constexpr Flags TUSSEN = 1U << 9;         // tussenvoegsel word
+inline constexpr Flags MONTH = 1U << 10;         // month name or abbreviation
+inline constexpr Flags WEEKDAY = 1U << 11;       // day name or abbreviation
+inline constexpr Flags HOSPITAL = 1U << 12;      // hospital name (whole entry)
+inline constexpr Flags CARE_ORG = 1U << 13;      // care organisation (whole entry)
+inline constexpr Flags NOT_NAME = 1U << 14;      // never a name on its own
+inline constexpr Flags PERSON_WORD = 1U << 15;   // man, vrouw, dame, patiënt ... (age context)
+inline constexpr Flags ID_KEYWORD = 1U << 16;    // patiëntnummer, dossiernr ... (id context)
+inline constexpr Flags HOSPITAL_WORD = 1U << 17; // ziekenhuis, gasthuis, umc ...
+inline constexpr Flags CARE_WORD = 1U << 18;     // verpleeghuis, huisartsenpraktijk ...
+inline constexpr Flags LOC_PREP = 1U << 19;      // in, te, uit, naar ... (place context)
+inline constexpr Flags COUNTRY = 1U << 20;       // country names (not annotated alone)
 
-inline constexpr Flags PREFIX_STREET = 1ULL << 32;
-inline constexpr Flags PREFIX_PLACE = 1ULL << 33;
-inline constexpr Flags PREFIX_INSTITUTION = 1ULL << 34;
-inline constexpr Flags PREFIX_NAME = 1ULL << 35;
+inline constexpr Flags PREFIX_STREET = 1U << 21;
+inline constexpr Flags PREFIX_PLACE = 1U << 22;
+inline constexpr Flags PREFIX_INSTITUTION = 1U << 23;
+inline constexpr Flags PREFIX_NAME = 1U << 24;
 
 // Bits that make a one-word key a common-word ("whitelist") hit.
 inline constexpr Flags WHITELIST = COMMON | STOPWORD | MEDICAL;

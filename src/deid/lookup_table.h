@@ -38,11 +38,11 @@
 namespace deid {
 
 inline constexpr std::string_view CACHE_FILE_NAME = "deid_lookup.bin";
-inline constexpr std::uint32_t CACHE_VERSION = 1;
+inline constexpr std::uint32_t CACHE_VERSION = 2;
 
 struct Slot {
   std::uint64_t key = 0;
-  Flags flags = 0;
+  std::uint64_t flags = 0;  // Flags, widened: the file keeps 16-byte slots
 };
 
 class LookupTable {
@@ -67,7 +67,7 @@ class LookupTable {
     std::uint64_t i = m & mask_;
     for (;;) {
       const Slot& s = slots_[i];
-      if (s.key == key) return s.flags;
+      if (s.key == key) return static_cast<Flags>(s.flags);
       if (s.key == 0) return 0;
       i = (i + 1) & mask_;
     }
