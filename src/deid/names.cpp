@@ -160,6 +160,9 @@ Match listed_or_unknown(const Scan& s, std::size_t i) {
   const bool strong = s.has(i, NAME_LISTED) && !s.has(i, NAME_AMBIGUOUS) && t.size() >= 2 &&
                       (t.shape != Shape::Upper || t.size() >= 3);
   const bool unknown = (t.flags & ~NAME_LISTED) == 0 && t.size() >= 3;
+  // Every finding below needs one of these: most capitalised words (sentence
+  // openers) stop here, before the parse.
+  if (!strong && !unknown && !s.has(i, flag::FIRST_NAME)) return {};
   const std::size_t e = parse_name(s, i, strong ? Ctx::Strong : Ctx::Weak, false);
   if (e >= i + 2) {
     bool listed_part = strong;
