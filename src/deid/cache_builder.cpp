@@ -12,10 +12,11 @@ void CacheBuilder::add_tokens(std::u32string_view entry, Flags whole, Flags pref
   std::uint64_t key = 0;
   for (std::size_t i = 0; i < toks.size(); ++i) {
     key = i == 0 ? toks[i].hash : hash_extend(key, toks[i].hash);
+    const Flags sequence = i > 0 ? flag::SEQUENCE : 0;
     if (i + 1 < toks.size()) {
-      if (prefix != 0) entries_.push_back(Slot{key, prefix});
+      if (prefix != 0) entries_.push_back(Slot{key, prefix | sequence});
     } else {
-      entries_.push_back(Slot{key, whole});
+      entries_.push_back(Slot{key, whole | sequence});
     }
   }
 }

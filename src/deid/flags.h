@@ -39,6 +39,8 @@ inline constexpr Flags PREFIX_STREET = 1U << 21;
 inline constexpr Flags PREFIX_PLACE = 1U << 22;
 inline constexpr Flags PREFIX_INSTITUTION = 1U << 23;
 inline constexpr Flags PREFIX_NAME = 1U << 24;
+// The key of two or more words (set on every such entry by the builder).
+inline constexpr Flags SEQUENCE = 1U << 25;
 
 // Bits that make a one-word key a common-word ("whitelist") hit.
 inline constexpr Flags WHITELIST = COMMON | STOPWORD | MEDICAL;

@@ -170,7 +170,7 @@ void find_institutions(Scan& s) {
         const std::size_t last = i + len - 1;
         std::uint64_t key = t.hash;
         for (std::size_t k = i + 1; k <= last; ++k) key = hash_extend(key, s.toks[k].hash);
-        const Flags f = len == 1 ? t.flags : s.find(key);
+        const Flags f = len == 1 ? t.flags : s.find_sequence(key);
         // A one-word entry that is also an ordinary word or a place needs
         // context; one that is also a person's name needs it only where it
         // reads as part of a name ("dhr. Laurens", "Laurens Jansen").

@@ -181,7 +181,7 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
     if (s.toks[last].shape == Shape::Lower) continue;  // "De bakker" is no place
     std::uint64_t key = t.hash;
     for (std::size_t k = i + 1; k <= last; ++k) key = hash_extend(key, s.toks[k].hash);
-    const Flags f = len == 1 ? t.flags : s.find(key);
+    const Flags f = len == 1 ? t.flags : s.find_sequence(key);
     const bool strong = (f & flag::PLACE) != 0;
     const Flags ambiguous = flag::COMMON | flag::STOPWORD | flag::MEDICAL | flag::FIRST_NAME |
                             flag::NOT_NAME | flag::MONTH | flag::WEEKDAY |

@@ -193,14 +193,24 @@ void LookupTable::build_filter() {
   const std::uint64_t bits = std::max<std::uint64_t>(slot_count * 8, 64);  // a power of two
   auto filter = std::make_shared<std::vector<std::uint64_t>>(bits / 64, 0);
   std::vector<std::uint64_t>& f = *filter;
+  std::vector<std::uint64_t> sequence_mixes;
   for (std::uint64_t i = 0; i < slot_count; ++i) {
     if (slots_[i].key == 0) continue;
-    const std::uint64_t b = (mix(slots_[i].key) >> 32) & (bits - 1);
+    const std::uint64_t m = mix(slots_[i].key);
+    const std::uint64_t b = (m >> 32) & (bits - 1);
     f[b >> 6] |= std::uint64_t{1} << (b & 63);
+    if (slots_[i].flags & flag::SEQUENCE) sequence_mixes.push_back(m);
   }
   filter_ = f.data();
   filter_mask_ = bits - 1;
   filter_storage_ = std::move(filter);
+
+  const std::uint64_t words = std::bit_ceil(std::max<std::uint64_t>(sequence_mixes.size() / 4, 1));
+  auto seq = std::make_shared<std::vector<std::uint64_t>>(words, 0);
+  for (const std::uint64_t m : sequence_mixes) (*seq)[(m >> 40) & (words - 1)] |= sequence_bits(m);
+  sequence_filter_ = seq->data();
+  sequence_mask_ = words - 1;
+  sequence_storage_ = std::move(seq);
 }
 
 void LookupTable::save(const std::filesystem::path& file) const {

@@ -38,7 +38,7 @@
 namespace deid {
 
 inline constexpr std::string_view CACHE_FILE_NAME = "deid_lookup.bin";
-inline constexpr std::uint32_t CACHE_VERSION = 2;
+inline constexpr std::uint32_t CACHE_VERSION = 3;
 
 struct Slot {
   std::uint64_t key = 0;
@@ -72,6 +72,17 @@ class LookupTable {
       i = (i + 1) & mask_;
     }
   }
+  // find(h) for the key of two or more words (hash_extend). Such keys are
+  // few, and most word pairs in a text are none of them: a small filter of
+  // the SEQUENCE entries, which stays in the processor's cache, answers
+  // those without touching the large arrays.
+  [[nodiscard]] Flags find_sequence(std::uint64_t h) const {
+    if (slots_ == nullptr) return 0;
+    const std::uint64_t m = mix(h == 0 ? 1 : h);
+    const std::uint64_t want = sequence_bits(m);
+    if ((sequence_filter_[(m >> 40) & sequence_mask_] & want) != want) return 0;
+    return find(h);
+  }
   // Asks the processor to fetch the first slot that find(h) reads.
   void prefetch(std::uint64_t h) const {
     if (slots_ == nullptr) return;
@@ -93,7 +104,12 @@ class LookupTable {
   // Sets filter_ from the used slots: one bit per 2 bytes of slots, set
   // for each key (bits 32 and up of its mix), so a clear bit proves a key
   // absent. The filter is an eighth of the slot array and stays in cache.
+  // Also builds the sequence filter: two bits per SEQUENCE key in one
+  // 64-bit word, about 16 bits per key.
   void build_filter();
+  static std::uint64_t sequence_bits(std::uint64_t m) {
+    return (std::uint64_t{1} << (m & 63)) | (std::uint64_t{1} << ((m >> 6) & 63));
+  }
 
   std::shared_ptr<const void> storage_;  // owns what slots_ points into
   const Slot* slots_ = nullptr;
@@ -101,6 +117,9 @@ class LookupTable {
   std::shared_ptr<const std::vector<std::uint64_t>> filter_storage_;
   const std::uint64_t* filter_ = nullptr;
   std::uint64_t filter_mask_ = 0;  // number of filter bits - 1
+  std::shared_ptr<const std::vector<std::uint64_t>> sequence_storage_;
+  const std::uint64_t* sequence_filter_ = nullptr;
+  std::uint64_t sequence_mask_ = 0;  // number of sequence filter words - 1
   std::size_t entries_ = 0;
 };
 

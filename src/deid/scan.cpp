@@ -75,7 +75,7 @@ std::size_t Scan::longest_sequence(std::size_t i, Flags whole, Flags prefix,
     const Tok& t = toks[i + k];
     if (t.kind == TokenKind::Protected || (k > 0 && t.newline_before)) break;
     key = k == 0 ? t.hash : hash_extend(key, t.hash);
-    const Flags f = k == 0 ? t.flags : find(key);
+    const Flags f = k == 0 ? t.flags : find_sequence(key);
     if (f & whole) best = k + 1;
     if (!(f & prefix)) break;
   }

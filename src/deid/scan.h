@@ -79,7 +79,13 @@ struct Scan {
   [[nodiscard]] Flags find(std::uint64_t h) const {
     Slot& m = memo_[h & (MEMO_SIZE - 1)];
     if (m.key != h || h == 0) m = Slot{h, table->find(h)};
-    return m.flags;
+    return static_cast<Flags>(m.flags);
+  }
+  // find() for the key of a word sequence (see LookupTable::find_sequence).
+  [[nodiscard]] Flags find_sequence(std::uint64_t h) const {
+    Slot& m = memo_[h & (MEMO_SIZE - 1)];
+    if (m.key != h || h == 0) m = Slot{h, table->find_sequence(h)};
+    return static_cast<Flags>(m.flags);
   }
   // Sets `classes` from the tokens and their flags.
   void classify();

@@ -49,6 +49,12 @@ TEST_F(CacheFile, RoundTripKeepsFlags) {
   EXPECT_NE(t.find(deid::hash_word(U"jansen")) & deid::flag::SURNAME, 0u);
   EXPECT_NE(t.find(deid::hash_word(U"berg")) & deid::flag::SURNAME, 0u);
   EXPECT_EQ(t.find(deid::hash_word(U"pietersen")), 0u);
+  // Keys of several words also pass the sequence filter; other pairs do not.
+  const std::uint64_t van_der = deid::hash_extend(deid::hash_word(U"van"), deid::hash_word(U"der"));
+  const std::uint64_t whole = deid::hash_extend(van_der, deid::hash_word(U"berg"));
+  EXPECT_NE(t.find_sequence(van_der) & deid::flag::PREFIX_NAME, 0u);
+  EXPECT_NE(t.find_sequence(whole) & deid::flag::SURNAME, 0u);
+  EXPECT_EQ(t.find_sequence(deid::hash_extend(deid::hash_word(U"jansen"), deid::hash_word(U"berg"))), 0u);
   deid::Deidentifier d(dir_);
   EXPECT_EQ(d.deidentify(U"dhr. Jansen").annotations.size(), 1u);
 }
