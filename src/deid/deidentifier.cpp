@@ -55,18 +55,7 @@ std::vector<Annotation> Deidentifier::annotate(std::u32string_view text,
   s.text = text;
   s.table = &impl_->table;
   s.toks = scan_tokens(text);
-  // The table is far larger than the processor caches: fetch the slots a
-  // few tokens ahead so that the lookups overlap.
-  const LookupTable& table = impl_->table;
-  constexpr std::size_t AHEAD = 8;
-  const std::size_t n = s.toks.size();
-  for (std::size_t i = 0; i < n && i < AHEAD; ++i) table.prefetch(s.toks[i].hash);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i + AHEAD < n) table.prefetch(s.toks[i + AHEAD].hash);
-    Tok& t = s.toks[i];
-    if (t.kind != TokenKind::Protected) t.flags = s.find(t.hash);
-  }
-  s.classify();
+  s.prepare();
   for (const Group& g : GROUPS) {
     if (active.contains(std::string(g.key))) g.run(s);
   }

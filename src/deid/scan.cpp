@@ -23,15 +23,21 @@ std::u32string_view tag_name(Tag tag) {
   return U"id";
 }
 
-void Scan::classify() {
+void Scan::prepare() {
   const std::size_t n = toks.size();
   class_words = (n + 63) / 64;
   class_bits.assign(cls::COUNT * class_words, 0);
+  // The table is far larger than the processor caches: fetch the slots a
+  // few tokens ahead so that the lookups overlap.
+  constexpr std::size_t AHEAD = 8;
+  for (std::size_t i = 0; i < n && i < AHEAD; ++i) table->prefetch(toks[i].hash);
   std::size_t id_near = 0;  // tokens left that may follow a record keyword
   for (std::size_t w = 0; w < class_words; ++w) {
     std::array<std::uint64_t, cls::COUNT> block{};
     for (std::size_t i = w * 64; i < n && i < (w + 1) * 64; ++i) {
-      const Tok& t = toks[i];
+      if (i + AHEAD < n) table->prefetch(toks[i + AHEAD].hash);
+      Tok& t = toks[i];
+      if (t.kind != TokenKind::Protected) t.flags = find(t.hash);
       const char32_t c = text[t.start];
       std::uint16_t k = 0;
       switch (t.kind) {
@@ -49,8 +55,8 @@ void Scan::classify() {
       }
       if (t.is_alnum()) {
         if (c >= U'0' && c <= U'9') k |= cls::DIGIT_FIRST;
-        const bool schemed =
-            t.hash == W(U"http") || t.hash == W(U"https") || t.hash == W(U"www") || t.hash == W(U"ftp");
+        const bool schemed = t.size() >= 3 && t.size() <= 5 &&
+                             (t.hash == W(U"http") || t.hash == W(U"https") || t.hash == W(U"www") || t.hash == W(U"ftp"));
         const bool dotted = i + 2 < n && toks[i + 1].kind == TokenKind::Punct && text[toks[i + 1].start] == U'.' &&
                             !toks[i + 1].space_before && !toks[i + 2].space_before;
         if (schemed || dotted) k |= cls::URL_START;

@@ -87,8 +87,9 @@ struct Scan {
     if (m.key != h || h == 0) m = Slot{h, table->find_sequence(h)};
     return static_cast<Flags>(m.flags);
   }
-  // Sets `classes` from the tokens and their flags.
-  void classify();
+  // Looks up the flags of every token (but protected runs) and sets the
+  // class bits from the tokens and their flags.
+  void prepare();
   // The first token at or after i in one of the classes of `mask`, or size().
   [[nodiscard]] std::size_t next(std::size_t i, std::uint16_t mask) const {
     const std::size_t n = toks.size();

@@ -1,16 +1,16 @@
-// Token classes: Scan::next must find the same tokens as a walk over every
+// Token flags and classes: Scan::next must find the same tokens as a walk over every
 // token record, also across the 64-token words of the class bit sets.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "deid/cache_builder.h"
 #include "deid/scan.h"
 
 namespace {
 
 using deid::Scan;
-using deid::Tok;
 using deid::TokenKind;
 namespace cls = deid::cls;
 
@@ -23,13 +23,14 @@ TEST(Scan, NextFindsTheTokensOfEachClass) {
             U"4 jr) zag dr. Jansen op zorg.nl @ 3e dag";
     text += i % 3 == 0 ? U", nr. 12345\n" : U". ";
   }
+  deid::CacheBuilder lists;
+  lists.add_entries({U"nr"}, deid::flag::ID_KEYWORD, 0);
+  const deid::LookupTable table = lists.build();
   Scan s;
   s.text = text;
+  s.table = &table;
   s.toks = deid::scan_tokens(text);
-  for (Tok& t : s.toks) {
-    if (s.tok_text(static_cast<std::size_t>(&t - s.toks.data())) == U"nr") t.flags = deid::flag::ID_KEYWORD;
-  }
-  s.classify();
+  s.prepare();
   ASSERT_GT(s.size(), 200U);
 
   auto digit_first = [&](std::size_t i) {
