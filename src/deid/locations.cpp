@@ -244,9 +244,9 @@ void find_locations(Scan& s) {
       i = next - 1;
     }
   }
-  // Postbus 123
-  for (std::size_t i = s.next(0, cls::WORD); i + 1 < n; i = s.next(i + 1, cls::WORD)) {
-    if (s.is(i, W(U"postbus")) && s.toks[i + 1].kind == TokenKind::Number) s.add_tokens(i, i + 1, Tag::Locatie, 3);
+  // Postbus 123: found from the number, as numbers are few.
+  for (std::size_t i = s.next(1, cls::NUMBER); i < n; i = s.next(i + 1, cls::NUMBER)) {
+    if (s.is(i - 1, W(U"postbus"))) s.add_tokens(i - 1, i, Tag::Locatie, 3);
   }
   find_places(s, after_postcode);
 }
