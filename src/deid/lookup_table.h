@@ -6,7 +6,9 @@
 // it is used in memory, so loading maps the file read-only into memory and
 // checks it in one pass (header, checksum and used-slot count) before any
 // lookup; nothing is copied. A bit filter over the keys (an eighth of the
-// table's size, built at load) answers most lookups of absent keys.
+// table's size, built at load) answers most lookups of absent keys, and a
+// far smaller one over the keys of several words (flag::SEQUENCE) most
+// lookups of word pairs (find_sequence).
 //
 // Cache file layout (little-endian):
 //   offset 0   8 bytes  magic "CLDEIDLK"
