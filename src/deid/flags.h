@@ -42,6 +42,9 @@ inline constexpr Flags PREFIX_NAME = 1U << 24;
 // The key of two or more words (set on every such entry by the builder).
 inline constexpr Flags SEQUENCE = 1U << 25;
 
+// Every flag above.
+inline constexpr Flags ALL = (1U << 26) - 1;
+
 // Bits that make a one-word key a common-word ("whitelist") hit.
 inline constexpr Flags WHITELIST = COMMON | STOPWORD | MEDICAL;
 }  // namespace flag

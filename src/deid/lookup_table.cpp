@@ -43,7 +43,6 @@ struct Header {
   std::uint64_t reserved[2];
 };
 static_assert(sizeof(Header) == HEADER_SIZE);
-static_assert(sizeof(Slot) == 16);
 static_assert(std::endian::native == std::endian::little, "cache files are little-endian");
 
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& file) {
@@ -102,8 +101,8 @@ class FileBytes {
     if (size < HEADER_SIZE) fail("is beschadigd (te kort)", file);
     std::ifstream in(file, std::ios::binary);
     if (!in) fail("is niet leesbaar", file);
-    // Slots are read in place, so keep the buffer 16-byte aligned.
-    bytes->buffer_.resize((size + sizeof(Slot) - 1) / sizeof(Slot));
+    // Entries are read in place, so keep the buffer 8-byte aligned.
+    bytes->buffer_.resize((size + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t));
     in.read(reinterpret_cast<char*>(bytes->buffer_.data()), static_cast<std::streamsize>(size));
     if (!in) fail("is niet leesbaar", file);
     bytes->data_ = reinterpret_cast<const unsigned char*>(bytes->buffer_.data());
@@ -119,7 +118,7 @@ class FileBytes {
 #if CL_DEID_MMAP
   bool mapped_ = false;
 #else
-  std::vector<Slot> buffer_;
+  std::vector<std::uint64_t> buffer_;
 #endif
 };
 
@@ -136,53 +135,61 @@ LookupTable LookupTable::load(const std::filesystem::path& file) {
          file);
   }
   if (h.header_size != HEADER_SIZE || h.slot_count == 0 || !std::has_single_bit(h.slot_count) ||
-      h.slot_count > (1ULL << 28) || h.payload_bytes != h.slot_count * sizeof(Slot) ||
+      h.slot_count > (1ULL << 28) || h.payload_bytes != h.slot_count * sizeof(std::uint64_t) ||
       h.entry_count >= h.slot_count) {
     fail("is beschadigd (ongeldige kop)", file);
   }
   if (bytes->size() != HEADER_SIZE + h.payload_bytes) fail("is beschadigd (verkeerde grootte)", file);
-  const Slot* slots = reinterpret_cast<const Slot*>(bytes->data() + HEADER_SIZE);
+  const auto* entries = reinterpret_cast<const std::uint64_t*>(bytes->data() + HEADER_SIZE);
   // One pass: the checksum over the payload (as checksum_words computes it)
-  // and the number of used slots.
+  // and the number of used entries.
   std::uint64_t sum = HASH_SEED;
   std::size_t used = 0;
   for (std::size_t i = 0; i < h.slot_count; ++i) {
-    sum = (sum ^ slots[i].key) * 0x100000001b3ULL;
-    sum = (sum ^ slots[i].flags) * 0x100000001b3ULL;
-    used += slots[i].key != 0;
+    sum = (sum ^ entries[i]) * 0x100000001b3ULL;
+    used += entries[i] != 0;
   }
   if (sum != h.checksum) fail("is beschadigd (controlesom klopt niet)", file);
-  // A table without a free slot would make lookups of absent keys loop.
+  // A table without a free entry would make lookups of absent keys loop.
   if (used != h.entry_count) fail("is beschadigd (aantal items klopt niet)", file);
   LookupTable t;
-  t.slots_ = slots;
+  t.entries_ = entries;
   t.storage_ = std::move(bytes);
   t.mask_ = h.slot_count - 1;
-  t.entries_ = used;
+  t.used_ = used;
   t.build_filter();
   return t;
 }
 
 LookupTable LookupTable::build(std::span<const Slot> raw) {
-  std::vector<Slot> entries(raw.begin(), raw.end());
-  std::sort(entries.begin(), entries.end(), [](const Slot& a, const Slot& b) { return a.key < b.key; });
+  std::vector<Slot> merged(raw.begin(), raw.end());
+  std::sort(merged.begin(), merged.end(), [](const Slot& a, const Slot& b) { return a.key < b.key; });
   std::size_t unique = 0;
-  for (std::size_t i = 0; i < entries.size(); ++i) unique += i == 0 || entries[i].key != entries[i - 1].key;
-  std::uint64_t slots = 1024;
-  while (slots * 2 < unique * 3) slots *= 2;  // load factor at most 2/3
-  LookupTable t;
-  auto table = std::make_shared<std::vector<Slot>>(slots, Slot{});
-  std::vector<Slot>& v = *table;
-  t.mask_ = slots - 1;
-  for (const Slot& e : entries) {
-    const std::uint64_t key = e.key == 0 ? 1 : e.key;
-    std::uint64_t i = mix(key) & t.mask_;
-    while (v[i].key != 0 && v[i].key != key) i = (i + 1) & t.mask_;
-    if (v[i].key == 0) ++t.entries_;
-    v[i].key = key;
-    v[i].flags |= e.flags;
+  for (std::size_t i = 0; i < merged.size(); ++i) {
+    if (unique > 0 && merged[unique - 1].key == merged[i].key) {
+      merged[unique - 1].flags |= merged[i].flags;
+    } else {
+      merged[unique++] = merged[i];
+    }
   }
-  t.slots_ = v.data();
+  merged.resize(unique);
+  std::uint64_t capacity = 1024;
+  while (capacity * 2 < unique * 3) capacity *= 2;  // load factor at most 2/3
+  LookupTable t;
+  auto table = std::make_shared<std::vector<std::uint64_t>>(capacity, 0);
+  std::vector<std::uint64_t>& v = *table;
+  t.mask_ = capacity - 1;
+  for (const Slot& e : merged) {
+    const std::uint64_t m = mix(e.key == 0 ? 1 : e.key);
+    const std::uint64_t fp = fingerprint(m);
+    // Keys that share home slot and fingerprint cannot be told apart: their
+    // entry carries the flags of both.
+    std::uint64_t i = m & t.mask_;
+    while (v[i] != 0 && (v[i] >> FLAG_BITS) != fp) i = (i + 1) & t.mask_;
+    if (v[i] == 0) ++t.used_;
+    v[i] = (fp << FLAG_BITS) | (v[i] & FLAG_MASK) | (e.flags & FLAG_MASK);
+  }
+  t.entries_ = v.data();
   t.storage_ = std::move(table);
   t.build_filter();
   return t;
@@ -195,11 +202,13 @@ void LookupTable::build_filter() {
   std::vector<std::uint64_t>& f = *filter;
   std::vector<std::uint64_t> sequence_mixes;
   for (std::uint64_t i = 0; i < slot_count; ++i) {
-    if (slots_[i].key == 0) continue;
-    const std::uint64_t m = mix(slots_[i].key);
+    const std::uint64_t e = entries_[i];
+    if (e == 0) continue;
+    // The fingerprint holds bits 26..63 of the key's mix: all the filters use.
+    const std::uint64_t m = (e >> FLAG_BITS) << FLAG_BITS;
     const std::uint64_t b = (m >> 32) & (bits - 1);
     f[b >> 6] |= std::uint64_t{1} << (b & 63);
-    if (slots_[i].flags & flag::SEQUENCE) sequence_mixes.push_back(m);
+    if (e & flag::SEQUENCE) sequence_mixes.push_back(m);
   }
   filter_ = f.data();
   filter_mask_ = bits - 1;
@@ -219,13 +228,12 @@ void LookupTable::save(const std::filesystem::path& file) const {
   h.version = CACHE_VERSION;
   h.header_size = HEADER_SIZE;
   h.slot_count = slot_count();
-  h.entry_count = entries_;
-  h.payload_bytes = slot_count() * sizeof(Slot);
-  h.checksum = checksum_words(std::span<const std::uint64_t>(
-      reinterpret_cast<const std::uint64_t*>(slots_), slot_count() * 2));
+  h.entry_count = used_;
+  h.payload_bytes = slot_count() * sizeof(std::uint64_t);
+  h.checksum = checksum_words(std::span<const std::uint64_t>(entries_, slot_count()));
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(&h), HEADER_SIZE);
-  out.write(reinterpret_cast<const char*>(slots_),
+  out.write(reinterpret_cast<const char*>(entries_),
             static_cast<std::streamsize>(h.payload_bytes));
   out.flush();
   if (!out) throw text::FileSystemError("Kan cachebestand niet schrijven: " + file.string());

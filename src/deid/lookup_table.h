@@ -2,30 +2,33 @@
 //
 // The table maps the hash of a folded word sequence (see fold.h) to the
 // flags of that sequence (flags.h). It is an open-addressing hash table with
-// a power-of-two number of 16-byte slots, stored in the cache file exactly as
-// it is used in memory, so loading maps the file read-only into memory and
-// checks it in one pass (header, checksum and used-slot count) before any
-// lookup; nothing is copied. A bit filter over the keys (an eighth of the
-// table's size, built at load) answers most lookups of absent keys, and a
-// far smaller one over the keys of several words (flag::SEQUENCE) most
-// lookups of word pairs (find_sequence).
+// a power-of-two number of 8-byte entries: the 26 flag bits and a 38-bit
+// fingerprint of the key's mixed hash (the bits that do not pick its home
+// slot). Two keys can only be taken for each other when they share home
+// slot and fingerprint, about once in 2^58 for a pair of keys. The table is
+// stored in the cache file exactly as it is used in memory, so loading maps
+// the file read-only into memory and checks it in one pass (header, checksum
+// and used-entry count) before any lookup; nothing is copied. A bit filter
+// over the keys (a quarter of the table's size, built at load) answers most
+// lookups of absent keys, and a far smaller one over the keys of several
+// words (flag::SEQUENCE) most lookups of word pairs (find_sequence).
 //
 // Cache file layout (little-endian):
 //   offset 0   8 bytes  magic "CLDEIDLK"
 //   offset 8   u32      format version (CACHE_VERSION)
 //   offset 12  u32      header size (64)
-//   offset 16  u64      slot count (a power of two)
-//   offset 24  u64      entry count (used slots)
-//   offset 32  u64      payload size in bytes (slot count * 16)
+//   offset 16  u64      entry capacity (a power of two)
+//   offset 24  u64      entry count (used entries)
+//   offset 32  u64      payload size in bytes (capacity * 8)
 //   offset 40  u64      checksum of the payload (checksum_words)
 //   offset 48  16 bytes reserved (zero)
-//   offset 64  payload: slots of {u64 key, u64 flags}; key 0 marks a free slot
+//   offset 64  payload: u64 entries, fingerprint << 26 | flags; 0 is free
 //
 // `LookupTable::load` throws CacheError (first line: what is wrong, then the
 // path) for a missing, short, foreign, outdated or damaged file. A loaded
 // table is immutable; any thread may read it. Copies share the mapping (or
-// the slots of a built table). The cache file must not be truncated while a
-// table mapped from it is alive (replace it by renaming a new file instead).
+// the entries of a built table). The cache file must not be truncated while
+// a table mapped from it is alive (replace it by renaming a new file instead).
 #pragma once
 
 #include <cstdint>
@@ -40,11 +43,12 @@
 namespace deid {
 
 inline constexpr std::string_view CACHE_FILE_NAME = "deid_lookup.bin";
-inline constexpr std::uint32_t CACHE_VERSION = 3;
+inline constexpr std::uint32_t CACHE_VERSION = 4;
 
+// A (hash, flags) pair: the input of LookupTable::build.
 struct Slot {
   std::uint64_t key = 0;
-  std::uint64_t flags = 0;  // Flags, widened: the file keeps 16-byte slots
+  Flags flags = 0;
 };
 
 class LookupTable {
@@ -59,19 +63,17 @@ class LookupTable {
 
   // Flags of the sequence with hash `h` (0 when absent).
   [[nodiscard]] Flags find(std::uint64_t h) const {
-    if (slots_ == nullptr) return 0;
-    const std::uint64_t key = h == 0 ? 1 : h;
-    const std::uint64_t m = mix(key);
+    if (entries_ == nullptr) return 0;
+    const std::uint64_t m = mix(h == 0 ? 1 : h);
     // Most absent keys are answered by the small filter without touching
-    // the large slot array.
+    // the large entry array.
     const std::uint64_t b = (m >> 32) & filter_mask_;
     if (((filter_[b >> 6] >> (b & 63)) & 1U) == 0) return 0;
-    std::uint64_t i = m & mask_;
-    for (;;) {
-      const Slot& s = slots_[i];
-      if (s.key == key) return static_cast<Flags>(s.flags);
-      if (s.key == 0) return 0;
-      i = (i + 1) & mask_;
+    const std::uint64_t fp = fingerprint(m);
+    for (std::uint64_t i = m & mask_;; i = (i + 1) & mask_) {
+      const std::uint64_t e = entries_[i];
+      if ((e >> FLAG_BITS) == fp) return static_cast<Flags>(e & FLAG_MASK);
+      if (e == 0) return 0;
     }
   }
   // find(h) for the key of two or more words (hash_extend). Such keys are
@@ -79,23 +81,27 @@ class LookupTable {
   // the SEQUENCE entries, which stays in the processor's cache, answers
   // those without touching the large arrays.
   [[nodiscard]] Flags find_sequence(std::uint64_t h) const {
-    if (slots_ == nullptr) return 0;
+    if (entries_ == nullptr) return 0;
     const std::uint64_t m = mix(h == 0 ? 1 : h);
     const std::uint64_t want = sequence_bits(m);
     if ((sequence_filter_[(m >> 40) & sequence_mask_] & want) != want) return 0;
     return find(h);
   }
-  // Asks the processor to fetch the first slot that find(h) reads.
+  // Asks the processor to fetch the lines that find(h) reads first.
   void prefetch(std::uint64_t h) const {
-    if (slots_ == nullptr) return;
+    if (entries_ == nullptr) return;
     const std::uint64_t m = mix(h == 0 ? 1 : h);
     __builtin_prefetch(&filter_[((m >> 32) & filter_mask_) >> 6]);
-    __builtin_prefetch(&slots_[m & mask_]);
+    __builtin_prefetch(&entries_[m & mask_]);
   }
-  [[nodiscard]] std::size_t entry_count() const { return entries_; }
-  [[nodiscard]] std::size_t slot_count() const { return slots_ == nullptr ? 0 : mask_ + 1; }
+  [[nodiscard]] std::size_t entry_count() const { return used_; }
+  [[nodiscard]] std::size_t slot_count() const { return entries_ == nullptr ? 0 : mask_ + 1; }
 
  private:
+  static constexpr unsigned FLAG_BITS = 26;
+  static constexpr std::uint64_t FLAG_MASK = (std::uint64_t{1} << FLAG_BITS) - 1;
+  static_assert(flag::ALL <= FLAG_MASK, "every flag must fit in an entry");
+
   static std::uint64_t mix(std::uint64_t x) {
     x ^= x >> 31;
     x *= 0x7fb5d329728ea185ULL;
@@ -103,18 +109,24 @@ class LookupTable {
     x *= 0x81dadef4bc2dd44dULL;
     return x ^ (x >> 33);
   }
-  // Sets filter_ from the used slots: one bit per 2 bytes of slots, set
-  // for each key (bits 32 and up of its mix), so a clear bit proves a key
-  // absent. The filter is an eighth of the slot array and stays in cache.
-  // Also builds the sequence filter: two bits per SEQUENCE key in one
-  // 64-bit word, about 16 bits per key.
+  // Bits 26..63 of the mixed hash, never 0 (a free entry is 0). The home
+  // slot is taken from the low bits.
+  static std::uint64_t fingerprint(std::uint64_t m) {
+    const std::uint64_t fp = m >> FLAG_BITS;
+    return fp == 0 ? 1 : fp;
+  }
+  // Sets filter_ from the used entries: one bit per 4 bytes of entries,
+  // set for each key (bits 32 and up of its mix, which the fingerprint
+  // holds), so a clear bit proves a key absent. Also builds the sequence
+  // filter: two bits per SEQUENCE key in one 64-bit word, about 16 bits
+  // per key.
   void build_filter();
   static std::uint64_t sequence_bits(std::uint64_t m) {
-    return (std::uint64_t{1} << (m & 63)) | (std::uint64_t{1} << ((m >> 6) & 63));
+    return (std::uint64_t{1} << ((m >> 26) & 63)) | (std::uint64_t{1} << ((m >> 32) & 63));
   }
 
-  std::shared_ptr<const void> storage_;  // owns what slots_ points into
-  const Slot* slots_ = nullptr;
+  std::shared_ptr<const void> storage_;  // owns what entries_ points into
+  const std::uint64_t* entries_ = nullptr;
   std::uint64_t mask_ = 0;
   std::shared_ptr<const std::vector<std::uint64_t>> filter_storage_;
   const std::uint64_t* filter_ = nullptr;
@@ -122,7 +134,7 @@ class LookupTable {
   std::shared_ptr<const std::vector<std::uint64_t>> sequence_storage_;
   const std::uint64_t* sequence_filter_ = nullptr;
   std::uint64_t sequence_mask_ = 0;  // number of sequence filter words - 1
-  std::size_t entries_ = 0;
+  std::size_t used_ = 0;
 };
 
 }  // namespace deid
