@@ -9,7 +9,7 @@
 // stored in the cache file exactly as it is used in memory, so loading maps
 // the file read-only into memory and checks it in one pass (header, checksum
 // and used-entry count) before any lookup; nothing is copied. A bit filter
-// over the keys (a quarter of the table's size, built at load) answers most
+// over the keys (an eighth of the table's size, built at load) answers most
 // lookups of absent keys, and a far smaller one over the keys of several
 // words (flag::SEQUENCE) most lookups of word pairs (find_sequence).
 //
@@ -115,7 +115,7 @@ class LookupTable {
     const std::uint64_t fp = m >> FLAG_BITS;
     return fp == 0 ? 1 : fp;
   }
-  // Sets filter_ from the used entries: one bit per 4 bytes of entries,
+  // Sets filter_ from the used entries: eight bits per entry (one per byte),
   // set for each key (bits 32 and up of its mix, which the fingerprint
   // holds), so a clear bit proves a key absent. Also builds the sequence
   // filter: two bits per SEQUENCE key in one 64-bit word, about 16 bits
