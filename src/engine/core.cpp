@@ -71,7 +71,7 @@ void DeduceRedactor::grow(TagCodes& codes) {
 
 std::u32string_view DeduceRedactor::code_view(std::u32string_view tag, std::u32string_view text) {
   TagCodes& codes = codes_of(tag);
-  if (2 * (codes.pairs.size() + 1) > codes.table.size()) grow(codes);
+  if (2 * (codes.pairs + 1) > codes.table.size()) grow(codes);
   const std::uint32_t hash = hash_text(text);
   const std::size_t mask = codes.table.size() - 1;
   std::size_t i = hash & mask;
@@ -82,18 +82,34 @@ std::u32string_view DeduceRedactor::code_view(std::u32string_view tag, std::u32s
   }
   if (text.size() > UINT32_MAX) throw std::length_error("finding too long for a code");
   ++codes.counter;
+  ++codes.pairs;
   ++size_;
-  std::u32string& pair = codes.pairs.emplace_back();
-  pair.reserve(1 + text.size() + codes.prefix.size() + 8);
-  pair += U'\0';
-  pair += text;
-  pair += codes.prefix;
-  text::append_decimal(pair, codes.counter);
-  pair += U']';
-  const std::size_t code_size = pair.size() - 1 - text.size();
+  char32_t digits[24];
+  std::size_t n_digits = 0;
+  for (std::size_t n = codes.counter; n != 0; n /= 10) digits[n_digits++] = static_cast<char32_t>(U'0' + n % 10);
+  const std::size_t code_size = codes.prefix.size() + n_digits + 1;
+  // The code's length, the text, then the code: "[TAG-" n "]".
+  char32_t* pair = codes.chars.take(1 + text.size() + code_size);
   pair[0] = static_cast<char32_t>(code_size);
-  codes.table[i] = Slot{pair.data(), hash, static_cast<std::uint32_t>(text.size())};
-  return {pair.data() + 1 + text.size(), code_size};
+  char32_t* p = std::copy(text.begin(), text.end(), pair + 1);
+  p = std::copy(codes.prefix.begin(), codes.prefix.end(), p);
+  while (n_digits > 0) *p++ = digits[--n_digits];
+  *p = U']';
+  codes.table[i] = Slot{pair, hash, static_cast<std::uint32_t>(text.size())};
+  return {pair + 1 + text.size(), code_size};
+}
+
+char32_t* DeduceRedactor::CharArena::take(std::size_t n) {
+  if (n > left_) {
+    const std::size_t size = std::max<std::size_t>(n, 16384);
+    blocks_.push_back(std::make_unique_for_overwrite<char32_t[]>(size));
+    next_ = blocks_.back().get();
+    left_ = size;
+  }
+  char32_t* p = next_;
+  next_ += n;
+  left_ -= n;
+  return p;
 }
 
 void DeduceRedactor::prefetch(const deid::Annotation& a, bool text_too) const {

@@ -18,7 +18,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -66,11 +65,22 @@ class DeduceRedactor {
   [[nodiscard]] std::size_t size() const { return size_; }
 
  private:
+  // Characters that never move once written: blocks of at least 16,384
+  // code points, handed out front to back. Keeps each stored pair in one
+  // place without an allocation per pair.
+  class CharArena {
+   public:
+    char32_t* take(std::size_t n);
+
+   private:
+    std::vector<std::unique_ptr<char32_t[]>> blocks_;
+    char32_t* next_ = nullptr;
+    std::size_t left_ = 0;
+  };
   // One tag's codes in an open-addressing table. Each pair's text and code
-  // are kept together in one string that never changes or moves (a deque);
-  // a slot holds the text's hash and where that string's characters are, so
-  // a lookup touches one slot and, only when the hashes agree, the text,
-  // with the code right behind it.
+  // are kept together in the tag's arena; a slot holds the text's hash and
+  // where those characters are, so a lookup touches one slot and, only when
+  // the hashes agree, the text, with the code right behind it.
   struct Slot {
     // The code's length, then the text, then the code; nullptr: an empty slot.
     const char32_t* chars = nullptr;
@@ -82,7 +92,8 @@ class DeduceRedactor {
     std::u32string prefix;  // "[" + upper-case tag + "-"
     std::size_t counter = 0;
     std::vector<Slot> table;  // a power of two long, at most half full
-    std::deque<std::u32string> pairs;
+    std::size_t pairs = 0;    // used slots
+    CharArena chars;
   };
   static void grow(TagCodes& codes);
   // A hint to the cache: the home slot of `a`, or (`text_too`) the stored
