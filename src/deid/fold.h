@@ -20,10 +20,16 @@ std::u32string fold_word(std::u32string_view word);
 // Appends the folded form of `word` to `out` (cleared first).
 void fold_word_into(std::u32string_view word, std::u32string& out);
 
+// The parts of hash_step, for hashing a word's prefixes as they grow:
+// hash_step(h, w) == finish_hash(hash_char(...hash_char(h, w[0])..., w[n-1])).
+constexpr std::uint64_t hash_char(std::uint64_t h, char32_t c) {
+  return (h ^ static_cast<std::uint64_t>(c)) * 0x100000001b3ULL;
+}
+constexpr std::uint64_t finish_hash(std::uint64_t h) { return (h ^ 0x1FULL) * 0x100000001b3ULL; }  // word separator
+
 constexpr std::uint64_t hash_step(std::uint64_t h, std::u32string_view folded) {
-  constexpr std::uint64_t prime = 0x100000001b3ULL;
-  for (char32_t c : folded) h = (h ^ static_cast<std::uint64_t>(c)) * prime;
-  return (h ^ 0x1FULL) * prime;  // word separator
+  for (char32_t c : folded) h = hash_char(h, c);
+  return finish_hash(h);
 }
 
 constexpr std::uint64_t hash_word(std::u32string_view folded) { return hash_step(HASH_SEED, folded); }

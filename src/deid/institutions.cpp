@@ -149,9 +149,7 @@ std::size_t home_without_kind(const Scan& s, std::size_t i) {
   if (t.kind != TokenKind::Word || t.shape != Shape::Capitalized || s.has(i, flag::PLACE | NOT_PART | flag::FIRST_NAME)) {
     return i;
   }
-  std::u32string folded;
-  fold_word_into(s.tok_text(i), folded);
-  return home_ending(folded) ? i + 1 : i;
+  return home_ending(s.folded(i)) ? i + 1 : i;
 }
 
 }  // namespace

@@ -82,9 +82,7 @@ bool unknown_word(const Scan& s, std::size_t i) {
 }
 
 bool compound_word(const Scan& s, std::size_t i) {
-  std::u32string folded;
-  fold_word_into(s.tok_text(i), folded);
-  const std::u32string_view f = folded;
+  const std::u32string_view f = s.folded(i);
   const auto common = [&](std::u32string_view w) { return (s.find(hash_word(w)) & flag::COMMON) != 0; };
   for (std::size_t k = 4; k + 4 <= f.size(); ++k) {
     if (!common(f.substr(k))) continue;
@@ -94,14 +92,17 @@ bool compound_word(const Scan& s, std::size_t i) {
 }
 
 bool medical_compound(const Scan& s, std::size_t i) {
-  std::u32string folded;
-  fold_word_into(s.tok_text(i), folded);
-  const std::u32string_view f = folded;
-  for (std::size_t k = 4; k + 4 <= f.size(); ++k) {
-    if ((s.find(hash_word(f.substr(0, k))) & flag::MEDICAL) &&
+  const std::u32string_view f = s.folded(i);
+  if (f.size() < 8) return false;
+  // The hash of each prefix grows with it (hash_step over its characters);
+  // the rest is hashed only behind a medical prefix.
+  std::uint64_t state = HASH_SEED;
+  for (std::size_t k = 0; k + 4 <= f.size(); ++k) {
+    if (k >= 4 && (s.find(finish_hash(state)) & flag::MEDICAL) &&
         (s.find(hash_word(f.substr(k))) & (flag::COMMON | flag::MEDICAL))) {
       return true;
     }
+    state = hash_char(state, f[k]);
   }
   return false;
 }
@@ -110,8 +111,7 @@ bool medical_word(const Scan& s, std::size_t i) {
   if (s.is(i + 1, W(U"van")) && cap(s, i + 2)) return true;
   static constexpr std::u32string_view endings[] = {U"itis", U"ose", U"oom", U"pathie", U"emie", U"algie",
                                                     U"ectomie", U"plegie", U"parese", U"trofie", U"plasie", U"cele"};
-  std::u32string folded;
-  fold_word_into(s.tok_text(i), folded);
+  const std::u32string_view folded = s.folded(i);
   for (std::u32string_view e : endings) {
     if (folded.size() > e.size() + 2 && std::u32string_view(folded).substr(folded.size() - e.size()) == e) return true;
   }

@@ -90,6 +90,11 @@ struct Scan {
   // Looks up the flags of every token (but protected runs) and sets the
   // class bits from the tokens and their flags.
   void prepare();
+  // The folded text of token i (fold.h), valid until the next call.
+  [[nodiscard]] std::u32string_view folded(std::size_t i) const {
+    fold_word_into(tok_text(i), fold_scratch_);
+    return fold_scratch_;
+  }
   // The first token at or after i in one of the classes of `mask`, or size().
   [[nodiscard]] std::size_t next(std::size_t i, std::uint16_t mask) const {
     const std::size_t n = toks.size();
@@ -137,6 +142,7 @@ struct Scan {
  private:
   static constexpr std::size_t MEMO_SIZE = 4096;
   mutable std::vector<Slot> memo_ = std::vector<Slot>(MEMO_SIZE);
+  mutable std::u32string fold_scratch_;
   // Word w of the union of the classes in `mask`.
   [[nodiscard]] std::uint64_t class_word(std::size_t w, std::uint16_t mask) const {
     std::uint64_t bits = 0;
