@@ -8,6 +8,8 @@
 // A place counts when it is capitalised and no ordinary word, name or other
 // list word; otherwise (and for minor geographic names) only after a place
 // preposition ("in", "te", "uit", "woonachtig") or right after a postcode.
+#include <array>
+#include <bit>
 #include <optional>
 #include <string>
 
@@ -48,24 +50,26 @@ bool ends_with_folded(std::u32string_view w, std::u32string_view suffix) {
   return true;
 }
 
-// Bit (c - 'a') set for each letter c that ends one of `suffixes`.
+// For each letter a..z, bit k set when suffixes[k] ends in that letter.
 template <std::size_t N>
-constexpr std::uint32_t last_letters(const std::u32string_view (&suffixes)[N]) {
-  std::uint32_t mask = 0;
-  for (std::u32string_view s : suffixes) mask |= 1U << (s.back() - U'a');
-  return mask;
+constexpr std::array<std::uint32_t, 26> by_last_letter(const std::u32string_view (&suffixes)[N]) {
+  static_assert(N <= 32);
+  std::array<std::uint32_t, 26> table{};
+  for (std::size_t k = 0; k < N; ++k) table[suffixes[k].back() - U'a'] |= 1U << k;
+  return table;
 }
 
-// Whether `w` ends in one of `suffixes`; most words are ruled out by their
-// last letter alone.
+// Whether `w` ends in one of `suffixes` (with at least `min_extra` letters
+// before it); only the suffixes that end in w's last letter are compared.
 template <std::size_t N>
-bool ends_with_any(std::u32string_view w, const std::u32string_view (&suffixes)[N], std::uint32_t last,
-                   std::size_t min_extra = 0) {
+bool ends_with_any(std::u32string_view w, const std::u32string_view (&suffixes)[N],
+                   const std::array<std::uint32_t, 26>& by_last, std::size_t min_extra = 0) {
   if (w.empty()) return false;
   char32_t c = w.back();
   if (c >= U'A' && c <= U'Z') c += 32;
-  if (c < U'a' || c > U'z' || ((last >> (c - U'a')) & 1U) == 0) return false;
-  for (std::u32string_view s : suffixes) {
+  if (c < U'a' || c > U'z') return false;
+  for (std::uint32_t m = by_last[c - U'a']; m != 0; m &= m - 1) {
+    const std::u32string_view s = suffixes[std::countr_zero(m)];
     if (w.size() >= s.size() + min_extra && ends_with_folded(w, s)) return true;
   }
   return false;
@@ -80,14 +84,14 @@ constexpr std::u32string_view STRONG_STREET_WORDS[] = {U"straat", U"laan", U"weg
                                                        U"steeg", U"dijk", U"straatweg", U"plantsoen"};
 
 bool ends_with_street_word(std::u32string_view w) {
-  static constexpr std::uint32_t last = last_letters(STREET_WORDS);
-  return ends_with_any(w, STREET_WORDS, last);
+  static constexpr auto by_last = by_last_letter(STREET_WORDS);
+  return ends_with_any(w, STREET_WORDS, by_last);
 }
 
 // A word that ends in a street word with at least three letters before it.
 bool strong_street_word(std::u32string_view folded_tail) {
-  static constexpr std::uint32_t last = last_letters(STRONG_STREET_WORDS);
-  return ends_with_any(folded_tail, STRONG_STREET_WORDS, last, 3);
+  static constexpr auto by_last = by_last_letter(STRONG_STREET_WORDS);
+  return ends_with_any(folded_tail, STRONG_STREET_WORDS, by_last, 3);
 }
 
 // End of the house number after `pos`, or 0.
