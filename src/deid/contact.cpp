@@ -5,6 +5,7 @@
 // or " - ", and the area code may stand in brackets, as may the "(0)" after
 // +31. A national number has 10 digits; 0800 and 0900 numbers have 8 to 11;
 // +31/0031 numbers have 9 digits after the country code.
+#include <algorithm>
 #include <string>
 
 #include "deid/detectors.h"
@@ -122,6 +123,23 @@ const text::Regex& url_re() {
   return re;
 }
 
+// A web address without a scheme ends in a known top-level domain, a
+// whole token in the run of words, full stops and hyphens glued to token i.
+bool may_be_domain(const Scan& s, std::size_t i) {
+  static constexpr std::uint64_t tlds[] = {W(U"nl"),   W(U"com"),    W(U"org"),  W(U"net"),       W(U"eu"),
+                                           W(U"be"),   W(U"de"),     W(U"info"), W(U"nu"),        W(U"io"),
+                                           W(U"uk"),   W(U"fr"),     W(U"health"), W(U"care"),    W(U"zorg"),
+                                           W(U"amsterdam"), W(U"frl")};
+  for (std::size_t j = i + 1; j < s.size() && s.glued(j); ++j) {
+    if (s.toks[j].is_alnum()) {
+      if (std::find(std::begin(tlds), std::end(tlds), s.toks[j].hash) != std::end(tlds)) return true;
+    } else if (!s.punct(j, U'.') && !s.punct(j, U'-')) {
+      return false;
+    }
+  }
+  return false;
+}
+
 // "goed.De" or "gezien.nu": two ordinary words with a full stop and no space
 // (a typing slip), not a web address.
 bool bare_word_dot_word(const Scan& s, std::size_t i, std::size_t end) {
@@ -177,7 +195,7 @@ void find_urls(Scan& s) {
     }
     const bool schemed = s.is(i, W(U"http")) || s.is(i, W(U"https")) || s.is(i, W(U"www")) ||
                          s.is(i, W(U"ftp"));
-    if (!schemed && !(s.punct(i + 1, U'.') && s.glued(i + 1) && s.glued(i + 2))) continue;
+    if (!schemed && !(s.punct(i + 1, U'.') && s.glued(i + 1) && s.glued(i + 2) && may_be_domain(s, i))) continue;
     if (auto m = url_re().match_at(s.text, t.start)) {
       // Not the domain part of an e-mail address.
       if (m->end < s.text.size() && s.text[m->end] == U'@') continue;

@@ -83,17 +83,29 @@ bool id_keyword_before(const Scan& s, std::size_t i) {
   return s.has(j - 1, flag::ID_KEYWORD);
 }
 
-void find_bsn(Scan& s, std::size_t i, std::vector<bool>& taken) {
+// The digit groups of a BSN: 9, 4.2.3, 3 3 3, 4 2 3, 2 2 2 3, 3-2-4 or
+// 3.3.3. Number token i, the separator after it and the next group must
+// fit one of them before the pattern is worth running.
+bool may_be_bsn(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
-  if (t.size() != 9 && !(t.size() >= 2 && t.size() <= 4 && t.end < s.text.size() &&
-                         (s.text[t.end] == U'.' || s.text[t.end] == U' ' || s.text[t.end] == U'-'))) {
-    return;
+  if (t.size() == 9) return true;
+  if (t.end + 1 >= s.text.size()) return false;
+  const char32_t sep = s.text[t.end];
+  const std::size_t j = sep == U' ' ? i + 1 : i + 2;  // the group after the separator
+  if (j >= s.size() || s.toks[j].kind != TokenKind::Number || s.toks[j].start != t.end + 1) return false;
+  const std::size_t a = t.size();
+  const std::size_t b = s.toks[j].size();
+  switch (sep) {
+    case U'.': return (a == 4 && b == 2) || (a == 3 && b == 3);
+    case U' ': return (a == 4 && b == 2) || (a == 3 && b == 3) || (a == 2 && b == 2);
+    case U'-': return a == 3 && b == 2;
+    default: return false;
   }
-  // A grouped number goes on with a digit after the separator.
-  if (t.size() != 9 && (t.end + 1 >= s.text.size() || (s.text[t.end + 1] < 0x80 && !digit(s.text[t.end + 1])))) {
-    return;
-  }
-  auto m = bsn_re().match_at(s.text, t.start);
+}
+
+void find_bsn(Scan& s, std::size_t i, std::vector<bool>& taken) {
+  if (!may_be_bsn(s, i)) return;
+  auto m = bsn_re().match_at(s.text, s.toks[i].start);
   if (!m) return;
   std::u32string digits;
   for (std::size_t p = m->start; p < m->end; ++p) {
