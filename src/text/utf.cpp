@@ -3,116 +3,76 @@
 #include <cstdint>
 
 #include "text/errors.h"
+#include "text/utf8_core.h"
 
 namespace text {
 namespace {
 
-// Decodes one sequence starting at bytes[i]. On success stores the code point
-// and returns the sequence length; on failure returns 0 and stores in `bad`
-// the length of the maximal ill-formed subpart (at least 1).
-std::size_t decode_one(std::string_view bytes, std::size_t i, char32_t& out, std::size_t& bad) {
-  const auto b0 = static_cast<unsigned char>(bytes[i]);
-  if (b0 < 0x80) {
-    out = b0;
-    return 1;
-  }
-  std::size_t need;
-  char32_t cp;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    need = 1;
-    cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    need = 2;
-    cp = b0 & 0x0F;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED) hi = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    need = 3;
-    cp = b0 & 0x07;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    bad = 1;
-    return 0;
-  }
-  std::size_t j = 1;
-  for (; j <= need; ++j) {
-    if (i + j >= bytes.size()) {
-      bad = j;
-      return 0;
+const unsigned char* bytes_of(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+// Decodes `bytes` into `out` (sized for the worst case, then trimmed). An
+// ill-formed subpart at position i goes to on_bad(i, bad, o), which returns
+// where writing goes on.
+template <typename OnBad>
+void decode_into(std::string_view bytes, std::u32string& out, OnBad on_bad) {
+  const unsigned char* p = bytes_of(bytes);
+  const std::size_t n = bytes.size();
+  out.resize(n);
+  char32_t* o = out.data();
+  std::size_t i = 0;
+  while (i < n) {
+    const std::size_t run = utf8::copy_ascii(p + i, n - i, o);
+    o += run;
+    i += run;
+    if (i >= n) break;
+    char32_t c = 0;
+    std::size_t len = i + 4 <= n ? utf8::sequence(p + i, c) : 0;
+    std::size_t bad = 0;
+    if (len == 0) len = utf8::decode_one(p, n, i, c, bad);
+    if (len == 0) {
+      o = on_bad(i, o);
+      i += bad;
+    } else {
+      *o++ = c;
+      i += len;
     }
-    const auto b = static_cast<unsigned char>(bytes[i + j]);
-    const unsigned char l = (j == 1) ? lo : 0x80;
-    const unsigned char h = (j == 1) ? hi : 0xBF;
-    if (b < l || b > h) {
-      bad = j;
-      return 0;
-    }
-    cp = (cp << 6) | (b & 0x3F);
   }
-  out = cp;
-  return need + 1;
+  out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 }  // namespace
 
 std::u32string utf8_to_u32(std::string_view bytes) {
   std::u32string out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    // ASCII fast path.
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b < 0x80) {
-      out.push_back(b);
-      ++i;
-      continue;
-    }
-    char32_t c;
-    std::size_t bad = 0;
-    const std::size_t n = decode_one(bytes, i, c, bad);
-    if (n == 0) {
-      out.push_back(REPLACEMENT_CHARACTER);
-      i += bad;
-    } else {
-      out.push_back(c);
-      i += n;
-    }
-  }
+  decode_into(bytes, out, [](std::size_t, char32_t* o) {
+    *o = REPLACEMENT_CHARACTER;
+    return o + 1;
+  });
   return out;
 }
 
 std::u32string utf8_to_u32_strict(std::string_view bytes) {
   std::u32string out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    char32_t c;
-    std::size_t bad = 0;
-    const std::size_t n = decode_one(bytes, i, c, bad);
-    if (n == 0) {
-      throw DecodeError("'utf-8' codec can't decode byte at position " + std::to_string(i) +
-                        ": invalid or truncated sequence");
-    }
-    out.push_back(c);
-    i += n;
-  }
+  decode_into(bytes, out, [](std::size_t at, char32_t*) -> char32_t* {
+    throw DecodeError("'utf-8' codec can't decode byte at position " + std::to_string(at) +
+                      ": invalid or truncated sequence");
+  });
   return out;
 }
 
 bool is_valid_utf8(std::string_view bytes) {
+  const unsigned char* p = bytes_of(bytes);
+  const std::size_t n = bytes.size();
   std::size_t i = 0;
-  while (i < bytes.size()) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    char32_t c;
+  while (i < n) {
+    i += utf8::skip_ascii(p + i, n - i);
+    if (i >= n) break;
+    char32_t c = 0;
     std::size_t bad = 0;
-    const std::size_t n = decode_one(bytes, i, c, bad);
-    if (n == 0) return false;
-    i += n;
+    std::size_t len = i + 4 <= n ? utf8::sequence(p + i, c) : 0;
+    if (len == 0) len = utf8::decode_one(p, n, i, c, bad);
+    if (len == 0) return false;
+    i += len;
   }
   return true;
 }

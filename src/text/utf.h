@@ -2,7 +2,8 @@
 //
 // Inside, text is std::u32string (one element per code point); files, JSON,
 // command lines and Qt get UTF-8. These converters work on whole strings; the
-// incremental, strict and replacing codecs for input files live in io/.
+// incremental, strict and replacing codecs for input files live in io/. Both
+// decode through the same core (text/utf8_core.h).
 #pragma once
 
 #include <string>
