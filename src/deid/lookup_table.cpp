@@ -130,9 +130,12 @@ LookupTable LookupTable::load(const std::filesystem::path& file) {
   std::memcpy(&h, bytes->data(), HEADER_SIZE);
   if (std::memcmp(h.magic, MAGIC, sizeof MAGIC) != 0) fail("is geen cachebestand", file);
   if (h.version != CACHE_VERSION) {
-    fail("heeft versie " + std::to_string(h.version) + ", verwacht " +
-             std::to_string(CACHE_VERSION),
-         file);
+    // A per-user copy seeded by an earlier version of the program is never
+    // seeded again while its marker is there: the one line that the user
+    // sees says which folder to remove.
+    throw CacheError("De-identificatiecache hoort bij een andere programmaversie (versie " +
+                     std::to_string(h.version) + ", verwacht " + std::to_string(CACHE_VERSION) +
+                     "); verwijder de map en start opnieuw: " + file.parent_path().parent_path().string());
   }
   if (h.header_size != HEADER_SIZE || h.slot_count == 0 || !std::has_single_bit(h.slot_count) ||
       h.slot_count > (1ULL << 28) || h.payload_bytes != h.slot_count * sizeof(std::uint64_t) ||

@@ -84,8 +84,15 @@ TEST_F(CacheFile, ErrorsNameTheProblemAndThePath) {
     }
     const std::string line = first_line_of_error();
     EXPECT_NE(line.find(c.expected), std::string::npos) << c.name << ": " << line;
-    EXPECT_NE(line.find(file().string()), std::string::npos) << c.name << ": " << line;
+    EXPECT_NE(line.find(dir_.string()), std::string::npos) << c.name << ": " << line;
   }
+}
+
+TEST_F(CacheFile, AnOutdatedCacheSaysWhichFolderToRemove) {
+  patch(8, 0x01);  // format version 1, from an earlier program
+  EXPECT_EQ(first_line_of_error(),
+            "De-identificatiecache hoort bij een andere programmaversie (versie 1, verwacht " +
+                std::to_string(deid::CACHE_VERSION) + "); verwijder de map en start opnieuw: " + dir_.string());
 }
 
 }  // namespace
