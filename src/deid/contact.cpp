@@ -195,7 +195,7 @@ void find_urls(Scan& s) {
     }
     const bool schemed = s.is(i, W(U"http")) || s.is(i, W(U"https")) || s.is(i, W(U"www")) ||
                          s.is(i, W(U"ftp"));
-    if (!schemed && !(s.punct(i + 1, U'.') && s.glued(i + 1) && s.glued(i + 2) && may_be_domain(s, i))) continue;
+    if (!schemed && !may_be_domain(s, i)) continue;
     if (auto m = url_re().match_at(s.text, t.start)) {
       // Not the domain part of an e-mail address.
       if (m->end < s.text.size() && s.text[m->end] == U'@') continue;

@@ -53,7 +53,8 @@ inline constexpr std::uint16_t MONTH = 1U << 5;        // a word with flag::MONT
 inline constexpr std::uint16_t MARK = 1U << 6;         // one of the punctuation marks @ + ( ' ’
 inline constexpr std::uint16_t STREETISH = 1U << 7;    // a token with flag::STREET or flag::PREFIX_STREET
 // A word or number that may open a web address: http, https, www or ftp,
-// or one with a full stop and another token glued after it ("zorg.nl").
+// or one with a full stop and another token glued after it, perhaps past
+// hyphenated parts ("zorg.nl", "zorg-groep.nl").
 inline constexpr std::uint16_t URL_START = 1U << 8;
 inline constexpr std::uint16_t ID_NEAR = 1U << 9;  // one of the four tokens after a flag::ID_KEYWORD word
 inline constexpr std::size_t COUNT = 10;

@@ -49,6 +49,7 @@ const Case POSITIVE[] = {
     {"email", "mail naar j.jansen@zorg.nl vandaag", {"emailadres:j.jansen@zorg.nl"}},
     {"url_scheme", "zie https://www.zorg.nl/a?b=1.", {"url:https://www.zorg.nl/a?b=1"}},
     {"url_bare", "zie thuisarts.nl/rugpijn voor info", {"url:thuisarts.nl/rugpijn"}},
+    {"url_bare_hyphenated", "zie zorg-groep.nl of de-linde.nl.", {"url:zorg-groep.nl", "url:de-linde.nl"}},
     // identifiers
     {"bsn_plain", "BSN 123456782 bekend", {"bsn:123456782"}},
     {"bsn_dots", "nummer 1234.56.782 bekend", {"bsn:1234.56.782"}},
