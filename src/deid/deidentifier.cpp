@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "deid/detectors.h"
-#include "deid/fold.h"
 #include "deid/lookup_table.h"
 #include "deid/lookups.h"
 #include "deid/resolve.h"

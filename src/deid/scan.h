@@ -78,15 +78,11 @@ struct Scan {
   // table->find(h) through a small direct-mapped memo: a text repeats its
   // words, and the table is far larger than the processor caches.
   [[nodiscard]] Flags find(std::uint64_t h) const {
-    Slot& m = memo_[h & (MEMO_SIZE - 1)];
-    if (m.key != h || h == 0) m = Slot{h, table->find(h)};
-    return static_cast<Flags>(m.flags);
+    return memoized(h, [&] { return table->find(h); });
   }
   // find() for the key of a word sequence (see LookupTable::find_sequence).
   [[nodiscard]] Flags find_sequence(std::uint64_t h) const {
-    Slot& m = memo_[h & (MEMO_SIZE - 1)];
-    if (m.key != h || h == 0) m = Slot{h, table->find_sequence(h)};
-    return static_cast<Flags>(m.flags);
+    return memoized(h, [&] { return table->find_sequence(h); });
   }
   // Looks up the flags of every token (but protected runs) and sets the
   // class bits from the tokens and their flags.
@@ -144,6 +140,13 @@ struct Scan {
   static constexpr std::size_t MEMO_SIZE = 4096;
   mutable std::vector<Slot> memo_ = std::vector<Slot>(MEMO_SIZE);
   mutable std::u32string fold_scratch_;
+  // The memo's entry for h, filled by `lookup` when it holds another key.
+  template <typename Lookup>
+  [[nodiscard]] Flags memoized(std::uint64_t h, Lookup lookup) const {
+    Slot& m = memo_[h & (MEMO_SIZE - 1)];
+    if (m.key != h || h == 0) m = Slot{h, lookup()};
+    return m.flags;
+  }
   // Word w of the union of the classes in `mask`.
   [[nodiscard]] std::uint64_t class_word(std::size_t w, std::uint16_t mask) const {
     std::uint64_t bits = 0;
