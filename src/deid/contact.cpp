@@ -193,8 +193,7 @@ void find_urls(Scan& s) {
                        s.punct(i - 1, U'/') || s.punct(i - 1, U'-') || s.punct(i - 1, U'_'))) {
       continue;
     }
-    const bool schemed = s.is(i, W(U"http")) || s.is(i, W(U"https")) || s.is(i, W(U"www")) ||
-                         s.is(i, W(U"ftp"));
+    const bool schemed = url_scheme(t);
     if (!schemed && !may_be_domain(s, i)) continue;
     if (auto m = url_re().match_at(s.text, t.start)) {
       // Not the domain part of an e-mail address.

@@ -55,17 +55,11 @@ void Scan::prepare() {
       }
       if (t.is_alnum()) {
         if (c >= U'0' && c <= U'9') k |= cls::DIGIT_FIRST;
-        const bool schemed = t.size() >= 3 && t.size() <= 5 &&
-                             (t.hash == W(U"http") || t.hash == W(U"https") || t.hash == W(U"www") || t.hash == W(U"ftp"));
         // Glued hyphenated parts ("zorg-groep"), then a full stop and more.
-        auto glued_mark = [&](std::size_t j, char32_t mark) {
-          return j + 1 < n && toks[j].kind == TokenKind::Punct && text[toks[j].start] == mark &&
-                 !toks[j].space_before && !toks[j + 1].space_before;
-        };
+        auto glued_mark = [&](std::size_t j, char32_t mark) { return punct(j, mark) && glued(j) && glued(j + 1); };
         std::size_t j = i + 1;
         while (glued_mark(j, U'-') && toks[j + 1].is_alnum()) j += 2;
-        const bool dotted = glued_mark(j, U'.');
-        if (schemed || dotted) k |= cls::URL_START;
+        if (url_scheme(t) || glued_mark(j, U'.')) k |= cls::URL_START;
       }
       if (t.flags & (flag::STREET | flag::PREFIX_STREET)) k |= cls::STREETISH;
       if (id_near > 0) {

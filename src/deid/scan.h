@@ -64,6 +64,11 @@ inline constexpr std::size_t COUNT = 10;
 // Tok::hash.
 consteval std::uint64_t W(std::u32string_view folded) { return hash_word(folded); }
 
+// Token t is http, https, www or ftp (any case): the start of a web address.
+inline bool url_scheme(const Tok& t) {
+  return t.hash == W(U"http") || t.hash == W(U"https") || t.hash == W(U"www") || t.hash == W(U"ftp");
+}
+
 struct Scan {
   std::u32string_view text;
   std::vector<Tok> toks;

@@ -26,9 +26,8 @@ void decode_into(std::string_view bytes, std::u32string& out, OnBad on_bad) {
     i += run;
     if (i >= n) break;
     char32_t c = 0;
-    std::size_t len = i + 4 <= n ? utf8::sequence(p + i, c) : 0;
     std::size_t bad = 0;
-    if (len == 0) len = utf8::decode_one(p, n, i, c, bad);
+    const std::size_t len = utf8::decode_at(p, n, i, c, bad);
     if (len == 0) {
       o = on_bad(i, o);
       i += bad;
@@ -69,8 +68,7 @@ bool is_valid_utf8(std::string_view bytes) {
     if (i >= n) break;
     char32_t c = 0;
     std::size_t bad = 0;
-    std::size_t len = i + 4 <= n ? utf8::sequence(p + i, c) : 0;
-    if (len == 0) len = utf8::decode_one(p, n, i, c, bad);
+    const std::size_t len = utf8::decode_at(p, n, i, c, bad);
     if (len == 0) return false;
     i += len;
   }

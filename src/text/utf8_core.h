@@ -165,4 +165,14 @@ inline std::size_t decode_one(const unsigned char* p, std::size_t n, std::size_t
   return need + 1;
 }
 
+// The sequence at p[i] (not ASCII) of p[0..n): the whole-sequence fast path
+// where four bytes are readable, else decode_one. Same results as decode_one.
+inline std::size_t decode_at(const unsigned char* p, std::size_t n, std::size_t i, char32_t& out,
+                             std::size_t& bad) {
+  if (i + 4 <= n) {
+    if (const std::size_t len = sequence(p + i, out)) return len;
+  }
+  return decode_one(p, n, i, out, bad);
+}
+
 }  // namespace text::utf8
