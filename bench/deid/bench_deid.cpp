@@ -12,8 +12,8 @@
 // best of several rounds, by wall-clock time and by the thread's processor
 // time (the latter is less disturbed by other work on a shared machine).
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
   std::printf("deidentify        %6.1f MB/s    %6.1f MB/s\n", mb / best_lib, mb / cpu_lib);
   std::printf("library/baseline  %6.3f         %6.3f  (speed ratio)\n", best_base / best_lib,
               cpu_base / cpu_lib);
-  std::printf("vs 0.2 MB/s       %6.0fx        %6.0fx\n", (mb / best_lib) / 0.2, (mb / cpu_lib) / 0.2);
+  std::printf("vs 0.2 MB/s       %6.0fx        %6.0fx\n", (mb / best_lib) / 0.2,
+              (mb / cpu_lib) / 0.2);
   return sink == 0 ? 1 : 0;
 }

@@ -37,12 +37,12 @@ double seconds_since(Clock::time_point t) {
 // code tables of a run grow with the number of distinct findings, not with
 // the size of the file.
 int write_notes(const char* path, double megabytes) {
-  static const std::vector<std::string> first = {"Anna", "Pieter", "Fatima", "Johan", "Sanne",
-                                                 "Mohamed", "Eva", "Kees", "Lotte", "Daan"};
-  static const std::vector<std::string> last = {"Jansen", "de Vries", "van den Berg", "Bakker",
-                                                "El Amrani", "Visser", "Smit", "de Jong"};
-  static const std::vector<std::string> place = {"Utrecht", "Amersfoort", "Zwolle", "Leiden",
-                                                 "Groningen", "Tilburg", "Deventer"};
+  static const std::vector<std::string> first = {"Anna",    "Pieter", "Fatima", "Johan", "Sanne",
+                                                 "Mohamed", "Eva",    "Kees",   "Lotte", "Daan"};
+  static const std::vector<std::string> last = {"Jansen",    "de Vries", "van den Berg", "Bakker",
+                                                "El Amrani", "Visser",   "Smit",         "de Jong"};
+  static const std::vector<std::string> place = {"Utrecht",   "Amersfoort", "Zwolle",  "Leiden",
+                                                 "Groningen", "Tilburg",    "Deventer"};
   static const std::vector<std::string> month = {"januari", "maart", "mei", "juli", "oktober"};
   std::mt19937 rng(12345);
   const auto pick = [&rng](const std::vector<std::string>& v) { return v[rng() % v.size()]; };
@@ -51,12 +51,16 @@ int write_notes(const char* path, double megabytes) {
   std::uint64_t written = 0;
   std::string note;
   while (written < target) {
-    note = "Rapportage " + std::to_string(1 + rng() % 28) + " " + pick(month) + " 2023: " +
-           "mevrouw " + pick(first) + " " + pick(last) + " (" + std::to_string(60 + rng() % 35) +
-           " jaar) uit " + pick(place) + " had een rustige nacht. Medicatie volgens schema, "
+    note = "Rapportage " + std::to_string(1 + rng() % 28) + " " + pick(month) +
+           " 2023: " + "mevrouw " + pick(first) + " " + pick(last) + " (" +
+           std::to_string(60 + rng() % 35) + " jaar) uit " + pick(place) +
+           " had een rustige nacht. Medicatie volgens schema, "
            "bloeddruk gemeten en genoteerd. Dochter belde vanaf 06-" +
-           std::to_string(10000000 + (rng() % 500) * 179317) + " en komt morgen op bezoek.\n"
-           "Overleg met collega " + pick(first) + " over de wondzorg; verband verwisseld, "
+           std::to_string(10000000 + (rng() % 500) * 179317) +
+           " en komt morgen op bezoek.\n"
+           "Overleg met collega " +
+           pick(first) +
+           " over de wondzorg; verband verwisseld, "
            "wond ziet er schoon uit. Cliënt at goed en heeft gewandeld in de tuin.\n";
     out << note;
     written += note.size();

@@ -9,9 +9,9 @@
 // round of each counts.
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -39,37 +39,49 @@ double cpu_seconds() {
 }
 
 const std::vector<std::string> GIVEN = {
-    "Lotte", "Bram",  "Noor",   "Teun",  "Sanne", "Ruud",   "Anna",    "Pieter", "Femke",
-    "Joost", "Ilse",  "Daan",   "Eva",   "Sem",   "Julia",  "Lucas",   "Emma",   "Finn",
-    "Tess",  "Milan", "Sophie", "Levi",  "Zoë",   "Thijs",  "Fleur",   "Jesse",  "Roos",
-    "Bas",   "Koen",  "Lieke",  "Mees",  "Noah",  "Isa",    "Luuk",    "Floor",  "Stijn",
-    "Nina",  "Iris",  "Merel",  "Rik",   "Gijs",  "Esmée",  "Hanneke", "Wouter", "Anne-Marie"};
-const std::vector<std::string> PARTICLES = {"", "", "", "", "van ", "de ", "van der ", "ter ", "in 't "};
+    "Lotte", "Bram",  "Noor",   "Teun", "Sanne", "Ruud",  "Anna",    "Pieter", "Femke",
+    "Joost", "Ilse",  "Daan",   "Eva",  "Sem",   "Julia", "Lucas",   "Emma",   "Finn",
+    "Tess",  "Milan", "Sophie", "Levi", "Zoë",   "Thijs", "Fleur",   "Jesse",  "Roos",
+    "Bas",   "Koen",  "Lieke",  "Mees", "Noah",  "Isa",   "Luuk",    "Floor",  "Stijn",
+    "Nina",  "Iris",  "Merel",  "Rik",  "Gijs",  "Esmée", "Hanneke", "Wouter", "Anne-Marie"};
+const std::vector<std::string> PARTICLES = {"",    "",         "",     "",      "van ",
+                                            "de ", "van der ", "ter ", "in 't "};
 const std::vector<std::string> HEADS = {"Brak", "Verm", "Dals", "Oud", "Hov",  "Jans", "Bakk",
                                         "Vis",  "Mul",  "Dijk", "Bos", "Hend", "Kok",  "Ber",
                                         "Dek",  "Bru",  "Haa",  "Kui", "Vel",  "Zand", "Gro"};
-const std::vector<std::string> TAILS = {"el",  "eij",  "em",   "hof", "en",   "sen", "er",
-                                        "ker", "stra", "riks", "man", "ijn",  "uw",  "voort",
-                                        "ink", "ing",  "ema",  "ert", "olt",  "ers", "ma"};
-const std::vector<std::string> STEMS = {"Dorps", "Kerk",   "Molen", "School", "Stations", "Hoofd",
-                                        "Beuken", "Eiken", "Linden", "Rozen", "Tulpen",  "Zuider",
-                                        "Ooster", "Prinsen", "Haven", "Sluis", "Veld",    "Wilgen"};
+const std::vector<std::string> TAILS = {"el",  "eij",  "em",   "hof", "en",  "sen", "er",
+                                        "ker", "stra", "riks", "man", "ijn", "uw",  "voort",
+                                        "ink", "ing",  "ema",  "ert", "olt", "ers", "ma"};
+const std::vector<std::string> STEMS = {
+    "Dorps", "Kerk",   "Molen",  "School", "Stations", "Hoofd", "Beuken", "Eiken", "Linden",
+    "Rozen", "Tulpen", "Zuider", "Ooster", "Prinsen",  "Haven", "Sluis",  "Veld",  "Wilgen"};
 const std::vector<std::string> ENDS = {"straat", "weg", "laan", "singel", "plein", "kade", "gracht",
                                        "dijk",   "pad", "hof",  "dreef",  "steeg", "park", "markt"};
-const std::vector<std::string> WORDS = {
-    "cliënt",   "heeft",    "vandaag", "goed",     "gegeten", "en",       "gedronken", "De",
-    "medicatie", "is",      "om",      "10.30",    "uur",     "gegeven.", "Mevrouw",   "was",
-    "onrustig", "tijdens",  "de",      "nacht,",   "sliep",   "slecht.",  "Familie",   "belde",
-    "over",     "het",      "bezoek",  "morgen.",  "Wond",    "volgens",  "plan;",     "geen",
-    "bijzonderheden.", "Zie", "rapportage", "(dossier)", "met", "arts", "besproken:", "bloeddruk",
-    "135/85",   "pols",     "72.",     "Dhr.",     "liep",    "naar",     "buiten",    "[DATUM-1]"};
+const std::vector<std::string> WORDS = {"cliënt",    "heeft",      "vandaag",
+                                        "goed",      "gegeten",    "en",
+                                        "gedronken", "De",         "medicatie",
+                                        "is",        "om",         "10.30",
+                                        "uur",       "gegeven.",   "Mevrouw",
+                                        "was",       "onrustig",   "tijdens",
+                                        "de",        "nacht,",     "sliep",
+                                        "slecht.",   "Familie",    "belde",
+                                        "over",      "het",        "bezoek",
+                                        "morgen.",   "Wond",       "volgens",
+                                        "plan;",     "geen",       "bijzonderheden.",
+                                        "Zie",       "rapportage", "(dossier)",
+                                        "met",       "arts",       "besproken:",
+                                        "bloeddruk", "135/85",     "pols",
+                                        "72.",       "Dhr.",       "liep",
+                                        "naar",      "buiten",     "[DATUM-1]"};
 
 template <typename T>
 const T& pick(std::mt19937& rng, const std::vector<T>& v) {
   return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(rng)];
 }
 
-std::string surname(std::mt19937& rng) { return pick(rng, HEADS) + pick(rng, TAILS) + pick(rng, TAILS); }
+std::string surname(std::mt19937& rng) {
+  return pick(rng, HEADS) + pick(rng, TAILS) + pick(rng, TAILS);
+}
 
 struct Lists {
   std::vector<std::string> persons;
@@ -83,7 +95,8 @@ Lists make_lists(std::mt19937& rng) {
     lists.persons.push_back(i % 7 == 0 ? surname(rng) + ", " + pick(rng, GIVEN) : name);
   }
   for (int i = 0; i < 5000; ++i) {
-    lists.locations.push_back(i % 3 == 0 ? "de " + pick(rng, HEADS) + pick(rng, TAILS) + " " + pick(rng, TAILS)
+    lists.locations.push_back(i % 3 == 0 ? "de " + pick(rng, HEADS) + pick(rng, TAILS) + " " +
+                                               pick(rng, TAILS)
                                          : pick(rng, STEMS) + pick(rng, TAILS) + pick(rng, ENDS));
   }
   return lists;
@@ -143,7 +156,8 @@ int main(int argc, char** argv) {
   const std::string text = make_text(rng, lists, static_cast<std::size_t>(megabytes * 1e6));
   const auto chunks = make_chunks(text::utf8_to_u32(text));
 
-  const auto dir = std::filesystem::temp_directory_path() / ("cl_list_step_" + std::to_string(std::random_device()()));
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("cl_list_step_" + std::to_string(std::random_device()()));
   std::filesystem::create_directories(dir);
   const auto persons = write_list(dir, "personen.txt", lists.persons);
   const auto locations = write_list(dir, "locaties.txt", lists.locations);
@@ -189,8 +203,9 @@ int main(int argc, char** argv) {
   }
 
   const double mb = static_cast<double>(text.size()) / 1e6;
-  std::printf("text: %.1f MB in %zu chunks; lists: 20000 persons, 5000 locations; %zu hits replaced\n",
-              mb, chunks.size(), replaced);
+  std::printf(
+      "text: %.1f MB in %zu chunks; lists: 20000 persons, 5000 locations; %zu hits replaced\n", mb,
+      chunks.size(), replaced);
   std::printf("build of both list patterns: %.2f s\n", build_s);
   std::printf("list step:  %8.1f MB/s wall, %8.1f MB/s cpu\n", mb / best_step, mb / best_step_cpu);
   std::printf("plain copy: %8.1f MB/s wall, %8.1f MB/s cpu\n", mb / best_copy, mb / best_copy_cpu);

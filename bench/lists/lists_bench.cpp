@@ -27,37 +27,58 @@ double seconds_since(Clock::time_point t0) {
 }
 
 const std::vector<std::u32string> FIRST = {
-    U"Lotte", U"Bram", U"Noor", U"Teun", U"Sanne", U"Ruud", U"Anna", U"Pieter", U"Femke", U"Joost",
-    U"Marieke", U"Sjors", U"Ilse", U"Daan", U"Eva", U"Sem", U"Julia", U"Lucas", U"Emma", U"Finn",
-    U"Tess", U"Milan", U"Sophie", U"Levi", U"Zoë", U"Thijs", U"Fleur", U"Jesse", U"Roos", U"Bas",
-    U"Willemijn", U"Gert-Jan", U"Anne-Marie", U"Koen", U"Lieke", U"Mees", U"Noah", U"Isa", U"Luuk",
-    U"Floor", U"Stijn", U"Nina", U"Wouter", U"Iris", U"Jeroen", U"Merel", U"Hanneke", U"Rik",
-    U"Gijs", U"Esmée"};
-const std::vector<std::u32string> TUSSEN = {U"", U"", U"", U"van ", U"de ", U"van der ", U"van den ",
-                                            U"ter ", U"in 't ", U"van de "};
+    U"Lotte",      U"Bram",  U"Noor",    U"Teun",  U"Sanne",  U"Ruud",  U"Anna",      U"Pieter",
+    U"Femke",      U"Joost", U"Marieke", U"Sjors", U"Ilse",   U"Daan",  U"Eva",       U"Sem",
+    U"Julia",      U"Lucas", U"Emma",    U"Finn",  U"Tess",   U"Milan", U"Sophie",    U"Levi",
+    U"Zoë",        U"Thijs", U"Fleur",   U"Jesse", U"Roos",   U"Bas",   U"Willemijn", U"Gert-Jan",
+    U"Anne-Marie", U"Koen",  U"Lieke",   U"Mees",  U"Noah",   U"Isa",   U"Luuk",      U"Floor",
+    U"Stijn",      U"Nina",  U"Wouter",  U"Iris",  U"Jeroen", U"Merel", U"Hanneke",   U"Rik",
+    U"Gijs",       U"Esmée"};
+const std::vector<std::u32string> TUSSEN = {
+    U"", U"", U"", U"van ", U"de ", U"van der ", U"van den ", U"ter ", U"in 't ", U"van de "};
 const std::vector<std::u32string> SURNAME_PARTS_A = {
-    U"Brak", U"Verm", U"Dals", U"Oud", U"Mor", U"Hov", U"Jans", U"Bakk", U"Vis", U"Smit",
-    U"Mul", U"Dijk", U"Bos", U"Hend", U"Wit", U"Kok", U"Ber", U"Dek", U"Lee", U"Bru",
-    U"Haa", U"Stee", U"Kui", U"Schou", U"Molen", U"Vel", U"Ho", U"Zand", U"Gro", U"Kre"};
+    U"Brak", U"Verm", U"Dals", U"Oud",   U"Mor",   U"Hov", U"Jans", U"Bakk", U"Vis", U"Smit",
+    U"Mul",  U"Dijk", U"Bos",  U"Hend",  U"Wit",   U"Kok", U"Ber",  U"Dek",  U"Lee", U"Bru",
+    U"Haa",  U"Stee", U"Kui",  U"Schou", U"Molen", U"Vel", U"Ho",   U"Zand", U"Gro", U"Kre"};
 const std::vector<std::u32string> SURNAME_PARTS_B = {
-    U"el", U"eij", U"em", U"hof", U"gen", U"en", U"sen", U"er", U"ser", U"h",
-    U"der", U"kstra", U"ch", U"riks", U"te", U"s", U"man", U"ker", U"uw", U"ijn",
-    U"stra", U"nbergen", U"pers", U"ten", U"aar", U"de", U"ogland", U"voort", U"eveld", U"mer"};
+    U"el",   U"eij",     U"em",   U"hof",  U"gen", U"en", U"sen",    U"er",    U"ser",   U"h",
+    U"der",  U"kstra",   U"ch",   U"riks", U"te",  U"s",  U"man",    U"ker",   U"uw",    U"ijn",
+    U"stra", U"nbergen", U"pers", U"ten",  U"aar", U"de", U"ogland", U"voort", U"eveld", U"mer"};
 const std::vector<std::u32string> STREET_STEMS = {
-    U"Dorps", U"Kerk", U"Molen", U"School", U"Stations", U"Hoofd", U"Lange", U"Korte", U"Nieuwe",
-    U"Oude", U"Beuken", U"Eiken", U"Linden", U"Wilgen", U"Berken", U"Rozen", U"Tulpen", U"Zuider",
-    U"Noorder", U"Ooster", U"Wester", U"Prinsen", U"Heeren", U"Keizers", U"Markt", U"Haven",
-    U"Sluis", U"Brug", U"Veld", U"Bos"};
-const std::vector<std::u32string> STREET_SUFFIX = {U"straat", U"weg", U"laan", U"singel", U"plein",
-                                                   U"kade", U"gracht", U"dijk", U"pad", U"hof",
-                                                   U"dreef", U"steeg", U"park", U"wal", U"markt"};
-const std::vector<std::u32string> FILLER = {
-    U"cliënt", U"heeft", U"vandaag", U"goed", U"gegeten", U"en", U"gedronken", U"De", U"medicatie",
-    U"is", U"om", U"10.30", U"uur", U"gegeven.", U"Mevrouw", U"was", U"onrustig", U"tijdens", U"de",
-    U"nacht,", U"sliep", U"slecht.", U"Familie", U"belde", U"over", U"het", U"bezoek", U"van",
-    U"morgen.", U"Wondverzorging", U"volgens", U"plan;", U"geen", U"bijzonderheden.", U"Zie",
-    U"rapportage", U"(dossier)", U"met", U"arts", U"besproken:", U"bloeddruk", U"135/85", U"mmHg,",
-    U"pols", U"72.", U"Dhr.", U"liep", U"naar", U"buiten", U"op", U"straat", U"weer", U"terug."};
+    U"Dorps",  U"Kerk",   U"Molen",   U"School", U"Stations", U"Hoofd",   U"Lange",  U"Korte",
+    U"Nieuwe", U"Oude",   U"Beuken",  U"Eiken",  U"Linden",   U"Wilgen",  U"Berken", U"Rozen",
+    U"Tulpen", U"Zuider", U"Noorder", U"Ooster", U"Wester",   U"Prinsen", U"Heeren", U"Keizers",
+    U"Markt",  U"Haven",  U"Sluis",   U"Brug",   U"Veld",     U"Bos"};
+const std::vector<std::u32string> STREET_SUFFIX = {
+    U"straat", U"weg", U"laan",  U"singel", U"plein", U"kade", U"gracht", U"dijk",
+    U"pad",    U"hof", U"dreef", U"steeg",  U"park",  U"wal",  U"markt"};
+const std::vector<std::u32string> FILLER = {U"cliënt",    U"heeft",
+                                            U"vandaag",   U"goed",
+                                            U"gegeten",   U"en",
+                                            U"gedronken", U"De",
+                                            U"medicatie", U"is",
+                                            U"om",        U"10.30",
+                                            U"uur",       U"gegeven.",
+                                            U"Mevrouw",   U"was",
+                                            U"onrustig",  U"tijdens",
+                                            U"de",        U"nacht,",
+                                            U"sliep",     U"slecht.",
+                                            U"Familie",   U"belde",
+                                            U"over",      U"het",
+                                            U"bezoek",    U"van",
+                                            U"morgen.",   U"Wondverzorging",
+                                            U"volgens",   U"plan;",
+                                            U"geen",      U"bijzonderheden.",
+                                            U"Zie",       U"rapportage",
+                                            U"(dossier)", U"met",
+                                            U"arts",      U"besproken:",
+                                            U"bloeddruk", U"135/85",
+                                            U"mmHg,",     U"pols",
+                                            U"72.",       U"Dhr.",
+                                            U"liep",      U"naar",
+                                            U"buiten",    U"op",
+                                            U"straat",    U"weer",
+                                            U"terug."};
 
 std::vector<std::u32string> person_names(std::size_t n, std::mt19937& rng) {
   std::set<std::u32string> seen;
@@ -79,10 +100,17 @@ std::vector<std::u32string> locations(std::size_t n, std::mt19937& rng) {
   while (out.size() < n) {
     std::u32string loc;
     switch (rng() % 4) {
-      case 0: loc = pick(STREET_STEMS) + pick(STREET_SUFFIX); break;
-      case 1: loc = pick(SURNAME_PARTS_A) + pick(SURNAME_PARTS_B) + pick(STREET_SUFFIX); break;
-      case 2: loc = U"de " + pick(SURNAME_PARTS_A) + pick(SURNAME_PARTS_B); break;
-      default: loc = pick(STREET_STEMS) + pick(SURNAME_PARTS_B) + U" " + pick(STREET_STEMS) + U"weg";
+      case 0:
+        loc = pick(STREET_STEMS) + pick(STREET_SUFFIX);
+        break;
+      case 1:
+        loc = pick(SURNAME_PARTS_A) + pick(SURNAME_PARTS_B) + pick(STREET_SUFFIX);
+        break;
+      case 2:
+        loc = U"de " + pick(SURNAME_PARTS_A) + pick(SURNAME_PARTS_B);
+        break;
+      default:
+        loc = pick(STREET_STEMS) + pick(SURNAME_PARTS_B) + U" " + pick(STREET_STEMS) + U"weg";
     }
     if (seen.insert(loc).second) out.push_back(std::move(loc));
   }
@@ -98,10 +126,14 @@ std::u32string care_notes(std::size_t code_points, const std::vector<std::u32str
   };
   while (t.size() < code_points) {
     const unsigned r = rng() % 100;
-    if (r < 3) t += pick(names);
-    else if (r < 5) t += pick(names).substr(0, pick(names).find(U' '));
-    else if (r < 6) t += pick(locs) + U" " + std::u32string(1, U'1' + rng() % 9) + U"a";
-    else t += pick(FILLER);
+    if (r < 3)
+      t += pick(names);
+    else if (r < 5)
+      t += pick(names).substr(0, pick(names).find(U' '));
+    else if (r < 6)
+      t += pick(locs) + U" " + std::u32string(1, U'1' + rng() % 9) + U"a";
+    else
+      t += pick(FILLER);
     t += (rng() % 12 == 0) ? U"\n" : U" ";
   }
   return t;

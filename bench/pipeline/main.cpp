@@ -7,9 +7,9 @@
 //
 // Usage: bench_pipeline [megabytes] [cache folder]
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>

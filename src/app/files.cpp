@@ -61,10 +61,8 @@ std::filesystem::path create_temp_file(const std::filesystem::path& dir, std::st
   // A clash of 64 random bits is all but impossible; a few tries cover it.
   int last_error = 0;
   for (int attempt = 0; attempt < 8; ++attempt) {
-    std::filesystem::path candidate =
-        dir / ("." + std::string(prefix) + random_token() + ".tmp");
-    const int fd =
-        CL_OPEN(candidate.c_str(), open_flags(O_WRONLY | O_CREAT | O_EXCL), OWNER_ONLY);
+    std::filesystem::path candidate = dir / ("." + std::string(prefix) + random_token() + ".tmp");
+    const int fd = CL_OPEN(candidate.c_str(), open_flags(O_WRONLY | O_CREAT | O_EXCL), OWNER_ONLY);
     if (fd >= 0) {
       ::close(fd);
       return candidate;
@@ -87,8 +85,8 @@ FileWriter::~FileWriter() {
 void FileWriter::write(std::string_view bytes) {
   if (fd_ < 0) fail("Bestand is al gesloten", path_, EBADF);
   while (!bytes.empty()) {
-    const auto n = ::write(fd_, bytes.data(), static_cast<unsigned>(
-                                                  std::min<std::size_t>(bytes.size(), 1u << 30)));
+    const auto n = ::write(fd_, bytes.data(),
+                           static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1u << 30)));
     if (n < 0) {
       if (errno == EINTR) continue;
       fail("Schrijven naar bestand mislukt", path_, errno);

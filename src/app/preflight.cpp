@@ -65,8 +65,7 @@ std::vector<std::string> check_writable_directory(const std::filesystem::path& p
   const std::filesystem::path probe = path / (".cl_write_check_" + random_token());
   if (!create_exclusive_file(probe)) return {label + ": map is niet beschrijfbaar."};
   const bool removed = remove ? remove(probe) : remove_probe(probe);
-  if (!removed)
-    return {label + ": " + std::string(PROBE_NOT_REMOVED)};
+  if (!removed) return {label + ": " + std::string(PROBE_NOT_REMOVED)};
   return {};
 }
 

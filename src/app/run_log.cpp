@@ -64,8 +64,13 @@ LocalDateTime to_local(std::chrono::system_clock::time_point t) {
 #else
   localtime_r(&tt, &tm);
 #endif
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-          tm.tm_min,         tm.tm_sec,     static_cast<int>(micros.count())};
+  return {tm.tm_year + 1900,
+          tm.tm_mon + 1,
+          tm.tm_mday,
+          tm.tm_hour,
+          tm.tm_min,
+          tm.tm_sec,
+          static_cast<int>(micros.count())};
 }
 
 namespace detail {

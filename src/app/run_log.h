@@ -45,13 +45,13 @@ LocalDateTime to_local(std::chrono::system_clock::time_point t);
 
 // Everything a log shows.
 struct RunLogValues {
-  std::string status;                      // one of the STATUS_ texts
+  std::string status;  // one of the STATUS_ texts
   LocalDateTime started_at;
   double duration_seconds = 0.0;
-  std::filesystem::path input_file;        // only its file name is shown
+  std::filesystem::path input_file;  // only its file name is shown
   std::uint64_t input_bytes = 0;
   std::uint64_t processed_bytes = 0;
-  std::optional<std::string> output_file;  // a file name; absent: "Niet aangemaakt"
+  std::optional<std::string> output_file;     // a file name; absent: "Niet aangemaakt"
   std::vector<std::string> active_filters;    // labels, in order
   std::vector<std::string> disabled_filters;  // labels, in order
   bool whitelist_used = false;

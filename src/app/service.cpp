@@ -249,8 +249,7 @@ void write_end_log(const RunState& st, const Settings& s, std::string_view statu
     RunLogValues values = st.log_values(status);
     values.error = describe_error(error);
     values.settings = s;
-    detail::write_log_atomically(st.log_path, st.log_dir, st.stem,
-                                 detail::format_run_log(values));
+    detail::write_log_atomically(st.log_path, st.log_dir, st.stem, detail::format_run_log(values));
   } catch (...) {
     // The caller must see the run's own failure, not this one.
   }
@@ -262,7 +261,11 @@ class RunSteps {
   RunSteps(RunState& st, const Settings& settings, const RunHooks& hooks,
            const RunProgressCallback& progress, const CancelFlag* cancel,
            const PhaseCallback& phase)
-      : st_(st), settings_(settings), hooks_(hooks), progress_(progress), cancel_(cancel),
+      : st_(st),
+        settings_(settings),
+        hooks_(hooks),
+        progress_(progress),
+        cancel_(cancel),
         phase_(phase) {}
 
   RunResult execute() {
@@ -285,10 +288,9 @@ class RunSteps {
         st_.lists, settings_.disabled_groups, non_empty(settings_.whitelist_path));
     FileWriter output(*st_.temp_output);
     engine::Anonymizer::Stream chunks = anonymizer->anonymize_stream(
-        hooks_.open_lines(settings_.input_file,
-                          [this](std::uint64_t processed, std::uint64_t) {
-                            st_.input_progress = processed;
-                          }),
+        hooks_.open_lines(
+            settings_.input_file,
+            [this](std::uint64_t processed, std::uint64_t) { st_.input_progress = processed; }),
         st_.stats, hooks_.chunk_chars);
 
     std::u32string kept;
@@ -338,8 +340,7 @@ class RunSteps {
 }  // namespace
 
 RunResult MainController::run(const RunProgressCallback& progress_callback,
-                              const CancelFlag* cancel_event,
-                              const PhaseCallback& phase_callback) {
+                              const CancelFlag* cancel_event, const PhaseCallback& phase_callback) {
   CoreDumpGuard no_core_dumps;
   RunState st = prepare_run(settings_, hooks_);
   TempFileCleanup cleanup(st);

@@ -87,8 +87,7 @@ class MainController {
 
   // Runs once (see the top of this file). Every argument may be left out.
   RunResult run(const RunProgressCallback& progress_callback = {},
-                const CancelFlag* cancel_event = nullptr,
-                const PhaseCallback& phase_callback = {});
+                const CancelFlag* cancel_event = nullptr, const PhaseCallback& phase_callback = {});
 
   [[nodiscard]] const Settings& settings() const { return settings_; }
 

@@ -25,8 +25,9 @@ std::string format_file_size(std::uint64_t size) {
 std::string format_duration(double seconds) {
   // NaN and negatives give 0; huge values are capped rather than overflowing.
   const double cut = std::isnan(seconds) ? 0.0 : std::trunc(seconds);
-  const std::uint64_t s =
-      cut <= 0.0 ? 0 : (cut >= 1e15 ? std::uint64_t{1'000'000'000'000'000} : static_cast<std::uint64_t>(cut));
+  const std::uint64_t s = cut <= 0.0 ? 0
+                                     : (cut >= 1e15 ? std::uint64_t{1'000'000'000'000'000}
+                                                    : static_cast<std::uint64_t>(cut));
   const std::uint64_t h = s / 3600;
   const std::uint64_t m = (s % 3600) / 60;
   const std::uint64_t r = s % 60;
@@ -43,8 +44,8 @@ std::string progress_status_text(std::string_view phase, std::uint64_t processed
   out += " | " + fixed(fraction * 100.0, 0) + "% | " + format_file_size(processed) + " van " +
          format_file_size(total) + " verwerkt";
   if (elapsed_seconds >= 10.0 && processed > 0 && processed < total) {
-    const double remaining = elapsed_seconds * static_cast<double>(total - processed) /
-                             static_cast<double>(processed);
+    const double remaining =
+        elapsed_seconds * static_cast<double>(total - processed) / static_cast<double>(processed);
     out += " | resterend ca. " + format_duration(remaining);
   } else if (processed < total) {
     out += " | tijdsinschatting volgt";

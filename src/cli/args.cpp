@@ -80,17 +80,25 @@ void add_groups(CliOptions& options, std::string_view value, std::vector<std::st
 void assign(CliOptions& options, const OptionName& option, const std::string& value,
             std::vector<std::string>& errors) {
   const auto set_path = [&](std::optional<std::filesystem::path>& slot) {
-    if (slot) errors.push_back("Optie " + std::string(option.name) + " is meer dan eens opgegeven.");
+    if (slot)
+      errors.push_back("Optie " + std::string(option.name) + " is meer dan eens opgegeven.");
     slot = std::filesystem::path(value);
   };
   switch (option.field) {
-    case Field::Output: return set_path(options.output_dir);
-    case Field::LogDir: return set_path(options.log_dir);
-    case Field::Patients: return set_path(options.patients);
-    case Field::Employees: return set_path(options.employees);
-    case Field::Locations: return set_path(options.locations);
-    case Field::Whitelist: return set_path(options.whitelist);
-    case Field::Disable: return add_groups(options, value, errors);
+    case Field::Output:
+      return set_path(options.output_dir);
+    case Field::LogDir:
+      return set_path(options.log_dir);
+    case Field::Patients:
+      return set_path(options.patients);
+    case Field::Employees:
+      return set_path(options.employees);
+    case Field::Locations:
+      return set_path(options.locations);
+    case Field::Whitelist:
+      return set_path(options.whitelist);
+    case Field::Disable:
+      return add_groups(options, value, errors);
   }
 }
 
@@ -179,8 +187,7 @@ app::Settings to_settings(const CliOptions& options) {
   settings.output_dir = options.output_dir.value_or("");
   settings.log_dir = options.log_dir;
   if (options.patients) settings.extra_names_paths.emplace_back(U"patient", *options.patients);
-  if (options.employees)
-    settings.extra_names_paths.emplace_back(U"medewerker", *options.employees);
+  if (options.employees) settings.extra_names_paths.emplace_back(U"medewerker", *options.employees);
   if (options.locations) settings.extra_names_paths.emplace_back(U"locatie", *options.locations);
   settings.disabled_groups =
       deid::FilterGroups(options.disabled_groups.begin(), options.disabled_groups.end());

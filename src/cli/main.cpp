@@ -81,9 +81,9 @@ int run_once(const app::Settings& settings, app::CancelFlag& cancel, cli::Status
   Progress progress{line};
   app::MainController controller(settings);
   try {
-    const app::RunResult result = controller.run(
-        [&](std::uint64_t p, std::uint64_t t) { progress.on_progress(p, t); }, &cancel,
-        [&](std::string_view phase) { progress.on_phase(phase); });
+    const app::RunResult result =
+        controller.run([&](std::uint64_t p, std::uint64_t t) { progress.on_progress(p, t); },
+                       &cancel, [&](std::string_view phase) { progress.on_phase(phase); });
     line.show("Gereed | verwerking en uitvoer opslaan voltooid");
     line.finish();
     std::cout << "Uitvoer: " << app::path_utf8(result.output_path) << "\n"
@@ -103,7 +103,8 @@ int run_once(const app::Settings& settings, app::CancelFlag& cancel, cli::Status
 }  // namespace
 
 int main(int argc, char** argv) {
-  const cli::ParseResult parsed = cli::parse_arguments(std::vector<std::string>(argv + 1, argv + argc));
+  const cli::ParseResult parsed =
+      cli::parse_arguments(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.options.help) {
     std::cout << cli::help_text();
     return EXIT_OK;

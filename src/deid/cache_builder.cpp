@@ -44,11 +44,12 @@ void CacheBuilder::add_surnames(const std::vector<std::u32string>& entries) {
     // Skip leading particles: "van der Berg" is found as "Berg" after the
     // particles, which the name detector handles itself.
     std::size_t i = 0;
-    while (i + 1 < toks.size() && (toks[i].shape == Shape::Lower || toks[i].kind == TokenKind::Punct ||
-                                   toks[i].size() <= 3)) {
+    while (i + 1 < toks.size() && (toks[i].shape == Shape::Lower ||
+                                   toks[i].kind == TokenKind::Punct || toks[i].size() <= 3)) {
       ++i;
     }
-    if (i > 0 && i < toks.size()) add_tokens(e.substr(toks[i].start), flag::SURNAME, flag::PREFIX_NAME);
+    if (i > 0 && i < toks.size())
+      add_tokens(e.substr(toks[i].start), flag::SURNAME, flag::PREFIX_NAME);
   }
 }
 

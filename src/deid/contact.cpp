@@ -99,17 +99,17 @@ bool phone_start(const Scan& s, std::size_t i) {
   if (c == U'+' || c == U'(') return true;
   if (t.kind != TokenKind::Number || c != U'0') return false;
   // Not the middle of a longer number or code.
-  if (i > 0 && s.glued(i) && (s.toks[i - 1].is_alnum() || s.punct(i - 1, U'-') ||
-                              s.punct(i - 1, U'/') || s.punct(i - 1, U'.'))) {
-    return s.punct(i - 1, U'(') ;
+  if (i > 0 && s.glued(i) &&
+      (s.toks[i - 1].is_alnum() || s.punct(i - 1, U'-') || s.punct(i - 1, U'/') ||
+       s.punct(i - 1, U'.'))) {
+    return s.punct(i - 1, U'(');
   }
   return true;
 }
 
 const text::Regex& email_re() {
-  static const text::Regex re(
-      "[\\w.+'-]*\\w@\\w[\\w-]*(?:\\.[\\w-]+)*\\.[a-z]{2,24}(?![\\w@])",
-      text::Regex::Case::Insensitive);
+  static const text::Regex re("[\\w.+'-]*\\w@\\w[\\w-]*(?:\\.[\\w-]+)*\\.[a-z]{2,24}(?![\\w@])",
+                              text::Regex::Case::Insensitive);
   return re;
 }
 
@@ -126,13 +126,14 @@ const text::Regex& url_re() {
 // A web address without a scheme ends in a known top-level domain, a
 // whole token in the run of words, full stops and hyphens glued to token i.
 bool may_be_domain(const Scan& s, std::size_t i) {
-  static constexpr std::uint64_t tlds[] = {W(U"nl"),   W(U"com"),    W(U"org"),  W(U"net"),       W(U"eu"),
-                                           W(U"be"),   W(U"de"),     W(U"info"), W(U"nu"),        W(U"io"),
-                                           W(U"uk"),   W(U"fr"),     W(U"health"), W(U"care"),    W(U"zorg"),
-                                           W(U"amsterdam"), W(U"frl")};
+  static constexpr std::uint64_t tlds[] = {
+      W(U"nl"),     W(U"com"),  W(U"org"),  W(U"net"),       W(U"eu"), W(U"be"),
+      W(U"de"),     W(U"info"), W(U"nu"),   W(U"io"),        W(U"uk"), W(U"fr"),
+      W(U"health"), W(U"care"), W(U"zorg"), W(U"amsterdam"), W(U"frl")};
   for (std::size_t j = i + 1; j < s.size() && s.glued(j); ++j) {
     if (s.toks[j].is_alnum()) {
-      if (std::find(std::begin(tlds), std::end(tlds), s.toks[j].hash) != std::end(tlds)) return true;
+      if (std::find(std::begin(tlds), std::end(tlds), s.toks[j].hash) != std::end(tlds))
+        return true;
     } else if (!s.punct(j, U'.') && !s.punct(j, U'-')) {
       return false;
     }
@@ -159,7 +160,9 @@ void find_phone_numbers(Scan& s) {
     if (const std::size_t end = phone_end(s.text, start); end != 0) {
       // "(0618409353)": a bracket around the whole number is not part of it;
       // only a bracketed area code is ("(010) 123 45 67").
-      if (s.text[start] == U'(' && s.text.substr(start, end - start).find(U')') == std::u32string_view::npos) ++start;
+      if (s.text[start] == U'(' &&
+          s.text.substr(start, end - start).find(U')') == std::u32string_view::npos)
+        ++start;
       s.add(start, end, Tag::Telefoonnummer, 3);
       i = s.token_at(end) - 1;
     }
@@ -172,9 +175,9 @@ void find_emails(Scan& s) {
     if (!s.punct(i, U'@') || !s.glued(i) || !s.glued(i + 1)) continue;
     // Walk back over the local part: words, digits and . _ + - ' glued together.
     std::size_t j = i;
-    while (j > 0 && s.glued(j) && (s.toks[j - 1].is_alnum() || s.punct(j - 1, U'.') ||
-                                   s.punct(j - 1, U'_') || s.punct(j - 1, U'-') ||
-                                   s.punct(j - 1, U'+'))) {
+    while (j > 0 && s.glued(j) &&
+           (s.toks[j - 1].is_alnum() || s.punct(j - 1, U'.') || s.punct(j - 1, U'_') ||
+            s.punct(j - 1, U'-') || s.punct(j - 1, U'+'))) {
       --j;
     }
     if (auto m = email_re().match_at(s.text, s.toks[j].start)) {

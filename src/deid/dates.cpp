@@ -12,17 +12,18 @@ namespace deid {
 
 namespace {
 
-#define CL_MONTHS                                                                        \
+#define CL_MONTHS                                                                      \
   "(?:januari|februari|maart|april|mei|juni|juli|augustus|september|oktober|november|" \
   "december|jan|febr|feb|mrt|apr|jun|jul|aug|sept|sep|okt|nov|dec)"
 #define CL_DAY "(?:0?[1-9]|[12]\\d|3[01])"
 #define CL_MONTH_NUM "(?:0?[1-9]|1[0-2])"
 
 const text::Regex& numeric_date() {
-  static const text::Regex re(
-      "(?<![\\w/.-])(?:" CL_DAY "([-/.])" CL_MONTH_NUM "\\1(?:(?:19|20)\\d{2}|\\d{2})"
-      "|(?:19|20)\\d{2}([-/.])" CL_MONTH_NUM "\\2" CL_DAY ")(?![\\w/-]|[.,]\\d)",
-      text::Regex::Case::Insensitive);
+  static const text::Regex re("(?<![\\w/.-])(?:" CL_DAY "([-/.])" CL_MONTH_NUM
+                              "\\1(?:(?:19|20)\\d{2}|\\d{2})"
+                              "|(?:19|20)\\d{2}([-/.])" CL_MONTH_NUM "\\2" CL_DAY
+                              ")(?![\\w/-]|[.,]\\d)",
+                              text::Regex::Case::Insensitive);
   return re;
 }
 
@@ -35,13 +36,15 @@ const text::Regex& text_date() {
 }
 
 const text::Regex& hyphen_month_date() {
-  static const text::Regex re("(?<![\\w/.-])" CL_DAY "([-/ ])" CL_MONTHS "\\.?\\1(?:(?:19|20)\\d{2}|\\d{2})(?![\\w-]|[:.,]\\d)",
+  static const text::Regex re("(?<![\\w/.-])" CL_DAY "([-/ ])" CL_MONTHS
+                              "\\.?\\1(?:(?:19|20)\\d{2}|\\d{2})(?![\\w-]|[:.,]\\d)",
                               text::Regex::Case::Insensitive);
   return re;
 }
 
 const text::Regex& month_year() {
-  static const text::Regex re(CL_MONTHS "(?:\\.|(?!\\w))[ \\t]*(?:(?:19|20)\\d{2}|['\u2019]\\d{2})(?!\\w)",
+  static const text::Regex re(CL_MONTHS
+                              "(?:\\.|(?!\\w))[ \\t]*(?:(?:19|20)\\d{2}|['\u2019]\\d{2})(?!\\w)",
                               text::Regex::Case::Insensitive);
   return re;
 }
@@ -54,7 +57,8 @@ std::size_t with_weekday(const Scan& s, std::size_t i) {
   if (j >= 2 && s.punct(j - 1, U'.') && s.has(j - 2, flag::WEEKDAY) && s.toks[j - 2].size() <= 3) {
     return s.toks[j - 2].start;
   }
-  if (j >= 1 && s.has(j - 1, flag::WEEKDAY) && !s.toks[j].newline_before) return s.toks[j - 1].start;
+  if (j >= 1 && s.has(j - 1, flag::WEEKDAY) && !s.toks[j].newline_before)
+    return s.toks[j - 1].start;
   return s.toks[i].start;
 }
 
@@ -64,7 +68,8 @@ std::size_t with_weekday(const Scan& s, std::size_t i) {
 // separator again.
 bool may_be_numeric_date(const Scan& s, std::size_t i, char32_t sep) {
   const std::size_t m = i + 2;
-  if (m >= s.size() || !s.toks[m].is_alnum() || s.toks[m].start != s.toks[i].end + 1 || s.toks[m].size() > 2) {
+  if (m >= s.size() || !s.toks[m].is_alnum() || s.toks[m].start != s.toks[i].end + 1 ||
+      s.toks[m].size() > 2) {
     return false;
   }
   return s.toks[m].end < s.text.size() && s.text[s.toks[m].end] == sep;
@@ -77,10 +82,10 @@ bool may_be_month_next(const Scan& s, std::size_t i) {
   std::size_t j = i + 1;
   while (j < s.size() && !s.toks[j].is_alnum()) ++j;
   if (j >= s.size() || s.toks[j].size() < 3) return false;
-  static constexpr char32_t prefixes[][3] = {{'j', 'a', 'n'}, {'f', 'e', 'b'}, {'m', 'a', 'a'}, {'m', 'r', 't'},
-                                             {'a', 'p', 'r'}, {'m', 'e', 'i'}, {'j', 'u', 'n'}, {'j', 'u', 'l'},
-                                             {'a', 'u', 'g'}, {'s', 'e', 'p'}, {'o', 'k', 't'}, {'n', 'o', 'v'},
-                                             {'d', 'e', 'c'}};
+  static constexpr char32_t prefixes[][3] = {
+      {'j', 'a', 'n'}, {'f', 'e', 'b'}, {'m', 'a', 'a'}, {'m', 'r', 't'}, {'a', 'p', 'r'},
+      {'m', 'e', 'i'}, {'j', 'u', 'n'}, {'j', 'u', 'l'}, {'a', 'u', 'g'}, {'s', 'e', 'p'},
+      {'o', 'k', 't'}, {'n', 'o', 'v'}, {'d', 'e', 'c'}};
   char32_t c[3];
   for (std::size_t k = 0; k < 3; ++k) {
     c[k] = s.text[s.toks[j].start + k];
@@ -105,8 +110,12 @@ void find_dates(Scan& s) {
     if (t.is_alnum() && digit_first && t.size() <= 4) {
       const char32_t next = t.end < s.text.size() ? s.text[t.end] : U' ';
       const bool sep = next == U'-' || next == U'/' || next == U'.';
-      if (!sep && !(next == U' ' || next == U'\t' || next == U'\n' || next == U'\u00A0' || (t.kind == TokenKind::Word))) continue;
-      if (!sep && t.kind == TokenKind::Number && !(i + 1 < n && s.toks[i + 1].kind == TokenKind::Word)) continue;
+      if (!sep && !(next == U' ' || next == U'\t' || next == U'\n' || next == U'\u00A0' ||
+                    (t.kind == TokenKind::Word)))
+        continue;
+      if (!sep && t.kind == TokenKind::Number &&
+          !(i + 1 < n && s.toks[i + 1].kind == TokenKind::Word))
+        continue;
       if (auto m = sep && may_be_numeric_date(s, i, next) ? numeric_date().match_at(s.text, t.start)
                                                           : std::nullopt) {
         s.add(with_weekday(s, i), m->end, Tag::Datum, 2);

@@ -25,14 +25,18 @@ void fold_word_into(std::u32string_view word, std::u32string& out);
 constexpr std::uint64_t hash_char(std::uint64_t h, char32_t c) {
   return (h ^ static_cast<std::uint64_t>(c)) * 0x100000001b3ULL;
 }
-constexpr std::uint64_t finish_hash(std::uint64_t h) { return (h ^ 0x1FULL) * 0x100000001b3ULL; }  // word separator
+constexpr std::uint64_t finish_hash(std::uint64_t h) {
+  return (h ^ 0x1FULL) * 0x100000001b3ULL;
+}  // word separator
 
 constexpr std::uint64_t hash_step(std::uint64_t h, std::u32string_view folded) {
   for (char32_t c : folded) h = hash_char(h, c);
   return finish_hash(h);
 }
 
-constexpr std::uint64_t hash_word(std::u32string_view folded) { return hash_step(HASH_SEED, folded); }
+constexpr std::uint64_t hash_word(std::u32string_view folded) {
+  return hash_step(HASH_SEED, folded);
+}
 
 // The key of a word sequence: the hash of its first word, extended by the
 // hash of each further word with hash_extend.

@@ -33,7 +33,8 @@ bool proper(const Scan& s, std::size_t i, bool first) {
   if (i >= s.size()) return false;
   const Tok& t = s.toks[i];
   if (t.kind != TokenKind::Word || t.newline_before) return false;
-  if (t.shape != Shape::Capitalized && t.shape != Shape::Upper && t.shape != Shape::Mixed) return false;
+  if (t.shape != Shape::Capitalized && t.shape != Shape::Upper && t.shape != Shape::Mixed)
+    return false;
   if (!first && t.sentence_start) return false;
   return !s.has(i, NOT_PART) || s.has(i, flag::HOSPITAL | flag::CARE_ORG);
 }
@@ -77,12 +78,14 @@ std::size_t name_after(const Scan& s, std::size_t i) {
 // Start of a name before a keyword at i: "Maasstad Ziekenhuis", "Erasmus MC".
 std::size_t name_before(const Scan& s, std::size_t i) {
   std::size_t k = i;
-  while (k > 0 && i - k < 3 && !s.toks[k].newline_before && proper(s, k - 1, true) && !keyword(s, k - 1)) {
+  while (k > 0 && i - k < 3 && !s.toks[k].newline_before && proper(s, k - 1, true) &&
+         !keyword(s, k - 1)) {
     --k;
     if (s.toks[k].sentence_start) break;
   }
   // "St. Jans Gasthuis"
-  if (k >= 2 && k < i && s.punct(k - 1, U'.') && (s.is(k - 2, W(U"st")) || s.is(k - 2, W(U"sint")))) k -= 2;
+  if (k >= 2 && k < i && s.punct(k - 1, U'.') && (s.is(k - 2, W(U"st")) || s.is(k - 2, W(U"sint"))))
+    k -= 2;
   // "Verpleeg- en verzorgingshuis"
   if (k == i && k >= 3 && s.is(k - 1, W(U"en")) && s.punct(k - 2, U'-') && s.glued(k - 2)) k -= 3;
   return k;
@@ -92,15 +95,32 @@ std::size_t name_before(const Scan& s, std::size_t i) {
 // "naar Laurens", "Verslag Mondriaan", "Wijkverpleging Amaris", and the
 // organisation after a name at the end of a signature line ("P. Jansen, Arkin").
 bool org_context(const Scan& s, std::size_t i, std::size_t last) {
-  static constexpr std::uint64_t before[] = {
-      W(U"in"), W(U"naar"), W(U"van"), W(U"via"), W(U"door"), W(U"aanmelding"), W(U"uit"), W(U"bij"),
-      W(U"vanuit"), W(U"verslag"), W(U"intake"), W(U"intakeformulier"), W(U"wijkverpleging"), W(U"werkzaam"),
-      W(U"thuiszorg"), W(U"wijkverpleegkundige"), W(U"evv"), W(U"begeleider"), W(U"medewerker")};
+  static constexpr std::uint64_t before[] = {W(U"in"),
+                                             W(U"naar"),
+                                             W(U"van"),
+                                             W(U"via"),
+                                             W(U"door"),
+                                             W(U"aanmelding"),
+                                             W(U"uit"),
+                                             W(U"bij"),
+                                             W(U"vanuit"),
+                                             W(U"verslag"),
+                                             W(U"intake"),
+                                             W(U"intakeformulier"),
+                                             W(U"wijkverpleging"),
+                                             W(U"werkzaam"),
+                                             W(U"thuiszorg"),
+                                             W(U"wijkverpleegkundige"),
+                                             W(U"evv"),
+                                             W(U"begeleider"),
+                                             W(U"medewerker")};
   if (last + 1 < s.size() && keyword(s, last + 1)) return true;
   if (i == 0) return false;
   if (article(s, i - 1) || (i > 1 && article(s, i - 2) && s.punct(i - 2, U'\''))) return true;
-  if (std::find(std::begin(before), std::end(before), s.toks[i - 1].hash) != std::end(before)) return true;
-  const bool line_end = last + 1 >= s.size() || s.toks[last + 1].newline_before || s.punct(last + 1, U')');
+  if (std::find(std::begin(before), std::end(before), s.toks[i - 1].hash) != std::end(before))
+    return true;
+  const bool line_end =
+      last + 1 >= s.size() || s.toks[last + 1].newline_before || s.punct(last + 1, U')');
   return s.punct(i - 1, U',') && line_end;
 }
 
@@ -108,18 +128,20 @@ bool org_context(const Scan& s, std::size_t i, std::size_t last) {
 // "WoonZorg", a place ("Zonnehuisgroep Vlaardingen").
 bool org_tail(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
-  if (t.kind != TokenKind::Word || (t.shape != Shape::Capitalized && t.shape != Shape::Mixed)) return false;
-  return s.has(i, flag::PLACE) || s.is(i, W(U"zorg")) || s.is(i, W(U"groep")) || s.is(i, W(U"woonzorg")) ||
-         s.is(i, W(U"thuiszorg")) || s.is(i, W(U"welzijn"));
+  if (t.kind != TokenKind::Word || (t.shape != Shape::Capitalized && t.shape != Shape::Mixed))
+    return false;
+  return s.has(i, flag::PLACE) || s.is(i, W(U"zorg")) || s.is(i, W(U"groep")) ||
+         s.is(i, W(U"woonzorg")) || s.is(i, W(U"thuiszorg")) || s.is(i, W(U"welzijn"));
 }
 
 // Endings of Dutch names of care homes and their buildings ("Rozenhof",
 // "Klaverweide", "Essenburgh", "Meerwijck").
 bool home_ending(std::u32string_view word) {
   static constexpr std::u32string_view endings[] = {
-      U"hof", U"hove", U"weide", U"burg", U"burgh", U"borg", U"borgh", U"stede", U"oord", U"hage",
-      U"heem", U"hoeve", U"wijck", U"horst", U"hiem", U"state", U"staete", U"gaarde", U"gaerde",
-      U"veste", U"hoven", U"lande", U"waarde", U"zathe", U"warande", U"bron", U"linde", U"hof"};
+      U"hof",   U"hove",   U"weide",  U"burg",    U"burgh",  U"borg",  U"borgh",
+      U"stede", U"oord",   U"hage",   U"heem",    U"hoeve",  U"wijck", U"horst",
+      U"hiem",  U"state",  U"staete", U"gaarde",  U"gaerde", U"veste", U"hoven",
+      U"lande", U"waarde", U"zathe",  U"warande", U"bron",   U"linde", U"hof"};
   if (word.size() < 6) return false;
   for (std::u32string_view e : endings) {
     if (word.size() > e.size() + 2 && word.substr(word.size() - e.size()) == e) return true;
@@ -142,11 +164,14 @@ std::size_t home_without_kind(const Scan& s, std::size_t i) {
   if (article(s, i) && s.toks[i].shape == Shape::Capitalized) {
     const std::size_t k = i + article_len(s, i);
     std::size_t e = k;
-    while (e < s.size() && e - k < 3 && proper(s, e, false) && !s.has(e, flag::PLACE) && !keyword(s, e)) ++e;
+    while (e < s.size() && e - k < 3 && proper(s, e, false) && !s.has(e, flag::PLACE) &&
+           !keyword(s, e))
+      ++e;
     return e > k ? e : i;
   }
   const Tok& t = s.toks[i];
-  if (t.kind != TokenKind::Word || t.shape != Shape::Capitalized || s.has(i, flag::PLACE | NOT_PART | flag::FIRST_NAME)) {
+  if (t.kind != TokenKind::Word || t.shape != Shape::Capitalized ||
+      s.has(i, flag::PLACE | NOT_PART | flag::FIRST_NAME)) {
     return i;
   }
   return home_ending(s.folded(i)) ? i + 1 : i;
@@ -163,7 +188,8 @@ void find_institutions(Scan& s) {
     if (t.kind != TokenKind::Word && !apostrophe) continue;
     // Listed organisations.
     if (t.shape != Shape::Lower || s.has(i, flag::PREFIX_INSTITUTION)) {
-      const std::size_t len = s.longest(i, flag::HOSPITAL | flag::CARE_ORG, flag::PREFIX_INSTITUTION);
+      const std::size_t len =
+          s.longest(i, flag::HOSPITAL | flag::CARE_ORG, flag::PREFIX_INSTITUTION);
       if (len > 0) {
         const std::size_t last = i + len - 1;
         std::uint64_t key = t.hash;
@@ -175,10 +201,13 @@ void find_institutions(Scan& s) {
         const bool ambiguous = len == 1 && s.has(i, flag::COMMON | flag::PLACE | flag::STOPWORD);
         const bool person_like =
             len == 1 && s.has(i, flag::FIRST_NAME | flag::SURNAME) &&
-            ((i > 0 && (s.has(i - 1, flag::TITLE) || (s.punct(i - 1, U'.') && i > 1 && s.toks[i - 2].size() <= 4))) ||
-             (last + 1 < n && !s.toks[last + 1].newline_before && s.toks[last + 1].shape == Shape::Capitalized &&
-              !keyword(s, last + 1) && !s.has(last + 1, flag::PLACE | flag::STOPWORD)) ||
-             (i > 0 && s.toks[i - 1].shape == Shape::Capitalized && s.has(i - 1, flag::FIRST_NAME) && !s.toks[i].newline_before));
+            ((i > 0 && (s.has(i - 1, flag::TITLE) ||
+                        (s.punct(i - 1, U'.') && i > 1 && s.toks[i - 2].size() <= 4))) ||
+             (last + 1 < n && !s.toks[last + 1].newline_before &&
+              s.toks[last + 1].shape == Shape::Capitalized && !keyword(s, last + 1) &&
+              !s.has(last + 1, flag::PLACE | flag::STOPWORD)) ||
+             (i > 0 && s.toks[i - 1].shape == Shape::Capitalized &&
+              s.has(i - 1, flag::FIRST_NAME) && !s.toks[i].newline_before));
         if ((!ambiguous || org_context(s, i, last)) && (!person_like || org_context(s, i, last)) &&
             (t.shape != Shape::Lower || len > 1)) {
           std::size_t end = last;
@@ -204,7 +233,8 @@ void find_institutions(Scan& s) {
     const std::size_t after = name_after(s, i);
     const std::size_t before = name_before(s, i);
     // "apotheek Spaarndam": the pharmacy of a place names the place.
-    const bool pharmacy_place = s.is(i, W(U"apotheek")) && before == i && after == i + 2 && s.has(i + 1, flag::PLACE);
+    const bool pharmacy_place =
+        s.is(i, W(U"apotheek")) && before == i && after == i + 2 && s.has(i + 1, flag::PLACE);
     if ((after > i + 1 || before < i) && !pharmacy_place) {
       std::size_t first = before < i ? before : i;
       s.add_tokens(first, after - 1, tag_of(s, i), 3);

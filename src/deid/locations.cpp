@@ -29,7 +29,8 @@ const text::Regex& house_number() {
 }
 
 const text::Regex& postcode_upper() {
-  static const text::Regex re("[1-9]\\d{3}[ \\t]?(?!SA|SD|SS|IE|MG\\b(?=[ \\t]*[A-Za-z]))[A-Z]{2}(?!\\w)");
+  static const text::Regex re(
+      "[1-9]\\d{3}[ \\t]?(?!SA|SD|SS|IE|MG\\b(?=[ \\t]*[A-Za-z]))[A-Z]{2}(?!\\w)");
   return re;
 }
 const text::Regex& postcode_lower() {
@@ -76,12 +77,13 @@ bool ends_with_any(std::u32string_view w, const std::u32string_view (&suffixes)[
 }
 
 constexpr std::u32string_view STREET_WORDS[] = {
-    U"straat", U"laan", U"weg", U"plein", U"gracht", U"singel", U"kade", U"dreef", U"steeg",
-    U"dijk", U"hof", U"pad", U"markt", U"park", U"baan", U"erf", U"hoven", U"akker", U"wal",
-    U"plantsoen", U"boulevard", U"dam", U"straatweg", U"pleintje", U"ring", U"veld", U"burg"};
-constexpr std::u32string_view STRONG_STREET_WORDS[] = {U"straat", U"laan", U"weg", U"plein",
-                                                       U"gracht", U"singel", U"kade", U"dreef",
-                                                       U"steeg", U"dijk", U"straatweg", U"plantsoen"};
+    U"straat", U"laan",      U"weg",      U"plein", U"gracht", U"singel",    U"kade",
+    U"dreef",  U"steeg",     U"dijk",     U"hof",   U"pad",    U"markt",     U"park",
+    U"baan",   U"erf",       U"hoven",    U"akker", U"wal",    U"plantsoen", U"boulevard",
+    U"dam",    U"straatweg", U"pleintje", U"ring",  U"veld",   U"burg"};
+constexpr std::u32string_view STRONG_STREET_WORDS[] = {
+    U"straat", U"laan",  U"weg",   U"plein", U"gracht",    U"singel",
+    U"kade",   U"dreef", U"steeg", U"dijk",  U"straatweg", U"plantsoen"};
 
 bool ends_with_street_word(std::u32string_view w) {
   static constexpr auto by_last = by_last_letter(STREET_WORDS);
@@ -112,15 +114,19 @@ void find_streets(Scan& s) {
   constexpr std::uint16_t MAY_START = cls::STREETISH | cls::CAPITAL;
   for (std::size_t i = s.next(0, MAY_START); i < n; i = s.next(i + 1, MAY_START)) {
     const Tok& t = s.toks[i];
-    if (t.kind != TokenKind::Word && !(t.kind == TokenKind::Number && s.has(i, flag::PREFIX_STREET))) continue;
+    if (t.kind != TokenKind::Word &&
+        !(t.kind == TokenKind::Number && s.has(i, flag::PREFIX_STREET)))
+      continue;
     const std::size_t len = s.longest(i, flag::STREET, flag::PREFIX_STREET);
-    const bool maybe_unlisted = t.kind == TokenKind::Word && t.shape == Shape::Capitalized && t.size() > 5;
+    const bool maybe_unlisted =
+        t.kind == TokenKind::Word && t.shape == Shape::Capitalized && t.size() > 5;
     // Without a list entry only the unlisted-street rule below can match.
     if (len == 0 && !(maybe_unlisted && strong_street_word(s.tok_text(i)))) continue;
     const std::size_t last = len > 0 ? i + len - 1 : i;
     const std::u32string_view folded_last = s.tok_text(last);  // compared with A-Z as a-z
     const std::size_t hn = number_follows(s, last) ? house_number_end(s, s.toks[last].end) : 0;
-    const bool capital = t.shape == Shape::Capitalized || t.shape == Shape::Upper || t.kind == TokenKind::Number;
+    const bool capital =
+        t.shape == Shape::Capitalized || t.shape == Shape::Upper || t.kind == TokenKind::Number;
     if (len > 0 && s.toks[last].shape != Shape::Lower) {
       if (hn != 0 && capital) {
         s.add(t.start, hn, Tag::Locatie, 3);
@@ -160,22 +166,27 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
   for (std::size_t i = s.next(0, MAY_START); i < n; i = s.next(i + 1, MAY_START)) {
     const Tok& t = s.toks[i];
     const bool apostrophe = s.punct(i, U'\'') || s.punct(i, U'\u2019');
-    if (!apostrophe && (t.kind != TokenKind::Word || t.shape == Shape::Lower || t.shape == Shape::Mixed)) continue;
+    if (!apostrophe &&
+        (t.kind != TokenKind::Word || t.shape == Shape::Lower || t.shape == Shape::Mixed))
+      continue;
     while (next_pc < after_postcode.size() && after_postcode[next_pc] < i) ++next_pc;
     const bool post = next_pc < after_postcode.size() && after_postcode[next_pc] == i;
     const std::size_t len = s.longest(i, flag::PLACE | flag::PLACE_MINOR, flag::PREFIX_PLACE, 8);
     if (len == 0) {
       // "in Abbenbroek", "woonachtig te Spaarndam": a capitalised word in no
       // list after a place preposition.
-      if (!post && !apostrophe && t.shape == Shape::Capitalized && t.flags == 0 && !t.sentence_start &&
-          place_context(s, i) && i > 0 && !s.is(i - 1, W(U"bij"))) {
+      if (!post && !apostrophe && t.shape == Shape::Capitalized && t.flags == 0 &&
+          !t.sentence_start && place_context(s, i) && i > 0 && !s.is(i - 1, W(U"bij"))) {
         s.add_tokens(i, i, Tag::Locatie, 2);
         continue;
       }
       if (post && t.shape != Shape::Lower && !apostrophe) {
         // Any capitalised word(s) after a postcode name the place.
         std::size_t e = i + 1;
-        while (e < n && !s.toks[e].newline_before && (s.toks[e].shape == Shape::Capitalized || s.toks[e].shape == Shape::Upper) && e - i < 3) ++e;
+        while (e < n && !s.toks[e].newline_before &&
+               (s.toks[e].shape == Shape::Capitalized || s.toks[e].shape == Shape::Upper) &&
+               e - i < 3)
+          ++e;
         s.add_tokens(i, e - 1, Tag::Locatie, 2);
         i = e - 1;
       }
@@ -188,13 +199,15 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
     const Flags f = len == 1 ? t.flags : s.find_sequence(key);
     const bool strong = (f & flag::PLACE) != 0;
     const Flags ambiguous = flag::COMMON | flag::STOPWORD | flag::MEDICAL | flag::FIRST_NAME |
-                            flag::NOT_NAME | flag::MONTH | flag::WEEKDAY |
-                            flag::TITLE | flag::TUSSEN | flag::HOSPITAL | flag::CARE_ORG;
+                            flag::NOT_NAME | flag::MONTH | flag::WEEKDAY | flag::TITLE |
+                            flag::TUSSEN | flag::HOSPITAL | flag::CARE_ORG;
     const bool clear = len > 1 ? true : (f & ambiguous) == 0;
     const bool upper_ok = t.shape != Shape::Upper || t.size() >= 4;
     if (!upper_ok) continue;
     if ((strong && clear && (len > 1 || t.size() >= 3)) || post || place_context(s, i)) {
-      if (!strong && !post && (f & (flag::STOPWORD | flag::NOT_NAME | flag::MONTH | flag::WEEKDAY | flag::MEDICAL))) continue;
+      if (!strong && !post &&
+          (f & (flag::STOPWORD | flag::NOT_NAME | flag::MONTH | flag::WEEKDAY | flag::MEDICAL)))
+        continue;
       s.add_tokens(i, last, Tag::Locatie, 2);
       i = last;
     }
@@ -210,7 +223,9 @@ void find_locations(Scan& s) {
   for (std::size_t i = s.next(0, cls::DIGIT_FIRST); i < n; i = s.next(i + 1, cls::DIGIT_FIRST)) {
     const Tok& t = s.toks[i];
     if (!t.is_alnum() || s.text[t.start] < U'1' || s.text[t.start] > U'9') continue;
-    if (i > 0 && s.glued(i) && (s.toks[i - 1].is_alnum() || s.punct(i - 1, U'-') || s.punct(i - 1, U'.'))) continue;
+    if (i > 0 && s.glued(i) &&
+        (s.toks[i - 1].is_alnum() || s.punct(i - 1, U'-') || s.punct(i - 1, U'.')))
+      continue;
     // A postcode needs two ASCII letters after the four digits, glued or
     // after one space or tab.
     const std::size_t e = t.end;
@@ -218,8 +233,8 @@ void find_locations(Scan& s) {
       const char32_t c = p < s.text.size() ? s.text[p] : U' ';
       return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
     };
-    const bool spaced = t.size() == 4 && e < s.text.size() && (s.text[e] == U' ' || s.text[e] == U'\t') &&
-                        ascii_letter(e + 1);
+    const bool spaced = t.size() == 4 && e < s.text.size() &&
+                        (s.text[e] == U' ' || s.text[e] == U'\t') && ascii_letter(e + 1);
     const bool glued = t.size() >= 6 && ascii_letter(t.start + 4) && ascii_letter(t.start + 5);
     if (!spaced && !glued) continue;
     std::optional<text::Match> m = postcode_upper().match_at(s.text, t.start);
@@ -230,11 +245,16 @@ void find_locations(Scan& s) {
         const std::size_t last = s.token_at(m->end) - 1;
         const bool word = s.has(last, flag::COMMON | flag::STOPWORD | flag::MEDICAL | flag::TUSSEN);
         const std::u32string_view letters = s.text.substr(m->end - 2, 2);
-        static constexpr std::u32string_view units[] = {U"mg", U"ml", U"mm", U"cm", U"km", U"kg", U"gr", U"dl", U"cl", U"ug", U"mu", U"ie", U"st", U"pk", U"uu", U"hg"};
+        static constexpr std::u32string_view units[] = {U"mg", U"ml", U"mm", U"cm", U"km", U"kg",
+                                                        U"gr", U"dl", U"cl", U"ug", U"mu", U"ie",
+                                                        U"st", U"pk", U"uu", U"hg"};
         bool unit = false;
         for (auto u : units) unit = unit || letters == u;
-        const bool placed = last + 1 < n && s.toks[last + 1].shape == Shape::Capitalized && !s.toks[last + 1].newline_before;
-        const bool labelled = i > 0 && (s.is(i - 1, W(U"postcode")) || (s.punct(i - 1, U':') && i > 1 && s.is(i - 2, W(U"postcode"))));
+        const bool placed = last + 1 < n && s.toks[last + 1].shape == Shape::Capitalized &&
+                            !s.toks[last + 1].newline_before;
+        const bool labelled =
+            i > 0 && (s.is(i - 1, W(U"postcode")) ||
+                      (s.punct(i - 1, U':') && i > 1 && s.is(i - 2, W(U"postcode"))));
         (void)word;
         if (unit || !(placed || labelled)) m.reset();
       }

@@ -10,11 +10,11 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #define CL_DEID_MMAP 1
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #ifndef MAP_POPULATE
 #define MAP_POPULATE 0
 #endif
@@ -133,16 +133,18 @@ LookupTable LookupTable::load(const std::filesystem::path& file) {
     // A per-user copy seeded by an earlier version of the program is never
     // seeded again while its marker is there: the one line that the user
     // sees says which folder to remove.
-    throw CacheError("De-identificatiecache hoort bij een andere programmaversie (versie " +
-                     std::to_string(h.version) + ", verwacht " + std::to_string(CACHE_VERSION) +
-                     "); verwijder de map en start opnieuw: " + file.parent_path().parent_path().string());
+    throw CacheError(
+        "De-identificatiecache hoort bij een andere programmaversie (versie " +
+        std::to_string(h.version) + ", verwacht " + std::to_string(CACHE_VERSION) +
+        "); verwijder de map en start opnieuw: " + file.parent_path().parent_path().string());
   }
   if (h.header_size != HEADER_SIZE || h.slot_count == 0 || !std::has_single_bit(h.slot_count) ||
       h.slot_count > (1ULL << 28) || h.payload_bytes != h.slot_count * sizeof(std::uint64_t) ||
       h.entry_count >= h.slot_count) {
     fail("is beschadigd (ongeldige kop)", file);
   }
-  if (bytes->size() != HEADER_SIZE + h.payload_bytes) fail("is beschadigd (verkeerde grootte)", file);
+  if (bytes->size() != HEADER_SIZE + h.payload_bytes)
+    fail("is beschadigd (verkeerde grootte)", file);
   const auto* entries = reinterpret_cast<const std::uint64_t*>(bytes->data() + HEADER_SIZE);
   // One pass: the checksum over the payload (as checksum_words computes it)
   // and the number of used entries.
@@ -166,7 +168,8 @@ LookupTable LookupTable::load(const std::filesystem::path& file) {
 
 LookupTable LookupTable::build(std::span<const Slot> raw) {
   std::vector<Slot> merged(raw.begin(), raw.end());
-  std::sort(merged.begin(), merged.end(), [](const Slot& a, const Slot& b) { return a.key < b.key; });
+  std::sort(merged.begin(), merged.end(),
+            [](const Slot& a, const Slot& b) { return a.key < b.key; });
   std::size_t unique = 0;
   for (std::size_t i = 0; i < merged.size(); ++i) {
     if (unique > 0 && merged[unique - 1].key == merged[i].key) {
@@ -236,8 +239,7 @@ void LookupTable::save(const std::filesystem::path& file) const {
   h.checksum = checksum_words(std::span<const std::uint64_t>(entries_, slot_count()));
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(&h), HEADER_SIZE);
-  out.write(reinterpret_cast<const char*>(entries_),
-            static_cast<std::streamsize>(h.payload_bytes));
+  out.write(reinterpret_cast<const char*>(entries_), static_cast<std::streamsize>(h.payload_bytes));
   out.flush();
   if (!out) throw text::FileSystemError("Kan cachebestand niet schrijven: " + file.string());
 }

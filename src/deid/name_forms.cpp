@@ -19,25 +19,29 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
   for (int guard = 0; guard < 8 && k < s.size(); ++guard) {
     if (k > j && s.toks[k].newline_before) break;
     if (particle(s, k)) {
-      // "in", "op", "aan", "uit" open a name only as "in 't", "op den", "uit de": alone they are prepositions.
-      if (!core_particle(s, k) && !(s.punct(k + 1, U'\'') || s.is(k + 1, W(U"den")) || s.is(k + 1, W(U"de")) ||
-                                    s.is(k + 1, W(U"der")) || s.is(k + 1, W(U"ten")) || s.is(k + 1, W(U"ter")))) {
+      // "in", "op", "aan", "uit" open a name only as "in 't", "op den", "uit de": alone they are
+      // prepositions.
+      if (!core_particle(s, k) &&
+          !(s.punct(k + 1, U'\'') || s.is(k + 1, W(U"den")) || s.is(k + 1, W(U"de")) ||
+            s.is(k + 1, W(U"der")) || s.is(k + 1, W(U"ten")) || s.is(k + 1, W(U"ter")))) {
         break;
       }
       std::size_t p = k;
       while (p < s.size() && particle(s, p) && p - k < 4) p += particle_len(s, p);
       // "begeleider Rob Bakker van Philadelphia Zorg": an organisation after "van" is no surname.
       if (p < s.size() && !s.toks[p].newline_before &&
-          !(s.has(p, flag::HOSPITAL | flag::CARE_ORG | flag::PREFIX_INSTITUTION) && ctx != Ctx::Title) &&
-          (name_word(s, p, ctx == Ctx::Title ? Ctx::Title : Ctx::Strong, false) || surname_after_particle(s, p) ||
-           (allow_lower && sloppy_word(s, p)))) {
+          !(s.has(p, flag::HOSPITAL | flag::CARE_ORG | flag::PREFIX_INSTITUTION) &&
+            ctx != Ctx::Title) &&
+          (name_word(s, p, ctx == Ctx::Title ? Ctx::Title : Ctx::Strong, false) ||
+           surname_after_particle(s, p) || (allow_lower && sloppy_word(s, p)))) {
         k = p;
         continue;
       }
       break;
     }
     const bool first = k == j || (had_initials && words == 0);
-    const bool after_particle = k > j && (particle(s, k - 1) || (s.is(k - 1, W(U"t")) && s.punct(k - 2, U'\'')));
+    const bool after_particle =
+        k > j && (particle(s, k - 1) || (s.is(k - 1, W(U"t")) && s.punct(k - 2, U'\'')));
     if (words < 4 && (name_word(s, k, words == 0 || ctx != Ctx::Weak ? ctx : Ctx::Weak, first) ||
                       (after_particle && surname_after_particle(s, k)) ||
                       (allow_lower && words == 0 && sloppy_word(s, k)))) {
@@ -48,7 +52,8 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
       while (k + 1 < s.size() && s.punct(k, U'-') && s.glued(k) && s.glued(k + 1)) {
         std::size_t p = k + 1;
         while (p < s.size() && particle(s, p)) p += particle_len(s, p);
-        if (p < s.size() && cap(s, p) && !s.has(p, NAME_NEVER) && (ctx == Ctx::Title || !s.has(p, flag::MEDICAL))) {
+        if (p < s.size() && cap(s, p) && !s.has(p, NAME_NEVER) &&
+            (ctx == Ctx::Title || !s.has(p, flag::MEDICAL))) {
           k = p + 1;
           last_good = k;
         } else {
@@ -78,16 +83,18 @@ bool line_start_or_label(const Scan& s, std::size_t i) {
   if (i == 0 || s.toks[i].newline_before) return true;
   if (s.punct(i - 1, U':')) return true;
   // A list bullet or a dash between header fields: "- Jansen, J.", "kamer 2 – Prins, F."
-  if ((s.punct(i - 1, U'-') || s.punct(i - 1, U'\u2013') || s.punct(i - 1, U'\u2022')) && s.toks[i].space_before &&
-      (i == 1 || s.toks[i - 1].space_before)) {
+  if ((s.punct(i - 1, U'-') || s.punct(i - 1, U'\u2013') || s.punct(i - 1, U'\u2022')) &&
+      s.toks[i].space_before && (i == 1 || s.toks[i - 1].space_before)) {
     return true;
   }
   const std::size_t gap_start = s.toks[i - 1].end;
-  return s.text.substr(gap_start, s.toks[i].start - gap_start).find(U'\t') != std::u32string_view::npos;
+  return s.text.substr(gap_start, s.toks[i].start - gap_start).find(U'\t') !=
+         std::u32string_view::npos;
 }
 
 std::size_t header_name(const Scan& s, std::size_t i) {
-  if (!particle(s, i) && (!cap(s, i) || (s.has(i, NAME_NEVER) && !(s.punct(i + 1, U'-') && s.glued(i + 1))))) {
+  if (!particle(s, i) &&
+      (!cap(s, i) || (s.has(i, NAME_NEVER) && !(s.punct(i + 1, U'-') && s.glued(i + 1))))) {
     return i;
   }
   std::size_t k = i;
@@ -103,43 +110,54 @@ std::size_t header_name(const Scan& s, std::size_t i) {
     ++k;
     while (k + 1 < s.size() && s.punct(k, U'-') && s.glued(k) && cap(s, k + 1)) k += 2;
   }
-  if (words == 0 || !s.punct(k, U',') || k + 1 >= s.size() || s.toks[k + 1].newline_before) return i;
+  if (words == 0 || !s.punct(k, U',') || k + 1 >= s.size() || s.toks[k + 1].newline_before)
+    return i;
   if (!upper && !line_start_or_label(s, i)) return i;
   std::size_t e = k + 1;
   const std::size_t after_comma = e;
   while (initial_at(s, e)) e += 2;
-  // Two surname words only after a label and before initials: "Naam: Bouzambani-Ben Akhannali, N.C."
+  // Two surname words only after a label and before initials: "Naam: Bouzambani-Ben Akhannali,
+  // N.C."
   const bool labelled = i > 0 && !s.toks[i].newline_before;
   if (words > 1 && !upper && !(words == 2 && labelled && e > after_comma)) return i;
   if (e == after_comma) {
-    if (!cap(s, e) || s.has(e, never_flags(s, e) | flag::STOPWORD) || s.toks[e].shape == Shape::Upper) return i;
+    if (!cap(s, e) || s.has(e, never_flags(s, e) | flag::STOPWORD) ||
+        s.toks[e].shape == Shape::Upper)
+      return i;
     ++e;
   }
   while (e < s.size() && particle(s, e) && !s.toks[e].newline_before) e += particle_len(s, e);
   // The header ends there: line end, punctuation, a bracket or a tab before the next field.
   if (e < s.size() && !s.toks[e].newline_before && s.toks[e].kind != TokenKind::Punct &&
-      s.text.substr(s.toks[e - 1].end, s.toks[e].start - s.toks[e - 1].end).find(U'\t') == std::u32string_view::npos) {
+      s.text.substr(s.toks[e - 1].end, s.toks[e].start - s.toks[e - 1].end).find(U'\t') ==
+          std::u32string_view::npos) {
     return i;
   }
   std::size_t surname = i;
   while (surname < k && particle(s, surname)) surname += particle_len(s, surname);
-  if (!upper && s.has(surname, flag::COMMON) && !s.has(surname, NAME_LISTED) && e == after_comma + 1) return i;
+  if (!upper && s.has(surname, flag::COMMON) && !s.has(surname, NAME_LISTED) &&
+      e == after_comma + 1)
+    return i;
   return e;
 }
 
 std::size_t particle_name(const Scan& s, std::size_t i) {
   if (!first_name_like(s, i)) return i;
   std::size_t k = i + 1;
-  while (k + 1 < s.size() && s.punct(k, U'-') && s.glued(k) && s.glued(k + 1) && first_name_like(s, k + 1)) k += 2;
+  while (k + 1 < s.size() && s.punct(k, U'-') && s.glued(k) && s.glued(k + 1) &&
+         first_name_like(s, k + 1))
+    k += 2;
   const bool in_t = s.is(k, W(U"in")) && s.punct(k + 1, U'\'') && s.is(k + 2, W(U"t"));
   if (k >= s.size() || s.toks[k].newline_before || !(core_particle(s, k) || in_t)) return i;
   std::size_t p = k;
-  while (p < s.size() && particle(s, p) && p - k < 4 && !s.toks[p].newline_before) p += particle_len(s, p);
+  while (p < s.size() && particle(s, p) && p - k < 4 && !s.toks[p].newline_before)
+    p += particle_len(s, p);
   // A place after "van" alone may say where someone is from ("Jan van
   // Utrecht"); after other particles it is a surname ("van der Linden", "de Vries").
   const bool from_place = p == k + 1 && s.is(k, W(U"van")) && s.has(p, flag::PLACE);
   if (p >= s.size() || s.toks[p].newline_before || s.toks[p].sentence_start || !cap(s, p) ||
-      s.toks[p].shape == Shape::Upper || s.has(p, flag::MEDICAL | flag::HOSPITAL | flag::CARE_ORG) || from_place ||
+      s.toks[p].shape == Shape::Upper ||
+      s.has(p, flag::MEDICAL | flag::HOSPITAL | flag::CARE_ORG) || from_place ||
       (s.has(p, NAME_NEVER | flag::STOPWORD) && !surname_after_particle(s, p))) {
     return i;
   }
@@ -151,19 +169,23 @@ bool greeting_before(const Scan& s, std::size_t i) {
   if (i == 0) return false;
   std::size_t g = i - 1;
   if (s.punct(g, U',') && g > 0) --g;
-  static constexpr std::uint64_t closing[] = {W(U"groet"), W(U"groeten"), W(U"groetjes"), W(U"hoogachtend"),
-                                              W(U"gr")};
-  static constexpr std::uint64_t opening[] = {W(U"hoi"), W(U"beste"), W(U"hallo"), W(U"dag"), W(U"lieve"),
-                                              W(U"hey"), W(U"hi")};
-  if (std::find(std::begin(closing), std::end(closing), s.toks[g].hash) != std::end(closing)) return true;
-  return g == i - 1 && std::find(std::begin(opening), std::end(opening), s.toks[g].hash) != std::end(opening) &&
-         (s.toks[g].newline_before || g == 0) && (s.punct(i + 1, U',') || s.punct(i + 1, U'!') ||
-                                                   (i + 1 < s.size() && s.toks[i + 1].newline_before));
+  static constexpr std::uint64_t closing[] = {W(U"groet"), W(U"groeten"), W(U"groetjes"),
+                                              W(U"hoogachtend"), W(U"gr")};
+  static constexpr std::uint64_t opening[] = {W(U"hoi"),   W(U"beste"), W(U"hallo"), W(U"dag"),
+                                              W(U"lieve"), W(U"hey"),   W(U"hi")};
+  if (std::find(std::begin(closing), std::end(closing), s.toks[g].hash) != std::end(closing))
+    return true;
+  return g == i - 1 &&
+         std::find(std::begin(opening), std::end(opening), s.toks[g].hash) != std::end(opening) &&
+         (s.toks[g].newline_before || g == 0) &&
+         (s.punct(i + 1, U',') || s.punct(i + 1, U'!') ||
+          (i + 1 < s.size() && s.toks[i + 1].newline_before));
 }
 
 bool speaker_label(const Scan& s, std::size_t i) {
   if (!s.punct(i + 1, U':') || !s.glued(i + 1) || i + 2 >= s.size() || s.toks[i].size() < 3 ||
-      s.has(i, flag::ID_KEYWORD) || !(unknown_word(s, i) || s.has(i, flag::FIRST_NAME)) || !first_name_like(s, i)) {
+      s.has(i, flag::ID_KEYWORD) || !(unknown_word(s, i) || s.has(i, flag::FIRST_NAME)) ||
+      !first_name_like(s, i)) {
     return false;
   }
   if ((i == 0 || s.toks[i].newline_before) && !s.toks[i + 2].newline_before) return true;
@@ -177,10 +199,12 @@ CapsWord caps_word(const Scan& s, std::size_t i, bool inside) {
     return CapsWord::No;
   }
   if (s.has(i, flag::TUSSEN) && s.toks[i].size() <= 3) return CapsWord::Particle;
-  if (inside && s.toks[i].size() >= 3 && !s.has(i, (NAME_NEVER & ~flag::NOT_NAME) | flag::MEDICAL | flag::STOPWORD)) {
+  if (inside && s.toks[i].size() >= 3 &&
+      !s.has(i, (NAME_NEVER & ~flag::NOT_NAME) | flag::MEDICAL | flag::STOPWORD)) {
     return CapsWord::Name;
   }
-  if (s.has(i, NAME_NEVER | flag::MEDICAL | flag::HOSPITAL | flag::CARE_ORG | flag::PLACE | flag::COUNTRY)) {
+  if (s.has(i, NAME_NEVER | flag::MEDICAL | flag::HOSPITAL | flag::CARE_ORG | flag::PLACE |
+                   flag::COUNTRY)) {
     return CapsWord::No;
   }
   if (unknown_word(s, i) && s.toks[i].size() >= 4 && !compound_word(s, i)) return CapsWord::Name;
@@ -191,15 +215,17 @@ CapsWord caps_word(const Scan& s, std::size_t i, bool inside) {
 std::size_t caps_name(const Scan& s, std::size_t i) {
   // Every name in capitals opens with an initial or a word in capitals.
   if (i >= s.size() || (s.toks[i].shape != Shape::Upper && !initial_at(s, i))) return i;
-  const bool lead = i == 0 || s.toks[i].newline_before || s.punct(i - 1, U':') ||
-                    (i > 0 && s.text.substr(s.toks[i - 1].end, s.toks[i].start - s.toks[i - 1].end).find(U'\t') !=
-                                  std::u32string_view::npos);
+  const bool lead =
+      i == 0 || s.toks[i].newline_before || s.punct(i - 1, U':') ||
+      (i > 0 && s.text.substr(s.toks[i - 1].end, s.toks[i].start - s.toks[i - 1].end).find(U'\t') !=
+                    std::u32string_view::npos);
   std::size_t k = i;
   while (initial_at(s, k)) k += 2;
   const bool initials = k > i;
   std::size_t names = 0, known = 0, particles = 0;
   bool after_particle = false;
-  for (std::size_t guard = 0; guard < 6 && k < s.size() && (k == i || !s.toks[k].newline_before); ++guard) {
+  for (std::size_t guard = 0; guard < 6 && k < s.size() && (k == i || !s.toks[k].newline_before);
+       ++guard) {
     const CapsWord w = caps_word(s, k, after_particle || names > 0);
     if (w == CapsWord::No) break;
     if (w == CapsWord::Particle) {
@@ -220,8 +246,8 @@ std::size_t caps_name(const Scan& s, std::size_t i) {
   if (names == 0 || k == i) return i;
   if (s.longest(i, flag::PLACE, flag::PREFIX_PLACE) >= k - i) return i;  // "DE GOORN"
   if (!initials && names + known == 1 && particles == 0 && s.toks[i].size() < 5) return i;
-  const bool lower_next = k < s.size() && !s.toks[k].newline_before && s.toks[k].kind == TokenKind::Word &&
-                          s.toks[k].shape == Shape::Lower;
+  const bool lower_next = k < s.size() && !s.toks[k].newline_before &&
+                          s.toks[k].kind == TokenKind::Word && s.toks[k].shape == Shape::Lower;
   const bool stop = k >= s.size() || s.toks[k].newline_before || s.toks[k].kind == TokenKind::Punct;
   if (!(stop || lower_next)) return i;
   return lead || lower_next ? k : i;
@@ -241,7 +267,8 @@ std::size_t leading_particles(const Scan& s, std::size_t first) {
   if (s.toks[p].shape == Shape::Capitalized) return p;
   // Lower case: "aan de", "op de" are prepositions, not particles.
   if (!core_particle(s, p) && !(s.is(p, W(U"in")) && s.punct(p + 1, U'\''))) return first;
-  const bool strong_one = s.is(p, W(U"ter")) || s.is(p, W(U"ten")) || s.is(p, W(U"den")) || s.is(p, W(U"der"));
+  const bool strong_one =
+      s.is(p, W(U"ter")) || s.is(p, W(U"ten")) || s.is(p, W(U"den")) || s.is(p, W(U"der"));
   if (count >= 2 || strong_one) return p;
   return first;
 }

@@ -12,35 +12,41 @@ namespace deid {
 bool abbreviated_initial(const Scan& s, std::size_t i) {
   const std::u32string_view v = s.tok_text(i);
   return (v == U"Th" || v == U"Chr" || v == U"Joh" || v == U"Ch" || v == U"Ph" || v == U"Fr" ||
-          v == U"Wm" || v == U"Jac" || v == U"Corn" || v == U"Gerr" || v == U"Hendr" || v == U"Mich");
+          v == U"Wm" || v == U"Jac" || v == U"Corn" || v == U"Gerr" || v == U"Hendr" ||
+          v == U"Mich");
 }
 
 bool core_particle(const Scan& s, std::size_t i) {
   if (s.punct(i, U'\'')) return particle(s, i);
   static constexpr std::uint64_t core[] = {W(U"van"), W(U"de"), W(U"der"), W(U"den"), W(U"ter"),
-                                           W(U"ten"), W(U"te"), W(U"la"), W(U"le"), W(U"du"),
-                                           W(U"da"), W(U"di"), W(U"von"), W(U"el"), W(U"ait")};
-  return particle(s, i) && std::find(std::begin(core), std::end(core), s.toks[i].hash) != std::end(core);
+                                           W(U"ten"), W(U"te"), W(U"la"),  W(U"le"),  W(U"du"),
+                                           W(U"da"),  W(U"di"), W(U"von"), W(U"el"),  W(U"ait")};
+  return particle(s, i) &&
+         std::find(std::begin(core), std::end(core), s.toks[i].hash) != std::end(core);
 }
 
-std::size_t particle_len(const Scan& s, std::size_t i) { return s.toks[i].kind == TokenKind::Punct ? 2 : 1; }
+std::size_t particle_len(const Scan& s, std::size_t i) {
+  return s.toks[i].kind == TokenKind::Punct ? 2 : 1;
+}
 
 bool compound(const Scan& s, std::size_t i) {
   // "Geb.:", "Tel.:": an abbreviated label.
   if (s.punct(i + 1, U'.') && s.glued(i + 1) && s.punct(i + 2, U':') && s.glued(i + 2)) return true;
   return i + 2 < s.size() && (s.punct(i + 1, U'.') || s.punct(i + 1, U'-')) && s.glued(i + 1) &&
-         s.glued(i + 2) && s.toks[i + 2].kind == TokenKind::Word && s.toks[i + 2].shape == Shape::Lower &&
-         !s.has(i + 2, flag::TUSSEN);
+         s.glued(i + 2) && s.toks[i + 2].kind == TokenKind::Word &&
+         s.toks[i + 2].shape == Shape::Lower && !s.has(i + 2, flag::TUSSEN);
 }
 
 bool eponym_head(const Scan& s, std::size_t i) {
   static constexpr std::uint64_t heads[] = {
-      W(U"ziekte"), W(U"syndroom"), W(U"morbus"), W(U"parese"), W(U"verlamming"), W(U"teken"),
-      W(U"fenomeen"), W(U"reflex"), W(U"manoeuvre"), W(U"methode"), W(U"test"), W(U"proef"),
-      W(U"classificatie"), W(U"schaal"), W(U"score"), W(U"criteria"), W(U"contractuur"),
-      W(U"fractuur"), W(U"cyste"), W(U"aandoening"), W(U"dementie"), W(U"tumor"), W(U"lymfoom"),
-      W(U"sarcoom"), W(U"disease"), W(U"type"), W(U"stadium"), W(U"klassieke"), W(U"variant")};
-  return i < s.size() && std::find(std::begin(heads), std::end(heads), s.toks[i].hash) != std::end(heads);
+      W(U"ziekte"),   W(U"syndroom"),    W(U"morbus"),        W(U"parese"),    W(U"verlamming"),
+      W(U"teken"),    W(U"fenomeen"),    W(U"reflex"),        W(U"manoeuvre"), W(U"methode"),
+      W(U"test"),     W(U"proef"),       W(U"classificatie"), W(U"schaal"),    W(U"score"),
+      W(U"criteria"), W(U"contractuur"), W(U"fractuur"),      W(U"cyste"),     W(U"aandoening"),
+      W(U"dementie"), W(U"tumor"),       W(U"lymfoom"),       W(U"sarcoom"),   W(U"disease"),
+      W(U"type"),     W(U"stadium"),     W(U"klassieke"),     W(U"variant")};
+  return i < s.size() &&
+         std::find(std::begin(heads), std::end(heads), s.toks[i].hash) != std::end(heads);
 }
 
 Flags never_flags(const Scan& s, std::size_t i) {
@@ -61,32 +67,39 @@ bool name_word(const Scan& s, std::size_t i, Ctx ctx, bool first_word) {
   if (ctx == Ctx::Title) return true;
   if (s.has(i, flag::MEDICAL)) return false;
   if (ctx == Ctx::Strong) return true;
-  return !s.has(i, NAME_AMBIGUOUS) || (s.has(i, flag::SURNAME) && !s.has(i, flag::COMMON | flag::STOPWORD));
+  return !s.has(i, NAME_AMBIGUOUS) ||
+         (s.has(i, flag::SURNAME) && !s.has(i, flag::COMMON | flag::STOPWORD));
 }
 
 bool sloppy_word(const Scan& s, std::size_t i) {
   return i < s.size() && s.toks[i].kind == TokenKind::Word && s.toks[i].shape == Shape::Lower &&
-         s.has(i, NAME_LISTED) && !s.has(i, flag::STOPWORD | flag::COMMON | NAME_NEVER | flag::MEDICAL) &&
+         s.has(i, NAME_LISTED) &&
+         !s.has(i, flag::STOPWORD | flag::COMMON | NAME_NEVER | flag::MEDICAL) &&
          !s.toks[i].newline_before;
 }
 
 bool surname_after_particle(const Scan& s, std::size_t i) {
-  return cap(s, i) && s.toks[i].shape != Shape::Upper && s.has(i, flag::SURNAME) && !s.toks[i].sentence_start &&
-         !s.has(i, NAME_NEVER & ~flag::NOT_NAME) && !s.has(i, flag::MEDICAL);
+  return cap(s, i) && s.toks[i].shape != Shape::Upper && s.has(i, flag::SURNAME) &&
+         !s.toks[i].sentence_start && !s.has(i, NAME_NEVER & ~flag::NOT_NAME) &&
+         !s.has(i, flag::MEDICAL);
 }
 
 bool unknown_word(const Scan& s, std::size_t i) {
-  constexpr Flags prefixes = flag::PREFIX_STREET | flag::PREFIX_PLACE | flag::PREFIX_INSTITUTION | flag::PREFIX_NAME;
-  return i < s.size() && s.toks[i].kind == TokenKind::Word && (s.toks[i].flags & ~(NAME_LISTED | prefixes)) == 0 &&
-         s.toks[i].size() >= 3;
+  constexpr Flags prefixes =
+      flag::PREFIX_STREET | flag::PREFIX_PLACE | flag::PREFIX_INSTITUTION | flag::PREFIX_NAME;
+  return i < s.size() && s.toks[i].kind == TokenKind::Word &&
+         (s.toks[i].flags & ~(NAME_LISTED | prefixes)) == 0 && s.toks[i].size() >= 3;
 }
 
 bool compound_word(const Scan& s, std::size_t i) {
   const std::u32string_view f = s.folded(i);
-  const auto common = [&](std::u32string_view w) { return (s.find(hash_word(w)) & flag::COMMON) != 0; };
+  const auto common = [&](std::u32string_view w) {
+    return (s.find(hash_word(w)) & flag::COMMON) != 0;
+  };
   for (std::size_t k = 4; k + 4 <= f.size(); ++k) {
     if (!common(f.substr(k))) continue;
-    if (common(f.substr(0, k)) || (f[k - 1] == U's' && k > 4 && common(f.substr(0, k - 1)))) return true;
+    if (common(f.substr(0, k)) || (f[k - 1] == U's' && k > 4 && common(f.substr(0, k - 1))))
+      return true;
   }
   return false;
 }
@@ -109,11 +122,14 @@ bool medical_compound(const Scan& s, std::size_t i) {
 
 bool medical_word(const Scan& s, std::size_t i) {
   if (s.is(i + 1, W(U"van")) && cap(s, i + 2)) return true;
-  static constexpr std::u32string_view endings[] = {U"itis", U"ose", U"oom", U"pathie", U"emie", U"algie",
-                                                    U"ectomie", U"plegie", U"parese", U"trofie", U"plasie", U"cele"};
+  static constexpr std::u32string_view endings[] = {U"itis",   U"ose",    U"oom",     U"pathie",
+                                                    U"emie",   U"algie",  U"ectomie", U"plegie",
+                                                    U"parese", U"trofie", U"plasie",  U"cele"};
   const std::u32string_view folded = s.folded(i);
   for (std::u32string_view e : endings) {
-    if (folded.size() > e.size() + 2 && std::u32string_view(folded).substr(folded.size() - e.size()) == e) return true;
+    if (folded.size() > e.size() + 2 &&
+        std::u32string_view(folded).substr(folded.size() - e.size()) == e)
+      return true;
   }
   return false;
 }
@@ -122,8 +138,8 @@ bool first_name_like(const Scan& s, std::size_t i) {
   if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].size() < 2) return false;
   const Shape sh = s.toks[i].shape;
   if (sh != Shape::Capitalized && sh != Shape::Mixed) return false;
-  if (s.has(i, never_flags(s, i) | flag::STOPWORD | flag::MEDICAL | flag::PLACE | flag::HOSPITAL | flag::CARE_ORG |
-                   flag::TUSSEN | flag::PLACE_MINOR)) {
+  if (s.has(i, never_flags(s, i) | flag::STOPWORD | flag::MEDICAL | flag::PLACE | flag::HOSPITAL |
+                   flag::CARE_ORG | flag::TUSSEN | flag::PLACE_MINOR)) {
     return false;
   }
   return s.has(i, flag::FIRST_NAME) || (unknown_word(s, i) && !compound(s, i));
@@ -140,8 +156,9 @@ bool possessive_after(const Scan& s, std::size_t i) {
 }
 
 bool person_preposition(const Scan& s, std::size_t i) {
-  static constexpr std::uint64_t words[] = {W(U"met"), W(U"naar"), W(U"aan"), W(U"bij"), W(U"door"),
-                                            W(U"voor"), W(U"en"), W(U"of"), W(U"samen")};
+  static constexpr std::uint64_t words[] = {W(U"met"), W(U"naar"), W(U"aan"),
+                                            W(U"bij"), W(U"door"), W(U"voor"),
+                                            W(U"en"),  W(U"of"),   W(U"samen")};
   return i < s.size() && s.toks[i].shape == Shape::Lower &&
          std::find(std::begin(words), std::end(words), s.toks[i].hash) != std::end(words);
 }
@@ -149,26 +166,107 @@ bool person_preposition(const Scan& s, std::size_t i) {
 namespace {
 
 // Role and label words after which a capitalised word is a name.
-constexpr std::uint64_t ROLES[] = {
-    W(U"huisarts"), W(U"arts"), W(U"collega"), W(U"verpleegkundige"), W(U"verzorgende"),
-    W(U"psychiater"), W(U"psycholoog"), W(U"casemanager"), W(U"behandelaar"), W(U"mentor"),
-    W(U"fysiotherapeut"), W(U"ergotherapeut"), W(U"specialist"), W(U"internist"),
-    W(U"cardioloog"), W(U"neuroloog"), W(U"geriater"), W(U"logopedist"), W(U"diëtist"),
-    W(U"begeleider"), W(U"begeleidster"), W(U"wijkverpleegkundige"), W(U"stagiaire"),
-    W(U"student"), W(U"buurvrouw"), W(U"buurman"), W(U"vriend"), W(U"vriendin"),
-    W(U"kleinzoon"), W(U"kleindochter"), W(U"schoonzoon"), W(U"schoondochter"), W(U"neef"),
-    W(U"nicht"), W(U"tante"), W(U"oom"), W(U"zwager"), W(U"schoonzus"), W(U"contactpersoon"),
-    W(U"naam"), W(U"achternaam"), W(U"voornaam"), W(U"voornamen"), W(U"roepnaam"),
-    W(U"door"), W(U"aan"), W(U"cc"), W(U"apotheker"), W(U"chirurg"), W(U"uroloog"),
-    W(U"longarts"), W(U"kinderarts"), W(U"oogarts"), W(U"tandarts"), W(U"verloskundige"),
-    W(U"orthopeed"), W(U"dermatoloog"), W(U"gynaecoloog"), W(U"anesthesist"), W(U"radioloog"),
-    W(U"assistent"), W(U"praktijkondersteuner"), W(U"poh"), W(U"poh-ggz"), W(U"spv"),
-    W(U"bewindvoerder"), W(U"mantelzorger"), W(U"cliënt"), W(U"client"), W(U"patiënt"),
-    W(U"patient"), W(U"zus"), W(U"broer"), W(U"zoon"), W(U"dochter"), W(U"partner"),
-    W(U"echtgenoot"), W(U"echtgenote"), W(U"vader"), W(U"moeder"), W(U"man"), W(U"vrouw"),
-    W(U"opa"), W(U"oma"), W(U"kind"), W(U"medewerker"), W(U"medewerkster"), W(U"dochters"),
-    W(U"zonen"), W(U"ouders"), W(U"gesproken"), W(U"gebeld"), W(U"overleg"), W(U"betreft"),
-    W(U"verwijzer"), W(U"aanwezig"), W(U"evv"), W(U"evv-er"), W(U"cliënte"), W(U"bezoek"), W(U"teamleider")};
+constexpr std::uint64_t ROLES[] = {W(U"huisarts"),
+                                   W(U"arts"),
+                                   W(U"collega"),
+                                   W(U"verpleegkundige"),
+                                   W(U"verzorgende"),
+                                   W(U"psychiater"),
+                                   W(U"psycholoog"),
+                                   W(U"casemanager"),
+                                   W(U"behandelaar"),
+                                   W(U"mentor"),
+                                   W(U"fysiotherapeut"),
+                                   W(U"ergotherapeut"),
+                                   W(U"specialist"),
+                                   W(U"internist"),
+                                   W(U"cardioloog"),
+                                   W(U"neuroloog"),
+                                   W(U"geriater"),
+                                   W(U"logopedist"),
+                                   W(U"diëtist"),
+                                   W(U"begeleider"),
+                                   W(U"begeleidster"),
+                                   W(U"wijkverpleegkundige"),
+                                   W(U"stagiaire"),
+                                   W(U"student"),
+                                   W(U"buurvrouw"),
+                                   W(U"buurman"),
+                                   W(U"vriend"),
+                                   W(U"vriendin"),
+                                   W(U"kleinzoon"),
+                                   W(U"kleindochter"),
+                                   W(U"schoonzoon"),
+                                   W(U"schoondochter"),
+                                   W(U"neef"),
+                                   W(U"nicht"),
+                                   W(U"tante"),
+                                   W(U"oom"),
+                                   W(U"zwager"),
+                                   W(U"schoonzus"),
+                                   W(U"contactpersoon"),
+                                   W(U"naam"),
+                                   W(U"achternaam"),
+                                   W(U"voornaam"),
+                                   W(U"voornamen"),
+                                   W(U"roepnaam"),
+                                   W(U"door"),
+                                   W(U"aan"),
+                                   W(U"cc"),
+                                   W(U"apotheker"),
+                                   W(U"chirurg"),
+                                   W(U"uroloog"),
+                                   W(U"longarts"),
+                                   W(U"kinderarts"),
+                                   W(U"oogarts"),
+                                   W(U"tandarts"),
+                                   W(U"verloskundige"),
+                                   W(U"orthopeed"),
+                                   W(U"dermatoloog"),
+                                   W(U"gynaecoloog"),
+                                   W(U"anesthesist"),
+                                   W(U"radioloog"),
+                                   W(U"assistent"),
+                                   W(U"praktijkondersteuner"),
+                                   W(U"poh"),
+                                   W(U"poh-ggz"),
+                                   W(U"spv"),
+                                   W(U"bewindvoerder"),
+                                   W(U"mantelzorger"),
+                                   W(U"cliënt"),
+                                   W(U"client"),
+                                   W(U"patiënt"),
+                                   W(U"patient"),
+                                   W(U"zus"),
+                                   W(U"broer"),
+                                   W(U"zoon"),
+                                   W(U"dochter"),
+                                   W(U"partner"),
+                                   W(U"echtgenoot"),
+                                   W(U"echtgenote"),
+                                   W(U"vader"),
+                                   W(U"moeder"),
+                                   W(U"man"),
+                                   W(U"vrouw"),
+                                   W(U"opa"),
+                                   W(U"oma"),
+                                   W(U"kind"),
+                                   W(U"medewerker"),
+                                   W(U"medewerkster"),
+                                   W(U"dochters"),
+                                   W(U"zonen"),
+                                   W(U"ouders"),
+                                   W(U"gesproken"),
+                                   W(U"gebeld"),
+                                   W(U"overleg"),
+                                   W(U"betreft"),
+                                   W(U"verwijzer"),
+                                   W(U"aanwezig"),
+                                   W(U"evv"),
+                                   W(U"evv-er"),
+                                   W(U"cliënte"),
+                                   W(U"bezoek"),
+                                   W(U"teamleider")};
 
 // A bit per hash bucket of ROLES: most words fail this test and skip the
 // set lookup.

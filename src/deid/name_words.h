@@ -16,11 +16,13 @@
 namespace deid {
 
 // Never a name on its own, whatever the lists say.
-inline constexpr Flags NAME_NEVER = flag::NOT_NAME | flag::MONTH | flag::WEEKDAY | flag::TITLE | flag::COUNTRY |
-                                    flag::HOSPITAL_WORD | flag::CARE_WORD | flag::ID_KEYWORD;
+inline constexpr Flags NAME_NEVER = flag::NOT_NAME | flag::MONTH | flag::WEEKDAY | flag::TITLE |
+                                    flag::COUNTRY | flag::HOSPITAL_WORD | flag::CARE_WORD |
+                                    flag::ID_KEYWORD;
 // A list name with one of these is a name only with context.
-inline constexpr Flags NAME_AMBIGUOUS = flag::COMMON | flag::STOPWORD | flag::MEDICAL | flag::PLACE | flag::HOSPITAL |
-                                        flag::CARE_ORG | flag::TUSSEN | NAME_NEVER;
+inline constexpr Flags NAME_AMBIGUOUS = flag::COMMON | flag::STOPWORD | flag::MEDICAL |
+                                        flag::PLACE | flag::HOSPITAL | flag::CARE_ORG |
+                                        flag::TUSSEN | NAME_NEVER;
 inline constexpr Flags NAME_LISTED = flag::FIRST_NAME | flag::SURNAME;
 
 // How much context stands before a name: a title, a strong cue (role,
@@ -34,7 +36,8 @@ inline bool cap(const Scan& s, std::size_t i) {
   if (i >= s.size()) return false;
   const Tok& t = s.toks[i];
   return t.kind == TokenKind::Word && !(s.text[t.start] >= U'0' && s.text[t.start] <= U'9') &&
-         (t.shape == Shape::Capitalized || (t.shape == Shape::Upper && t.size() >= 2) || t.shape == Shape::Mixed);
+         (t.shape == Shape::Capitalized || (t.shape == Shape::Upper && t.size() >= 2) ||
+          t.shape == Shape::Mixed);
 }
 
 // "Th", "Chr", "Joh" ...: the initials of more than one letter.
@@ -55,7 +58,8 @@ inline bool particle(const Scan& s, std::size_t i) {
   if (s.punct(i, U'\'') || s.punct(i, U'\u2019')) {
     return i + 1 < s.size() && s.glued(i + 1) && (s.is(i + 1, W(U"t")) || s.is(i + 1, W(U"s")));
   }
-  return s.has(i, flag::TUSSEN) && s.toks[i].kind == TokenKind::Word && s.toks[i].shape != Shape::Upper;
+  return s.has(i, flag::TUSSEN) && s.toks[i].kind == TokenKind::Word &&
+         s.toks[i].shape != Shape::Upper;
 }
 
 // Particles that may precede a surname on their own ("de Vries", "van Dam").

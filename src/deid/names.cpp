@@ -29,8 +29,8 @@
 // surnames belong to the name they stand in. Possessive "'s" stays outside.
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <unordered_set>
+#include <utility>
 
 #include "deid/detectors.h"
 #include "deid/name_words.h"
@@ -53,7 +53,9 @@ struct Match {
   std::size_t next = 0;
 };
 
-Match hit(std::size_t first, std::size_t end, int priority) { return Match{Found{first, end, priority}, end}; }
+Match hit(std::size_t first, std::size_t end, int priority) {
+  return Match{Found{first, end, priority}, end};
+}
 
 // Drops eponyms and trailing hyphens or full stops (unless they close an initial).
 void add_span(const Scan& s, std::vector<Found>& out, const Found& f) {
@@ -110,7 +112,8 @@ Match with_context(const Scan& s, std::size_t i) {
   }
   // A subject line holds a name only when it is no ordinary word: "Onderwerp: Karatürk".
   if (s.is(i, W(U"onderwerp")) && s.punct(i + 1, U':')) {
-    if (std::size_t e = parse_name(s, i + 2, Ctx::Weak, false); e > i + 2 && e - i - 2 <= 6) return hit(i + 2, e, 4);
+    if (std::size_t e = parse_name(s, i + 2, Ctx::Weak, false); e > i + 2 && e - i - 2 <= 6)
+      return hit(i + 2, e, 4);
   }
   return {};
 }
@@ -128,7 +131,8 @@ Match first_name(const Scan& s, std::size_t i) {
     if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 1) return hit(i, e, 4);
   }
   const bool after_prep = !t.sentence_start && person_preposition(s, i - 1) && !cap(s, i + 1);
-  if (speaker_label(s, i) || possessive_after(s, i) || greeting_before(s, i) || after_prep) return hit(i, i + 1, 3);
+  if (speaker_label(s, i) || possessive_after(s, i) || greeting_before(s, i) || after_prep)
+    return hit(i, i + 1, 3);
   if (t.sentence_start && unknown_word(s, i) && t.shape == Shape::Capitalized && i + 1 < n &&
       !s.toks[i + 1].newline_before && s.toks[i + 1].kind == TokenKind::Word &&
       s.toks[i + 1].shape == Shape::Lower && !compound_word(s, i) && !medical_word(s, i)) {
@@ -142,7 +146,8 @@ Match first_name(const Scan& s, std::size_t i) {
 Match lower_case_name(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
   if (t.shape != Shape::Lower || i == 0 || t.sentence_start || !unknown_word(s, i)) return {};
-  if (!(s.is(i - 1, W(U"met")) || s.is(i - 1, W(U"naar")) || s.is(i - 1, W(U"aan")) || s.is(i - 1, W(U"bij")))) {
+  if (!(s.is(i - 1, W(U"met")) || s.is(i - 1, W(U"naar")) || s.is(i - 1, W(U"aan")) ||
+        s.is(i - 1, W(U"bij")))) {
     return {};
   }
   if (i + 1 < s.size() && (s.glued(i + 1) || s.toks[i + 1].kind == TokenKind::Number)) return {};
@@ -167,7 +172,8 @@ Match listed_or_unknown(const Scan& s, std::size_t i) {
   if (e >= i + 2) {
     bool listed_part = strong;
     for (std::size_t k = i + 1; k < e && !listed_part; ++k) {
-      listed_part = s.has(k, flag::SURNAME) && !s.has(k, flag::COMMON | flag::STOPWORD) && cap(s, k);
+      listed_part =
+          s.has(k, flag::SURNAME) && !s.has(k, flag::COMMON | flag::STOPWORD) && cap(s, k);
     }
     const bool first_ok = strong || unknown || s.has(i, flag::FIRST_NAME);
     if (listed_part && first_ok && !s.has(i, flag::STOPWORD)) return hit(i, e, 4);
@@ -178,7 +184,8 @@ Match listed_or_unknown(const Scan& s, std::size_t i) {
   }
   if (strong && !compound(s, i) && (t.shape != Shape::Upper || t.size() >= 4)) {
     std::size_t end = i + 1;
-    while (end + 1 < n && s.punct(end, U'-') && s.glued(end) && s.glued(end + 1) && cap(s, end + 1)) end += 2;
+    while (end + 1 < n && s.punct(end, U'-') && s.glued(end) && s.glued(end + 1) && cap(s, end + 1))
+      end += 2;
     return hit(i, end, 2);
   }
   return {};
@@ -199,7 +206,8 @@ void later_mentions(const Scan& s, std::vector<Found>& found) {
     for (std::size_t k = f.first; k < f.end; ++k) {
       covered[k] = true;
       const Tok& t = s.toks[k];
-      if (t.kind == TokenKind::Word && t.size() >= 2 && !s.has(k, flag::TUSSEN | flag::STOPWORD | NAME_NEVER)) {
+      if (t.kind == TokenKind::Word && t.size() >= 2 &&
+          !s.has(k, flag::TUSSEN | flag::STOPWORD | NAME_NEVER)) {
         known.insert(t.hash);
         maybe[bucket(t.hash) / 64] |= 1ULL << (bucket(t.hash) % 64);
       }
@@ -209,9 +217,11 @@ void later_mentions(const Scan& s, std::vector<Found>& found) {
   for (std::size_t i = s.next(0, cls::WORD); i < n; i = s.next(i + 1, cls::WORD)) {
     const Tok& t = s.toks[i];
     if (covered[i]) continue;
-    if (!(maybe[bucket(t.hash) / 64] & (1ULL << (bucket(t.hash) % 64))) || !known.contains(t.hash)) continue;
-    const bool ok = cap(s, i) || (t.shape == Shape::Lower && !s.has(i, flag::STOPWORD | flag::MEDICAL) &&
-                                  (!s.has(i, flag::COMMON) || (i > 0 && person_preposition(s, i - 1))));
+    if (!(maybe[bucket(t.hash) / 64] & (1ULL << (bucket(t.hash) % 64))) || !known.contains(t.hash))
+      continue;
+    const bool ok =
+        cap(s, i) || (t.shape == Shape::Lower && !s.has(i, flag::STOPWORD | flag::MEDICAL) &&
+                      (!s.has(i, flag::COMMON) || (i > 0 && person_preposition(s, i - 1))));
     if (!ok || eponym_at(s, i)) continue;
     std::size_t first = i;
     while (first > 0 && !s.toks[first].newline_before) {
@@ -233,7 +243,8 @@ class Places {
     }
     std::sort(spans_.begin(), spans_.end());
     max_end_.reserve(spans_.size());
-    for (const auto& [start, end] : spans_) max_end_.push_back(max_end_.empty() ? end : std::max(max_end_.back(), end));
+    for (const auto& [start, end] : spans_)
+      max_end_.push_back(max_end_.empty() ? end : std::max(max_end_.back(), end));
   }
   // Findings without a title, role, label or header give way to an address or
   // place that reaches beyond them ("aan de Faas Wilkesstraat 21", "3517 ED
@@ -243,7 +254,8 @@ class Places {
     const std::size_t a = s.toks[first].start, b = s.toks[f.end - 1].end;
     // Spans starting before b, walked back while one of them still ends after a.
     auto k = static_cast<std::size_t>(
-        std::lower_bound(spans_.begin(), spans_.end(), std::pair<std::size_t, std::size_t>{b, 0}) - spans_.begin());
+        std::lower_bound(spans_.begin(), spans_.end(), std::pair<std::size_t, std::size_t>{b, 0}) -
+        spans_.begin());
     while (k > 0 && max_end_[k - 1] > a) {
       const auto [start, end] = spans_[--k];
       if (a < end && (start < a || end > b || (start == a && end == b))) return true;

@@ -42,7 +42,8 @@ bool digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 const text::Regex& bsn_re() {
   static const text::Regex re(
-      "(?<![\\w.,/-])(?:\\d{9}|\\d{4}\\.\\d{2}\\.\\d{3}|\\d{3} \\d{3} \\d{3}|\\d{4} \\d{2} \\d{3}|\\d{2} \\d{2} \\d{2} \\d{3}|\\d{3}-\\d{2}-\\d{4}|"
+      "(?<![\\w.,/-])(?:\\d{9}|\\d{4}\\.\\d{2}\\.\\d{3}|\\d{3} \\d{3} \\d{3}|\\d{4} \\d{2} "
+      "\\d{3}|\\d{2} \\d{2} \\d{2} \\d{3}|\\d{3}-\\d{2}-\\d{4}|"
       "\\d{3}\\.\\d{3}\\.\\d{3})(?![\\w-]|[.,]\\d)");
   return re;
 }
@@ -75,8 +76,10 @@ bool bsn_keyword_before(const Scan& s, std::size_t i) {
 // 123", "patiëntnr. 123"), or npos.
 bool id_keyword_before(const Scan& s, std::size_t i) {
   std::size_t j = i;
-  while (j > 0 && (s.punct(j - 1, U':') || s.punct(j - 1, U'.') || s.punct(j - 1, U'#') ||
-                   s.punct(j - 1, U'-')) && i - j < 3) {
+  while (j > 0 &&
+         (s.punct(j - 1, U':') || s.punct(j - 1, U'.') || s.punct(j - 1, U'#') ||
+          s.punct(j - 1, U'-')) &&
+         i - j < 3) {
     --j;
   }
   if (j == 0) return false;
@@ -92,14 +95,19 @@ bool may_be_bsn(const Scan& s, std::size_t i) {
   if (t.end + 1 >= s.text.size()) return false;
   const char32_t sep = s.text[t.end];
   const std::size_t j = sep == U' ' ? i + 1 : i + 2;  // the group after the separator
-  if (j >= s.size() || s.toks[j].kind != TokenKind::Number || s.toks[j].start != t.end + 1) return false;
+  if (j >= s.size() || s.toks[j].kind != TokenKind::Number || s.toks[j].start != t.end + 1)
+    return false;
   const std::size_t a = t.size();
   const std::size_t b = s.toks[j].size();
   switch (sep) {
-    case U'.': return (a == 4 && b == 2) || (a == 3 && b == 3);
-    case U' ': return (a == 4 && b == 2) || (a == 3 && b == 3) || (a == 2 && b == 2);
-    case U'-': return a == 3 && b == 2;
-    default: return false;
+    case U'.':
+      return (a == 4 && b == 2) || (a == 3 && b == 3);
+    case U' ':
+      return (a == 4 && b == 2) || (a == 3 && b == 3) || (a == 2 && b == 2);
+    case U'-':
+      return a == 3 && b == 2;
+    default:
+      return false;
   }
 }
 
@@ -140,8 +148,8 @@ void find_identifiers(Scan& s) {
       }
     }
     if (t.kind == TokenKind::Number && starts_digit && t.size() >= 7 &&
-        !(i > 0 && s.glued(i) && (s.toks[i - 1].is_alnum() || s.punct(i - 1, U',') ||
-                                  s.punct(i - 1, U'.'))) &&
+        !(i > 0 && s.glued(i) &&
+          (s.toks[i - 1].is_alnum() || s.punct(i - 1, U',') || s.punct(i - 1, U'.'))) &&
         !(s.punct(i + 1, U',') && s.glued(i + 1) && s.toks[i + 2].kind == TokenKind::Number)) {
       s.add(t.start, t.end, Tag::Id, 0);
     }
@@ -160,7 +168,6 @@ bool small_age(std::u32string_view v) {
   return n <= 120;
 }
 
-
 // "jaar" at token j ends a clause: punctuation, "en", "oud", line end.
 bool clause_ends_after(const Scan& s, std::size_t j) {
   if (j + 1 >= s.size() || s.toks[j + 1].newline_before) return true;
@@ -172,9 +179,10 @@ bool clause_ends_after(const Scan& s, std::size_t j) {
 bool zijn_before(const Scan& s, std::size_t i) {
   std::size_t j = i;
   // Allow one softening word: "is nu 45 jaar", "is bijna 90 jaar".
-  if (j >= 1 && (s.is(j - 1, W(U"nu")) || s.is(j - 1, W(U"bijna")) || s.is(j - 1, W(U"inmiddels")) ||
-                 s.is(j - 1, W(U"ruim")) || s.is(j - 1, W(U"pas")) || s.is(j - 1, W(U"al")) ||
-                 s.is(j - 1, W(U"net")) || s.is(j - 1, W(U"ongeveer")))) {
+  if (j >= 1 &&
+      (s.is(j - 1, W(U"nu")) || s.is(j - 1, W(U"bijna")) || s.is(j - 1, W(U"inmiddels")) ||
+       s.is(j - 1, W(U"ruim")) || s.is(j - 1, W(U"pas")) || s.is(j - 1, W(U"al")) ||
+       s.is(j - 1, W(U"net")) || s.is(j - 1, W(U"ongeveer")))) {
     --j;
   }
   return j >= 1 && (s.is(j - 1, W(U"is")) || s.is(j - 1, W(U"was")) || s.is(j - 1, W(U"wordt")) ||
@@ -185,9 +193,11 @@ bool zijn_before(const Scan& s, std::size_t i) {
 bool age_context_before(const Scan& s, std::size_t i) {
   std::size_t j = i;
   if (j >= 1 && s.punct(j - 1, U':')) --j;
-  if (j >= 1 && (s.is(j - 1, W(U"leeftijd")) || s.is(j - 1, W(U"lft")) || s.is(j - 1, W(U"leeft")))) return true;
+  if (j >= 1 && (s.is(j - 1, W(U"leeftijd")) || s.is(j - 1, W(U"lft")) || s.is(j - 1, W(U"leeft"))))
+    return true;
   if (j >= 2 && s.punct(j - 1, U'.') && s.is(j - 2, W(U"lft"))) return true;
-  if (j >= 2 && s.is(j - 1, W(U"van")) && (s.is(j - 2, W(U"leeftijd")) || s.has(j - 2, flag::PERSON_WORD))) {
+  if (j >= 2 && s.is(j - 1, W(U"van")) &&
+      (s.is(j - 2, W(U"leeftijd")) || s.has(j - 2, flag::PERSON_WORD))) {
     return true;
   }
   return false;
@@ -206,17 +216,20 @@ void find_ages(Scan& s) {
       std::size_t k = 0;
       while (k < v.size() && digit(v[k])) ++k;
       const std::u32string_view rest = v.substr(k);
-      if (small_age(v.substr(0, k)) &&
-          (rest == U"jr" || rest == U"j" || rest == U"jarige" || rest == U"jaar" || rest == U"jarig")) {
+      if (small_age(v.substr(0, k)) && (rest == U"jr" || rest == U"j" || rest == U"jarige" ||
+                                        rest == U"jaar" || rest == U"jarig")) {
         std::size_t end = t.end;
         if (s.punct(i + 1, U'.') && s.glued(i + 1) && rest == U"jr") end = s.toks[i + 1].end;
-        if (rest != U"jaar" || age_context_before(s, i) || zijn_before(s, i)) s.add(t.start, end, Tag::Leeftijd, 2);
+        if (rest != U"jaar" || age_context_before(s, i) || zijn_before(s, i))
+          s.add(t.start, end, Tag::Leeftijd, 2);
       }
       continue;
     }
     if (!small_age(v)) continue;
     // Previous token must not glue this number into a longer one.
-    if (i > 0 && s.glued(i) && (s.punct(i - 1, U'.') || s.punct(i - 1, U',') || s.punct(i - 1, U'/'))) continue;
+    if (i > 0 && s.glued(i) &&
+        (s.punct(i - 1, U'.') || s.punct(i - 1, U',') || s.punct(i - 1, U'/')))
+      continue;
     // "45-jarige", "45 jarige", "45-jarig".
     std::size_t j = i + 1;
     if (s.punct(j, U'-') && s.glued(j)) ++j;
@@ -237,18 +250,21 @@ void find_ages(Scan& s) {
       continue;
     }
     const bool bracketed = i > 0 && s.punct(i - 1, U'(') && jaar && s.punct(j + 1, U')');
-    const bool after_name_comma =
-        i > 1 && s.punct(i - 1, U',') && jaar &&
-        (clause_ends_after(s, j) || s.has(i - 2, flag::PERSON_WORD) || s.toks[i - 2].shape != Shape::Lower);
+    const bool after_name_comma = i > 1 && s.punct(i - 1, U',') && jaar &&
+                                  (clause_ends_after(s, j) || s.has(i - 2, flag::PERSON_WORD) ||
+                                   s.toks[i - 2].shape != Shape::Lower);
     // "(74 j)", "74 j." after a name or date.
-    if (s.is(j, W(U"j")) && (j + 1 >= s.size() || s.toks[j + 1].kind == TokenKind::Punct || s.toks[j + 1].newline_before) &&
+    if (s.is(j, W(U"j")) &&
+        (j + 1 >= s.size() || s.toks[j + 1].kind == TokenKind::Punct ||
+         s.toks[j + 1].newline_before) &&
         i > 0 && (s.punct(i - 1, U'(') || s.punct(i - 1, U','))) {
       s.add(t.start, s.toks[j].end, Tag::Leeftijd, 2);
       continue;
     }
     if (age_context_before(s, i)) {
       s.add(t.start, jaar ? s.toks[j].end : t.end, Tag::Leeftijd, 2);
-    } else if (jaar && (bracketed || after_name_comma || (zijn_before(s, i) && clause_ends_after(s, j)))) {
+    } else if (jaar &&
+               (bracketed || after_name_comma || (zijn_before(s, i) && clause_ends_after(s, j)))) {
       s.add(t.start, s.toks[j].end, Tag::Leeftijd, 2);
     }
   }

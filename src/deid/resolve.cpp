@@ -41,7 +41,8 @@ class Bits {
   // Whether any bit of [a, b) is set.
   [[nodiscard]] bool any(std::size_t a, std::size_t b) const {
     bool found = false;
-    each_word(a, b, [&](std::size_t w, std::uint64_t mask) { found = found || (words_[w] & mask) != 0; });
+    each_word(a, b,
+              [&](std::size_t w, std::uint64_t mask) { found = found || (words_[w] & mask) != 0; });
     return found;
   }
   void set(std::size_t a, std::size_t b) {
@@ -109,7 +110,9 @@ void choose(std::vector<Ranked>& cluster, std::vector<Candidate>& out) {
 void sort_by_start(std::vector<Ranked>& rs) {
   constexpr unsigned INDEX_BITS = 24;
   const bool packable = rs.size() < (std::size_t{1} << INDEX_BITS) &&
-                        std::all_of(rs.begin(), rs.end(), [](const Ranked& r) { return r.c.start < (std::size_t{1} << 40); });
+                        std::all_of(rs.begin(), rs.end(), [](const Ranked& r) {
+                          return r.c.start < (std::size_t{1} << 40);
+                        });
   if (!packable) {
     std::sort(rs.begin(), rs.end(), [](const Ranked& a, const Ranked& b) {
       return a.c.start != b.c.start ? a.c.start < b.c.start : a.index < b.index;
@@ -148,7 +151,8 @@ std::vector<Annotation> resolve(std::u32string_view text, std::vector<Candidate>
     if (j == i + 1) {
       chosen.push_back(cleaned[i].c);
     } else {
-      cluster.assign(cleaned.begin() + static_cast<std::ptrdiff_t>(i), cleaned.begin() + static_cast<std::ptrdiff_t>(j));
+      cluster.assign(cleaned.begin() + static_cast<std::ptrdiff_t>(i),
+                     cleaned.begin() + static_cast<std::ptrdiff_t>(j));
       choose(cluster, chosen);
     }
     i = j;
@@ -167,7 +171,8 @@ std::vector<Annotation> resolve(std::u32string_view text, std::vector<Candidate>
   out.reserve(merged.size());
   for (const Candidate& c : merged) {
     out.push_back(Annotation{std::u32string(tag_name(c.tag)),
-                             std::u32string(text.substr(c.start, c.end - c.start)), c.start, c.end});
+                             std::u32string(text.substr(c.start, c.end - c.start)), c.start,
+                             c.end});
   }
   return out;
 }
@@ -227,7 +232,8 @@ std::u32string render(std::u32string_view text, const std::vector<Annotation>& a
   std::size_t pos = 0;
   for (const Annotation& a : annotations) {
     out.append(text.substr(pos, a.start_char - pos));
-    auto it = std::find_if(tags.begin(), tags.end(), [&](const TagPrefix& t) { return t.tag == a.tag; });
+    auto it =
+        std::find_if(tags.begin(), tags.end(), [&](const TagPrefix& t) { return t.tag == a.tag; });
     if (it == tags.end()) {
       tags.push_back(TagPrefix{a.tag, U"[" + text::to_upper(a.tag) + U"-", 0});
       it = tags.end() - 1;

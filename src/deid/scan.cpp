@@ -8,17 +8,28 @@ namespace deid {
 
 std::u32string_view tag_name(Tag tag) {
   switch (tag) {
-    case Tag::Persoon: return U"persoon";
-    case Tag::Locatie: return U"locatie";
-    case Tag::Ziekenhuis: return U"ziekenhuis";
-    case Tag::Zorginstelling: return U"zorginstelling";
-    case Tag::Datum: return U"datum";
-    case Tag::Leeftijd: return U"leeftijd";
-    case Tag::Bsn: return U"bsn";
-    case Tag::Id: return U"id";
-    case Tag::Telefoonnummer: return U"telefoonnummer";
-    case Tag::Emailadres: return U"emailadres";
-    case Tag::Url: return U"url";
+    case Tag::Persoon:
+      return U"persoon";
+    case Tag::Locatie:
+      return U"locatie";
+    case Tag::Ziekenhuis:
+      return U"ziekenhuis";
+    case Tag::Zorginstelling:
+      return U"zorginstelling";
+    case Tag::Datum:
+      return U"datum";
+    case Tag::Leeftijd:
+      return U"leeftijd";
+    case Tag::Bsn:
+      return U"bsn";
+    case Tag::Id:
+      return U"id";
+    case Tag::Telefoonnummer:
+      return U"telefoonnummer";
+    case Tag::Emailadres:
+      return U"emailadres";
+    case Tag::Url:
+      return U"url";
   }
   return U"id";
 }
@@ -46,17 +57,22 @@ void Scan::prepare() {
           if (t.shape == Shape::Capitalized || t.shape == Shape::Upper) k |= cls::CAPITAL;
           if (t.flags & flag::MONTH) k |= cls::MONTH;
           break;
-        case TokenKind::Number: k |= cls::NUMBER; break;
+        case TokenKind::Number:
+          k |= cls::NUMBER;
+          break;
         case TokenKind::Punct:
           k |= cls::PUNCT;
           if (c == U'@' || c == U'+' || c == U'(' || c == U'\'' || c == U'\u2019') k |= cls::MARK;
           break;
-        case TokenKind::Protected: break;
+        case TokenKind::Protected:
+          break;
       }
       if (t.is_alnum()) {
         if (c >= U'0' && c <= U'9') k |= cls::DIGIT_FIRST;
         // Glued hyphenated parts ("zorg-groep"), then a full stop and more.
-        auto glued_mark = [&](std::size_t j, char32_t mark) { return punct(j, mark) && glued(j) && glued(j + 1); };
+        auto glued_mark = [&](std::size_t j, char32_t mark) {
+          return punct(j, mark) && glued(j) && glued(j + 1);
+        };
         std::size_t j = i + 1;
         while (glued_mark(j, U'-') && toks[j + 1].is_alnum()) j += 2;
         if (url_scheme(t) || glued_mark(j, U'.')) k |= cls::URL_START;
@@ -67,7 +83,8 @@ void Scan::prepare() {
         --id_near;
       }
       if (t.flags & flag::ID_KEYWORD) id_near = 4;
-      for (unsigned m = k; m != 0; m &= m - 1) block[static_cast<std::size_t>(std::countr_zero(m))] |= std::uint64_t{1} << (i % 64);
+      for (unsigned m = k; m != 0; m &= m - 1)
+        block[static_cast<std::size_t>(std::countr_zero(m))] |= std::uint64_t{1} << (i % 64);
     }
     for (std::size_t c = 0; c < cls::COUNT; ++c) class_bits[c * class_words + w] = block[c];
   }

@@ -47,16 +47,19 @@ namespace cls {
 inline constexpr std::uint16_t WORD = 1U << 0;
 inline constexpr std::uint16_t NUMBER = 1U << 1;
 inline constexpr std::uint16_t PUNCT = 1U << 2;
-inline constexpr std::uint16_t DIGIT_FIRST = 1U << 3;  // a word or number whose first character is 0-9
-inline constexpr std::uint16_t CAPITAL = 1U << 4;      // a word written Capitalized or in capitals
-inline constexpr std::uint16_t MONTH = 1U << 5;        // a word with flag::MONTH
-inline constexpr std::uint16_t MARK = 1U << 6;         // one of the punctuation marks @ + ( ' ’
-inline constexpr std::uint16_t STREETISH = 1U << 7;    // a token with flag::STREET or flag::PREFIX_STREET
+inline constexpr std::uint16_t DIGIT_FIRST = 1U
+                                             << 3;  // a word or number whose first character is 0-9
+inline constexpr std::uint16_t CAPITAL = 1U << 4;   // a word written Capitalized or in capitals
+inline constexpr std::uint16_t MONTH = 1U << 5;     // a word with flag::MONTH
+inline constexpr std::uint16_t MARK = 1U << 6;      // one of the punctuation marks @ + ( ' ’
+inline constexpr std::uint16_t STREETISH =
+    1U << 7;  // a token with flag::STREET or flag::PREFIX_STREET
 // A word or number that may open a web address: http, https, www or ftp,
 // or one with a full stop and another token glued after it, perhaps past
 // hyphenated parts ("zorg.nl", "zorg-groep.nl").
 inline constexpr std::uint16_t URL_START = 1U << 8;
-inline constexpr std::uint16_t ID_NEAR = 1U << 9;  // one of the four tokens after a flag::ID_KEYWORD word
+inline constexpr std::uint16_t ID_NEAR =
+    1U << 9;  // one of the four tokens after a flag::ID_KEYWORD word
 inline constexpr std::size_t COUNT = 10;
 }  // namespace cls
 
@@ -66,7 +69,8 @@ consteval std::uint64_t W(std::u32string_view folded) { return hash_word(folded)
 
 // Token t is http, https, www or ftp (any case): the start of a web address.
 inline bool url_scheme(const Tok& t) {
-  return t.hash == W(U"http") || t.hash == W(U"https") || t.hash == W(U"www") || t.hash == W(U"ftp");
+  return t.hash == W(U"http") || t.hash == W(U"https") || t.hash == W(U"www") ||
+         t.hash == W(U"ftp");
 }
 
 struct Scan {
@@ -112,7 +116,9 @@ struct Scan {
   [[nodiscard]] std::u32string_view tok_text(std::size_t i) const {
     return text.substr(toks[i].start, toks[i].end - toks[i].start);
   }
-  [[nodiscard]] bool has(std::size_t i, Flags f) const { return i < toks.size() && (toks[i].flags & f) != 0; }
+  [[nodiscard]] bool has(std::size_t i, Flags f) const {
+    return i < toks.size() && (toks[i].flags & f) != 0;
+  }
   [[nodiscard]] bool is(std::size_t i, std::uint64_t word_hash) const {
     return i < toks.size() && toks[i].hash == word_hash;
   }
@@ -121,7 +127,9 @@ struct Scan {
     return i < toks.size() && toks[i].kind == TokenKind::Punct && text[toks[i].start] == c;
   }
   // Token i follows token i-1 without whitespace.
-  [[nodiscard]] bool glued(std::size_t i) const { return i < toks.size() && i > 0 && !toks[i].space_before; }
+  [[nodiscard]] bool glued(std::size_t i) const {
+    return i < toks.size() && i > 0 && !toks[i].space_before;
+  }
   // Number of tokens of the longest sequence from i with flag `whole`, whose
   // proper prefixes carry `prefix`; 0 when none. Stops at line breaks.
   [[nodiscard]] std::size_t longest(std::size_t i, Flags whole, Flags prefix,

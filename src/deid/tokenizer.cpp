@@ -178,8 +178,8 @@ std::vector<Tok> scan_tokens(std::u32string_view text) {
     t.newline_before = newline;
     t.sentence_start = sentence;
     space = newline = false;
-    sentence = t.kind == TokenKind::Punct && (c == U'.' || c == U'!' || c == U'?' || c == U':' ||
-                                              c == U'\u2022' || c == U'*');
+    sentence = t.kind == TokenKind::Punct &&
+               (c == U'.' || c == U'!' || c == U'?' || c == U':' || c == U'\u2022' || c == U'*');
     if (sentence && c == U'.' && !out.empty() && out.back().kind == TokenKind::Word &&
         out.back().size() <= 2 && out.back().shape != Shape::Lower) {
       sentence = false;  // an initial ("J.") does not end a sentence

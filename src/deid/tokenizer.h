@@ -25,8 +25,8 @@ enum class Shape : std::uint8_t { Lower, Capitalized, Upper, Mixed, None };
 struct Tok {
   std::size_t start = 0;
   std::size_t end = 0;
-  std::uint64_t hash = 0;        // hash_word of the folded text (words and numbers)
-  Flags flags = 0;               // lookup flags of the single word (filled by the caller)
+  std::uint64_t hash = 0;  // hash_word of the folded text (words and numbers)
+  Flags flags = 0;         // lookup flags of the single word (filled by the caller)
   TokenKind kind = TokenKind::Punct;
   Shape shape = Shape::None;
   bool space_before : 1 = false;    // whitespace between this token and the previous one
@@ -34,7 +34,9 @@ struct Tok {
   bool sentence_start : 1 = false;  // first token of the text, a line, or after . ! ? :
   [[nodiscard]] std::size_t size() const { return end - start; }
   [[nodiscard]] bool is_word() const { return kind == TokenKind::Word; }
-  [[nodiscard]] bool is_alnum() const { return kind == TokenKind::Word || kind == TokenKind::Number; }
+  [[nodiscard]] bool is_alnum() const {
+    return kind == TokenKind::Word || kind == TokenKind::Number;
+  }
 };
 
 // The detectors stream through the token records many times: keep them

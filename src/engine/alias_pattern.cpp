@@ -48,13 +48,12 @@ std::vector<std::u32string> distinct_persons(const std::set<std::u32string>& per
 
 const std::set<std::u32string>& common_words_set() {
   static const std::set<std::u32string> words = {
-      U"achter",   U"andere",   U"beide",      U"beneden",  U"binnen",    U"boven",
-      U"bruine",   U"buiten",   U"daarna",     U"eerste",   U"gisteren",  U"goede",
-      U"groene",   U"groot",    U"grote",      U"hoge",     U"klein",     U"kleine",
-      U"korte",    U"laatste",  U"lage",       U"lange",    U"linker",    U"midden",
-      U"morgen",   U"nieuw",    U"nieuwe",     U"oude",     U"rechter",   U"rode",
-      U"vanavond", U"vandaag",  U"vanmiddag",  U"vanmorgen", U"vannacht", U"verder",
-      U"vervolgens", U"volgende", U"voor",     U"vorige",   U"witte",     U"zwarte"};
+      U"achter",  U"andere",     U"beide",    U"beneden",  U"binnen",    U"boven",     U"bruine",
+      U"buiten",  U"daarna",     U"eerste",   U"gisteren", U"goede",     U"groene",    U"groot",
+      U"grote",   U"hoge",       U"klein",    U"kleine",   U"korte",     U"laatste",   U"lage",
+      U"lange",   U"linker",     U"midden",   U"morgen",   U"nieuw",     U"nieuwe",    U"oude",
+      U"rechter", U"rode",       U"vanavond", U"vandaag",  U"vanmiddag", U"vanmorgen", U"vannacht",
+      U"verder",  U"vervolgens", U"volgende", U"voor",     U"vorige",    U"witte",     U"zwarte"};
   return words;
 }
 
@@ -86,8 +85,10 @@ std::vector<std::u32string> core_words(std::u32string_view name) {
     cur.clear();
   };
   for (char32_t c : text::trim(name)) {
-    if (is_separator_char(c)) flush();
-    else cur.push_back(c);
+    if (is_separator_char(c))
+      flush();
+    else
+      cur.push_back(c);
   }
   flush();
   return words;

@@ -82,7 +82,8 @@ void write_marker(const fs::path& folder) {
   std::ofstream out(marker, std::ios::binary | std::ios::trunc);
   out << SEED_MARKER_TEXT;
   out.close();
-  if (!out) fail("Markering kan niet worden geschreven", marker, std::make_error_code(std::errc::io_error));
+  if (!out)
+    fail("Markering kan niet worden geschreven", marker, std::make_error_code(std::errc::io_error));
 }
 
 }  // namespace
@@ -107,7 +108,9 @@ fs::path persistent_cache_dir() {
   return dir;
 }
 
-fs::path ensure_cache_seeded() { return ensure_cache_seeded(bundled_cache_dir(), persistent_cache_dir()); }
+fs::path ensure_cache_seeded() {
+  return ensure_cache_seeded(bundled_cache_dir(), persistent_cache_dir());
+}
 
 fs::path ensure_cache_seeded(const fs::path& bundled, const fs::path& persistent_dir) {
   // A path with a trailing separator has an empty file name; drop it.

@@ -86,7 +86,8 @@ std::u32string_view DeduceRedactor::code_view(std::u32string_view tag, std::u32s
   ++size_;
   char32_t digits[24];
   std::size_t n_digits = 0;
-  for (std::size_t n = codes.counter; n != 0; n /= 10) digits[n_digits++] = static_cast<char32_t>(U'0' + n % 10);
+  for (std::size_t n = codes.counter; n != 0; n /= 10)
+    digits[n_digits++] = static_cast<char32_t>(U'0' + n % 10);
   const std::size_t code_size = codes.prefix.size() + n_digits + 1;
   // The code's length, the text, then the code: "[TAG-" n "]".
   char32_t* pair = codes.chars.take(1 + text.size() + code_size);
@@ -291,8 +292,7 @@ Anonymizer::Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGr
   // entries that are common words anyway.
   std::set<std::u32string> listed;
   const auto& common_words = common_words_set();
-  for (auto& key :
-       extra_list_terms(normalize_extra_lists(extra_names_path, extra_names_paths))) {
+  for (auto& key : extra_list_terms(normalize_extra_lists(extra_names_path, extra_names_paths))) {
     const bool several_words = key.find(U' ') != std::u32string::npos;
     if (several_words || (!common_words.contains(key) && !is_common_word(key))) {
       listed.insert(key);
@@ -320,7 +320,8 @@ std::u32string Anonymizer::process_chunk(std::u32string_view chunk_text, ChunkBu
     const auto spans = detail::street_spans(*deduce_, text, disabled_set_);
     const auto replaced = vervang_gemiste_namen_multi_any(text, extra_names_patterns_, extra_ctx,
                                                           list_type_order(), spans);
-    std::tie(hidden, pseudonym_map) = protect_whitelist_terms(replaced, &detail::pseudonym_pattern());
+    std::tie(hidden, pseudonym_map) =
+        protect_whitelist_terms(replaced, &detail::pseudonym_pattern());
     text = hidden;
   }
 
@@ -371,9 +372,14 @@ struct Anonymizer::Stream::State {
 
 Anonymizer::Stream::Stream(const Anonymizer& owner, LineSource lines, RunStats& stats,
                            std::size_t max_chars)
-    : state_(std::make_unique<State>(
-          State{&owner, &stats, detail::ChunkSource(std::move(lines), max_chars), {}, {},
-                State::Phase::NotStarted, {}, {}})) {}
+    : state_(std::make_unique<State>(State{&owner,
+                                           &stats,
+                                           detail::ChunkSource(std::move(lines), max_chars),
+                                           {},
+                                           {},
+                                           State::Phase::NotStarted,
+                                           {},
+                                           {}})) {}
 Anonymizer::Stream::Stream(Stream&&) noexcept = default;
 Anonymizer::Stream& Anonymizer::Stream::operator=(Stream&&) noexcept = default;
 Anonymizer::Stream::~Stream() = default;
@@ -408,7 +414,8 @@ Anonymizer::Stream Anonymizer::anonymize_stream(LineSource lines, RunStats& stat
 
 std::pair<std::u32string, RunStats> Anonymizer::anonymize(std::u32string_view text) const {
   std::pair<std::u32string, RunStats> result;
-  auto stream = anonymize_stream(detail::lines_of(detail::split_lines_keepends(text)), result.second);
+  auto stream =
+      anonymize_stream(detail::lines_of(detail::split_lines_keepends(text)), result.second);
   while (auto chunk = stream.next()) result.first += *chunk;
   return result;
 }

@@ -65,7 +65,8 @@ std::vector<Span> street_spans(const deid::Library& deduce, std::u32string_view 
   std::vector<Span> spans;
   const std::span<const std::u32string_view> all(words);
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::size_t n = std::min(streets->longest_matching_prefix(all.subspan(i)), words.size() - i);
+    const std::size_t n =
+        std::min(streets->longest_matching_prefix(all.subspan(i)), words.size() - i);
     if (n == 0) continue;
     const std::size_t start = tokens[i].start_char;
     const std::size_t end = tokens[i + n - 1].end_char;
@@ -75,9 +76,8 @@ std::vector<Span> street_spans(const deid::Library& deduce, std::u32string_view 
   return spans;
 }
 
-void redact_mg_postcodes_in(std::u32string& text, std::u32string& scratch,
-                            DeduceRedactor& redactor, RunStats& stats,
-                            const deid::FilterGroups& disabled) {
+void redact_mg_postcodes_in(std::u32string& text, std::u32string& scratch, DeduceRedactor& redactor,
+                            RunStats& stats, const deid::FilterGroups& disabled) {
   if (disabled.contains("locations")) return;
   replace_with_codes(mg_postcode_regex(), text, scratch, U"locatie", redactor, stats);
 }
@@ -89,8 +89,8 @@ void redact_dates_without_year_in(std::u32string& text, std::u32string& scratch,
   replace_with_codes(date_without_year_regex(), text, scratch, U"datum", redactor, stats);
 }
 
-std::u32string redact_mg_postcodes(std::u32string text, DeduceRedactor& redactor,
-                                   RunStats& stats, const deid::FilterGroups& disabled) {
+std::u32string redact_mg_postcodes(std::u32string text, DeduceRedactor& redactor, RunStats& stats,
+                                   const deid::FilterGroups& disabled) {
   std::u32string scratch;
   redact_mg_postcodes_in(text, scratch, redactor, stats, disabled);
   return text;

@@ -35,8 +35,8 @@ std::vector<Span> street_spans(const deid::Library& deduce, std::u32string_view 
 
 // `text` with every postcode of four digits and "MG" replaced by a
 // U"locatie" code.
-std::u32string redact_mg_postcodes(std::u32string text, DeduceRedactor& redactor,
-                                   RunStats& stats, const deid::FilterGroups& disabled);
+std::u32string redact_mg_postcodes(std::u32string text, DeduceRedactor& redactor, RunStats& stats,
+                                   const deid::FilterGroups& disabled);
 
 // `text` with every date of a day and a Dutch month name, without a year,
 // replaced by a U"datum" code.
@@ -46,9 +46,8 @@ std::u32string redact_dates_without_year(std::u32string text, DeduceRedactor& re
 // The two detectors in place, for a caller that keeps its buffers from
 // chunk to chunk: afterwards `text` holds the result; `scratch` is working
 // space whose content is unspecified (the two may have swapped buffers).
-void redact_mg_postcodes_in(std::u32string& text, std::u32string& scratch,
-                            DeduceRedactor& redactor, RunStats& stats,
-                            const deid::FilterGroups& disabled);
+void redact_mg_postcodes_in(std::u32string& text, std::u32string& scratch, DeduceRedactor& redactor,
+                            RunStats& stats, const deid::FilterGroups& disabled);
 void redact_dates_without_year_in(std::u32string& text, std::u32string& scratch,
                                   DeduceRedactor& redactor, RunStats& stats,
                                   const deid::FilterGroups& disabled);

@@ -42,9 +42,9 @@ ExtraPatterns build_extra_name_patterns(const ExtraListsConfig& config) {
     persons = build_name_alias_pattern(config.person_paths.front(), INCLUDE_FIRST, INCLUDE_LAST,
                                        INCLUDE_FULL, UNIQUE_ONLY, MIN_ALIAS_LEN);
   } else if (config.person_paths.size() > 1) {
-    persons = build_name_alias_pattern_from_names(merge_name_lists(config.person_paths),
-                                                  INCLUDE_FIRST, INCLUDE_LAST, INCLUDE_FULL,
-                                                  UNIQUE_ONLY, MIN_ALIAS_LEN);
+    persons =
+        build_name_alias_pattern_from_names(merge_name_lists(config.person_paths), INCLUDE_FIRST,
+                                            INCLUDE_LAST, INCLUDE_FULL, UNIQUE_ONLY, MIN_ALIAS_LEN);
   }
   if (persons) patterns.emplace_back(U"persoon", std::move(persons));
   if (config.location_path) {

@@ -12,8 +12,8 @@ namespace engine {
 
 inline constexpr std::array<std::u32string_view, 6> PERSON_KEYS = {
     U"patiënt", U"patient", U"persons", U"persoon", U"employee", U"medewerker"};
-inline constexpr std::array<std::u32string_view, 4> LOCATION_KEYS = {
-    U"locatie", U"locaties", U"location", U"locations"};
+inline constexpr std::array<std::u32string_view, 4> LOCATION_KEYS = {U"locatie", U"locaties",
+                                                                     U"location", U"locations"};
 
 // Whether `key` (trimmed and case-folded) is one of PERSON_KEYS.
 bool is_person_key(std::u32string_view key);

@@ -76,8 +76,16 @@ bool candidate_before(const Candidate& a, const Candidate& b) {
 // looking for a sentence start: space, quotes, "(", "*", bullet, dashes.
 bool is_opening_char(char32_t c) {
   switch (c) {
-    case U' ': case U'"': case U'\'': case U'(': case U'\u2018': case U'\u201C': case U'*':
-    case U'\u2022': case U'-': case U'\u2013':
+    case U' ':
+    case U'"':
+    case U'\'':
+    case U'(':
+    case U'\u2018':
+    case U'\u201C':
+    case U'*':
+    case U'\u2022':
+    case U'-':
+    case U'\u2013':
       return true;
     default:
       return false;
@@ -111,7 +119,14 @@ bool at_sentence_start(std::u32string_view text, std::size_t position, bool at_t
     if (title_words_cf().count(word) != 0 || is_dotted_abbreviation(word)) return false;
   }
   switch (last) {
-    case U'.': case U'!': case U'?': case U':': case U';': case U'\n': case U'\r': case U'\t':
+    case U'.':
+    case U'!':
+    case U'?':
+    case U':':
+    case U';':
+    case U'\n':
+    case U'\r':
+    case U'\t':
       return true;
     default:
       return false;
@@ -184,8 +199,9 @@ class CodeSpans {
     });
   }
   [[nodiscard]] bool overlaps(std::size_t s, std::size_t e) const {
-    const auto it = std::upper_bound(spans_.begin(), spans_.end(), s,
-                                     [](std::size_t pos, const Span& span) { return pos < span.second; });
+    const auto it =
+        std::upper_bound(spans_.begin(), spans_.end(), s,
+                         [](std::size_t pos, const Span& span) { return pos < span.second; });
     return it != spans_.end() && it->first < e;
   }
 
@@ -267,7 +283,8 @@ void drop_lone_names_beside_strangers(std::vector<Candidate>& candidates) {
   const auto keep = [&](const Candidate& c) {
     if (!c.neighbour) return true;
     const auto [ns, ne] = *c.neighbour;
-    auto it = std::lower_bound(spans.begin(), spans.end(), Span{ns > longest ? ns - longest : 0, 0});
+    auto it =
+        std::lower_bound(spans.begin(), spans.end(), Span{ns > longest ? ns - longest : 0, 0});
     for (; it != spans.end() && it->first < ne; ++it) {
       if (ns < it->second && *it != Span{c.start, c.end}) return true;
     }

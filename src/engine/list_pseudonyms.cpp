@@ -14,7 +14,8 @@ namespace {
 // "<", the type in upper case, "_", the number with at least three digits, ">".
 std::u32string format_pseudonym(std::u32string_view type, std::size_t number) {
   std::u32string digits;
-  for (std::size_t n = number; n > 0; n /= 10) digits.push_back(U'0' + static_cast<char32_t>(n % 10));
+  for (std::size_t n = number; n > 0; n /= 10)
+    digits.push_back(U'0' + static_cast<char32_t>(n % 10));
   while (digits.size() < 3) digits.push_back(U'0');
   std::reverse(digits.begin(), digits.end());
   std::u32string out = U"<";

@@ -129,8 +129,9 @@ std::vector<std::u32string> location_keys(const std::vector<std::u32string>& lin
     if (key.empty() || !seen.insert(key).second) continue;
     keys.push_back(std::move(key));
   }
-  std::stable_sort(keys.begin(), keys.end(),
-                   [](const std::u32string& a, const std::u32string& b) { return a.size() > b.size(); });
+  std::stable_sort(keys.begin(), keys.end(), [](const std::u32string& a, const std::u32string& b) {
+    return a.size() > b.size();
+  });
   return keys;
 }
 
@@ -156,7 +157,8 @@ std::shared_ptr<const TermMatcher> build_namen_pattern_from_lines(
   return build_flexible_matcher(terms);
 }
 
-std::shared_ptr<const TermMatcher> build_namen_pattern(const std::optional<std::filesystem::path>& pad) {
+std::shared_ptr<const TermMatcher> build_namen_pattern(
+    const std::optional<std::filesystem::path>& pad) {
   return build_namen_pattern_from_lines(read_lines_smart(pad));
 }
 

@@ -36,8 +36,8 @@ inline constexpr std::u32string_view HOUSE_NUMBER =
     U"(?:\\s+\\d{1,5}(?:(?-i:[a-zA-Z]{1,2})\\b|\\s(?-i:[A-Z])\\b|\\s?[-/]\\s?[A-Za-z0-9]{1,4})?)?";
 // Endings that make a term street-like, in the order they are tested.
 inline constexpr std::array<std::u32string_view, 22> STREET_SUFFIXES = {
-    U"straat", U"str",  U"str.",  U"weg",   U"laan", U"singel", U"plein", U"kade",
-    U"gracht", U"dijk", U"pad",   U"hof",   U"dreef", U"steeg", U"park",  U"wal",
+    U"straat", U"str",  U"str.",      U"weg",   U"laan",      U"singel",   U"plein", U"kade",
+    U"gracht", U"dijk", U"pad",       U"hof",   U"dreef",     U"steeg",    U"park",  U"wal",
     U"markt",  U"baan", U"plantsoen", U"allee", U"boulevard", U"promenade"};
 
 // "\s+\d[\w\s\-/]*$", case-sensitive: the house-number tail of a location
@@ -67,7 +67,8 @@ bool is_street(std::u32string_view text);
 // The location matcher of the list file at `pad`, or nullptr when the file
 // gives no term. Matches exactly as location_pattern_regex of the same lines
 // compiled case-insensitively, in time that does not grow with the list.
-std::shared_ptr<const TermMatcher> build_namen_pattern(const std::optional<std::filesystem::path>& pad);
+std::shared_ptr<const TermMatcher> build_namen_pattern(
+    const std::optional<std::filesystem::path>& pad);
 // The same from lines already read (cleaned or not; each is keyed).
 std::shared_ptr<const TermMatcher> build_namen_pattern_from_lines(
     const std::vector<std::u32string>& lines);

@@ -146,7 +146,8 @@ std::optional<text::Match> search_name_before(std::u32string_view text, std::siz
   if (start == 0 || !is_regex_space(text[start - 1])) return std::nullopt;
   const std::size_t window = name_before_window(text, start);
   bool capital = false;
-  for (std::size_t i = window; i < start && !capital; ++i) capital = text[i] >= U'A' && text[i] <= U'Z';
+  for (std::size_t i = window; i < start && !capital; ++i)
+    capital = text[i] >= U'A' && text[i] <= U'Z';
   if (!capital) return std::nullopt;
   return name_before_regex().search(text, window, start);
 }

@@ -31,9 +31,9 @@ bool is_name_hyphen(char32_t c);
 void term_key_into(std::u32string_view hit, std::u32string& key);
 
 // The compiled patterns. Case-sensitive unless noted.
-const text::Regex& code_regex();           // a bracket code or a list pseudonym
-const text::Regex& name_after_regex();     // caseless, initial capital exact
-const text::Regex& name_before_regex();    // caseless, initial capital exact; ends in "$"
+const text::Regex& code_regex();         // a bracket code or a list pseudonym
+const text::Regex& name_after_regex();   // caseless, initial capital exact
+const text::Regex& name_before_regex();  // caseless, initial capital exact; ends in "$"
 const text::Regex& hyphen_after_regex();
 const text::Regex& hyphen_before_regex();  // ends in "$"
 

@@ -100,7 +100,8 @@ std::u32string maybe_swap_comma_name(std::u32string_view s) {
   return out;
 }
 
-std::vector<std::u32string> read_names_file_canonical(const std::optional<std::filesystem::path>& path) {
+std::vector<std::u32string> read_names_file_canonical(
+    const std::optional<std::filesystem::path>& path) {
   std::vector<std::u32string> names;
   for (const std::u32string& line : read_lines_smart(path)) {
     NameParts parts = split_dutch_full_name(line);

@@ -53,7 +53,8 @@ std::u32string normalize_spaces(std::u32string_view s);
 // «Brakel, Lotte» -> «Lotte Brakel»; unchanged when a side is empty.
 std::u32string maybe_swap_comma_name(std::u32string_view s);
 // The non-empty canonical names of one list file, in file order.
-std::vector<std::u32string> read_names_file_canonical(const std::optional<std::filesystem::path>& path);
+std::vector<std::u32string> read_names_file_canonical(
+    const std::optional<std::filesystem::path>& path);
 }  // namespace detail
 
 }  // namespace engine

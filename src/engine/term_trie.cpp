@@ -77,7 +77,7 @@ inline char32_t fold_of(const CharTables& t, char32_t c) {
 // ---------------------------------------------------------------------------
 // Trie labels: a folded code point, or one of two class edges.
 
-constexpr std::uint32_t RUN_LABEL = 0x200000;       // a separator / whitespace run
+constexpr std::uint32_t RUN_LABEL = 0x200000;         // a separator / whitespace run
 constexpr std::uint32_t APOSTROPHE_LABEL = 0x200001;  // the apostrophe class
 constexpr std::uint32_t NO_TERM = std::numeric_limits<std::uint32_t>::max();
 
@@ -87,9 +87,12 @@ std::vector<std::uint32_t> atoms_of(TermTrie::Style style, std::u32string_view t
   std::vector<std::uint32_t> atoms;
   if (style == TermTrie::Style::Flexible) {
     for (char32_t c : term_key(term)) {
-      if (c == U' ') atoms.push_back(RUN_LABEL);
-      else if (c == U'\'') atoms.push_back(APOSTROPHE_LABEL);
-      else atoms.push_back(fold_of(t, c));
+      if (c == U' ')
+        atoms.push_back(RUN_LABEL);
+      else if (c == U'\'')
+        atoms.push_back(APOSTROPHE_LABEL);
+      else
+        atoms.push_back(fold_of(t, c));
     }
     return atoms;
   }
@@ -221,7 +224,8 @@ struct Subject {
     const char32_t f = fold_of(t, c);
     return f >= U'a' && f <= U'z';
   }
-  [[nodiscard]] std::size_t count(std::size_t i, std::size_t cap, bool (Subject::*pred)(std::size_t) const) const {
+  [[nodiscard]] std::size_t count(std::size_t i, std::size_t cap,
+                                  bool (Subject::*pred)(std::size_t) const) const {
     std::size_t n = 0;
     while (n < cap && (this->*pred)(i + n)) ++n;
     return n;

@@ -27,8 +27,9 @@ std::shared_ptr<const TermMatcher> build_whitelist_pattern(
     terms.push_back(std::move(line));
   }
   if (terms.empty()) return nullptr;
-  std::stable_sort(terms.begin(), terms.end(),
-                   [](const std::u32string& a, const std::u32string& b) { return a.size() > b.size(); });
+  std::stable_sort(
+      terms.begin(), terms.end(),
+      [](const std::u32string& a, const std::u32string& b) { return a.size() > b.size(); });
   return build_whitelist_matcher(terms);
 }
 

@@ -26,7 +26,9 @@ namespace gui {
 
 namespace {
 
-QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString qs(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 QString qpath(const std::filesystem::path& p) { return QString::fromStdU16String(p.u16string()); }
 
 QFrame* app_frame(QWidget* parent) {
@@ -42,7 +44,9 @@ QLabel* label(const QString& text, const char* style, QWidget* parent) {
 }
 
 // Tk-like widths counted in characters of the widget's font.
-int char_width(const QWidget* w, int chars) { return QFontMetrics(w->font()).horizontalAdvance(QLatin1Char('0')) * chars; }
+int char_width(const QWidget* w, int chars) {
+  return QFontMetrics(w->font()).horizontalAdvance(QLatin1Char('0')) * chars;
+}
 
 // Re-applies the style sheet rules that depend on the object name.
 void restyle(QWidget* w, const char* name) {
@@ -125,7 +129,8 @@ QWidget* App::_build_header(QWidget* parent) {
   auto* h = new QHBoxLayout(header);
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(0);
-  const auto logo = resource_path("assets/hoofdlogo-corvanLind-" + std::to_string(_logo_height) + ".png");
+  const auto logo =
+      resource_path("assets/hoofdlogo-corvanLind-" + std::to_string(_logo_height) + ".png");
   QImage img;
   if (std::filesystem::exists(logo) && img.load(qpath(logo))) {
     img.setDevicePixelRatio(device_ratio(this));
@@ -163,33 +168,38 @@ QWidget* App::_build_upper(QWidget* parent) {
   ch->addSpacing(_px(24));
   ch->addWidget(label(QStringLiteral("Tekstanonimisering:"), nullptr, caption));
   ch->addSpacing(_px(6));
-  ch->addWidget(label(QStringLiteral("kies een invoerbestand en een uitvoermap. Stel daarna eventueel de extra opties in."),
-                      "CL.Muted", caption));
+  ch->addWidget(label(
+      QStringLiteral(
+          "kies een invoerbestand en een uitvoermap. Stel daarna eventueel de extra opties in."),
+      "CL.Muted", caption));
   auto* required = new LabelledFrame(caption, left);
   auto* rg = new QGridLayout(required->content());
   rg->setContentsMargins(_px(12), _px(4), _px(12), _px(4));
   rg->setColumnStretch(1, 1);
-  _add_path_row(required->content(), rg, 0, QStringLiteral("\U0001F4C1 Invoer .txt"), &App::choose_input, "input_file",
-                QStringLiteral("Geen bestand geselecteerd"));
-  _add_path_row(required->content(), rg, 1, QStringLiteral("\U0001F4C1 Uitvoermap"), &App::choose_output, "output_dir",
-                QStringLiteral("Geen map geselecteerd"));
+  _add_path_row(required->content(), rg, 0, QStringLiteral("\U0001F4C1 Invoer .txt"),
+                &App::choose_input, "input_file", QStringLiteral("Geen bestand geselecteerd"));
+  _add_path_row(required->content(), rg, 1, QStringLiteral("\U0001F4C1 Uitvoermap"),
+                &App::choose_output, "output_dir", QStringLiteral("Geen map geselecteerd"));
   lv->addWidget(required, 0);
 
   auto* optional = new LabelledFrame(label(QStringLiteral("Optioneel"), "CL.Group", nullptr), left);
   auto* og = new QGridLayout(optional->content());
   og->setContentsMargins(_px(12), _px(4), _px(12), _px(4));
   og->setColumnStretch(1, 1);
-  _add_path_row(optional->content(), og, 0, QStringLiteral("\U0001F4C1 Logmap"), &App::choose_log, "log_dir",
-                QStringLiteral("Geen map geselecteerd (log komt in de uitvoermap)"));
-  _add_path_row(optional->content(), og, 1, QStringLiteral("\U0001F4C1 Patiëntenlijst"), &App::choose_extra_names,
-                "extra_names_path", QStringLiteral("Geen patiëntenbestand geselecteerd"));
+  _add_path_row(optional->content(), og, 0, QStringLiteral("\U0001F4C1 Logmap"), &App::choose_log,
+                "log_dir", QStringLiteral("Geen map geselecteerd (log komt in de uitvoermap)"));
+  _add_path_row(optional->content(), og, 1, QStringLiteral("\U0001F4C1 Patiëntenlijst"),
+                &App::choose_extra_names, "extra_names_path",
+                QStringLiteral("Geen patiëntenbestand geselecteerd"));
   _add_path_row(optional->content(), og, 2, QStringLiteral("\U0001F4C1 Medewerkerslijst"),
                 &App::choose_extra_medewerkers_names, "extra_medewerkers_names_path",
                 QStringLiteral("Geen medewerkersbestand geselecteerd"));
-  _add_path_row(optional->content(), og, 3, QStringLiteral("\U0001F4C1 Locatielijst"), &App::choose_extra_locaties_names,
-                "extra_locaties_names_path", QStringLiteral("Geen locatiesbestand geselecteerd"));
-  _add_path_row(optional->content(), og, 4, QStringLiteral("\U0001F4C1 Whitelist"), &App::choose_whitelist,
-                "whitelist_path", QStringLiteral("Geen whitelistbestand geselecteerd"));
+  _add_path_row(optional->content(), og, 3, QStringLiteral("\U0001F4C1 Locatielijst"),
+                &App::choose_extra_locaties_names, "extra_locaties_names_path",
+                QStringLiteral("Geen locatiesbestand geselecteerd"));
+  _add_path_row(optional->content(), og, 4, QStringLiteral("\U0001F4C1 Whitelist"),
+                &App::choose_whitelist, "whitelist_path",
+                QStringLiteral("Geen whitelistbestand geselecteerd"));
   og->setRowStretch(5, 1);
   lv->addWidget(optional, 1);
 
@@ -210,11 +220,12 @@ QWidget* App::_build_filters(QWidget* parent) {
   v->setContentsMargins(_px(14) + _px(6), _px(14) + _px(2), _px(14) + _px(6), _px(14) + _px(2));
   v->setSpacing(_px(2) + _px(2));
   std::vector<std::string> disabled;
-  if (auto it = _preferences.find("disabled_groups"); it != _preferences.end()) disabled = it->second;
+  if (auto it = _preferences.find("disabled_groups"); it != _preferences.end())
+    disabled = it->second;
   for (const auto& group : app::DEDUCE_FILTER_GROUPS) {
     const std::string key(group.key);
-    auto* box = new ImageCheckBox(QStringLiteral(" ") + qs(group.label), &_check_images.first, &_check_images.second,
-                                  frame->content());
+    auto* box = new ImageCheckBox(QStringLiteral(" ") + qs(group.label), &_check_images.first,
+                                  &_check_images.second, frame->content());
     box->setChecked(std::find(disabled.begin(), disabled.end(), key) == disabled.end());
     connect(box, &QCheckBox::toggled, this, [this] { _save_preferences(); });
     filter_checks[key] = box;
@@ -263,8 +274,9 @@ QWidget* App::_build_run_rows(QWidget* parent) {
   auto* lh = new QHBoxLayout(result_links);
   lh->setContentsMargins(0, 0, 0, 0);
   lh->setSpacing(0);
-  const std::pair<const char*, void (App::*)()> links[] = {
-      {"Resultaat", &App::open_output}, {"Uitvoermap", &App::open_output_folder}, {"Log", &App::open_log}};
+  const std::pair<const char*, void (App::*)()> links[] = {{"Resultaat", &App::open_output},
+                                                           {"Uitvoermap", &App::open_output_folder},
+                                                           {"Log", &App::open_log}};
   for (std::size_t i = 0; i < std::size(links); ++i) {
     if (i > 0) lh->addWidget(label(QStringLiteral(" \u00B7 "), "CL.Muted", result_links));
     auto* link = new LinkLabel(QString::fromUtf8(links[i].first), result_links);
@@ -290,12 +302,13 @@ QWidget* App::_build_preview(QWidget* parent) {
   txt_out->setWordWrapMode(QTextOption::WordWrap);
   txt_out->setFont(base_font());
   txt_out->setObjectName(QStringLiteral("Preview"));
-  txt_out->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; "
-                                        "padding: %4px %5px; selection-background-color: %6; }")
-                             .arg(qs(CL_SURFACE), qs(CL_NAVY), qs(CL_BORDER))
-                             .arg(_px(6))
-                             .arg(_px(12))
-                             .arg(qs(CL_ORANGE)));
+  txt_out->setStyleSheet(
+      QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; "
+                     "padding: %4px %5px; selection-background-color: %6; }")
+          .arg(qs(CL_SURFACE), qs(CL_NAVY), qs(CL_BORDER))
+          .arg(_px(6))
+          .arg(_px(12))
+          .arg(qs(CL_ORANGE)));
   txt_out->setMinimumHeight(QFontMetrics(txt_out->font()).lineSpacing() * 6 + 2 * _px(6) + 2);
   v->addWidget(txt_out, 1);
   v->addSpacing(_px(6));
@@ -303,7 +316,8 @@ QWidget* App::_build_preview(QWidget* parent) {
 }
 
 void App::_add_path_row(QWidget* parent, QGridLayout* grid, int row, const QString& button_text,
-                        void (App::*command)(), const std::string& attr_name, const QString& default_text) {
+                        void (App::*command)(), const std::string& attr_name,
+                        const QString& default_text) {
   _path_field(attr_name).reset();
   PathRow r;
   r.default_text = default_text;
@@ -375,7 +389,8 @@ std::vector<std::pair<std::string, bool>> App::filter_vars() const {
 
 Area App::_work_area() const {
   if (auto wa = platform::system_work_area()) return {wa->left, wa->top, wa->right, wa->bottom};
-  const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+  const QScreen* screen =
+      this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return {0, 0, 1280, 1024};
   const QRect g = screen->availableGeometry();
   const double r = screen->devicePixelRatio();
@@ -388,8 +403,9 @@ void App::_fit_to_screen() {
   const QSize requested = sizeHint();
   const double r = device_ratio(this);
   const Area work = _work_area();
-  const WindowPlacement p = fit_main_window(work, static_cast<int>(std::lround(requested.width() * r)),
-                                            static_cast<int>(std::lround(requested.height() * r)), _scale);
+  const WindowPlacement p =
+      fit_main_window(work, static_cast<int>(std::lround(requested.width() * r)),
+                      static_cast<int>(std::lround(requested.height() * r)), _scale);
   setMinimumSize(_to_logical(p.min_width), _to_logical(p.min_height));
   setGeometry(_to_logical(p.x), _to_logical(p.y), _to_logical(p.width), _to_logical(p.height));
 }
@@ -399,7 +415,8 @@ void App::bring_to_front() {
   activateWindow();
   void* handle = reinterpret_cast<void*>(winId());
   if (platform::set_topmost(handle, true)) {
-    QTimer::singleShot(200, this, [this] { platform::set_topmost(reinterpret_cast<void*>(winId()), false); });
+    QTimer::singleShot(200, this,
+                       [this] { platform::set_topmost(reinterpret_cast<void*>(winId()), false); });
   }
 }
 

@@ -33,7 +33,6 @@
 #include "gui/ui_queue.h"
 #include "gui/window_math.h"
 
-
 class QFrame;
 class QGridLayout;
 class QLabel;
@@ -85,7 +84,8 @@ class App : public QMainWindow {
   void bring_to_front();
 
   // Path rows (also used by the choosers).
-  void _set_path(const std::string& attr_name, const std::filesystem::path& path, bool is_file = true);
+  void _set_path(const std::string& attr_name, const std::filesystem::path& path,
+                 bool is_file = true);
   void _clear_path(const std::string& attr_name);
 
   // Design pixels to Qt's logical pixels (see theme.h).
@@ -114,7 +114,8 @@ class App : public QMainWindow {
   QWidget* _build_run_rows(QWidget* parent);
   QWidget* _build_preview(QWidget* parent);
   void _add_path_row(QWidget* parent, QGridLayout* grid, int row, const QString& button_text,
-                     void (App::*command)(), const std::string& attr_name, const QString& default_text);
+                     void (App::*command)(), const std::string& attr_name,
+                     const QString& default_text);
   std::optional<std::filesystem::path>& _path_field(const std::string& attr_name);
   void _fit_to_screen();
   int _to_logical(int device) const;

@@ -1,8 +1,8 @@
 #include "gui/platform.h"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #endif
 
 namespace gui::platform {
@@ -52,8 +52,8 @@ OpenResult shell_open(const std::filesystem::path& path) {
 
 bool set_topmost(void* native_window, bool topmost) {
   if (native_window == nullptr) return false;
-  SetWindowPos(static_cast<HWND>(native_window), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(static_cast<HWND>(native_window), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0,
+               0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return true;
 }
 #else

@@ -30,7 +30,7 @@ std::optional<WorkArea> system_work_area();
 // the default verb). Off Windows `handled` is false and callers use Qt's
 // QDesktopServices instead.
 struct OpenResult {
-  bool handled = false;            // false: not available here, use Qt
+  bool handled = false;              // false: not available here, use Qt
   std::optional<std::string> error;  // set when handled and it failed
 };
 OpenResult shell_open(const std::filesystem::path& path);

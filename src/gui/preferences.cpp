@@ -16,9 +16,11 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path home_dir() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return fs::path(home);
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+    return fs::path(home);
 #ifdef _WIN32
-  if (const char* profile = std::getenv("USERPROFILE"); profile != nullptr) return fs::path(profile);
+  if (const char* profile = std::getenv("USERPROFILE"); profile != nullptr)
+    return fs::path(profile);
 #endif
   return fs::path(".");
 }
@@ -59,7 +61,8 @@ fs::path preferences_path() {
 std::string preferences_text(const std::set<std::string>& disabled_groups) {
   nlohmann::json obj = nlohmann::json::object();
   obj["disabled_groups"] = nlohmann::json::array();
-  for (const auto& key : disabled_groups) obj["disabled_groups"].push_back(key);  // std::set: byte order = code point order
+  for (const auto& key : disabled_groups)
+    obj["disabled_groups"].push_back(key);  // std::set: byte order = code point order
   std::string text = obj.dump(2, ' ', /*ensure_ascii=*/true);
 #ifdef _WIN32
   std::string crlf;
@@ -82,14 +85,16 @@ void save_preferences(const std::set<std::string>& disabled_groups) {
   for (int attempt = 0; attempt < 100 && file == nullptr; ++attempt) {
     tmp = folder / (".preferences_" + random_part() + ".tmp");
     file = open_exclusive(tmp);
-    if (file == nullptr && errno != EEXIST) fail("preferences: cannot create temporary file", tmp, errno);
+    if (file == nullptr && errno != EEXIST)
+      fail("preferences: cannot create temporary file", tmp, errno);
   }
   if (file == nullptr) fail("preferences: cannot create temporary file", tmp, EEXIST);
   try {
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     const int write_err = errno;
     const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) fail("preferences: cannot write temporary file", tmp, written ? errno : write_err);
+    if (!written || !closed)
+      fail("preferences: cannot write temporary file", tmp, written ? errno : write_err);
     fs::rename(tmp, target);
   } catch (...) {
     std::error_code ignored;

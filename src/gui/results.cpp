@@ -17,16 +17,20 @@ namespace gui {
 
 namespace {
 
-QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString qs(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 QString qpath(const std::filesystem::path& p) { return QString::fromStdU16String(p.u16string()); }
 std::filesystem::path from_q(const QString& s) { return std::filesystem::path(s.toStdU16String()); }
 
 // Reads a whole file as bytes; throws std::system_error naming the cause.
 std::string read_all(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::system_error(errno, std::generic_category(), "Kan het logbestand niet openen");
+  if (!in)
+    throw std::system_error(errno, std::generic_category(), "Kan het logbestand niet openen");
   std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::system_error(errno, std::generic_category(), "Kan het logbestand niet lezen");
+  if (in.bad())
+    throw std::system_error(errno, std::generic_category(), "Kan het logbestand niet lezen");
   return data;
 }
 
@@ -35,18 +39,23 @@ std::string read_all(const std::filesystem::path& path) {
 void App::choose_input() { _choose_txt("input_file", QStringLiteral("Kies invoerbestand (.txt)")); }
 void App::choose_output() { _choose_dir("output_dir", QStringLiteral("Kies uitvoermap")); }
 void App::choose_log() { _choose_dir("log_dir", QStringLiteral("Kies map voor logbestanden")); }
-void App::choose_extra_names() { _choose_txt("extra_names_path", QStringLiteral("Kies patiëntenbestand (.txt)")); }
+void App::choose_extra_names() {
+  _choose_txt("extra_names_path", QStringLiteral("Kies patiëntenbestand (.txt)"));
+}
 void App::choose_extra_medewerkers_names() {
   _choose_txt("extra_medewerkers_names_path", QStringLiteral("Kies medewerkersbestand (.txt)"));
 }
 void App::choose_extra_locaties_names() {
   _choose_txt("extra_locaties_names_path", QStringLiteral("Kies locatiesbestand (.txt)"));
 }
-void App::choose_whitelist() { _choose_txt("whitelist_path", QStringLiteral("Kies whitelistbestand (.txt)")); }
+void App::choose_whitelist() {
+  _choose_txt("whitelist_path", QStringLiteral("Kies whitelistbestand (.txt)"));
+}
 
 void App::_choose_txt(const std::string& attr_name, const QString& title) {
-  const QString chosen = seams_.dialogs.open_file(this, title, qpath(application_directory()),
-                                                  QStringLiteral("Tekstbestanden (*.txt);;Alle bestanden (*.*)"));
+  const QString chosen =
+      seams_.dialogs.open_file(this, title, qpath(application_directory()),
+                               QStringLiteral("Tekstbestanden (*.txt);;Alle bestanden (*.*)"));
   if (chosen.isEmpty()) return;
   const std::filesystem::path path = from_q(chosen);
   if (const auto problem = io::validate_txt_path(path)) {
@@ -67,10 +76,12 @@ void App::_show_run_log_popup(const std::filesystem::path& log_path) {
   try {
     log_text = read_all(log_path);
   } catch (const std::exception& e) {
-    seams_.dialogs.error(this, QStringLiteral("Log openen mislukt"), qs(text::first_line(std::string(e.what()), 180)));
+    seams_.dialogs.error(this, QStringLiteral("Log openen mislukt"),
+                         qs(text::first_line(std::string(e.what()), 180)));
     return;
   }
-  auto* win = new QDialog(this, Qt::Dialog);  // owned by the main window: above it, no taskbar entry
+  auto* win =
+      new QDialog(this, Qt::Dialog);  // owned by the main window: above it, no taskbar entry
   win->setAttribute(Qt::WA_DeleteOnClose);
   win->setWindowTitle(QStringLiteral("Resultaten van de anonimisatie"));
   const double s = _scale;
@@ -78,7 +89,8 @@ void App::_show_run_log_popup(const std::filesystem::path& log_path) {
   const double r = device_ratio(this);
   auto dev = [r](int v) { return static_cast<int>(std::lround(v * r)); };
   const QRect g = geometry();
-  const WindowPlacement p = place_results_window(work, dev(g.x()), dev(g.y()), dev(g.width()), dev(g.height()), s);
+  const WindowPlacement p =
+      place_results_window(work, dev(g.x()), dev(g.y()), dev(g.width()), dev(g.height()), s);
   win->setMinimumSize(_to_logical(p.min_width), _to_logical(p.min_height));
   win->setGeometry(_to_logical(p.x), _to_logical(p.y), _to_logical(p.width), _to_logical(p.height));
 
@@ -89,7 +101,8 @@ void App::_show_run_log_popup(const std::filesystem::path& log_path) {
   auto* text_area = new QPlainTextEdit(win);
   text_area->setObjectName(QStringLiteral("ResultsLog"));
   text_area->setWordWrapMode(QTextOption::WordWrap);
-  text_area->setPlainText(QString::fromUtf8(log_text.data(), static_cast<qsizetype>(log_text.size())));
+  text_area->setPlainText(
+      QString::fromUtf8(log_text.data(), static_cast<qsizetype>(log_text.size())));
   text_area->setReadOnly(true);
   grid->addWidget(text_area, 0, 0, 1, 2);
   grid->setVerticalSpacing(_px(10));
@@ -98,9 +111,10 @@ void App::_show_run_log_popup(const std::filesystem::path& log_path) {
   auto* h = new QHBoxLayout(footer);
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(0);
-  const std::pair<const char*, void (App::*)()> buttons[] = {{"Open resultaat", &App::open_output},
-                                                             {"Open uitvoermap", &App::open_output_folder},
-                                                             {"Open log", &App::open_log}};
+  const std::pair<const char*, void (App::*)()> buttons[] = {
+      {"Open resultaat", &App::open_output},
+      {"Open uitvoermap", &App::open_output_folder},
+      {"Open log", &App::open_log}};
   for (const auto& [text, action] : buttons) {
     auto* b = new QPushButton(QString::fromUtf8(text), footer);
     b->setAutoDefault(false);
@@ -128,8 +142,9 @@ void App::_show_run_log_popup(const std::filesystem::path& log_path) {
 void App::_open_path(const std::optional<std::filesystem::path>& path) {
   if (!path) return;
   if (auto error = seams_.open_path(*path)) {
-    seams_.dialogs.error(this, QStringLiteral("Openen mislukt"),
-                         qpath(path->filename()) + QStringLiteral("\n") + qs(text::first_line(*error, 180)));
+    seams_.dialogs.error(
+        this, QStringLiteral("Openen mislukt"),
+        qpath(path->filename()) + QStringLiteral("\n") + qs(text::first_line(*error, 180)));
   }
 }
 
@@ -139,7 +154,8 @@ void App::open_log() { _open_path(_last_log_path); }
 void App::open_output_folder() {
   if (!_last_output_path) return;
   if (auto error = seams_.open_path(_last_output_path->parent_path())) {
-    seams_.dialogs.error(this, QStringLiteral("Map openen mislukt"), qs(text::first_line(*error, 180)));
+    seams_.dialogs.error(this, QStringLiteral("Map openen mislukt"),
+                         qs(text::first_line(*error, 180)));
   }
 }
 

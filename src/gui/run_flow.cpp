@@ -25,9 +25,13 @@ namespace gui {
 
 namespace {
 
-QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString qs(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 QString qpath(const std::filesystem::path& p) { return QString::fromStdU16String(p.u16string()); }
-QString first_line_q(const std::string& message, std::size_t n) { return qs(text::first_line(message, n)); }
+QString first_line_q(const std::string& message, std::size_t n) {
+  return qs(text::first_line(message, n));
+}
 
 constexpr std::uint64_t LARGE_FILE_BYTES = 52428800;  // 50 MiB
 
@@ -65,7 +69,8 @@ void App::_handle(const WarmupDone& m) {
     progress_label->setText(QStringLiteral("Initialisatie mislukt."));
     btn_run->setText(QStringLiteral("Initialisatie mislukt"));
     btn_run->setEnabled(false);
-    seams_.dialogs.error(this, QStringLiteral("Initialisatie mislukt"), first_line_q(*m.failure, 220));
+    seams_.dialogs.error(this, QStringLiteral("Initialisatie mislukt"),
+                         first_line_q(*m.failure, 220));
     return;
   }
   progress_label->setText(QStringLiteral("Klaar voor gebruik."));
@@ -75,7 +80,8 @@ void App::_handle(const WarmupDone& m) {
 }
 
 void App::_set_controls_enabled(bool enabled) {
-  for (QAbstractButton* button : centralWidget()->findChildren<QAbstractButton*>()) button->setEnabled(enabled);
+  for (QAbstractButton* button : centralWidget()->findChildren<QAbstractButton*>())
+    button->setEnabled(enabled);
   btn_run->setEnabled(enabled && _ready_for_run);
   btn_cancel->setEnabled(_run_active && !_cancel_requested);
   if (!_run_active) btn_cancel->setText(QStringLiteral("Annuleer verwerking"));
@@ -87,7 +93,8 @@ void App::run() {
                                              {app::LABEL_EMPLOYEES, extra_medewerkers_names_path},
                                              {app::LABEL_LOCATIONS, extra_locaties_names_path},
                                              {app::LABEL_WHITELIST, whitelist_path}};
-  const std::vector<std::string> problems = app::validate_run_paths(input_file, output_dir, log_dir, optional_files);
+  const std::vector<std::string> problems =
+      app::validate_run_paths(input_file, output_dir, log_dir, optional_files);
   if (!problems.empty()) {
     QString text = QStringLiteral("Corrigeer eerst:\n");
     for (const auto& p : problems) text += QStringLiteral("\n\u2022 ") + qs(p);
@@ -98,10 +105,12 @@ void App::run() {
   std::uint64_t size = std::filesystem::file_size(*input_file, ec);
   if (ec) size = 0;  // checked a moment ago; a file that vanished fails in the run
   const std::filesystem::path& shown_log = log_dir && !log_dir->empty() ? *log_dir : *output_dir;
-  QString summary = QStringLiteral("Bestand: ") + qpath(input_file->filename()) + QStringLiteral("\nGrootte: ") +
-                    qs(app::format_file_size(size)) + QStringLiteral("\nUitvoer: ") + qpath(*output_dir) +
-                    QStringLiteral("\nLog: ") + qpath(shown_log);
-  if (size > LARGE_FILE_BYTES) summary += QStringLiteral("\n\nGroot bestand; de verwerking kan enige tijd duren.");
+  QString summary = QStringLiteral("Bestand: ") + qpath(input_file->filename()) +
+                    QStringLiteral("\nGrootte: ") + qs(app::format_file_size(size)) +
+                    QStringLiteral("\nUitvoer: ") + qpath(*output_dir) + QStringLiteral("\nLog: ") +
+                    qpath(shown_log);
+  if (size > LARGE_FILE_BYTES)
+    summary += QStringLiteral("\n\nGroot bestand; de verwerking kan enige tijd duren.");
   summary += QStringLiteral("\n\nStart anonimiseren?");
   if (!seams_.dialogs.ask_ok_cancel(this, QStringLiteral("Controle voor start"), summary)) return;
 
@@ -110,7 +119,8 @@ void App::run() {
   settings.output_dir = *output_dir;
   settings.log_dir = log_dir;
   const std::pair<const char32_t*, const std::optional<std::filesystem::path>*> lists[] = {
-      {U"patient", &extra_names_path}, {U"medewerker", &extra_medewerkers_names_path},
+      {U"patient", &extra_names_path},
+      {U"medewerker", &extra_medewerkers_names_path},
       {U"locatie", &extra_locaties_names_path}};
   for (const auto& [kind, path] : lists) {
     if (*path) settings.extra_names_paths.emplace_back(kind, **path);
@@ -147,11 +157,16 @@ void App::run() {
   progressbar->set_value64(0);
   progress_label->setText(qs(app::initial_status_text(size)));
 
-  std::thread([queue = ui_queue, run_fn = seams_.run, cancel = _cancel_event, settings = std::move(settings)] {
+  std::thread([queue = ui_queue, run_fn = seams_.run, cancel = _cancel_event,
+               settings = std::move(settings)] {
     try {
       app::RunResult result = run_fn(
-          settings, [&queue](std::uint64_t done, std::uint64_t total) { queue->put(RunProgress{done, total}); },
-          cancel.get(), [&queue](std::string_view phase) { queue->put(RunPhase{std::string(phase)}); });
+          settings,
+          [&queue](std::uint64_t done, std::uint64_t total) {
+            queue->put(RunProgress{done, total});
+          },
+          cancel.get(),
+          [&queue](std::string_view phase) { queue->put(RunPhase{std::string(phase)}); });
       queue->put(RunSuccess{std::move(result.preview), result.output_path, result.log_path});
     } catch (const app::ProcessingCancelled&) {
       queue->put(RunCancelled{});
@@ -168,7 +183,8 @@ void App::_handle(const RunProgress& m) {
   const std::uint64_t processed = std::min(m.processed, total);
   progressbar->set_maximum64(static_cast<std::int64_t>(total));
   progressbar->set_value64(static_cast<std::int64_t>(processed));
-  progress_label->setText(qs(app::progress_status_text(_current_phase, processed, total, _now() - _run_started_at)));
+  progress_label->setText(
+      qs(app::progress_status_text(_current_phase, processed, total, _now() - _run_started_at)));
 }
 
 void App::_handle(const RunPhase& m) {
@@ -203,7 +219,8 @@ void App::_handle(const RunSuccess& m) {
 void App::_handle(const RunCancelled& /*m*/) {
   _end_run();
   btn_cancel->setText(QStringLiteral("Annuleer verwerking"));
-  progress_label->setText(QStringLiteral("Geannuleerd | er is geen gedeeltelijke uitvoer opgeslagen."));
+  progress_label->setText(
+      QStringLiteral("Geannuleerd | er is geen gedeeltelijke uitvoer opgeslagen."));
 }
 
 void App::_handle(const RunError& m) {
@@ -214,9 +231,10 @@ void App::_handle(const RunError& m) {
 
 void App::cancel_run() {
   if (!_run_active || _cancel_requested) return;
-  if (!seams_.dialogs.ask_yes_no(this, QStringLiteral("Annuleren bevestigen"),
-                                 QStringLiteral("De huidige tekstchunk wordt afgemaakt. Gedeeltelijke uitvoer wordt "
-                                                "verwijderd. Annuleren?"))) {
+  if (!seams_.dialogs.ask_yes_no(
+          this, QStringLiteral("Annuleren bevestigen"),
+          QStringLiteral("De huidige tekstchunk wordt afgemaakt. Gedeeltelijke uitvoer wordt "
+                         "verwijderd. Annuleren?"))) {
     return;
   }
   if (!_run_active) return;  // the run ended while the question was open
@@ -224,7 +242,8 @@ void App::cancel_run() {
   _cancel_event->set();
   btn_cancel->setEnabled(false);
   btn_cancel->setText(QStringLiteral("Annuleren..."));
-  progress_label->setText(qs(_current_phase) + QStringLiteral(" | Annuleren na de huidige tekstchunk..."));
+  progress_label->setText(qs(_current_phase) +
+                          QStringLiteral(" | Annuleren na de huidige tekstchunk..."));
 }
 
 void App::_on_close(QCloseEvent* event) {

@@ -20,14 +20,15 @@ Dialogs default_dialogs() {
     QMessageBox::warning(owner, title, text);
   };
   d.ask_yes_no = [](QWidget* owner, const QString& title, const QString& text) {
-    return QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
-           QMessageBox::Yes;
+    return QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
   };
   d.ask_ok_cancel = [](QWidget* owner, const QString& title, const QString& text) {
-    return QMessageBox::question(owner, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
-           QMessageBox::Ok;
+    return QMessageBox::question(owner, title, text, QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Ok) == QMessageBox::Ok;
   };
-  d.open_file = [](QWidget* owner, const QString& title, const QString& dir, const QString& filter) {
+  d.open_file = [](QWidget* owner, const QString& title, const QString& dir,
+                   const QString& filter) {
     return QFileDialog::getOpenFileName(owner, title, dir, filter);
   };
   d.choose_dir = [](QWidget* owner, const QString& title, const QString& dir) {
@@ -39,8 +40,8 @@ Dialogs default_dialogs() {
 Seams default_seams() {
   Seams s;
   s.warmup = [] { engine::warmup_deducefy(); };
-  s.run = [](const app::Settings& settings, const app::RunProgressCallback& progress, const app::CancelFlag* cancel,
-             const app::PhaseCallback& phase) {
+  s.run = [](const app::Settings& settings, const app::RunProgressCallback& progress,
+             const app::CancelFlag* cancel, const app::PhaseCallback& phase) {
     app::MainController controller(settings);
     return controller.run(progress, cancel, phase);
   };

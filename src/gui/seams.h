@@ -36,8 +36,8 @@ struct Seams {
   // Creates and warms up the library; throws on failure.
   std::function<void()> warmup;
   // One run (MainController(settings).run(...)).
-  std::function<app::RunResult(const app::Settings&, const app::RunProgressCallback&, const app::CancelFlag*,
-                               const app::PhaseCallback&)>
+  std::function<app::RunResult(const app::Settings&, const app::RunProgressCallback&,
+                               const app::CancelFlag*, const app::PhaseCallback&)>
       run;
   Dialogs dialogs;
   // Opens a file or a folder with its default application; gives the error

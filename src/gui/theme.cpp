@@ -17,7 +17,9 @@ namespace gui {
 
 namespace {
 
-QString hex(std::string_view c) { return QString::fromLatin1(c.data(), static_cast<qsizetype>(c.size())); }
+QString hex(std::string_view c) {
+  return QString::fromLatin1(c.data(), static_cast<qsizetype>(c.size()));
+}
 
 QFont make_font(int points, bool bold) {
   QFont f(QStringLiteral("Segoe UI"), points, bold ? QFont::Bold : QFont::Normal);
@@ -65,7 +67,8 @@ void draw_check_mark(QImage& img, int size) {
 class ClStyle : public QProxyStyle {
  public:
   ClStyle(QStyle* base, double s) : QProxyStyle(base), s_(s) {}
-  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
     if (metric == PM_ScrollBarExtent) return design_px(16, s_);
     return QProxyStyle::pixelMetric(metric, option, widget);
   }
@@ -140,41 +143,69 @@ QString cl_style_sheet(double s) {
   const QString bold = QStringLiteral("font-weight: bold;");
   QString q;
   // Frames.
-  q += QStringLiteral("QFrame[objectName=\"App\"], QFrame[objectName=\"Card\"] { background: %1; }\n").arg(bg);
+  q += QStringLiteral(
+           "QFrame[objectName=\"App\"], QFrame[objectName=\"Card\"] { background: %1; }\n")
+           .arg(bg);
   // Labels.
   q += QStringLiteral("QLabel { background: %1; color: %2; %3 }\n").arg(bg, navy, base);
-  q += QStringLiteral("QLabel[objectName=\"CL.Muted\"], QLabel[objectName=\"CL.CardMuted\"] { color: %1; }\n").arg(muted);
+  q += QStringLiteral(
+           "QLabel[objectName=\"CL.Muted\"], QLabel[objectName=\"CL.CardMuted\"] { color: %1; }\n")
+           .arg(muted);
   q += QStringLiteral("QLabel[objectName=\"CL.Card\"] { color: %1; }\n").arg(navy);
-  q += QStringLiteral("QLabel[objectName=\"CL.Link\"] { color: #1769AA; text-decoration: underline; }\n");
-  q += QStringLiteral("QLabel[objectName=\"CL.Title\"] { color: %1; font: bold 22pt \"Segoe UI\"; }\n").arg(navy);
-  q += QStringLiteral("QLabel[objectName=\"CL.TitleOrange\"] { color: %1; font: bold 22pt \"Segoe UI\"; }\n").arg(orange);
-  q += QStringLiteral("QLabel[objectName=\"CL.SubTitle\"] { color: %1; font: bold 14pt \"Segoe UI\"; }\n").arg(navy);
-  q += QStringLiteral("QLabel[objectName=\"CL.Group\"] { color: %1; font: bold 12pt \"Segoe UI\"; }\n").arg(navy);
+  q += QStringLiteral(
+      "QLabel[objectName=\"CL.Link\"] { color: #1769AA; text-decoration: underline; }\n");
+  q += QStringLiteral(
+           "QLabel[objectName=\"CL.Title\"] { color: %1; font: bold 22pt \"Segoe UI\"; }\n")
+           .arg(navy);
+  q += QStringLiteral(
+           "QLabel[objectName=\"CL.TitleOrange\"] { color: %1; font: bold 22pt \"Segoe UI\"; }\n")
+           .arg(orange);
+  q += QStringLiteral(
+           "QLabel[objectName=\"CL.SubTitle\"] { color: %1; font: bold 14pt \"Segoe UI\"; }\n")
+           .arg(navy);
+  q += QStringLiteral(
+           "QLabel[objectName=\"CL.Group\"] { color: %1; font: bold 12pt \"Segoe UI\"; }\n")
+           .arg(navy);
   // Labelled frame (the border is painted by the frame itself, see widgets.h).
   q += QStringLiteral("QWidget[objectName=\"Card\"] { background: %1; }\n").arg(bg);
   // Buttons.
   q += QStringLiteral("QPushButton { %1 %2 }\n").arg(base, pad(10, 4));
-  q += QStringLiteral("QPushButton[objectName=\"Primary\"] { background: %1; color: white; %2 %3 %4 border: 0px; }\n")
+  q += QStringLiteral(
+           "QPushButton[objectName=\"Primary\"] { background: %1; color: white; %2 %3 %4 border: "
+           "0px; }\n")
            .arg(orange, base, bold, pad(16, 8));
-  q += QStringLiteral("QPushButton[objectName=\"Primary\"]:hover { background: %1; }\n").arg(hex(CL_ORANGE_DARK));
-  q += QStringLiteral("QPushButton[objectName=\"Primary\"]:disabled { background: %1; color: white; }\n").arg(hex(CL_DISABLED));
+  q += QStringLiteral("QPushButton[objectName=\"Primary\"]:hover { background: %1; }\n")
+           .arg(hex(CL_ORANGE_DARK));
+  q += QStringLiteral(
+           "QPushButton[objectName=\"Primary\"]:disabled { background: %1; color: white; }\n")
+           .arg(hex(CL_DISABLED));
   for (const char* name : {"Secondary", "Icon"}) {
     const bool icon = QLatin1String(name) == QLatin1String("Icon");
-    q += QStringLiteral("QPushButton[objectName=\"%1\"] { background: %2; color: %3; %4 border: 1px solid %5; %6 }\n")
+    q += QStringLiteral(
+             "QPushButton[objectName=\"%1\"] { background: %2; color: %3; %4 border: 1px solid %5; "
+             "%6 }\n")
              .arg(QLatin1String(name), bg, navy, icon ? pad(6, 3) : pad(10, 5), border, base);
-    q += QStringLiteral("QPushButton[objectName=\"%1\"]:hover { background: #EFF3F8; }\n").arg(QLatin1String(name));
-    q += QStringLiteral("QPushButton[objectName=\"%1\"]:disabled { color: %2; }\n").arg(QLatin1String(name), muted);
+    q += QStringLiteral("QPushButton[objectName=\"%1\"]:hover { background: #EFF3F8; }\n")
+             .arg(QLatin1String(name));
+    q += QStringLiteral("QPushButton[objectName=\"%1\"]:disabled { color: %2; }\n")
+             .arg(QLatin1String(name), muted);
   }
   // Checkboxes (default and ChromeCheck); the filter boxes paint themselves.
-  q += QStringLiteral("QCheckBox { background: %1; color: %2; %3 %4 }\n").arg(surface, navy, base, pad(4, 2));
+  q += QStringLiteral("QCheckBox { background: %1; color: %2; %3 %4 }\n")
+           .arg(surface, navy, base, pad(4, 2));
   // Progress bar.
-  q += QStringLiteral("QProgressBar[objectName=\"CL.Horizontal\"] { background: %1; border: 0px; color: %2; "
-                      "min-height: %3; max-height: %3; text-align: center; %4 }\n")
+  q += QStringLiteral(
+           "QProgressBar[objectName=\"CL.Horizontal\"] { background: %1; border: 0px; color: %2; "
+           "min-height: %3; max-height: %3; text-align: center; %4 }\n")
            .arg(border, navy, px(16), base);
-  q += QStringLiteral("QProgressBar[objectName=\"CL.Horizontal\"]::chunk { background: %1; }\n").arg(orange);
+  q += QStringLiteral("QProgressBar[objectName=\"CL.Horizontal\"]::chunk { background: %1; }\n")
+           .arg(orange);
   // Text areas.
   q += QStringLiteral("QPlainTextEdit { color: %1; %2 }\n").arg(navy, base);
-  q += QStringLiteral("QToolTip, QLabel[objectName=\"CL.Tip\"] { background: #FFFFE0; color: %1; border: 1px solid %1; }\n").arg(navy);
+  q += QStringLiteral(
+           "QToolTip, QLabel[objectName=\"CL.Tip\"] { background: #FFFFE0; color: %1; border: 1px "
+           "solid %1; }\n")
+           .arg(navy);
   return q;
 }
 
@@ -206,12 +237,15 @@ bool packaged() {
   std::error_code ec;
   return std::filesystem::is_directory(dir / "bundled_assets", ec);
 }
-std::filesystem::path exe_dir() { return std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()); }
+std::filesystem::path exe_dir() {
+  return std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String());
+}
 }  // namespace
 
 std::filesystem::path resource_path(std::string_view relative_path) {
-  const std::filesystem::path rel = std::filesystem::path(std::u8string(relative_path.begin(), relative_path.end()))
-                                        .make_preferred();
+  const std::filesystem::path rel =
+      std::filesystem::path(std::u8string(relative_path.begin(), relative_path.end()))
+          .make_preferred();
   if (packaged()) return exe_dir() / rel;
   return std::filesystem::absolute(std::filesystem::current_path() / rel);
 }

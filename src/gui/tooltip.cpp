@@ -31,10 +31,12 @@ void Tooltip::show_tip() {
   label->setAttribute(Qt::WA_DeleteOnClose);
   label->setObjectName(QStringLiteral("CL.Tip"));
   const double s = layout_scale(widget_);
-  label->setStyleSheet(QStringLiteral("QLabel { background: #FFFFE0; color: %1; border: 1px solid %1; padding: %2px %3px; }")
-                           .arg(QString::fromLatin1(CL_NAVY.data()))
-                           .arg(design_px(3, s))
-                           .arg(design_px(6, s)));
+  label->setStyleSheet(
+      QStringLiteral(
+          "QLabel { background: #FFFFE0; color: %1; border: 1px solid %1; padding: %2px %3px; }")
+          .arg(QString::fromLatin1(CL_NAVY.data()))
+          .arg(design_px(3, s))
+          .arg(design_px(6, s)));
   label->setFont(base_font());
   const QPoint origin = widget_->mapToGlobal(QPoint(0, 0));
   const int below = static_cast<int>(std::lround(4.0 / device_ratio(widget_)));  // 4 device pixels

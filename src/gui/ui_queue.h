@@ -38,7 +38,8 @@ struct RunError {
   std::string failure;
 };
 
-using UiMessage = std::variant<WarmupDone, RunProgress, RunPhase, RunSuccess, RunCancelled, RunError>;
+using UiMessage =
+    std::variant<WarmupDone, RunProgress, RunPhase, RunSuccess, RunCancelled, RunError>;
 
 class UiQueue {
  public:

@@ -38,7 +38,8 @@ void LabelledFrame::paintEvent(QPaintEvent* /*event*/) {
   p.drawRect(QRectF(0.5, top + 0.5, width() - 1.0, height() - top - 1.0));
 }
 
-ImageCheckBox::ImageCheckBox(const QString& text, const QImage* unticked, const QImage* ticked, QWidget* parent)
+ImageCheckBox::ImageCheckBox(const QString& text, const QImage* unticked, const QImage* ticked,
+                             QWidget* parent)
     : QCheckBox(text, parent), unticked_(unticked), ticked_(ticked) {
   setObjectName(QStringLiteral("Filter"));
   setFocusPolicy(Qt::TabFocus);
@@ -77,12 +78,14 @@ LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit activated();
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    emit activated();
   QLabel::mouseReleaseEvent(event);
 }
 
 void LinkLabel::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+      event->key() == Qt::Key_Space) {
     emit activated();
     return;
   }
@@ -111,7 +114,8 @@ void ClProgressBar::sync() {
   setValue(static_cast<int>(std::min(value_, maximum_) >> shift));
   // The same whole percentage as the status line (ties to even), not Qt's
   // truncated one.
-  const double fraction = maximum_ > 0 ? static_cast<double>(value_) / static_cast<double>(maximum_) : 0.0;
+  const double fraction =
+      maximum_ > 0 ? static_cast<double>(value_) / static_cast<double>(maximum_) : 0.0;
   setFormat(QString::number(round_half_even(fraction * 100.0)) + QStringLiteral("%"));
 }
 

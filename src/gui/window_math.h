@@ -41,12 +41,14 @@ struct WindowPlacement {
 // The main window on `work`: the work area's height less 40 design pixels,
 // as wide as requested but at least 1200 design pixels where that fits,
 // centred horizontally, at the top of the work area.
-WindowPlacement fit_main_window(const Area& work, int requested_width, int requested_height, double s);
+WindowPlacement fit_main_window(const Area& work, int requested_width, int requested_height,
+                                double s);
 
 // The results window over a main window at (x, y) of size (w, h): 760 design
 // pixels wide, at most 760 high and never taller than the work area less 60,
 // centred over the main window but not above the work area's top.
-WindowPlacement place_results_window(const Area& work, int main_x, int main_y, int main_w, int main_h, double s);
+WindowPlacement place_results_window(const Area& work, int main_x, int main_y, int main_w,
+                                     int main_h, double s);
 
 // The path with repeated separators and "." and ".." removed, separators in
 // the platform's form.
@@ -55,6 +57,7 @@ std::filesystem::path normalised_path(const std::filesystem::path& path);
 // What a path row shows: the file name for a file, the normalised path for a
 // folder; longer than max_chars code points becomes the first and last
 // (max_chars - 1) / 2 code points around "…".
-std::string display_path(const std::filesystem::path& path, bool is_file, std::size_t max_chars = 60);
+std::string display_path(const std::filesystem::path& path, bool is_file,
+                         std::size_t max_chars = 60);
 
 }  // namespace gui

@@ -6,9 +6,16 @@ namespace text {
 
 bool is_line_boundary(char32_t c) {
   switch (c) {
-    case U'\n': case U'\r': case U'\v': case U'\f':
-    case U'\x1c': case U'\x1d': case U'\x1e':
-    case U'\u0085': case U'\u2028': case U'\u2029':
+    case U'\n':
+    case U'\r':
+    case U'\v':
+    case U'\f':
+    case U'\x1c':
+    case U'\x1d':
+    case U'\x1e':
+    case U'\u0085':
+    case U'\u2028':
+    case U'\u2029':
       return true;
     default:
       return false;

@@ -16,7 +16,8 @@ std::string pcre2_message(int code) {
   PCRE2_UCHAR32 buf[256];
   const int n = pcre2_get_error_message(code, buf, 256);
   if (n < 0) return "unknown PCRE2 error " + std::to_string(code);
-  return u32_to_utf8(std::u32string_view(reinterpret_cast<const char32_t*>(buf), static_cast<std::size_t>(n)));
+  return u32_to_utf8(
+      std::u32string_view(reinterpret_cast<const char32_t*>(buf), static_cast<std::size_t>(n)));
 }
 
 pcre2_code* compile(const std::u32string& pattern, bool caseless, bool anchored) {
@@ -122,9 +123,10 @@ struct Regex::Impl {
     const auto* subject = reinterpret_cast<PCRE2_SPTR32>(text.data());
     // Match-time options would make pcre2_match leave the JIT code; without
     // them the JIT entry point is the same match, minus the checks.
-    const int rc = options == 0 && jit_for(c)
-                       ? pcre2_jit_match(c, subject, endpos, pos, 0, md, s.context())
-                       : pcre2_match(c, subject, endpos, pos, options | PCRE2_NO_UTF_CHECK, md, s.context());
+    const int rc =
+        options == 0 && jit_for(c)
+            ? pcre2_jit_match(c, subject, endpos, pos, 0, md, s.context())
+            : pcre2_match(c, subject, endpos, pos, options | PCRE2_NO_UTF_CHECK, md, s.context());
     if (rc == PCRE2_ERROR_NOMATCH) return false;
     if (rc < 0) throw RegexError("pattern matching failed: " + pcre2_message(rc));
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
@@ -204,7 +206,13 @@ void Regex::for_each_match(std::u32string_view text, const std::function<bool(co
 std::vector<Match> Regex::find_all(std::u32string_view text, std::size_t pos,
                                    std::size_t endpos) const {
   std::vector<Match> out;
-  for_each_match(text, [&](const Match& m) { out.push_back(m); return true; }, pos, endpos);
+  for_each_match(
+      text,
+      [&](const Match& m) {
+        out.push_back(m);
+        return true;
+      },
+      pos, endpos);
   return out;
 }
 
@@ -244,7 +252,10 @@ std::u32string regex_escape(std::u32string_view s) {
         out += U"\\x{0}";
         continue;
       }
-      if (c == U'\n') { out += U"\\n"; continue; }
+      if (c == U'\n') {
+        out += U"\\n";
+        continue;
+      }
       out.push_back(U'\\');
     }
     out.push_back(c);

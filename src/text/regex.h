@@ -52,7 +52,8 @@ class MatchGroups {
   // New elements are (0, 0).
   void resize(std::size_t n) {
     if (n > INLINE) {
-      if (size_ <= INLINE) heap_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(size_));
+      if (size_ <= INLINE)
+        heap_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(size_));
       heap_.resize(n);
     } else if (size_ > INLINE) {
       std::copy(heap_.begin(), heap_.begin() + static_cast<std::ptrdiff_t>(n), inline_.begin());
@@ -130,8 +131,8 @@ class Regex {
                                             std::size_t endpos = npos) const;
 
   // Replaces every non-overlapping match by what `fn` returns for it.
-  [[nodiscard]] std::u32string replace(
-      std::u32string_view text, const std::function<std::u32string(const Match&)>& fn) const;
+  [[nodiscard]] std::u32string replace(std::u32string_view text,
+                                       const std::function<std::u32string(const Match&)>& fn) const;
   // Replaces every match by a fixed text (no group references).
   [[nodiscard]] std::u32string replace_all(std::u32string_view text,
                                            std::u32string_view replacement) const;

@@ -33,7 +33,8 @@ std::u32string from_utf16(const std::u16string& s) {
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
     char32_t c = s[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+        s[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
       ++i;
     }
@@ -55,9 +56,15 @@ std::u32string map_via_icu(std::u32string_view s, Mapping m) {
   const auto len = static_cast<int32_t>(in.size());
   int32_t n = 0;
   switch (m) {
-    case Mapping::Fold: n = u_strFoldCase(dst, cap, src, len, U_FOLD_CASE_DEFAULT, &err); break;
-    case Mapping::Upper: n = u_strToUpper(dst, cap, src, len, "", &err); break;
-    case Mapping::Lower: n = u_strToLower(dst, cap, src, len, "", &err); break;
+    case Mapping::Fold:
+      n = u_strFoldCase(dst, cap, src, len, U_FOLD_CASE_DEFAULT, &err);
+      break;
+    case Mapping::Upper:
+      n = u_strToUpper(dst, cap, src, len, "", &err);
+      break;
+    case Mapping::Lower:
+      n = u_strToLower(dst, cap, src, len, "", &err);
+      break;
   }
   if (U_FAILURE(err)) return std::u32string(s);  // cannot happen with this capacity
   out.resize(static_cast<std::size_t>(n));
@@ -115,7 +122,9 @@ bool is_lower(char32_t c) {
   return u_isULowercase(static_cast<UChar32>(c)) != 0;
 }
 
-bool is_private_use(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_PRIVATE_USE_CHAR; }
+bool is_private_use(char32_t c) {
+  return u_charType(static_cast<UChar32>(c)) == U_PRIVATE_USE_CHAR;
+}
 
 bool is_space_or_unprintable(char32_t c) {
   constexpr uint32_t MASK = U_GC_CC_MASK | U_GC_CF_MASK | U_GC_CS_MASK | U_GC_CO_MASK |

@@ -14,15 +14,15 @@ namespace text {
 // Two-letter Unicode general category, e.g. "Lu", "Zs", "Cn".
 std::string_view general_category(char32_t c);
 
-bool is_letter(char32_t c);        // L*
-bool is_decimal_digit(char32_t c); // Nd
-bool is_numeric(char32_t c);       // N*
-bool is_alnum(char32_t c);         // L* or N*
-bool is_word_char(char32_t c);     // L*, N* or '_'
-bool is_whitespace(char32_t c);    // Zs, and bidi classes WS, B, S (tab, line breaks, U+001C..U+001F)
-bool is_upper(char32_t c);         // Unicode Uppercase property
-bool is_lower(char32_t c);         // Unicode Lowercase property
-bool is_private_use(char32_t c);   // Co
+bool is_letter(char32_t c);         // L*
+bool is_decimal_digit(char32_t c);  // Nd
+bool is_numeric(char32_t c);        // N*
+bool is_alnum(char32_t c);          // L* or N*
+bool is_word_char(char32_t c);      // L*, N* or '_'
+bool is_whitespace(char32_t c);  // Zs, and bidi classes WS, B, S (tab, line breaks, U+001C..U+001F)
+bool is_upper(char32_t c);       // Unicode Uppercase property
+bool is_lower(char32_t c);       // Unicode Lowercase property
+bool is_private_use(char32_t c);  // Co
 // True when c belongs to Cc, Cf, Cs, Co, Cn, Zs, Zl or Zp: characters that
 // are whitespace or not printable.
 bool is_space_or_unprintable(char32_t c);

@@ -8,7 +8,9 @@
 namespace text {
 namespace {
 
-const unsigned char* bytes_of(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+const unsigned char* bytes_of(std::string_view s) {
+  return reinterpret_cast<const unsigned char*>(s.data());
+}
 
 // Decodes `bytes` into `out` (sized for the worst case, then trimmed). An
 // ill-formed subpart at position i goes to on_bad(i, bad, o), which returns

@@ -82,7 +82,7 @@ inline std::size_t skip_ascii(const unsigned char* p, std::size_t n) {
 // Starts a UTF-8 sequence with lead byte `b`. Returns false when `b` cannot
 // begin one (continuation byte, C0, C1, F5..FF).
 inline bool lead(unsigned char b, unsigned& need, char32_t& cp, unsigned char& lo,
-                      unsigned char& hi) {
+                 unsigned char& hi) {
   lo = 0x80;
   hi = 0xBF;
   if (b >= 0xC2 && b <= 0xDF) {

@@ -24,9 +24,9 @@ TEST(ValidateRunPaths, AllPathsFineGivesNoMessageAndLeavesNoProbe) {
   app_test::write_file(dir / "in.TXT", "x");
   app_test::write_file(dir / "lists/pat.txt", "Jan");
   std::filesystem::create_directories(dir / "out");
-  const auto messages = validate_run_paths(dir / "in.TXT", dir / "out", dir / "out",
-                                           {{app::LABEL_PATIENTS, dir / "lists/pat.txt"},
-                                            {app::LABEL_WHITELIST, std::nullopt}});
+  const auto messages = validate_run_paths(
+      dir / "in.TXT", dir / "out", dir / "out",
+      {{app::LABEL_PATIENTS, dir / "lists/pat.txt"}, {app::LABEL_WHITELIST, std::nullopt}});
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(app_test::list_dir(dir / "out").empty());
 }
@@ -34,12 +34,11 @@ TEST(ValidateRunPaths, AllPathsFineGivesNoMessageAndLeavesNoProbe) {
 TEST(ValidateRunPaths, AllProblemsInOrder) {
   TempDir dir;
   std::filesystem::create_directories(dir / "map.txt");
-  const auto messages = validate_run_paths(
-      dir / "map.txt", dir / "nope", dir / "also-nope",
-      {{app::LABEL_PATIENTS, dir / "weg.txt"},
-       {app::LABEL_EMPLOYEES, dir / "lijst.csv"},
-       {app::LABEL_LOCATIONS, std::filesystem::path()},
-       {app::LABEL_WHITELIST, std::nullopt}});
+  const auto messages = validate_run_paths(dir / "map.txt", dir / "nope", dir / "also-nope",
+                                           {{app::LABEL_PATIENTS, dir / "weg.txt"},
+                                            {app::LABEL_EMPLOYEES, dir / "lijst.csv"},
+                                            {app::LABEL_LOCATIONS, std::filesystem::path()},
+                                            {app::LABEL_WHITELIST, std::nullopt}});
   EXPECT_EQ(messages, (Strings{"Invoerbestand: bestand bestaat niet of is geen bestand.",
                                "Uitvoermap: selecteer een bestaande map.",
                                "Logmap: selecteer een bestaande map.",
@@ -59,10 +58,11 @@ TEST(CheckReadableTxt, Cases) {
   const std::vector<Case> cases = {
       {"empty optional passes", "", false, {}},
       {"empty required", "", true, {"L: selecteer een bestand."}},
-      {"extension checked before existence", dir / "missing.csv", true,
+      {"extension checked before existence",
+       dir / "missing.csv",
+       true,
        {"L: alleen .txt-bestanden worden ondersteund."}},
-      {"missing file", dir / "missing.txt", false,
-       {"L: bestand bestaat niet of is geen bestand."}},
+      {"missing file", dir / "missing.txt", false, {"L: bestand bestaat niet of is geen bestand."}},
       {"capital extension passes", dir / "ok.Txt", true, {}},
   };
   for (const Case& c : cases)
@@ -82,8 +82,8 @@ TEST(CheckWritableDirectory, ReadOnlyFolder) {
   if (running_as_root()) GTEST_SKIP() << "root writes into every folder";
   TempDir dir;
   std::filesystem::create_directories(dir / "ro");
-  std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      dir / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   EXPECT_EQ(app::detail::check_writable_directory(dir / "ro", "Uitvoermap"),
             Strings{"Uitvoermap: map is niet beschrijfbaar."});
   EXPECT_TRUE(app_test::list_dir(dir / "ro").empty());

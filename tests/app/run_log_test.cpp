@@ -26,9 +26,13 @@ RunLogValues sample_values() {
   v.disabled_filters = {"Leeftijden"};
   v.whitelist_used = true;
   v.extra_lists_used = {"Locatielijst", "Patiëntenlijst"};
-  for (const auto& [tag, n] : std::vector<std::pair<std::u32string, std::size_t>>{
-           {U"persoon", 4}, {U"datum", 2}, {U"extra persoon", 3}, {U"locatie", 1},
-           {U"extra locatie", 5}, {U"URL", 1}})
+  for (const auto& [tag, n] :
+       std::vector<std::pair<std::u32string, std::size_t>>{{U"persoon", 4},
+                                                           {U"datum", 2},
+                                                           {U"extra persoon", 3},
+                                                           {U"locatie", 1},
+                                                           {U"extra locatie", 5},
+                                                           {U"URL", 1}})
     v.stats.add(tag, n);
   return v;
 }
@@ -74,9 +78,10 @@ TEST(FormatRunLog, EmptyValuesAndErrorLines) {
   EXPECT_NE(log.find("Whitelist gebruikt: Nee\nExtra lijsten gebruikt: Nee\n"), std::string::npos);
   EXPECT_NE(log.find("Actieve filtergroepen:\n  - Geen\nUitgeschakelde filtergroepen:\n  - Geen\n"),
             std::string::npos);
-  EXPECT_TRUE(log.ends_with("Vervangingen per type:\n"
-                            "Foutcategorie: ProcessingCancelled\n"
-                            "Foutmelding: Anonimiseren is geannuleerd.\n"));
+  EXPECT_TRUE(
+      log.ends_with("Vervangingen per type:\n"
+                    "Foutcategorie: ProcessingCancelled\n"
+                    "Foutmelding: Anonimiseren is geannuleerd.\n"));
   EXPECT_EQ(log.find("\n\n"), std::string::npos);
   EXPECT_EQ(log.find('\r'), std::string::npos);
 }
@@ -148,8 +153,7 @@ TEST(SanitizeErrorMessage, Cases) {
       {"brackets in a path are literal", "open /lists/white[1].txt", "open [whitelistbestand]"},
       {"list paths, legacy included", "/lists/pat.txt en /lists/legacy.txt",
        "[extra lijst] en [extra lijst]"},
-      {"cut before replacing", std::string(297, 'x') + "/work/zzz",
-       std::string(297, 'x') + "/wo"},
+      {"cut before replacing", std::string(297, 'x') + "/work/zzz", std::string(297, 'x') + "/wo"},
       {"placeholders may go past 300", std::string(290, 'x') + "/work",
        std::string(290, 'x') + "[uitvoermap]"},
       {"400 characters cut to 300", long_line, std::string(300, 'a')},

@@ -30,23 +30,37 @@ TEST(DeriveListMap, Table) {
     std::optional<deid::FilterGroups> disabled;
     engine::ListPaths expected;
   };
-  const engine::ListPaths three = {{U"patient", "p.txt"}, {U"medewerker", "m.txt"},
-                                   {U"locatie", "l.txt"}};
+  const engine::ListPaths three = {
+      {U"patient", "p.txt"}, {U"medewerker", "m.txt"}, {U"locatie", "l.txt"}};
   const std::vector<Case> cases = {
       {"all kept", three, std::nullopt, std::nullopt, three},
       {"legacy used when the map is empty", {}, "old.txt", std::nullopt, {{U"patient", "old.txt"}}},
-      {"legacy ignored when the map has lists", {{U"locatie", "l.txt"}}, "old.txt", std::nullopt,
+      {"legacy ignored when the map has lists",
+       {{U"locatie", "l.txt"}},
+       "old.txt",
+       std::nullopt,
        {{U"locatie", "l.txt"}}},
-      {"names off keeps locations", three, std::nullopt, deid::FilterGroups{"names"},
+      {"names off keeps locations",
+       three,
+       std::nullopt,
+       deid::FilterGroups{"names"},
        {{U"locatie", "l.txt"}}},
-      {"names and locations off", three, std::nullopt,
-       deid::FilterGroups{"names", "locations"}, {}},
-      {"padded kind skipped when names off", {{U" Patient ", "p.txt"}}, std::nullopt,
-       deid::FilterGroups{"names"}, {}},
-      {"empty path kept", {{U"medewerker", ""}}, std::nullopt, std::nullopt,
-       {{U"medewerker", ""}}},
-      {"unknown kind kept", {{U"overig", "o.txt"}}, std::nullopt,
-       deid::FilterGroups{"names", "locations"}, {{U"overig", "o.txt"}}},
+      {"names and locations off",
+       three,
+       std::nullopt,
+       deid::FilterGroups{"names", "locations"},
+       {}},
+      {"padded kind skipped when names off",
+       {{U" Patient ", "p.txt"}},
+       std::nullopt,
+       deid::FilterGroups{"names"},
+       {}},
+      {"empty path kept", {{U"medewerker", ""}}, std::nullopt, std::nullopt, {{U"medewerker", ""}}},
+      {"unknown kind kept",
+       {{U"overig", "o.txt"}},
+       std::nullopt,
+       deid::FilterGroups{"names", "locations"},
+       {{U"overig", "o.txt"}}},
   };
   for (const Case& c : cases) {
     Settings s;
@@ -91,8 +105,9 @@ TEST(FileNames, StemAndTimestamp) {
 
 TEST(Run, SuccessWithListsAndWhitelist) {
   RunHarness h;
-  h.input("Gesprek met Piet Pietersen over Jansen.\r\nAfspraak in Utrecht op 12-03-1980.\n"
-          "Jansen belt terug.\n");
+  h.input(
+      "Gesprek met Piet Pietersen over Jansen.\r\nAfspraak in Utrecht op 12-03-1980.\n"
+      "Jansen belt terug.\n");
   app_test::write_file(h.dir / "lists/pat.txt", "Piet Pietersen\n");
   app_test::write_file(h.dir / "lists/white.txt", "Utrecht\n");
   h.settings.extra_names_paths = {{U"patient", h.dir / "lists/pat.txt"}};
@@ -120,18 +135,22 @@ TEST(Run, SuccessWithListsAndWhitelist) {
   ASSERT_GT(log.size(), 4u);
   EXPECT_TRUE(log[3].starts_with("Duur seconden: ")) << log[3];
   log.erase(log.begin() + 3);
-  Strings expected = {"Anonymisatie-run", "Status: Geslaagd", "Starttijd: 2024-05-17T14:03:09",
-                      "Invoerbestand: notes.TXT", "Invoergrootte bytes: " + std::to_string(size),
+  Strings expected = {"Anonymisatie-run",
+                      "Status: Geslaagd",
+                      "Starttijd: 2024-05-17T14:03:09",
+                      "Invoerbestand: notes.TXT",
+                      "Invoergrootte bytes: " + std::to_string(size),
                       "Verwerkte invoerbytes: " + std::to_string(size),
                       std::string("Uitvoerbestand: notes_anonymized_") + STAMP + ".txt",
-                      "Whitelist gebruikt: Ja", "Extra lijsten gebruikt: Patiëntenlijst",
+                      "Whitelist gebruikt: Ja",
+                      "Extra lijsten gebruikt: Patiëntenlijst",
                       "Actieve filtergroepen:"};
   for (const auto& g : app::DEDUCE_FILTER_GROUPS)
     if (g.key != "ages") expected.push_back("  - " + std::string(g.label));
-  for (const char* line : {"Uitgeschakelde filtergroepen:", "  - Leeftijden",
-                           "Deduce-vervangingen: 3", "Extra-lijstvervangingen: 1",
-                           "Totaal vervangingen: 4", "Vervangingen per type:", "  datum: 1",
-                           "  extra persoon: 1", "  persoon: 2"})
+  for (const char* line :
+       {"Uitgeschakelde filtergroepen:", "  - Leeftijden", "Deduce-vervangingen: 3",
+        "Extra-lijstvervangingen: 1", "Totaal vervangingen: 4",
+        "Vervangingen per type:", "  datum: 1", "  extra persoon: 1", "  persoon: 2"})
     expected.emplace_back(line);
   EXPECT_EQ(log, expected);
   EXPECT_TRUE(read_file(result.log_path).ends_with("persoon: 2\n"));
@@ -192,7 +211,9 @@ TEST(Run, CoreDumpsAreOffWhileTheRunHoldsText) {
   RunHarness h;
   h.input("Jansen\n");
   bool off_during_run = false;
-  h.after_progress = [&](std::uint64_t, std::uint64_t) { off_during_run = app::core_dumps_disabled(); };
+  h.after_progress = [&](std::uint64_t, std::uint64_t) {
+    off_during_run = app::core_dumps_disabled();
+  };
   h.run();
   EXPECT_TRUE(off_during_run);
 }
@@ -216,19 +237,24 @@ TEST(Run, CancellationAtEachPoint) {
       {"before processing", [](RunHarness& h) { h.cancel.set(); }, {}, false},
       {"before a chunk request",
        [](RunHarness& h) { h.after_progress = [&h](auto, auto) { h.cancel.set(); }; },
-       {PHASE1}, false},
+       {PHASE1},
+       false},
       {"after a chunk arrives",
        [](RunHarness& h) { h.library.on_deidentify = [&h](auto) { h.cancel.set(); }; },
-       {PHASE1}, false},
+       {PHASE1},
+       false},
       {"after the output is complete",
-       [](RunHarness& h) { h.at_end_of_input = [&h] { h.cancel.set(); }; }, {PHASE1}, true},
+       [](RunHarness& h) { h.at_end_of_input = [&h] { h.cancel.set(); }; },
+       {PHASE1},
+       true},
       {"before publishing",
        [](RunHarness& h) {
          h.after_phase = [&h](std::string_view p) {
            if (p == app::PHASE_SAVING) h.cancel.set();
          };
        },
-       {PHASE1, PHASE2}, true},
+       {PHASE1, PHASE2},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -253,8 +279,9 @@ TEST(Run, CancellationAtEachPoint) {
         << log;
     EXPECT_NE(log.find("Status: Geannuleerd\n"), std::string::npos);
     EXPECT_NE(log.find("Uitvoerbestand: Niet aangemaakt\n"), std::string::npos);
-    EXPECT_TRUE(log.ends_with("Foutcategorie: ProcessingCancelled\n"
-                              "Foutmelding: Anonimiseren is geannuleerd.\n"));
+    EXPECT_TRUE(
+        log.ends_with("Foutcategorie: ProcessingCancelled\n"
+                      "Foutmelding: Anonimiseren is geannuleerd.\n"));
   }
 }
 

@@ -21,8 +21,9 @@ TEST(FormatDuration, Table) {
     double seconds;
     const char* text;
   };
-  for (const Case& c : {Case{-5, "00:00"}, Case{59.9, "00:59"}, Case{3599, "59:59"},
-                        Case{3600, "1:00:00"}, Case{86399, "23:59:59"}, Case{360000, "100:00:00"}}) {
+  for (const Case& c :
+       {Case{-5, "00:00"}, Case{59.9, "00:59"}, Case{3599, "59:59"}, Case{3600, "1:00:00"},
+        Case{86399, "23:59:59"}, Case{360000, "100:00:00"}}) {
     EXPECT_EQ(app::format_duration(c.seconds), c.text) << c.seconds;
   }
 }
@@ -39,7 +40,8 @@ TEST(ProgressStatusText, Table) {
       {"estimate after 10 s", 5242880, 10485760, 20,
        "Tekst inlezen en anonimiseren | 50% | 5.0 MB van 10.0 MB verwerkt | resterend ca. 00:20"},
       {"before 10 s", 5242880, 10485760, 9.9,
-       "Tekst inlezen en anonimiseren | 50% | 5.0 MB van 10.0 MB verwerkt | tijdsinschatting volgt"},
+       "Tekst inlezen en anonimiseren | 50% | 5.0 MB van 10.0 MB verwerkt | tijdsinschatting "
+       "volgt"},
       {"nothing processed yet", 0, 10485760, 30,
        "Tekst inlezen en anonimiseren | 0% | 0 KB van 10.0 MB verwerkt | tijdsinschatting volgt"},
       {"done: nothing appended", 10485760, 10485760, 30,

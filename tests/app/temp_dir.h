@@ -14,7 +14,8 @@ namespace app_test {
 
 class TempDir {
  public:
-  TempDir() : path_(std::filesystem::temp_directory_path() / ("cl_app_test_" + app::random_token())) {
+  TempDir()
+      : path_(std::filesystem::temp_directory_path() / ("cl_app_test_" + app::random_token())) {
     std::filesystem::create_directories(path_);
   }
   ~TempDir() {

@@ -128,13 +128,17 @@ TEST(Anonimiseer, UsageAndPreflightErrorsExitTwoAndCreateNothing) {
       {"unknown group", {"@/in.txt", "-o", "@/out", "--uit", "namen"}, "Onbekende filtergroep"},
       {"unknown option", {"@/in.txt", "-o", "@/out", "--snel"}, "Onbekende optie: --snel"},
       {"no input", {"-o", "@/out"}, "Invoerbestand: selecteer een bestand."},
-      {"missing input", {"@/weg.txt", "-o", "@/out"},
+      {"missing input",
+       {"@/weg.txt", "-o", "@/out"},
        "Invoerbestand: bestand bestaat niet of is geen bestand."},
-      {"missing list", {"@/in.txt", "-o", "@/out", "--patienten", "@/weg.txt"},
+      {"missing list",
+       {"@/in.txt", "-o", "@/out", "--patienten", "@/weg.txt"},
        "Patiëntenlijst: bestand bestaat niet of is geen bestand."},
-      {"list that is not .txt", {"@/in.txt", "-o", "@/out", "--locaties", "@/l.csv"},
+      {"list that is not .txt",
+       {"@/in.txt", "-o", "@/out", "--locaties", "@/l.csv"},
        "Locatielijst: alleen .txt-bestanden worden ondersteund."},
-      {"missing output folder", {"@/in.txt", "-o", "@/nope"},
+      {"missing output folder",
+       {"@/in.txt", "-o", "@/nope"},
        "Uitvoermap: selecteer een bestaande map."},
   };
   for (const Case& c : cases) {
@@ -162,17 +166,17 @@ TEST(Anonimiseer, SuccessPrintsOnlyThePaths) {
   app_test::write_file(dir / "white.txt", "medicatie\n");
   std::filesystem::create_directories(dir / "out");
   std::filesystem::create_directories(dir / "logs");
-  const Outcome o = run_cli({(dir / "in/notes.txt").string(), "-o", (dir / "out").string(),
-                             "--log-dir", (dir / "logs").string(), "--whitelist",
-                             (dir / "white.txt").string(), "--uit", "urls"},
-                            dir);
+  const Outcome o = run_cli(
+      {(dir / "in/notes.txt").string(), "-o", (dir / "out").string(), "--log-dir",
+       (dir / "logs").string(), "--whitelist", (dir / "white.txt").string(), "--uit", "urls"},
+      dir);
   ASSERT_EQ(o.status, 0) << o.err;
   const Strings outputs = list_dir(dir / "out");
   const Strings logs = list_dir(dir / "logs");
   ASSERT_EQ(outputs.size(), 1u);
   ASSERT_EQ(logs.size(), 1u);
-  EXPECT_EQ(o.out, "Uitvoer: " + (dir / "out" / outputs[0]).string() + "\nLog: " +
-                       (dir / "logs" / logs[0]).string() + "\n");
+  EXPECT_EQ(o.out, "Uitvoer: " + (dir / "out" / outputs[0]).string() +
+                       "\nLog: " + (dir / "logs" / logs[0]).string() + "\n");
   EXPECT_TRUE(o.err.empty()) << o.err;  // not a terminal: no progress line
   const std::string output = read_file(dir / "out" / outputs[0]);
   EXPECT_EQ(output.find("Anna Jansen"), std::string::npos) << output;
@@ -189,8 +193,8 @@ TEST(Anonimiseer, FailedRunExitsOne) {
   app_test::write_file(dir / "in.txt", NOTE);
   app_test::write_file(dir / "pat.txt", "\xEF\xBB\xBF\xFF\xFE kapot\n");
   std::filesystem::create_directories(dir / "out");
-  const Outcome o = run_cli({(dir / "in.txt").string(), "-o", (dir / "out").string(),
-                             "--patients", (dir / "pat.txt").string()},
+  const Outcome o = run_cli({(dir / "in.txt").string(), "-o", (dir / "out").string(), "--patients",
+                             (dir / "pat.txt").string()},
                             dir);
   EXPECT_EQ(o.status, 1);
   EXPECT_NE(o.err.find("Anonimiseren mislukt: "), std::string::npos) << o.err;

@@ -10,9 +10,10 @@ using cli::parse_arguments;
 using Strings = std::vector<std::string>;
 
 TEST(ParseArguments, FullCommandLineWithAliases) {
-  const auto r = parse_arguments({"in.txt", "--output-dir", "out", "--log-dir=logs", "--patients",
-                                  "p.txt", "--medewerkers", "m.txt", "--locations", "l.txt",
-                                  "--whitelist", "w.txt", "--uit", "dates, ages", "--disable=urls,dates"});
+  const auto r =
+      parse_arguments({"in.txt", "--output-dir", "out", "--log-dir=logs", "--patients", "p.txt",
+                       "--medewerkers", "m.txt", "--locations", "l.txt", "--whitelist", "w.txt",
+                       "--uit", "dates, ages", "--disable=urls,dates"});
   ASSERT_TRUE(r.errors.empty()) << r.errors.front();
   const cli::CliOptions& o = r.options;
   EXPECT_EQ(o.input_file, std::filesystem::path("in.txt"));
@@ -21,9 +22,9 @@ TEST(ParseArguments, FullCommandLineWithAliases) {
   EXPECT_EQ(o.disabled_groups, (Strings{"dates", "ages", "urls"}));
 
   const app::Settings s = cli::to_settings(o);
-  EXPECT_EQ(s.extra_names_paths, (engine::ListPaths{{U"patient", "p.txt"},
-                                                    {U"medewerker", "m.txt"},
-                                                    {U"locatie", "l.txt"}}));
+  EXPECT_EQ(
+      s.extra_names_paths,
+      (engine::ListPaths{{U"patient", "p.txt"}, {U"medewerker", "m.txt"}, {U"locatie", "l.txt"}}));
   EXPECT_EQ(s.disabled_groups, (deid::FilterGroups{"ages", "dates", "urls"}));
   EXPECT_EQ(s.whitelist_path, std::filesystem::path("w.txt"));
   EXPECT_FALSE(s.extra_names_path.has_value());

@@ -54,7 +54,8 @@ TEST_F(CacheFile, RoundTripKeepsFlags) {
   const std::uint64_t whole = deid::hash_extend(van_der, deid::hash_word(U"berg"));
   EXPECT_NE(t.find_sequence(van_der) & deid::flag::PREFIX_NAME, 0u);
   EXPECT_NE(t.find_sequence(whole) & deid::flag::SURNAME, 0u);
-  EXPECT_EQ(t.find_sequence(deid::hash_extend(deid::hash_word(U"jansen"), deid::hash_word(U"berg"))), 0u);
+  EXPECT_EQ(
+      t.find_sequence(deid::hash_extend(deid::hash_word(U"jansen"), deid::hash_word(U"berg"))), 0u);
   deid::Deidentifier d(dir_);
   EXPECT_EQ(d.deidentify(U"dhr. Jansen").annotations.size(), 1u);
 }
@@ -66,12 +67,9 @@ TEST_F(CacheFile, ErrorsNameTheProblemAndThePath) {
     const char* expected;
   };
   const Damage cases[] = {
-      {"missing", -1, "ontbreekt"},
-      {"truncated", -2, "beschadigd"},
-      {"magic", 0, "geen cachebestand"},
-      {"version", 8, "versie"},
-      {"slot_count", 17, "beschadigd"},
-      {"payload", 100, "controlesom"},
+      {"missing", -1, "ontbreekt"},      {"truncated", -2, "beschadigd"},
+      {"magic", 0, "geen cachebestand"}, {"version", 8, "versie"},
+      {"slot_count", 17, "beschadigd"},  {"payload", 100, "controlesom"},
   };
   for (const Damage& c : cases) {
     SetUp();
@@ -92,7 +90,8 @@ TEST_F(CacheFile, AnOutdatedCacheSaysWhichFolderToRemove) {
   patch(8, 0x01);  // format version 1, from an earlier program
   EXPECT_EQ(first_line_of_error(),
             "De-identificatiecache hoort bij een andere programmaversie (versie 1, verwacht " +
-                std::to_string(deid::CACHE_VERSION) + "); verwijder de map en start opnieuw: " + dir_.string());
+                std::to_string(deid::CACHE_VERSION) +
+                "); verwijder de map en start opnieuw: " + dir_.string());
 }
 
 }  // namespace

@@ -49,7 +49,9 @@ const Case POSITIVE[] = {
     {"email", "mail naar j.jansen@zorg.nl vandaag", {"emailadres:j.jansen@zorg.nl"}},
     {"url_scheme", "zie https://www.zorg.nl/a?b=1.", {"url:https://www.zorg.nl/a?b=1"}},
     {"url_bare", "zie thuisarts.nl/rugpijn voor info", {"url:thuisarts.nl/rugpijn"}},
-    {"url_bare_hyphenated", "zie zorg-groep.nl of de-linde.nl.", {"url:zorg-groep.nl", "url:de-linde.nl"}},
+    {"url_bare_hyphenated",
+     "zie zorg-groep.nl of de-linde.nl.",
+     {"url:zorg-groep.nl", "url:de-linde.nl"}},
     // identifiers
     {"bsn_plain", "BSN 123456782 bekend", {"bsn:123456782"}},
     {"bsn_dots", "nummer 1234.56.782 bekend", {"bsn:1234.56.782"}},
@@ -75,8 +77,12 @@ const Case POSITIVE[] = {
     // institutions
     {"hospital_listed", "opgenomen in het UMCG gisteren", {"ziekenhuis:UMCG"}},
     {"hospital_pattern", "naar het Maasstad Ziekenhuis", {"ziekenhuis:Maasstad Ziekenhuis"}},
-    {"care_home_pattern", "naar Woonzorgcentrum De Horst", {"zorginstelling:Woonzorgcentrum De Horst"}},
-    {"gp_practice", "via Huisartsenpraktijk De Linde", {"zorginstelling:Huisartsenpraktijk De Linde"}},
+    {"care_home_pattern",
+     "naar Woonzorgcentrum De Horst",
+     {"zorginstelling:Woonzorgcentrum De Horst"}},
+    {"gp_practice",
+     "via Huisartsenpraktijk De Linde",
+     {"zorginstelling:Huisartsenpraktijk De Linde"}},
     // names
     {"title_surname", "Gesprek met dhr. Jansen vandaag", {"persoon:Jansen"}},
     {"title_tussen", "Gesprek met mevr. van der Berg.", {"persoon:van der Berg"}},
@@ -123,19 +129,25 @@ TEST(Deidentifier, WarmUpSampleIsFullyAnnotated) {
   const auto f = found(
       "Op 12 maart 2021 had Pieter Jansen een afspraak in Utrecht. Hij is bereikbaar op "
       "0612345678. Zijn e-mailadres is pieter.jansen@gmail.com en zijn BSN 123456782.");
-  const std::vector<std::string> expected = {
-      "datum:12 maart 2021", "persoon:Pieter Jansen", "locatie:Utrecht",
-      "telefoonnummer:0612345678", "emailadres:pieter.jansen@gmail.com", "bsn:123456782"};
+  const std::vector<std::string> expected = {"datum:12 maart 2021",
+                                             "persoon:Pieter Jansen",
+                                             "locatie:Utrecht",
+                                             "telefoonnummer:0612345678",
+                                             "emailadres:pieter.jansen@gmail.com",
+                                             "bsn:123456782"};
   EXPECT_EQ(f, expected);
 }
 
 TEST(Deidentifier, NumbersCodesPerTagInOrderOfFirstText) {
-  const auto doc = lib().deidentify(u32("dhr. Jansen en dhr. Pietersen; dhr. Jansen op 12-03-2021"));
+  const auto doc =
+      lib().deidentify(u32("dhr. Jansen en dhr. Pietersen; dhr. Jansen op 12-03-2021"));
   EXPECT_EQ(text::u32_to_utf8(doc.deidentified_text),
             "dhr. [PERSOON-1] en dhr. [PERSOON-2]; dhr. [PERSOON-1] op [DATUM-1]");
   for (const auto& a : doc.annotations) {
-    EXPECT_EQ(a.text, u32(text::u32_to_utf8(u32("dhr. Jansen en dhr. Pietersen; dhr. Jansen op 12-03-2021")))
-                          .substr(a.start_char, a.end_char - a.start_char));
+    EXPECT_EQ(
+        a.text,
+        u32(text::u32_to_utf8(u32("dhr. Jansen en dhr. Pietersen; dhr. Jansen op 12-03-2021")))
+            .substr(a.start_char, a.end_char - a.start_char));
   }
 }
 

@@ -18,20 +18,26 @@ using deid::testing::found;
 
 class Rule : public testing::TestWithParam<Case> {};
 
-TEST_P(Rule, FindsExactlyTheExpected) { EXPECT_EQ(found(GetParam().text), GetParam().expected) << GetParam().text; }
+TEST_P(Rule, FindsExactlyTheExpected) {
+  EXPECT_EQ(found(GetParam().text), GetParam().expected) << GetParam().text;
+}
 
 std::string case_name(const testing::TestParamInfo<Case>& info) { return info.param.name; }
 
 const Case NAMES[] = {
     // header forms after labels, bullets and with leading particles
-    {"header_after_label_tab", "Cliënt:\tKamperwerf, L.W.J. van\nGeboren", {"persoon:Kamperwerf, L.W.J. van"}},
-    {"header_leading_particle", "Patiënt: Van der Groenhoven, H.C. (72 jaar)",
+    {"header_after_label_tab",
+     "Cliënt:\tKamperwerf, L.W.J. van\nGeboren",
+     {"persoon:Kamperwerf, L.W.J. van"}},
+    {"header_leading_particle",
+     "Patiënt: Van der Groenhoven, H.C. (72 jaar)",
      {"persoon:Van der Groenhoven, H.C.", "leeftijd:72 jaar"}},
     {"header_then_tab_field", "Cliënt: Arsalp, Yılhan\tKamer: box 7", {"persoon:Arsalp, Yılhan"}},
     {"header_after_bullet", "- Yıldıkaya, Ş.H.: belt morgen", {"persoon:Yıldıkaya, Ş.H."}},
     // first names by form and surroundings
     {"first_particle_surname", "Gisteren kwam Wim de Bruijn langs.", {"persoon:Wim de Bruijn"}},
-    {"first_in_t_surname", "Aanwezig: Jorbo, Gernie in 't Ravelkamp (SPV)",
+    {"first_in_t_surname",
+     "Aanwezig: Jorbo, Gernie in 't Ravelkamp (SPV)",
      {"persoon:Jorbo", "persoon:Gernie in 't Ravelkamp"}},
     {"first_unknown_surname", "Daarna belde Kees Ahedar terug.", {"persoon:Kees Ahedar"}},
     {"speaker_at_line_start", "Fokske: Ik heb het rooster aangepast.", {"persoon:Fokske"}},
@@ -41,19 +47,31 @@ const Case NAMES[] = {
     {"after_person_preposition", "Hij vroeg naar Jan.", {"persoon:Jan"}},
     {"unknown_sentence_opener", "Lamrik had vannacht goed geslapen.", {"persoon:Lamrik"}},
     {"lower_case_after_met", "Gesprek met agnieszena over de verhuizing.", {"persoon:agnieszena"}},
-    {"lower_case_later_mention", "Mw. Bas Smit belde. Later sprak ik met bas.", {"persoon:Bas Smit", "persoon:bas"}},
-    {"capital_particles_subject", "Onderwerp: Van der Bolderkamp\nDatum", {"persoon:Van der Bolderkamp"}},
+    {"lower_case_later_mention",
+     "Mw. Bas Smit belde. Later sprak ik met bas.",
+     {"persoon:Bas Smit", "persoon:bas"}},
+    {"capital_particles_subject",
+     "Onderwerp: Van der Bolderkamp\nDatum",
+     {"persoon:Van der Bolderkamp"}},
     {"subject_unknown_word", "Onderwerp: Karatürk\nDatum", {"persoon:Karatürk"}},
     {"surname_never_alone_after_particle", "T.a.v. Drs. J.C. de Groot", {"persoon:J.C. de Groot"}},
     {"place_inside_name", "Henk van Beek belde", {"persoon:Henk van Beek"}},
-    {"place_as_surname_after_particles", "Martijn van der Linden belde", {"persoon:Martijn van der Linden"}},
-    {"never_alone_surname_after_first_name", "Daarna mag Rob de Groot weer", {"persoon:Rob de Groot"}},
+    {"place_as_surname_after_particles",
+     "Martijn van der Linden belde",
+     {"persoon:Martijn van der Linden"}},
+    {"never_alone_surname_after_first_name",
+     "Daarna mag Rob de Groot weer",
+     {"persoon:Rob de Groot"}},
     {"month_first_name_after_role", "Zoon Jan doet de boodschappen.", {"persoon:Jan"}},
-    {"header_double_surname_never_alone", "Cliënt:\tGroot-Jacobs, K.H. de\nGeboren", {"persoon:Groot-Jacobs, K.H. de"}},
-    {"ait_particle_and_hyphen", "Verwijzer: Prof. dr. H.H. Ait Temsamadi-Rifaaouni (arts)",
+    {"header_double_surname_never_alone",
+     "Cliënt:\tGroot-Jacobs, K.H. de\nGeboren",
+     {"persoon:Groot-Jacobs, K.H. de"}},
+    {"ait_particle_and_hyphen",
+     "Verwijzer: Prof. dr. H.H. Ait Temsamadi-Rifaaouni (arts)",
      {"persoon:H.H. Ait Temsamadi-Rifaaouni"}},
     // names in capitals
-    {"caps_line_with_particles", "HARM VAN DIJK (24 sep 1939) – bespreking",
+    {"caps_line_with_particles",
+     "HARM VAN DIJK (24 sep 1939) – bespreking",
      {"persoon:HARM VAN DIJK", "datum:24 sep 1939"}},
     {"caps_before_verb", "SZCZEPUK weigert vandaag de zorg.", {"persoon:SZCZEPUK"}},
     {"caps_initials_after_label", "Patiënt:\tT.H. DE HAAN\nGeboren", {"persoon:T.H. DE HAAN"}},
@@ -79,16 +97,25 @@ const Case NOT_NAMES[] = {
 INSTANTIATE_TEST_SUITE_P(NotNames, Rule, testing::ValuesIn(NOT_NAMES), case_name);
 
 const Case INSTITUTIONS[] = {
-    {"home_without_kind_word", "Ontslag naar De Klaverweide in Budel.",
+    {"home_without_kind_word",
+     "Ontslag naar De Klaverweide in Budel.",
      {"zorginstelling:De Klaverweide", "locatie:Budel"}},
     {"home_by_name_ending", "Revalidatie volgt in Rozenhof.", {"zorginstelling:Rozenhof"}},
-    {"listed_org_in_signature", "Opgesteld door P. Jansen, Arkin\n", {"persoon:P. Jansen", "zorginstelling:Arkin"}},
+    {"listed_org_in_signature",
+     "Opgesteld door P. Jansen, Arkin\n",
+     {"persoon:P. Jansen", "zorginstelling:Arkin"}},
     {"listed_org_after_service", "Wijkverpleging Amaris, cliënt", {"zorginstelling:Amaris"}},
-    {"article_inside_name", "Medisch Centrum De Linde\nConsult", {"ziekenhuis:Medisch Centrum De Linde"}},
-    {"apostrophe_t_article", "via Huisartsenpraktijk 't Haantje gezien", {"zorginstelling:Huisartsenpraktijk 't Haantje"}},
-    {"listed_org_with_tail", "Thuiszorg via Vitalis WoonZorg Groep is opgestart",
+    {"article_inside_name",
+     "Medisch Centrum De Linde\nConsult",
+     {"ziekenhuis:Medisch Centrum De Linde"}},
+    {"apostrophe_t_article",
+     "via Huisartsenpraktijk 't Haantje gezien",
+     {"zorginstelling:Huisartsenpraktijk 't Haantje"}},
+    {"listed_org_with_tail",
+     "Thuiszorg via Vitalis WoonZorg Groep is opgestart",
      {"zorginstelling:Vitalis WoonZorg Groep"}},
-    {"org_after_van_is_no_surname", "met begeleider Rob Bakker van Philadelphia Zorg gebeld",
+    {"org_after_van_is_no_surname",
+     "met begeleider Rob Bakker van Philadelphia Zorg gebeld",
      {"persoon:Rob Bakker", "zorginstelling:Philadelphia Zorg"}},
     {"place_after_naar_is_no_home", "Ontslag naar Amsterdam.", {"locatie:Amsterdam"}},
     {"pharmacy_of_a_place", "Gebeld met apotheek Spaarndam over", {"locatie:Spaarndam"}},
@@ -98,15 +125,21 @@ INSTANTIATE_TEST_SUITE_P(Institutions, Rule, testing::ValuesIn(INSTITUTIONS), ca
 // Faults seen on the quality set, kept fixed.
 const Case FORMER_BUGS[] = {
     // "Van" is a never-name word, which made every header that starts with a particle fail.
-    {"header_starting_with_van", "Van der Groenhoven, H.C.\nx", {"persoon:Van der Groenhoven, H.C."}},
+    {"header_starting_with_van",
+     "Van der Groenhoven, H.C.\nx",
+     {"persoon:Van der Groenhoven, H.C."}},
     // A role word took the name before the header rule could see the comma and initials.
     {"role_before_header", "Naam: Folkuma, Y.J.\nGeb.datum", {"persoon:Folkuma, Y.J."}},
     // Prefix bits of multi-word entries made list names look known ("thijs").
-    {"prefix_bits_hid_unknown_word", "Aallijn heeft met thijs de krant gelezen.", {"persoon:Aallijn", "persoon:thijs"}},
+    {"prefix_bits_hid_unknown_word",
+     "Aallijn heeft met thijs de krant gelezen.",
+     {"persoon:Aallijn", "persoon:thijs"}},
     // "Lachman" (a knee test) as the head of a surname made the whole name an eponym.
     {"eponym_prefix_in_surname", "Naam: Lachmansing, Sharrie\nx", {"persoon:Lachmansing, Sharrie"}},
     // "aan de" before a street became part of a name after a role word.
-    {"aan_de_is_no_particle", "woont met zijn echtgenoot aan de Mathenesserplein 16.", {"locatie:Mathenesserplein 16"}},
+    {"aan_de_is_no_particle",
+     "woont met zijn echtgenoot aan de Mathenesserplein 16.",
+     {"locatie:Mathenesserplein 16"}},
     // A time after a date without a year was read as a two-digit year.
     {"time_is_no_year", "afspraak 24 jan. 06:00 bij", {}},
     // A bracket around a whole phone number became part of it.

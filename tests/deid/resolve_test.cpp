@@ -18,7 +18,8 @@ using deid::Candidate;
 using deid::Tag;
 
 // The rule as written, without clusters, packed keys or bit ranges.
-std::vector<Annotation> reference(std::u32string_view text, const std::vector<Candidate>& candidates) {
+std::vector<Annotation> reference(std::u32string_view text,
+                                  const std::vector<Candidate>& candidates) {
   std::vector<std::size_t> order(candidates.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
@@ -38,7 +39,8 @@ std::vector<Annotation> reference(std::u32string_view text, const std::vector<Ca
     for (std::size_t p = c.start; p < c.end; ++p) taken[p] = true;
     chosen.push_back(c);
   }
-  std::sort(chosen.begin(), chosen.end(), [](const Candidate& a, const Candidate& b) { return a.start < b.start; });
+  std::sort(chosen.begin(), chosen.end(),
+            [](const Candidate& a, const Candidate& b) { return a.start < b.start; });
   std::vector<Candidate> merged;
   for (const Candidate& c : chosen) {
     // Names that touch (a gap of at most three spaces or hyphens) are one name.
@@ -53,8 +55,9 @@ std::vector<Annotation> reference(std::u32string_view text, const std::vector<Ca
   }
   std::vector<Annotation> out;
   for (const Candidate& c : merged) {
-    out.push_back(Annotation{std::u32string(deid::tag_name(c.tag)), std::u32string(text.substr(c.start, c.end - c.start)),
-                             c.start, c.end});
+    out.push_back(Annotation{std::u32string(deid::tag_name(c.tag)),
+                             std::u32string(text.substr(c.start, c.end - c.start)), c.start,
+                             c.end});
   }
   return out;
 }
@@ -82,7 +85,8 @@ TEST(Resolve, AgreesWithTheGreedyRuleOnRandomCandidates) {
 
 TEST(Resolve, ProtectedCharactersEndACandidate) {
   const std::u32string text = U"Jan\uE001\uE002 Jansen";
-  const std::vector<Annotation> out = deid::resolve(text, {Candidate{0, text.size(), Tag::Persoon, 1}});
+  const std::vector<Annotation> out =
+      deid::resolve(text, {Candidate{0, text.size(), Tag::Persoon, 1}});
   ASSERT_EQ(out.size(), 1U);
   EXPECT_EQ(out[0].text, U"Jan");
   EXPECT_TRUE(deid::resolve(text, {Candidate{3, 5, Tag::Persoon, 1}}).empty());

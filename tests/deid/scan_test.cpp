@@ -54,8 +54,8 @@ TEST(Scan, NextFindsTheTokensOfEachClass) {
       {"digit first", cls::DIGIT_FIRST, digit_first},
       {"capital", cls::CAPITAL,
        [&](std::size_t i) {
-         return s.toks[i].kind == TokenKind::Word &&
-                (s.toks[i].shape == deid::Shape::Capitalized || s.toks[i].shape == deid::Shape::Upper);
+         return s.toks[i].kind == TokenKind::Word && (s.toks[i].shape == deid::Shape::Capitalized ||
+                                                      s.toks[i].shape == deid::Shape::Upper);
        }},
       {"mark", cls::MARK, [&](std::size_t i) { return s.punct(i, U'@') || s.punct(i, U'('); }},
       {"url start", cls::URL_START, [&](std::size_t i) { return s.tok_text(i) == U"zorg"; }},
@@ -64,7 +64,8 @@ TEST(Scan, NextFindsTheTokensOfEachClass) {
        [&](std::size_t i) {
          return s.toks[i].kind == TokenKind::Number ||
                 (s.toks[i].kind == TokenKind::Word &&
-                 (s.toks[i].shape == deid::Shape::Capitalized || s.toks[i].shape == deid::Shape::Upper));
+                 (s.toks[i].shape == deid::Shape::Capitalized ||
+                  s.toks[i].shape == deid::Shape::Upper));
        }},
   };
   for (const Class& c : classes) {

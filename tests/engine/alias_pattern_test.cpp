@@ -89,7 +89,8 @@ TEST(NameAliasPattern, NoAliasGivesNoPattern) {
 TEST(NameAliasPattern, LengthLimitCountsTheWrittenPart) {
   const auto p = build_name_alias_pattern_from_names({U"Wu-Li Ans", U"Bo Li"});
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(pattern_order(*p), (std::vector<std::u32string>{U"wu li ans", U"wu li", U"bo li", U"ans"}));
+  EXPECT_EQ(pattern_order(*p),
+            (std::vector<std::u32string>{U"wu li ans", U"wu li", U"bo li", U"ans"}));
 }
 
 TEST(NameAliasPattern, FirstPartThatIsAlsoAFullNameIsAmbiguousAndAnyCase) {
@@ -112,15 +113,16 @@ TEST(NameAliasPattern, SwitchesAndNonUniqueMode) {
 }
 
 TEST(CoreWords, Table) {
-  EXPECT_EQ(detail::core_words(U"van den Hof-Zuid"), (std::vector<std::u32string>{U"Hof", U"Zuid"}));
+  EXPECT_EQ(detail::core_words(U"van den Hof-Zuid"),
+            (std::vector<std::u32string>{U"Hof", U"Zuid"}));
   EXPECT_EQ(detail::core_words(U"in 't Veld"), (std::vector<std::u32string>{U"in", U"Veld"}));
   EXPECT_EQ(detail::core_words(U" het  te "), (std::vector<std::u32string>{U"het", U"te"}));
   struct Row {
     std::u32string raw;
     bool capitalized;
   };
-  const Row rows[] = {{U"van Dalsem", true},  {U"Van dalsem", false}, {U"van dalsem", false},
-                      {U"\u00c9mile", true},  {U"De", false},         {U"", false},
+  const Row rows[] = {{U"van Dalsem", true}, {U"Van dalsem", false}, {U"van dalsem", false},
+                      {U"\u00c9mile", true}, {U"De", false},         {U"", false},
                       {U"x-Brakel", true}};
   for (const Row& r : rows) EXPECT_EQ(has_capitalized_core(r.raw), r.capitalized);
   const auto groups = detail::group_by_key({U"Lotte Brakel", U"LOTTE  BRAKEL", U"Bram"});

@@ -49,8 +49,9 @@ std::set<std::string> tree(const fs::path& root) {
 class Seeding : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("cl_seed_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root_ =
+        fs::temp_directory_path() /
+        ("cl_seed_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
     bundled_ = root_ / "bundled" / "deduce_cache";
     user_ = root_ / "RezizirareruViru" / "deduce_cache";
@@ -241,7 +242,8 @@ TEST(DeduceSlot, WarmUpSampleHasABsnThatPassesTheElevenTest) {
   const std::u32string bsn = sample.substr(at + 4, 9);
   int sum = 0;
   for (int i = 0; i < 9; ++i) {
-    ASSERT_TRUE(bsn[static_cast<std::size_t>(i)] >= U'0' && bsn[static_cast<std::size_t>(i)] <= U'9');
+    ASSERT_TRUE(bsn[static_cast<std::size_t>(i)] >= U'0' &&
+                bsn[static_cast<std::size_t>(i)] <= U'9');
     const int d = static_cast<int>(bsn[static_cast<std::size_t>(i)] - U'0');
     sum += (i < 8 ? 9 - i : -1) * d;
   }

@@ -37,7 +37,8 @@ TEST(DeduceRedactor, NumbersPairsPerTagInOrderOfFirstUse) {
       {"tag upper-cased in the code only", U"Datum", U"9 mei", U"[DATUM-1]"},
       {"tag kept exactly for counting", U"datum", U"9 mei", U"[DATUM-1]"},
   };
-  for (const auto& row : rows) EXPECT_EQ(utf8(r.code_for(row.tag, row.text)), utf8(row.code)) << row.name;
+  for (const auto& row : rows)
+    EXPECT_EQ(utf8(r.code_for(row.tag, row.text)), utf8(row.code)) << row.name;
   EXPECT_EQ(r.counter(U"persoon"), 4u);
   EXPECT_EQ(r.counter(U"Datum"), 1u);
   EXPECT_EQ(r.counter(U"datum"), 1u);
@@ -57,8 +58,9 @@ TEST(DeduceRedactor, RedactSortsByStartAndKeepsTiesInGivenOrder) {
   EXPECT_EQ(utf8(r.redact(text, anns)), "[PERSOON-1] zag [PERSOON-2] in [LOCATIE-1].");
   // Codes continue in the next chunk; the code pair comes from the
   // annotation's text.
-  EXPECT_EQ(utf8(r.redact(U"Jan en Kees", {{U"persoon", U"Kees", 7, 11}, {U"persoon", U"Jan", 0, 3}})),
-            "[PERSOON-2] en [PERSOON-3]");
+  EXPECT_EQ(
+      utf8(r.redact(U"Jan en Kees", {{U"persoon", U"Kees", 7, 11}, {U"persoon", U"Jan", 0, 3}})),
+      "[PERSOON-2] en [PERSOON-3]");
   EXPECT_EQ(utf8(r.redact(U"niets", {})), "niets");
   EXPECT_EQ(utf8(r.redact(U"", {})), "");
 }
@@ -93,7 +95,8 @@ TEST(DeduceRedactor, RedactIntoReusesTheBufferAndMatchesRedact) {
   DeduceRedactor b;
   std::u32string out = U"left over from an earlier chunk";
   const std::u32string text = U"Piet zag Jan.";
-  const std::vector<deid::Annotation> sorted = {{U"persoon", U"Piet", 0, 4}, {U"persoon", U"Jan", 9, 12}};
+  const std::vector<deid::Annotation> sorted = {{U"persoon", U"Piet", 0, 4},
+                                                {U"persoon", U"Jan", 9, 12}};
   const std::vector<deid::Annotation> unsorted = {sorted[1], sorted[0]};
   for (const auto* anns : {&sorted, &unsorted}) {
     a.redact_into(text, *anns, out);
@@ -122,7 +125,9 @@ TEST(RunStats, KeepsOrderOfFirstAdditionAndSums) {
 
 TEST(RunStats, ComputeStatsCountsByTagAndSkipsEmptyTags) {
   deid::Document doc;
-  doc.annotations = {{U"locatie", U"A", 0, 1}, {U"", U"B", 1, 2}, {U"persoon", U"C", 2, 3},
+  doc.annotations = {{U"locatie", U"A", 0, 1},
+                     {U"", U"B", 1, 2},
+                     {U"persoon", U"C", 2, 3},
                      {U"locatie", U"D", 3, 4}};
   const RunStats s = compute_stats(doc);
   ASSERT_EQ(s.by_type().size(), 2u);
@@ -161,7 +166,8 @@ TEST(Chunking, WholeLinesUpToTheLimit) {
        {60'000, 30'000}},
       {"a last line without ending", {line_of(4), U"end"}, {7}},
   };
-  for (const auto& row : rows) EXPECT_EQ(chunk_sizes(row.lines, CHUNK_CHARS), row.sizes) << row.name;
+  for (const auto& row : rows)
+    EXPECT_EQ(chunk_sizes(row.lines, CHUNK_CHARS), row.sizes) << row.name;
 }
 
 TEST(Chunking, PullsNoLineBeyondTheChunkAskedFor) {
@@ -178,29 +184,33 @@ TEST(Chunking, PullsNoLineBeyondTheChunkAskedFor) {
 }
 
 TEST(Chunking, SplitsWholeTextsAfterEveryLineBoundary) {
-  const std::u32string text = U"a\nb\rc\r\nd\u000Be\u000Cf\u001Cg\u001Dh\u001Ei\u0085j\u2028k\u2029l";
+  const std::u32string text =
+      U"a\nb\rc\r\nd\u000Be\u000Cf\u001Cg\u001Dh\u001Ei\u0085j\u2028k\u2029l";
   const auto lines = detail::split_lines_keepends(text);
-  const std::vector<std::u32string_view> expected = {
-      U"a\n",      U"b\r",      U"c\r\n",    U"d\u000B", U"e\u000C", U"f\u001C", U"g\u001D",
-      U"h\u001E", U"i\u0085", U"j\u2028", U"k\u2029", U"l"};
+  const std::vector<std::u32string_view> expected = {U"a\n",     U"b\r",     U"c\r\n",   U"d\u000B",
+                                                     U"e\u000C", U"f\u001C", U"g\u001D", U"h\u001E",
+                                                     U"i\u0085", U"j\u2028", U"k\u2029", U"l"};
   EXPECT_EQ(lines, expected);
   EXPECT_TRUE(detail::split_lines_keepends(U"").empty());
   EXPECT_EQ(detail::split_lines_keepends(U"\n\n").size(), 2u);
-  EXPECT_EQ(detail::iter_chunks(U"ab\ncd\nef", 3), (std::vector<std::u32string>{U"ab\n", U"cd\n", U"ef"}));
+  EXPECT_EQ(detail::iter_chunks(U"ab\ncd\nef", 3),
+            (std::vector<std::u32string>{U"ab\n", U"cd\n", U"ef"}));
 }
 
 // ---- Anonymizer ----------------------------------------------------------------
 
 FakeLibrary names_and_places() {
-  return FakeLibrary({{U"Jan", U"persoon"}, {U"Piet", U"persoon"}, {U"Zwolle", U"locatie"},
+  return FakeLibrary({{U"Jan", U"persoon"},
+                      {U"Piet", U"persoon"},
+                      {U"Zwolle", U"locatie"},
                       {U"12 maart 2023", U"datum"}});
 }
 
 TEST(Anonymizer, WithoutListsGivesLibraryCodesThenOwnDetectors) {
   const FakeLibrary lib = names_and_places();
   const Anonymizer anon(lib, std::nullopt, std::nullopt);
-  const auto [out, stats] = anon.anonymize(
-      U"Jan woont in Zwolle, 8011 MG.\nOp 12 maart 2023 en 9 mei zag Piet Jan.\n");
+  const auto [out, stats] =
+      anon.anonymize(U"Jan woont in Zwolle, 8011 MG.\nOp 12 maart 2023 en 9 mei zag Piet Jan.\n");
   EXPECT_EQ(utf8(out),
             "[PERSOON-1] woont in [LOCATIE-1], [LOCATIE-2].\n"
             "Op [DATUM-1] en [DATUM-2] zag [PERSOON-2] [PERSOON-1].\n");
@@ -326,9 +336,12 @@ TEST(Anonymizer, PseudonymPatternHasTheListPseudonymShape) {
     const char* text;
     bool whole;
   };
-  const std::vector<Row> rows = {{"<PERSOON_001>", true},  {"<ABC_1234>", true},
-                                 {"<LOC_ATIE_12345>", true}, {"<PERSOON_01>", false},
-                                 {"<persoon_001>", false},  {"<PERSOON001>", false},
+  const std::vector<Row> rows = {{"<PERSOON_001>", true},
+                                 {"<ABC_1234>", true},
+                                 {"<LOC_ATIE_12345>", true},
+                                 {"<PERSOON_01>", false},
+                                 {"<persoon_001>", false},
+                                 {"<PERSOON001>", false},
                                  {"<PERSOON_\xd9\xa1\xd9\xa2\xd9\xa3>", true}};
   for (const auto& row : rows) {
     const auto text = u32(row.text);
@@ -340,12 +353,14 @@ TEST(Anonymizer, PseudonymPatternHasTheListPseudonymShape) {
 TEST(Anonymizer, CommonWordCheckUsesTheLibraryWhitelistWhenPresent) {
   FakeLibrary lib;
   EXPECT_FALSE(detail::deduce_common_word_check(lib)(U"de"));
-  lib.whitelist = std::make_unique<testing::FakeWordLookup>(std::set<std::u32string, std::less<>>{U"de"});
+  lib.whitelist =
+      std::make_unique<testing::FakeWordLookup>(std::set<std::u32string, std::less<>>{U"de"});
   const auto check = detail::deduce_common_word_check(lib);
   EXPECT_TRUE(check(U"de"));
   EXPECT_FALSE(check(U"Jansen"));
   // A lookup of the wrong type counts as absent.
-  lib.whitelist = std::make_unique<testing::FakeStreetLookup>(std::vector<std::vector<std::u32string>>{});
+  lib.whitelist =
+      std::make_unique<testing::FakeStreetLookup>(std::vector<std::vector<std::u32string>>{});
   EXPECT_FALSE(detail::deduce_common_word_check(lib)(U"de"));
 }
 

@@ -98,7 +98,8 @@ TEST(DatesWithoutYear, CodesDayAndDutchMonth) {
 TEST(DatesWithoutYear, SameTextSameCodeOtherCaseNewCode) {
   DeduceRedactor r;
   RunStats stats;
-  EXPECT_EQ(utf8(redact_dates_without_year(U"9 mei en 9 Mei", r, stats, {})), "[DATUM-1] en [DATUM-2]");
+  EXPECT_EQ(utf8(redact_dates_without_year(U"9 mei en 9 Mei", r, stats, {})),
+            "[DATUM-1] en [DATUM-2]");
   EXPECT_EQ(utf8(redact_dates_without_year(U"later 9 mei", r, stats, {})), "later [DATUM-1]");
   EXPECT_EQ(stats.count(U"datum"), 3u);
   EXPECT_EQ(utf8(redact_dates_without_year(U"9 mei", r, stats, {"dates"})), "9 mei");
@@ -109,8 +110,11 @@ TEST(DatesWithoutYear, SameTextSameCodeOtherCaseNewCode) {
 
 testing::FakeLibrary street_library() {
   testing::FakeLibrary lib;
-  lib.streets = std::make_unique<testing::FakeStreetLookup>(std::vector<std::vector<std::u32string>>{
-      {U"Dorpsstraat"}, {U"Willem", U"de", U"Zwijgerlaan"}, {U"Willem"}, {U"de", U"Zwijgerlaan"}});
+  lib.streets = std::make_unique<testing::FakeStreetLookup>(
+      std::vector<std::vector<std::u32string>>{{U"Dorpsstraat"},
+                                               {U"Willem", U"de", U"Zwijgerlaan"},
+                                               {U"Willem"},
+                                               {U"de", U"Zwijgerlaan"}});
   lib.with_tokenizer();
   return lib;
 }
@@ -144,7 +148,8 @@ TEST(StreetSpans, EmptyWhenSwitchedOffOrAbsent) {
 
   testing::FakeLibrary wrong_type;
   wrong_type.with_tokenizer();
-  wrong_type.streets = std::make_unique<testing::FakeWordLookup>(std::set<std::u32string, std::less<>>{});
+  wrong_type.streets =
+      std::make_unique<testing::FakeWordLookup>(std::set<std::u32string, std::less<>>{});
   EXPECT_TRUE(street_spans(wrong_type, U"Dorpsstraat", {}).empty());
 }
 

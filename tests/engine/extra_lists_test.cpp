@@ -38,7 +38,11 @@ TEST(NormalizeExtraLists, KeysNameTheKindOfEachList) {
        {},
        std::nullopt},
       {"single path alone", "s", {}, {"s"}, std::nullopt},
-      {"single path ignored beside a person list", "s", {{U"medewerker", "m"}}, {"m"}, std::nullopt},
+      {"single path ignored beside a person list",
+       "s",
+       {{U"medewerker", "m"}},
+       {"m"},
+       std::nullopt},
       {"single path beside a location list", "s", {{U"locatie", "l"}}, {"s"}, "l"},
       {"empty single path", path(), {}, {}, std::nullopt},
   };
@@ -68,7 +72,8 @@ TEST(BuildExtraPatterns, OnePersonListOrMergedLists) {
   EXPECT_EQ(persons_of(alone)->alias_to_canonical.at(U"lotte"), U"LOTTE BRAKEL");
 
   // Merged, the first written form wins before the aliases are made.
-  const auto merged = build_extra_patterns(std::nullopt, {{U"patient", first}, {U"medewerker", second}});
+  const auto merged =
+      build_extra_patterns(std::nullopt, {{U"patient", first}, {U"medewerker", second}});
   const NameAliasPattern* persons = persons_of(merged);
   ASSERT_NE(persons, nullptr);
   EXPECT_EQ(persons->alias_to_canonical.at(U"lotte"), U"Lotte Brakel");
@@ -77,8 +82,9 @@ TEST(BuildExtraPatterns, OnePersonListOrMergedLists) {
   ASSERT_NE(trie, nullptr);
   std::vector<std::u32string> keys;
   for (const auto& term : trie->terms()) keys.push_back(term.text);
-  const std::vector<std::u32string> expected = {U"lotte brakel", U"teun dekker", U"bram smit", U"brakel",
-                                                U"dekker", U"lotte", U"bram", U"smit", U"teun"};
+  const std::vector<std::u32string> expected = {U"lotte brakel", U"teun dekker", U"bram smit",
+                                                U"brakel",       U"dekker",      U"lotte",
+                                                U"bram",         U"smit",        U"teun"};
   EXPECT_EQ(keys, expected) << "alias keys longest first, list order among equals";
 }
 
@@ -87,7 +93,8 @@ TEST(BuildExtraPatterns, ListsWithoutTermsGiveNoPattern) {
   const auto empty = folder.write("leeg.txt", {"", "  ", "--"});
   const auto shorts = folder.write("kort.txt", {"Ad", "Bo"});
   const auto places = folder.write("plaatsen.txt", {"de Hoeve"});
-  EXPECT_TRUE(build_extra_patterns(std::nullopt, {{U"patient", shorts}, {U"locatie", empty}}).empty());
+  EXPECT_TRUE(
+      build_extra_patterns(std::nullopt, {{U"patient", shorts}, {U"locatie", empty}}).empty());
   EXPECT_TRUE(build_extra_patterns(folder.dir() / "ontbreekt.txt", {}).empty());
   const auto only_places = build_extra_patterns(std::nullopt, {{U"locatie", places}});
   ASSERT_EQ(only_places.size(), 1U);
@@ -101,7 +108,7 @@ TEST(ExtraListTerms, KeysOfFullFirstAndLastParts) {
   const auto places = folder.write("l.txt", {"Dorpsstraat  12", "de \u2019t Hoeve"});
   const ExtraListsConfig config{{patients, staff, folder.dir() / "ontbreekt.txt"}, places};
   const std::set<std::u32string> expected = {
-      U"rik van dam", U"rik",  U"van dam",         U"anna linker", U"anna",
+      U"rik van dam", U"rik",  U"van dam",        U"anna linker", U"anna",
       U"linker",      U"teun", U"dorpsstraat 12", U"de 't hoeve"};
   EXPECT_EQ(extra_list_terms(config), expected);
 }

@@ -92,7 +92,8 @@ class FakeLibrary final : public deid::Library {
            pos = text.find(term.text, pos + 1)) {
         const std::size_t end = pos + term.text.size();
         if (std::any_of(taken.begin() + static_cast<std::ptrdiff_t>(pos),
-                        taken.begin() + static_cast<std::ptrdiff_t>(end), [](bool b) { return b; })) {
+                        taken.begin() + static_cast<std::ptrdiff_t>(end),
+                        [](bool b) { return b; })) {
           continue;
         }
         std::fill(taken.begin() + static_cast<std::ptrdiff_t>(pos),

@@ -25,9 +25,9 @@ class ListMatching : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new testing::ListFolder();
-    const auto persons = folder_->write(
-        "patienten.txt",
-        {"Lotte Brakel", "Bram Vermeij", "Bram Oudhof", "Noor van Dalsem", "Teun Morgen", "Ruud Hoven"});
+    const auto persons =
+        folder_->write("patienten.txt", {"Lotte Brakel", "Bram Vermeij", "Bram Oudhof",
+                                         "Noor van Dalsem", "Teun Morgen", "Ruud Hoven"});
     const auto locations = folder_->write(
         "locaties.txt", {"Dorpsstraat", "de Hoeve", "Hoven", "Datum", "Plein 1992", "Plein"});
     patterns_ = new ExtraPatterns(
@@ -46,7 +46,8 @@ class ListMatching : public ::testing::Test {
   // One line with a fresh registry.
   static std::string replace(const std::string& line, const std::vector<Span>& streets = {}) {
     ExtraNamesContext ctx;
-    return text::u32_to_utf8(vervang_gemiste_namen_multi_any(u32(line), *patterns_, ctx, ORDER, streets));
+    return text::u32_to_utf8(
+        vervang_gemiste_namen_multi_any(u32(line), *patterns_, ctx, ORDER, streets));
   }
 
   static inline testing::ListFolder* folder_ = nullptr;
@@ -59,8 +60,8 @@ struct Row {
   const char* expected;
 };
 
-void run_rows(const std::vector<Row>& rows, std::string (*replace)(const std::string&,
-                                                                  const std::vector<Span>&)) {
+void run_rows(const std::vector<Row>& rows,
+              std::string (*replace)(const std::string&, const std::vector<Span>&)) {
   for (const Row& r : rows) EXPECT_EQ(replace(r.input, {}), r.expected) << r.name;
 }
 
@@ -72,8 +73,8 @@ TEST_F(ListMatching, PatternsOfBothListsAreBuiltInTypeOrder) {
 
 TEST_F(ListMatching, AliasesShareTheFullNamesPseudonym) {
   ExtraNamesContext ctx;
-  const auto out = vervang_gemiste_namen_multi_any(U"Lotte Brakel kwam. Lotte was blij. Brakel ook.",
-                                                   *patterns_, ctx, ORDER, {});
+  const auto out = vervang_gemiste_namen_multi_any(
+      U"Lotte Brakel kwam. Lotte was blij. Brakel ook.", *patterns_, ctx, ORDER, {});
   EXPECT_EQ(out, U"<PERSOON_001> kwam. <PERSOON_001> was blij. <PERSOON_001> ook.");
   ASSERT_EQ(ctx.occurrences().size(), 1U);
   EXPECT_EQ(ctx.occurrences()[0], (std::pair<std::u32string, std::size_t>{U"persoon", 3}));
@@ -86,8 +87,8 @@ TEST_F(ListMatching, CaseAndSentenceStarts) {
            "<PERSOON_001> en <PERSOON_002>; <PERSOON_003> belde."},
           {"two-core full name in lower case counts, lone first name not",
            "gesprek met noor van dalsem en lotte", "gesprek met <PERSOON_001> en lotte"},
-          {"everyday word opening the text and after a sentence",
-           "Morgen komt Teun. Zie Morgen.", "Morgen komt <PERSOON_001>. Zie <PERSOON_001>."},
+          {"everyday word opening the text and after a sentence", "Morgen komt Teun. Zie Morgen.",
+           "Morgen komt <PERSOON_001>. Zie <PERSOON_001>."},
           {"title and abbreviation end no sentence",
            "Dhr. Morgen kwam. Zie z.s.m. Morgen. Klaar. Morgen kwam.",
            "Dhr. <PERSOON_001> kwam. Zie z.s.m. <PERSOON_001>. Klaar. Morgen kwam."},
@@ -116,7 +117,8 @@ TEST_F(ListMatching, NeighbouringNames) {
            "SPV <PERSOON_001> belde. POH'er <PERSOON_001> ook. Dhr <PERSOON_001>."},
           {"capitalised form of address is no title", "Zag Mevrouw Brakel.", "Zag Mevrouw Brakel."},
           {"lower-case form of address", "Zag mevrouw Brakel.", "Zag mevrouw <PERSOON_001>."},
-          {"abbreviation after counts as a name", "Zag Lotte HA gisteren.", "Zag Lotte HA gisteren."},
+          {"abbreviation after counts as a name", "Zag Lotte HA gisteren.",
+           "Zag Lotte HA gisteren."},
           {"initial after is no name", "Lotte B. belde.", "<PERSOON_001> B. belde."},
           {"listed neighbours", "Lotte Ruud belde.", "<PERSOON_001> <PERSOON_002> belde."},
           {"listed neighbour of another person", "Noor Brakel kwam.",
@@ -127,7 +129,8 @@ TEST_F(ListMatching, NeighbouringNames) {
            "Ik zag Piet van der Brakel."},
           {"leftmost occurrence before: capitalised particle", "Ik zag Van der Brakel.",
            "Ik zag Van der Brakel."},
-          {"particles without a capital", "Ik zag van der Brakel.", "Ik zag van der <PERSOON_001>."},
+          {"particles without a capital", "Ik zag van der Brakel.",
+           "Ik zag van der <PERSOON_001>."},
           {"occurrence opens the sentence", "Zag Van der Brakel.", "Zag Van der <PERSOON_001>."},
           {"neighbour across a line break", "zag Roos\nBrakel.", "zag Roos\nBrakel."},
       },
@@ -137,8 +140,7 @@ TEST_F(ListMatching, NeighbouringNames) {
 TEST_F(ListMatching, HyphenatedCompoundsAndApostrophes) {
   run_rows(
       {
-          {"lone name grows, full name does not",
-           "Zij sprak met Smit-Brakel en Lotte Brakel-Smit.",
+          {"lone name grows, full name does not", "Zij sprak met Smit-Brakel en Lotte Brakel-Smit.",
            "Zij sprak met <PERSOON_001> en <PERSOON_002>-Smit."},
           {"double first name", "Zag Lotte-Marie gisteren.", "Zag <PERSOON_001> gisteren."},
           {"lower-case name does not grow", "Zag brakel-Smit.", "Zag brakel-Smit."},
@@ -199,8 +201,9 @@ TEST_F(ListMatching, TypeOrderAndMissingTypes) {
   ExtraNamesContext ctx;
   // Without an order the map's own order holds; an unknown type is skipped.
   EXPECT_EQ(vervang_gemiste_namen_multi_any(U"Hoven", *patterns_, ctx, {}, {}), U"<PERSOON_001>");
-  EXPECT_EQ(vervang_gemiste_namen_multi_any(U"Hoven", *patterns_, ctx, {U"locatie", U"persoon"}, {}),
-            U"<LOCATIE_001>");
+  EXPECT_EQ(
+      vervang_gemiste_namen_multi_any(U"Hoven", *patterns_, ctx, {U"locatie", U"persoon"}, {}),
+      U"<LOCATIE_001>");
   EXPECT_EQ(vervang_gemiste_namen_multi_any(U"Hoven", *patterns_, ctx, {U"overig"}, {}), U"Hoven");
 }
 
@@ -218,9 +221,9 @@ TEST_F(ListMatching, PseudonymsLastTheWholeRun) {
 
 TEST(ExtraNamesContext, NormalisesTypes) {
   const std::pair<std::u32string, std::u32string> rows[] = {
-      {U"", U"persoon"},           {U" Patiënt ", U"persoon"}, {U"MEDEWERKER", U"persoon"},
-      {U"employee", U"persoon"},   {U"Locaties", U"locatie"},  {U"location", U"locatie"},
-      {U" Overig ", U"overig"},    {U"STRASSE", U"strasse"},   {U"  ", U"persoon"},
+      {U"", U"persoon"},         {U" Patiënt ", U"persoon"}, {U"MEDEWERKER", U"persoon"},
+      {U"employee", U"persoon"}, {U"Locaties", U"locatie"},  {U"location", U"locatie"},
+      {U" Overig ", U"overig"},  {U"STRASSE", U"strasse"},   {U"  ", U"persoon"},
   };
   for (const auto& [given, normalised] : rows) {
     EXPECT_EQ(ExtraNamesContext::normalize_type(given), normalised) << text::u32_to_utf8(given);
@@ -234,7 +237,8 @@ TEST(ExtraNamesContext, PseudonymsByTermKeyWithAtLeastThreeDigits) {
   EXPECT_EQ(ctx.pseudonym_for(U"locatie", U"van 't hof"), U"<LOCATIE_001>");
   EXPECT_EQ(ctx.pseudonym_for(U"overig", U"x"), U"<OVERIG_001>");
   std::u32string last;
-  for (int i = 2; i <= 1000; ++i) last = ctx.pseudonym_for(U"persoon", text::u32("naam " + std::to_string(i)));
+  for (int i = 2; i <= 1000; ++i)
+    last = ctx.pseudonym_for(U"persoon", text::u32("naam " + std::to_string(i)));
   EXPECT_EQ(last, U"<PERSOON_1000>");
   EXPECT_TRUE(code_regex().full_match(last).has_value());
   EXPECT_TRUE(code_regex().full_match(U"<PERSOON_001>").has_value());

@@ -84,9 +84,9 @@ TEST(IsStreet, Table) {
     bool street;
   };
   const Row rows[] = {
-      {"Dorpsstraat", true},     {"DORPSSTRAAT", true},      {"Hoofdstr.", true},
-      {"Oosterhof", true},       {"Kerk-Plein", true},       {"Dorpsstraat 12", false},
-      {"Zuiderpark West", false}, {"Plein 1992", false},     {"", false},
+      {"Dorpsstraat", true},      {"DORPSSTRAAT", true}, {"Hoofdstr.", true},
+      {"Oosterhof", true},        {"Kerk-Plein", true},  {"Dorpsstraat 12", false},
+      {"Zuiderpark West", false}, {"Plein 1992", false}, {"", false},
   };
   for (const Row& r : rows) EXPECT_EQ(is_street(u32(r.text)), r.street) << r.text;
 }
@@ -146,8 +146,9 @@ TEST(LocationPattern, SeparatorsApostrophesAndLongestFirst) {
 }
 
 TEST_F(ListFiles, ReadingCleansLinesAndKeepsOrderAndDuplicates) {
-  const fs::path p = write("l.txt", "\xEF\xBB\xBF  Bram\xC2\xA0 Smit\xE2\x80\x8B  \r\n\r\n \t\nLotte\x0B"
-                                    "Bram Smit\xE2\x80\xA8Teun\n");
+  const fs::path p = write("l.txt",
+                           "\xEF\xBB\xBF  Bram\xC2\xA0 Smit\xE2\x80\x8B  \r\n\r\n \t\nLotte\x0B"
+                           "Bram Smit\xE2\x80\xA8Teun\n");
   EXPECT_EQ(read_lines_smart(p),
             (std::vector<std::u32string>{U"Bram Smit", U"Lotte", U"Bram Smit", U"Teun"}));
 }

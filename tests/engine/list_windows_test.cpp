@@ -19,13 +19,17 @@ namespace engine {
 namespace {
 
 const std::vector<std::u32string> PIECES = {
-    U"Piet", U"Brakel", U"SPV", U"POH'er", U"A", U"B.", U"x", U"zag", U"abc", U"McDonald",
-    U"van", U"Van", U"VAN", U"der", U"DE", U"de", U"den", U"ter", U"ten", U"het", U"te",
-    U"op", U"in", U"'t", U"\u2019t", U"\u2019T", U"vande", U"İn", U"ǅr", U"Zoë", U"Élan",
-    U"Smit", U"Jan_", U"12", U"O'Neil", U"d\u2019Ancona",
-    U" ", U" ", U" ", U"  ", U"\n", U"\r\n", U"\t", U"\u00a0", U"\u2028", U"\u001c", U"\u180e",
-    U"\u200b", U"\u3000", U"-", U"-", U"\u2010", U"\u2011", U"\u2013", U"\u2014", U".", U",",
-    U"(", U"\"", U"\ue000", U"\ue0ff",
+    U"Piet",    U"Brakel",  U"SPV",    U"POH'er",   U"A",      U"B.",
+    U"x",       U"zag",     U"abc",    U"McDonald", U"van",    U"Van",
+    U"VAN",     U"der",     U"DE",     U"de",       U"den",    U"ter",
+    U"ten",     U"het",     U"te",     U"op",       U"in",     U"'t",
+    U"\u2019t", U"\u2019T", U"vande",  U"İn",       U"ǅr",     U"Zoë",
+    U"Élan",    U"Smit",    U"Jan_",   U"12",       U"O'Neil", U"d\u2019Ancona",
+    U" ",       U" ",       U" ",      U"  ",       U"\n",     U"\r\n",
+    U"\t",      U"\u00a0",  U"\u2028", U"\u001c",   U"\u180e", U"\u200b",
+    U"\u3000",  U"-",       U"-",      U"\u2010",   U"\u2011", U"\u2013",
+    U"\u2014",  U".",       U",",      U"(",        U"\"",     U"\ue000",
+    U"\ue0ff",
 };
 
 std::u32string random_text(std::mt19937& rng, std::size_t pieces) {
@@ -39,7 +43,8 @@ std::string show(std::u32string_view s) { return text::u32_to_utf8(s); }
 
 void expect_same(const std::optional<text::Match>& fast, const std::optional<text::Match>& slow,
                  std::u32string_view t, std::size_t at, const char* what) {
-  ASSERT_EQ(fast.has_value(), slow.has_value()) << what << " at " << at << " in «" << show(t) << "»";
+  ASSERT_EQ(fast.has_value(), slow.has_value())
+      << what << " at " << at << " in «" << show(t) << "»";
   if (fast) {
     ASSERT_EQ(fast->start, slow->start) << what << " at " << at << " in «" << show(t) << "»";
     ASSERT_EQ(fast->end, slow->end) << what << " at " << at << " in «" << show(t) << "»";

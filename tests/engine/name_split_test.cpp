@@ -61,10 +61,8 @@ TEST(NormalizeSpaces, Table) {
     const char* out;
   };
   const Row rows[] = {
-      {"  a \n\t b  ", "a b"},
-      {"Wit - Holt", "Wit-Holt"},
-      {"Wit \u2010 Holt", "Wit-Holt"},
-      {"a\u2019b\u2018c", "a'b\u2018c"},
+      {"  a \n\t b  ", "a b"},         {"Wit - Holt", "Wit-Holt"},
+      {"Wit \u2010 Holt", "Wit-Holt"}, {"a\u2019b\u2018c", "a'b\u2018c"},
       {"a \u2014 b", "a \u2014 b"},
   };
   for (const Row& r : rows) EXPECT_EQ(detail::normalize_spaces(u32(r.in)), u32(r.out)) << r.in;

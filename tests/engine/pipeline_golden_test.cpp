@@ -26,8 +26,10 @@ TEST(PipelineGolden, NotesKeepLineEndingsAndGetStableCodes) {
   const std::string expected = read_file(dir + "notes.expected.txt");
   ASSERT_FALSE(input.empty());
 
-  const testing::FakeLibrary lib({{U"Jan", U"persoon"}, {U"Piet", U"persoon"},
-                                  {U"Zwolle", U"locatie"}, {U"12 maart 2023", U"datum"}});
+  const testing::FakeLibrary lib({{U"Jan", U"persoon"},
+                                  {U"Piet", U"persoon"},
+                                  {U"Zwolle", U"locatie"},
+                                  {U"12 maart 2023", U"datum"}});
   const Anonymizer anon(lib, std::nullopt, std::nullopt);
   // Chunks of about two lines, so codes must carry across chunks.
   const std::u32string input32 = text::u32(input);
@@ -45,7 +47,8 @@ TEST(PipelineGolden, NotesKeepLineEndingsAndGetStableCodes) {
   EXPECT_EQ(text::u32_to_utf8(out), expected);
 
   std::string counts;
-  for (const auto& [key, n] : stats.by_type()) counts += text::u32_to_utf8(key) + "=" + std::to_string(n) + ";";
+  for (const auto& [key, n] : stats.by_type())
+    counts += text::u32_to_utf8(key) + "=" + std::to_string(n) + ";";
   EXPECT_EQ(counts, "datum=6;locatie=4;persoon=7;");
   EXPECT_EQ(anon.anonymize(input32).first, text::u32(expected));
 }

@@ -20,7 +20,8 @@ class PipelineLists : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("cl_lists_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("cl_lists_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -49,7 +50,8 @@ TEST_F(PipelineLists, ListHitsBecomePseudonymsCountedAtTheEndOfTheStream) {
   ASSERT_FALSE(anon.extra_names_patterns().empty());
 
   RunStats stats;
-  std::vector<std::u32string> lines = {U"Anna Bakker en Kees.\n", U"Weer Anna Bakker, zie <ABC_1234>.\n"};
+  std::vector<std::u32string> lines = {U"Anna Bakker en Kees.\n",
+                                       U"Weer Anna Bakker, zie <ABC_1234>.\n"};
   std::size_t i = 0;
   auto stream = anon.anonymize_stream(
       [&]() -> std::optional<std::u32string> {
@@ -75,8 +77,8 @@ TEST_F(PipelineLists, ListHitsBecomePseudonymsCountedAtTheEndOfTheStream) {
 TEST_F(PipelineLists, AListedNameIsNotShieldedByTheWhitelist) {
   const auto patients = write("patients.txt", "Anna Bakker\n");
   const auto whitelist = write("whitelist.txt", "Anna Bakker\nZwolle\n");
-  const Anonymizer anon(lib_, std::nullopt, std::nullopt, std::nullopt,
-                        {{U"patient", patients}}, whitelist);
+  const Anonymizer anon(lib_, std::nullopt, std::nullopt, std::nullopt, {{U"patient", patients}},
+                        whitelist);
   EXPECT_EQ(utf8(anon.anonymize(U"Anna Bakker in Zwolle\n").first), "<PERSOON_001> in Zwolle\n");
 }
 

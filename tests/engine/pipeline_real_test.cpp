@@ -44,7 +44,8 @@ TEST_F(RealLibrary, WarmUpSampleHoldsEveryKindItIsMeantToExercise) {
   const auto doc = lib_->deidentify(WARMUP_SAMPLE_TEXT, std::nullopt, deid::FilterGroups{});
   std::set<std::u32string> tags;
   for (const auto& a : doc.annotations) tags.insert(a.tag);
-  for (const auto* tag : {U"datum", U"persoon", U"locatie", U"telefoonnummer", U"emailadres", U"bsn"}) {
+  for (const auto* tag :
+       {U"datum", U"persoon", U"locatie", U"telefoonnummer", U"emailadres", U"bsn"}) {
     EXPECT_TRUE(tags.contains(tag)) << utf8(tag);
   }
 }
@@ -53,7 +54,8 @@ TEST_F(RealLibrary, CodesCarryAcrossChunksAndOwnDetectorsContinueTheNumbering) {
   const Anonymizer anon(*lib_, std::nullopt, std::nullopt);
   std::u32string text;
   text += U"Mevrouw Jansen woont in Zwolle.\n";
-  for (int i = 0; i < 1000; ++i) text += U"Patiënt at goed en sliep rustig, kreeg 1000 mg paracetamol.\n";
+  for (int i = 0; i < 1000; ++i)
+    text += U"Patiënt at goed en sliep rustig, kreeg 1000 mg paracetamol.\n";
   text += U"Op 9 mei belde mevrouw Jansen vanuit Zwolle over 8011 MG.\n";
   ASSERT_GE(detail::iter_chunks(text, CHUNK_CHARS).size(), 2u);
   const auto [out, stats] = anon.anonymize(text);
@@ -63,7 +65,8 @@ TEST_F(RealLibrary, CodesCarryAcrossChunksAndOwnDetectorsContinueTheNumbering) {
   const auto first = code.find_all(lines.front());
   ASSERT_GE(first.size(), 2u);
   for (const auto& m : first) {
-    EXPECT_NE(lines.back().find(lines.front().substr(m.start, m.end - m.start)), std::u32string::npos);
+    EXPECT_NE(lines.back().find(lines.front().substr(m.start, m.end - m.start)),
+              std::u32string::npos);
   }
   EXPECT_EQ(out.find(U"Jansen"), std::u32string::npos);
   EXPECT_EQ(out.find(U"Zwolle"), std::u32string::npos);

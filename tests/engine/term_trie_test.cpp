@@ -38,9 +38,12 @@ TEST(TermChars, ClassesAgreeWithTheRegexEngineOnTheBmp) {
   for (char32_t c = 0; c < 0x10000; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
     const std::u32string one(1, c);
-    ASSERT_EQ(is_regex_space(c), space.full_match(one).has_value()) << std::hex << static_cast<unsigned>(c);
-    ASSERT_EQ(is_regex_word(c), word.full_match(one).has_value()) << std::hex << static_cast<unsigned>(c);
-    ASSERT_EQ(is_regex_digit(c), digit.full_match(one).has_value()) << std::hex << static_cast<unsigned>(c);
+    ASSERT_EQ(is_regex_space(c), space.full_match(one).has_value())
+        << std::hex << static_cast<unsigned>(c);
+    ASSERT_EQ(is_regex_word(c), word.full_match(one).has_value())
+        << std::hex << static_cast<unsigned>(c);
+    ASSERT_EQ(is_regex_digit(c), digit.full_match(one).has_value())
+        << std::hex << static_cast<unsigned>(c);
   }
 }
 
@@ -67,18 +70,22 @@ class Gen {
  public:
   explicit Gen(unsigned seed) : rng_(seed) {}
 
-  std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
+  std::size_t below(std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_);
+  }
   bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
   template <class T>
-  const T& pick(const std::vector<T>& v) { return v[below(v.size())]; }
+  const T& pick(const std::vector<T>& v) {
+    return v[below(v.size())];
+  }
 
   // Words of lists: Dutch names and streets, Unicode letters, ß and friends.
   std::u32string word() {
     static const std::vector<std::u32string> words = {
-        U"dorpsstraat", U"kerkplein", U"de", U"hoeve", U"west", U"hooght", U"groß", U"straße",
-        U"ss",          U"k",         U"ab", U"hof",   U"lotte", U"brakel", U"σοφία", U"µ",
-        U"van",         U"a",         U"x.y", U"wit",  U"zuid", U"noor",   U"émile", U"kade",
-        U"str.",        U"laan",      U"1e", U"e\u0301", U"o_o", U"\u0131k"};
+        U"dorpsstraat", U"kerkplein", U"de",  U"hoeve",   U"west",  U"hooght", U"groß",  U"straße",
+        U"ss",          U"k",         U"ab",  U"hof",     U"lotte", U"brakel", U"σοφία", U"µ",
+        U"van",         U"a",         U"x.y", U"wit",     U"zuid",  U"noor",   U"émile", U"kade",
+        U"str.",        U"laan",      U"1e",  U"e\u0301", U"o_o",   U"\u0131k"};
     return pick(words);
   }
 
@@ -96,10 +103,10 @@ class Gen {
   // A variant of a listed term as a text might write it.
   std::u32string mutate(std::u32string_view term) {
     static const std::vector<std::u32string> seps = {
-        U" ", U"  ", U"-", U"\u2010", U"\u2011", U"\u2013", U"\u2014", U"\u2212", U"\n", U"\r\n",
-        U"\t", U"\u00a0", U"\u2028", U"\u001c", U"\u180e", U" - ", U""};
-    static const std::vector<std::u32string> apos = {U"'", U"\u2019", U"\u2018", U"`", U"\u00b4",
-                                                     U"\u02bc", U""};
+        U" ",    U"  ", U"-",      U"\u2010", U"\u2011", U"\u2013", U"\u2014", U"\u2212", U"\n",
+        U"\r\n", U"\t", U"\u00a0", U"\u2028", U"\u001c", U"\u180e", U" - ",    U""};
+    static const std::vector<std::u32string> apos = {U"'",      U"\u2019", U"\u2018", U"`",
+                                                     U"\u00b4", U"\u02bc", U""};
     std::u32string out;
     for (char32_t c : term) {
       if ((c == U' ' || c == U'-') && chance(0.6)) {
@@ -119,12 +126,18 @@ class Gen {
 
   std::u32string case_variant(char32_t c) {
     switch (c) {
-      case U'k': return pick(std::vector<std::u32string>{U"K", U"\u212a", U"k"});
-      case U's': return pick(std::vector<std::u32string>{U"S", U"\u017f", U"s"});
-      case U'ß': return pick(std::vector<std::u32string>{U"\u1e9e", U"ss", U"SS", U"ß"});
-      case U'σ': return pick(std::vector<std::u32string>{U"Σ", U"ς"});
-      case U'µ': return pick(std::vector<std::u32string>{U"μ", U"Μ"});
-      case U'ı': return U"I";
+      case U'k':
+        return pick(std::vector<std::u32string>{U"K", U"\u212a", U"k"});
+      case U's':
+        return pick(std::vector<std::u32string>{U"S", U"\u017f", U"s"});
+      case U'ß':
+        return pick(std::vector<std::u32string>{U"\u1e9e", U"ss", U"SS", U"ß"});
+      case U'σ':
+        return pick(std::vector<std::u32string>{U"Σ", U"ς"});
+      case U'µ':
+        return pick(std::vector<std::u32string>{U"μ", U"Μ"});
+      case U'ı':
+        return U"I";
       default:
         if (c >= U'a' && c <= U'z') return std::u32string(1, c - 32);
         if (c == U'é') return U"É";
@@ -134,8 +147,8 @@ class Gen {
 
   std::u32string house_number() {
     static const std::vector<std::u32string> tails = {
-        U"",     U"a",  U"bc",  U"bis", U" A", U" a",  U"-14", U" / 2b", U"/\u212a", U"-\u017fx",
-        U"-A",   U"-",  U" -",  U"-1-2-3", U"abc", U".", U" B.", U"\u00e9", U"_", U"/12345"};
+        U"",   U"a", U"bc", U"bis",    U" A",  U" a", U"-14", U" / 2b",  U"/\u212a", U"-\u017fx",
+        U"-A", U"-", U" -", U"-1-2-3", U"abc", U".",  U" B.", U"\u00e9", U"_",       U"/12345"};
     static const std::vector<std::u32string> gaps = {U" ", U"\n", U"  ", U"", U"\u00a0", U"\t\n"};
     static const std::vector<std::u32string> digits = {U"1", U"12", U"123456", U"99999", U"٣"};
     return pick(gaps) + pick(digits) + pick(tails);
@@ -143,9 +156,9 @@ class Gen {
 
   std::u32string junk() {
     static const std::vector<std::u32string> bits = {
-        U" ",  U" ",    U".",      U",",      U"\n",     U"x",      U"\u00e9", U"_",   U"7",
-        U"\ue000", U"\ue0ff", U"\u00ad", U"(",  U"'",      U"\u2019", U"-",      U"/",   U"ß",
-        U"\u1e9e", U"\u212a", U"\u017f", U"de", U"Σ",      U"\u0301", U"\u200b", U"%",   U"ʼ"};
+        U" ",      U" ",      U".",      U",",  U"\n", U"x",      U"\u00e9", U"_", U"7",
+        U"\ue000", U"\ue0ff", U"\u00ad", U"(",  U"'",  U"\u2019", U"-",      U"/", U"ß",
+        U"\u1e9e", U"\u212a", U"\u017f", U"de", U"Σ",  U"\u0301", U"\u200b", U"%", U"ʼ"};
     return pick(bits);
   }
 
@@ -186,7 +199,8 @@ void expect_same(const TermMatcher& fast, const Regex& ref, std::u32string_view 
   while (pos <= t.size()) {
     const auto a = fast.search(t, pos);
     const auto b = ref.search(t, pos);
-    ASSERT_EQ(a.has_value(), b.has_value()) << where << " search at " << pos << " in «" << show(t) << "»";
+    ASSERT_EQ(a.has_value(), b.has_value())
+        << where << " search at " << pos << " in «" << show(t) << "»";
     if (!a) break;
     ASSERT_EQ(a->start, b->start) << where << " in «" << show(t) << "»";
     ASSERT_EQ(a->end, b->end) << where << " at " << a->start << " in «" << show(t) << "»";
@@ -204,13 +218,15 @@ void expect_same(const TermMatcher& fast, const Regex& ref, std::u32string_view 
     const std::size_t endpos = p + (t.size() - p) / 2;
     const auto a = fast.match_at(t, p, endpos);
     const auto b = ref.match_at(t, p, endpos);
-    ASSERT_EQ(a.has_value(), b.has_value()) << where << " match_at " << p << " in «" << show(t) << "»";
+    ASSERT_EQ(a.has_value(), b.has_value())
+        << where << " match_at " << p << " in «" << show(t) << "»";
     if (a) {
       ASSERT_EQ(a->end, b->end) << where << " match_at " << p << " in «" << show(t) << "»";
     }
     const auto c = fast.search(t, p, endpos);
     const auto d = ref.search(t, p, endpos);
-    ASSERT_EQ(c.has_value(), d.has_value()) << where << " range search " << p << " in «" << show(t) << "»";
+    ASSERT_EQ(c.has_value(), d.has_value())
+        << where << " range search " << p << " in «" << show(t) << "»";
     if (c) {
       ASSERT_EQ(c->start, d->start) << where;
       ASSERT_EQ(c->end, d->end) << where << " range search " << p << " in «" << show(t) << "»";
@@ -290,22 +306,49 @@ TEST(TermTrie, PriorityAndBoundaryCases) {
   };
   const std::size_t none = TermMatcher::npos;
   const std::vector<Row> rows = {
-      {"first alternative wins, not the longest", {{U"ab", false}, {U"ab cd", false}}, U"ab cd", 0, 2},
+      {"first alternative wins, not the longest",
+       {{U"ab", false}, {U"ab cd", false}},
+       U"ab cd",
+       0,
+       2},
       {"shorter alternative when the longer leaves a word char",
-       {{U"ab cd", false}, {U"ab", false}}, U"ab cde", 0, 2},
+       {{U"ab cd", false}, {U"ab", false}},
+       U"ab cde",
+       0,
+       2},
       {"no start after a word character", {{U"ab", false}}, U"xab ab", 4, 6},
       {"private use characters are no word characters", {{U"ab", false}}, U"\ue000ab\ue0ff", 1, 3},
       {"key with sharp s only matches ss", {{term_key(U"Groß"), false}}, U"groß GROSS", 5, 10},
       {"capital sharp s is not ss", {{U"ss", false}}, U"\u1e9e", none, none},
       {"kelvin sign matches k", {{U"kade", false}}, U"\u212aADE", 0, 4},
-      {"house number gives way to a word character", {{U"kerkplein", true}}, U"Kerkplein 123456", 0, 9},
-      {"house number range stops at three parts", {{U"kerkplein", true}}, U"Kerkplein 1-2-3", 0, 13},
+      {"house number gives way to a word character",
+       {{U"kerkplein", true}},
+       U"Kerkplein 123456",
+       0,
+       9},
+      {"house number range stops at three parts",
+       {{U"kerkplein", true}},
+       U"Kerkplein 1-2-3",
+       0,
+       13},
       {"house number letter suffix", {{U"dorpsstraat", true}}, U"Dorpsstraat 12bis", 0, 11},
       {"house number capital after a space", {{U"dorpsstraat", true}}, U"DORPSSTRAAT 3 B", 0, 15},
-      {"house number small letter after a space", {{U"kerkplein", true}}, U"Kerkplein 12 a.", 0, 12},
+      {"house number small letter after a space",
+       {{U"kerkplein", true}},
+       U"Kerkplein 12 a.",
+       0,
+       12},
       {"house number suffix with long s", {{U"kerkplein", true}}, U"Kerkplein 7-\u017f", 0, 13},
-      {"separator run with a line break", {{U"zuiderpark west", false}}, U"Zuiderpark\r\n West", 0, 17},
-      {"em dash is no separator", {{U"zuiderpark west", false}}, U"Zuiderpark\u2014West", none, none},
+      {"separator run with a line break",
+       {{U"zuiderpark west", false}},
+       U"Zuiderpark\r\n West",
+       0,
+       17},
+      {"em dash is no separator",
+       {{U"zuiderpark west", false}},
+       U"Zuiderpark\u2014West",
+       none,
+       none},
   };
   for (const Row& r : rows) {
     const auto m = build_flexible_matcher(r.terms)->search(r.text);

@@ -27,7 +27,8 @@ class ListFolder {
   ListFolder& operator=(const ListFolder&) = delete;
 
   // Writes UTF-8 lines (each followed by a line feed) and returns the path.
-  std::filesystem::path write(const std::string& name, const std::vector<std::string>& lines) const {
+  std::filesystem::path write(const std::string& name,
+                              const std::vector<std::string>& lines) const {
     std::string content;
     for (const auto& line : lines) content += line + "\n";
     return write_raw(name, content);

@@ -39,8 +39,9 @@ std::vector<std::string> hits(const TermMatcher& m, const std::string& s) {
 
 TEST(WhitelistPattern, TermsFromTheFile) {
   testing::ListFolder folder;
-  const auto path = folder.write_raw(
-      "wl.txt", "Dialyse\r\nDIALYSE\n\n  zorg\u00a0 plan \u2028arts\x0b" "Rik van Dam\nvan Dam\nRik\n");
+  const auto path = folder.write_raw("wl.txt",
+                                     "Dialyse\r\nDIALYSE\n\n  zorg\u00a0 plan \u2028arts\x0b"
+                                     "Rik van Dam\nvan Dam\nRik\n");
   const std::set<std::u32string> listed = {U"rik van dam", U"van dam"};
   const auto m = build_whitelist_pattern(path, &listed);
   ASSERT_NE(m, nullptr);
@@ -54,7 +55,8 @@ TEST(WhitelistPattern, TermsFromTheFile) {
 
 TEST(WhitelistPattern, Matching) {
   testing::ListFolder folder;
-  const auto m = build_whitelist_pattern(folder.write("wl.txt", {"zorg", "Zorg plan", "arts"}), nullptr);
+  const auto m =
+      build_whitelist_pattern(folder.write("wl.txt", {"zorg", "Zorg plan", "arts"}), nullptr);
   ASSERT_NE(m, nullptr);
   struct Row {
     const char* name;
@@ -75,7 +77,8 @@ TEST(WhitelistPattern, NoUsableTermOrNoPath) {
   testing::ListFolder folder;
   EXPECT_EQ(build_whitelist_pattern(std::nullopt, nullptr), nullptr);
   EXPECT_EQ(build_whitelist_pattern(std::filesystem::path(), nullptr), nullptr);
-  EXPECT_EQ(build_whitelist_pattern(folder.write("leeg.txt", {"", " \t", "\u200b"}), nullptr), nullptr);
+  EXPECT_EQ(build_whitelist_pattern(folder.write("leeg.txt", {"", " \t", "\u200b"}), nullptr),
+            nullptr);
   const std::set<std::u32string> all = {U"rik"};
   EXPECT_EQ(build_whitelist_pattern(folder.write("rik.txt", {"RIK"}), &all), nullptr);
   EXPECT_THROW(build_whitelist_pattern(folder.dir() / "ontbreekt.txt", nullptr), text::Error);
@@ -105,7 +108,8 @@ TEST(Protection, TokensHideEveryMatchAndRestoringGivesTheInputBack) {
   EXPECT_EQ(tokens.size(), 3U);
   EXPECT_EQ(map[0].second, U"DiAlyse");
   EXPECT_EQ(map[2].second, U"Zorg\n  Plan");
-  EXPECT_EQ(protected_text, map[0].first + U", " + map[1].first + U" en " + map[2].first + U".\ue000\ue0ff");
+  EXPECT_EQ(protected_text,
+            map[0].first + U", " + map[1].first + U" en " + map[2].first + U".\ue000\ue0ff");
   EXPECT_EQ(restore_whitelist_terms(protected_text, map), input);
 }
 

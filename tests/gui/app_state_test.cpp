@@ -45,12 +45,16 @@ class AppState : public GuiTest {
     EXPECT_EQ(w.btn_run->isEnabled(), e.run_enabled) << state;
     EXPECT_EQ(w.btn_cancel->text(), e.cancel_text) << state;
     EXPECT_EQ(w.btn_cancel->isEnabled(), e.cancel_enabled) << state;
-    for (const char* attr : {"input_file", "output_dir", "log_dir", "extra_names_path", "extra_medewerkers_names_path",
-                             "extra_locaties_names_path", "whitelist_path"}) {
-      EXPECT_EQ(AppProbe::choose_button(w, attr)->isEnabled(), e.path_controls) << state << " " << attr;
-      EXPECT_EQ(AppProbe::clear_button(w, attr)->isEnabled(), e.path_controls) << state << " " << attr;
+    for (const char* attr :
+         {"input_file", "output_dir", "log_dir", "extra_names_path", "extra_medewerkers_names_path",
+          "extra_locaties_names_path", "whitelist_path"}) {
+      EXPECT_EQ(AppProbe::choose_button(w, attr)->isEnabled(), e.path_controls)
+          << state << " " << attr;
+      EXPECT_EQ(AppProbe::clear_button(w, attr)->isEnabled(), e.path_controls)
+          << state << " " << attr;
     }
-    for (const auto& [key, box] : w.filter_checks) EXPECT_EQ(box->isEnabled(), e.path_controls) << state << " " << key;
+    for (const auto& [key, box] : w.filter_checks)
+      EXPECT_EQ(box->isEnabled(), e.path_controls) << state << " " << key;
     if (!e.status.isEmpty()) {
       EXPECT_EQ(w.progress_label->text(), e.status) << state;
     }
@@ -74,7 +78,9 @@ TEST_F(AppState, InitialisingThenReady) {
   auto w = make(seams);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Corvan Lind - Darozuradore-rida"));
   QTest::qWait(250);  // the three 100 ms timers have run; the warm-up waits
-  expect_state(*w, {INIT_TEXT, false, CANCEL, false, true, QStringLiteral("Initialiseren (Deduce)...")}, "initialising");
+  expect_state(*w,
+               {INIT_TEXT, false, CANCEL, false, true, QStringLiteral("Initialiseren (Deduce)...")},
+               "initialising");
   EXPECT_TRUE(w->progressbar->busy());
   EXPECT_FALSE(w->result_links->isVisible());
   EXPECT_TRUE(w->txt_out->isReadOnly());
@@ -83,7 +89,8 @@ TEST_F(AppState, InitialisingThenReady) {
 
   warmup->release();
   ASSERT_TRUE(wait_until([&] { return AppProbe::ready(*w); }));
-  expect_state(*w, {RUN, true, CANCEL, false, true, QStringLiteral("Klaar voor gebruik.")}, "ready");
+  expect_state(*w, {RUN, true, CANCEL, false, true, QStringLiteral("Klaar voor gebruik.")},
+               "ready");
   EXPECT_FALSE(w->progressbar->busy());
   EXPECT_EQ(w->progressbar->value64(), 0);
   EXPECT_TRUE(dialogs->shown.empty());
@@ -95,8 +102,9 @@ TEST_F(AppState, WarmupFailureIsFinalAndShowsTheFirstLine) {
   seams.warmup = [long_line] { throw std::runtime_error(long_line + "\nsecond line"); };
   auto w = make(seams);
   ASSERT_TRUE(wait_until([&] { return !dialogs->shown.empty(); }));
-  expect_state(*w, {QStringLiteral("Initialisatie mislukt"), false, CANCEL, false, true,
-                    QStringLiteral("Initialisatie mislukt.")},
+  expect_state(*w,
+               {QStringLiteral("Initialisatie mislukt"), false, CANCEL, false, true,
+                QStringLiteral("Initialisatie mislukt.")},
                "warm-up failed");
   EXPECT_EQ(dialogs->shown[0].kind, "error");
   EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Initialisatie mislukt"));
@@ -124,11 +132,15 @@ TEST_F(AppState, RunningCancellingFinishingAndBackToReady) {
   choose_valid_paths(*w);
   w->run();
   ASSERT_TRUE(AppProbe::run_active(*w));
-  expect_state(*w, {RUNNING, false, CANCEL, true, false, QStringLiteral("Voortgang: 0% van 0 KB | tijdsinschatting volgt")},
+  expect_state(*w,
+               {RUNNING, false, CANCEL, true, false,
+                QStringLiteral("Voortgang: 0% van 0 KB | tijdsinschatting volgt")},
                "running");
-  ASSERT_TRUE(wait_until([&] { return w->progress_label->text().startsWith(QStringLiteral("Tekst inlezen")); }));
-  EXPECT_EQ(w->progress_label->text(), QStringLiteral("Tekst inlezen en anonimiseren | 10% | 0 KB van 0 KB verwerkt | "
-                                                      "tijdsinschatting volgt"));
+  ASSERT_TRUE(wait_until(
+      [&] { return w->progress_label->text().startsWith(QStringLiteral("Tekst inlezen")); }));
+  EXPECT_EQ(w->progress_label->text(),
+            QStringLiteral("Tekst inlezen en anonimiseren | 10% | 0 KB van 0 KB verwerkt | "
+                           "tijdsinschatting volgt"));
   EXPECT_EQ(w->progressbar->maximum64(), 10);
   EXPECT_EQ(w->progressbar->value64(), 1);
 
@@ -139,15 +151,19 @@ TEST_F(AppState, RunningCancellingFinishingAndBackToReady) {
   dialogs->answer_yes_no = true;
   w->cancel_run();
   ASSERT_EQ(dialogs->shown.back().title, QStringLiteral("Annuleren bevestigen"));
-  EXPECT_EQ(dialogs->shown.back().text, QStringLiteral("De huidige tekstchunk wordt afgemaakt. Gedeeltelijke uitvoer "
-                                                       "wordt verwijderd. Annuleren?"));
-  expect_state(*w, {RUNNING, false, QStringLiteral("Annuleren..."), false, false,
-                    QStringLiteral("Tekst inlezen en anonimiseren | Annuleren na de huidige tekstchunk...")},
-               "cancelling");
+  EXPECT_EQ(dialogs->shown.back().text,
+            QStringLiteral("De huidige tekstchunk wordt afgemaakt. Gedeeltelijke uitvoer "
+                           "wordt verwijderd. Annuleren?"));
+  expect_state(
+      *w,
+      {RUNNING, false, QStringLiteral("Annuleren..."), false, false,
+       QStringLiteral("Tekst inlezen en anonimiseren | Annuleren na de huidige tekstchunk...")},
+      "cancelling");
 
   ASSERT_TRUE(wait_until([&] { return !AppProbe::run_active(*w); }));
-  expect_state(*w, {RUN, true, CANCEL, false, true,
-                    QStringLiteral("Geannuleerd | er is geen gedeeltelijke uitvoer opgeslagen.")},
+  expect_state(*w,
+               {RUN, true, CANCEL, false, true,
+                QStringLiteral("Geannuleerd | er is geen gedeeltelijke uitvoer opgeslagen.")},
                "ready after cancel");
   EXPECT_EQ(w->progressbar->value64(), 1) << "the bar keeps its value";
   EXPECT_FALSE(w->result_links->isVisible());
@@ -160,8 +176,8 @@ TEST_F(AppState, RunningCancellingFinishingAndBackToReady) {
 TEST_F(AppState, FinishingPhaseLocksCancel) {
   auto gate = std::make_shared<GatedRun>();
   auto seams = gui_test::scripted_seams(dialogs);
-  seams.run = [gate](const app::Settings& s, const app::RunProgressCallback& p, const app::CancelFlag* c,
-                     const app::PhaseCallback& ph) {
+  seams.run = [gate](const app::Settings& s, const app::RunProgressCallback& p,
+                     const app::CancelFlag* c, const app::PhaseCallback& ph) {
     p(0, 0);
     ph(app::PHASE_SAVING);
     return (*gate)(s, p, c, [](std::string_view) {});
@@ -171,7 +187,8 @@ TEST_F(AppState, FinishingPhaseLocksCancel) {
   choose_valid_paths(*w);
   w->run();
   ASSERT_TRUE(wait_until([&] { return w->btn_cancel->text() == QStringLiteral("Afronden..."); }));
-  expect_state(*w, {RUNNING, false, QStringLiteral("Afronden..."), false, false, QString()}, "finishing");
+  expect_state(*w, {RUNNING, false, QStringLiteral("Afronden..."), false, false, QString()},
+               "finishing");
   gate->release();
   ASSERT_TRUE(wait_until([&] { return !AppProbe::run_active(*w); }));
 }
@@ -209,7 +226,8 @@ TEST_F(AppState, ClosingIsRefusedDuringARun) {
   ASSERT_FALSE(dialogs->shown.empty());
   EXPECT_EQ(dialogs->shown.back().kind, "warning");
   EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Verwerking bezig"));
-  EXPECT_EQ(dialogs->shown.back().text, QStringLiteral("Wacht tot de run klaar is of annuleer eerst."));
+  EXPECT_EQ(dialogs->shown.back().text,
+            QStringLiteral("Wacht tot de run klaar is of annuleer eerst."));
   gate->release();
   ASSERT_TRUE(wait_until([&] { return !AppProbe::run_active(*w); }));
   if (auto* results = AppProbe::results_window(*w)) results->close();
@@ -232,18 +250,22 @@ TEST_F(AppState, FiltersComeFromThePreferencesAndAToggleSavesThem) {
   auto seams = gui_test::scripted_seams(dialogs);
   seams.warmup = [warmup] { (*warmup)(); };
   auto w = make(seams);
-  for (const auto& [key, on] : w->filter_vars()) EXPECT_EQ(on, key != "urls" && key != "dates") << key;
+  for (const auto& [key, on] : w->filter_vars())
+    EXPECT_EQ(on, key != "urls" && key != "dates") << key;
   // The labels, in the table's order, with a leading space.
   std::size_t i = 0;
   for (const auto& group : app::DEDUCE_FILTER_GROUPS) {
-    EXPECT_EQ(w->filter_checks.at(std::string(group.key))->text(), QStringLiteral(" ") + QString::fromUtf8(group.label.data(), group.label.size()));
+    EXPECT_EQ(w->filter_checks.at(std::string(group.key))->text(),
+              QStringLiteral(" ") + QString::fromUtf8(group.label.data(), group.label.size()));
     ++i;
   }
   // Toggled during the warm-up: saved at once, the unknown key dropped.
   QTest::mouseClick(w->filter_checks.at("names"), Qt::LeftButton);
-  EXPECT_EQ(gui::load_preferences().at("disabled_groups"), (std::vector<std::string>{"dates", "names", "urls"}));
+  EXPECT_EQ(gui::load_preferences().at("disabled_groups"),
+            (std::vector<std::string>{"dates", "names", "urls"}));
   w->filter_checks.at("urls")->setChecked(true);
-  EXPECT_EQ(gui::load_preferences().at("disabled_groups"), (std::vector<std::string>{"dates", "names"}));
+  EXPECT_EQ(gui::load_preferences().at("disabled_groups"),
+            (std::vector<std::string>{"dates", "names"}));
   warmup->release();
 }
 
@@ -251,7 +273,8 @@ TEST_F(AppState, FailingPreferenceSaveShowsInTheStatusLine) {
   auto seams = gui_test::scripted_seams(dialogs);
   auto w = make(seams);
   ASSERT_TRUE(wait_until([&] { return AppProbe::ready(*w); }));
-  std::filesystem::create_directories(gui::preferences_path() / "blocker");  // rename cannot replace a folder
+  std::filesystem::create_directories(gui::preferences_path() /
+                                      "blocker");  // rename cannot replace a folder
   w->filter_checks.at("ages")->setChecked(false);
   EXPECT_EQ(w->progress_label->text(), QStringLiteral("Instellingen opslaan mislukt."));
   EXPECT_FALSE(w->filter_checks.at("ages")->isChecked());
@@ -306,7 +329,8 @@ TEST_F(AppState, ChoosersTakeValidFilesAndRefuseOthers) {
   w->choose_extra_names();
   ASSERT_EQ(dialogs->shown.size(), 1u);
   EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Ongeldig bestand"));
-  EXPECT_EQ(AppProbe::path_label(*w, "extra_names_path")->text(), QStringLiteral("patienten.txt")) << "kept";
+  EXPECT_EQ(AppProbe::path_label(*w, "extra_names_path")->text(), QStringLiteral("patienten.txt"))
+      << "kept";
 
   dialogs->next_file.clear();  // cancelled
   w->choose_extra_names();

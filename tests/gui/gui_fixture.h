@@ -35,14 +35,26 @@ class AppProbe {
   static bool ready(const App& a) { return a._ready_for_run; }
   static bool cancel_requested(const App& a) { return a._cancel_requested; }
   static bool has_cancel_event(const App& a) { return a._cancel_event != nullptr; }
-  static const std::optional<std::filesystem::path>& last_output(const App& a) { return a._last_output_path; }
-  static const std::optional<std::filesystem::path>& last_log(const App& a) { return a._last_log_path; }
+  static const std::optional<std::filesystem::path>& last_output(const App& a) {
+    return a._last_output_path;
+  }
+  static const std::optional<std::filesystem::path>& last_log(const App& a) {
+    return a._last_log_path;
+  }
   static QDialog* results_window(const App& a) { return a._results_window.data(); }
   static const std::map<std::string, QString>& full_paths(const App& a) { return a._full_paths; }
-  static QLabel* path_label(const App& a, const std::string& attr) { return a._path_rows.at(attr).label; }
-  static QPushButton* clear_button(const App& a, const std::string& attr) { return a._path_rows.at(attr).clear; }
-  static QPushButton* choose_button(const App& a, const std::string& attr) { return a._path_rows.at(attr).choose; }
-  static Tooltip* tooltip(const App& a, const std::string& attr) { return a._path_rows.at(attr).tooltip; }
+  static QLabel* path_label(const App& a, const std::string& attr) {
+    return a._path_rows.at(attr).label;
+  }
+  static QPushButton* clear_button(const App& a, const std::string& attr) {
+    return a._path_rows.at(attr).clear;
+  }
+  static QPushButton* choose_button(const App& a, const std::string& attr) {
+    return a._path_rows.at(attr).choose;
+  }
+  static Tooltip* tooltip(const App& a, const std::string& attr) {
+    return a._path_rows.at(attr).tooltip;
+  }
   static const std::pair<QImage, QImage>& check_images(const App& a) { return a._check_images; }
   static void set_started_at(App& a, double t) { a._run_started_at = t; }
   static double now(const App& a) { return a._now(); }
@@ -78,7 +90,8 @@ class TempDir {
  public:
   TempDir() {
     std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("cl_gui_test_" + std::to_string(rd()) + std::to_string(rd()));
+    path_ = std::filesystem::temp_directory_path() /
+            ("cl_gui_test_" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(path_);
   }
   ~TempDir() {
@@ -126,7 +139,8 @@ class GatedRun {
     phase(app::PHASE_PROCESSING);
     progress(1, 10);
     std::unique_lock<std::mutex> lock(mutex_);
-    while (!released_ && !(cancel != nullptr && cancel->is_set())) cv_.wait_for(lock, std::chrono::milliseconds(5));
+    while (!released_ && !(cancel != nullptr && cancel->is_set()))
+      cv_.wait_for(lock, std::chrono::milliseconds(5));
     if (!released_ && cancel != nullptr && cancel->is_set()) throw app::ProcessingCancelled();
     if (fail_with_) throw std::runtime_error(*fail_with_);
     app::RunResult r;
@@ -192,7 +206,9 @@ inline gui::Seams scripted_seams(const std::shared_ptr<DialogLog>& log) {
   gui::Seams s;
   s.warmup = [] {};
   s.run = [](const app::Settings&, const app::RunProgressCallback&, const app::CancelFlag*,
-             const app::PhaseCallback&) -> app::RunResult { throw std::runtime_error("no run in this test"); };
+             const app::PhaseCallback&) -> app::RunResult {
+    throw std::runtime_error("no run in this test");
+  };
   auto record = [log](const char* kind) {
     return [log, kind](QWidget*, const QString& title, const QString& text) {
       log->shown.push_back({kind, title, text});
@@ -210,9 +226,13 @@ inline gui::Seams scripted_seams(const std::shared_ptr<DialogLog>& log) {
     if (log->during_question) log->during_question();
     return log->answer_ok_cancel;
   };
-  s.dialogs.open_file = [log](QWidget*, const QString&, const QString&, const QString&) { return log->next_file; };
+  s.dialogs.open_file = [log](QWidget*, const QString&, const QString&, const QString&) {
+    return log->next_file;
+  };
   s.dialogs.choose_dir = [log](QWidget*, const QString&, const QString&) { return log->next_dir; };
-  s.open_path = [](const std::filesystem::path&) -> std::optional<std::string> { return std::nullopt; };
+  s.open_path = [](const std::filesystem::path&) -> std::optional<std::string> {
+    return std::nullopt;
+  };
   s.diagnostic = [](const std::string&) {};
   return s;
 }
@@ -222,7 +242,9 @@ class GuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     qt_app();
-    old_local_ = std::getenv("LOCALAPPDATA") ? std::optional<std::string>(std::getenv("LOCALAPPDATA")) : std::nullopt;
+    old_local_ = std::getenv("LOCALAPPDATA")
+                     ? std::optional<std::string>(std::getenv("LOCALAPPDATA"))
+                     : std::nullopt;
     setenv("LOCALAPPDATA", (tmp.path() / "local").string().c_str(), 1);
   }
   void TearDown() override {

@@ -27,16 +27,24 @@ void write_prefs(const std::string& content) {
 using Preferences = GuiTest;
 
 TEST_F(Preferences, PathLiesBelowLocalAppData) {
-  EXPECT_EQ(gui::preferences_path(), tmp.path() / "local" / "CorvanLind" / "RezizirareruViru" / "preferences.json");
+  EXPECT_EQ(gui::preferences_path(),
+            tmp.path() / "local" / "CorvanLind" / "RezizirareruViru" / "preferences.json");
 }
 
 TEST_F(Preferences, SavedLayout) {
-  struct Row { const char* name; std::set<std::string> keys; const char* text; };
+  struct Row {
+    const char* name;
+    std::set<std::string> keys;
+    const char* text;
+  };
   const Row rows[] = {
       {"empty set: three lines", {}, "{\n  \"disabled_groups\": []\n}"},
-      {"sorted by code point", {"urls", "dates", "names"},
+      {"sorted by code point",
+       {"urls", "dates", "names"},
        "{\n  \"disabled_groups\": [\n    \"dates\",\n    \"names\",\n    \"urls\"\n  ]\n}"},
-      {"non-ASCII escaped", {"caf\u00e9"}, "{\n  \"disabled_groups\": [\n    \"caf\\u00e9\"\n  ]\n}"},
+      {"non-ASCII escaped",
+       {"caf\u00e9"},
+       "{\n  \"disabled_groups\": [\n    \"caf\\u00e9\"\n  ]\n}"},
   };
   for (const auto& r : rows) {
     gui::save_preferences(r.keys);
@@ -45,10 +53,17 @@ TEST_F(Preferences, SavedLayout) {
 }
 
 TEST_F(Preferences, LoadOfOddFilesGivesEmptyPreferences) {
-  struct Row { const char* name; const char* content; };
+  struct Row {
+    const char* name;
+    const char* content;
+  };
   const Row rows[] = {
-      {"array", "[]"}, {"number", "42"}, {"string", "\"dates\""}, {"broken", "{\"disabled_groups\": ["},
-      {"bom", "\xEF\xBB\xBF{\"disabled_groups\": [\"urls\"]}"}, {"bad utf-8", "{\"disabled_groups\": [\"\xFF\"]}"},
+      {"array", "[]"},
+      {"number", "42"},
+      {"string", "\"dates\""},
+      {"broken", "{\"disabled_groups\": ["},
+      {"bom", "\xEF\xBB\xBF{\"disabled_groups\": [\"urls\"]}"},
+      {"bad utf-8", "{\"disabled_groups\": [\"\xFF\"]}"},
   };
   EXPECT_TRUE(gui::load_preferences().empty()) << "no file";
   for (const auto& r : rows) {
@@ -61,12 +76,14 @@ TEST_F(Preferences, LoadTakesOnlyStringEntriesOfAnArray) {
   write_prefs("{\"disabled_groups\": \"dates\"}");
   EXPECT_EQ(gui::load_preferences().at("disabled_groups"), std::vector<std::string>{});
   write_prefs("{\"disabled_groups\": [\"urls\", 3, null, \"dates\", \"urls\"], \"other\": 1}");
-  EXPECT_EQ(gui::load_preferences().at("disabled_groups"), (std::vector<std::string>{"urls", "dates", "urls"}));
+  EXPECT_EQ(gui::load_preferences().at("disabled_groups"),
+            (std::vector<std::string>{"urls", "dates", "urls"}));
 }
 
 TEST_F(Preferences, WhitelistPathMakesTheLoadRewriteTheFile) {
   write_prefs("{\"disabled_groups\": [\"urls\", \"dates\"], \"whitelist_path\": \"C:/x.txt\"}");
-  EXPECT_EQ(gui::load_preferences().at("disabled_groups"), (std::vector<std::string>{"urls", "dates"}));
+  EXPECT_EQ(gui::load_preferences().at("disabled_groups"),
+            (std::vector<std::string>{"urls", "dates"}));
   EXPECT_EQ(read_file(gui::preferences_path()),
             "{\n  \"disabled_groups\": [\n    \"dates\",\n    \"urls\"\n  ]\n}");
 }
@@ -82,7 +99,8 @@ TEST_F(Preferences, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
   if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
   gui::save_preferences({"urls"});
   const auto folder = gui::preferences_path().parent_path();
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   EXPECT_THROW(gui::save_preferences({"dates"}), std::filesystem::filesystem_error);
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
   EXPECT_EQ(gui::load_preferences().at("disabled_groups"), std::vector<std::string>{"urls"});

@@ -24,7 +24,8 @@ class OneNameLibrary : public deid::Library {
                             const std::optional<deid::FilterGroups>&) const override {
     deid::Document doc;
     const std::u32string_view word = U"Jansen";
-    for (std::size_t pos = text.find(word); pos != std::u32string_view::npos; pos = text.find(word, pos + 1)) {
+    for (std::size_t pos = text.find(word); pos != std::u32string_view::npos;
+         pos = text.find(word, pos + 1)) {
       doc.annotations.push_back({U"persoon", std::u32string(word), pos, pos + word.size()});
     }
     return doc;
@@ -42,9 +43,11 @@ class RunFlow : public GuiTest {
     seams.run = [library](const app::Settings& settings, const app::RunProgressCallback& progress,
                           const app::CancelFlag* cancel, const app::PhaseCallback& phase) {
       app::RunHooks hooks;
-      hooks.make_anonymizer = [library](const engine::ListPaths& lists, const std::optional<deid::FilterGroups>& disabled,
+      hooks.make_anonymizer = [library](const engine::ListPaths& lists,
+                                        const std::optional<deid::FilterGroups>& disabled,
                                         const std::optional<std::filesystem::path>& whitelist) {
-        return std::make_unique<engine::Anonymizer>(*library, std::nullopt, disabled, std::nullopt, lists, whitelist);
+        return std::make_unique<engine::Anonymizer>(*library, std::nullopt, disabled, std::nullopt,
+                                                    lists, whitelist);
       };
       app::MainController controller(settings, hooks);
       return controller.run(progress, cancel, phase);
@@ -74,8 +77,9 @@ TEST_F(RunFlow, NothingChosenListsBothProblems) {
   ASSERT_EQ(dialogs->shown.size(), 1u);
   EXPECT_EQ(dialogs->shown[0].kind, "error");
   EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Controle mislukt"));
-  EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("Corrigeer eerst:\n\n\u2022 Invoerbestand: selecteer een bestand.\n"
-                                                   "\u2022 Uitvoermap: selecteer een bestaande map."));
+  EXPECT_EQ(dialogs->shown[0].text,
+            QStringLiteral("Corrigeer eerst:\n\n\u2022 Invoerbestand: selecteer een bestand.\n"
+                           "\u2022 Uitvoermap: selecteer een bestaande map."));
   EXPECT_FALSE(AppProbe::run_active(*w));
 }
 
@@ -101,14 +105,16 @@ TEST_F(RunFlow, LargeFileNoteStartsAboveFiftyMebibytes) {
     std::filesystem::resize_file(input, size);
     w->_set_path("input_file", input);
     w->run();
-    const bool note = dialogs->shown.back().text.contains(QStringLiteral("Groot bestand; de verwerking kan enige tijd duren."));
+    const bool note = dialogs->shown.back().text.contains(
+        QStringLiteral("Groot bestand; de verwerking kan enige tijd duren."));
     EXPECT_EQ(note, size > 52428800u) << size;
   }
 }
 
 TEST_F(RunFlow, SmallFileFromConfirmationToResultsWindow) {
   auto w = ready_window(real_run_seams());
-  const auto input = tmp.write("notities.txt", "Gesprek met Jansen over de zorg.\nJansen belt morgen.\n");
+  const auto input =
+      tmp.write("notities.txt", "Gesprek met Jansen over de zorg.\nJansen belt morgen.\n");
   std::filesystem::create_directories(tmp.path() / "uit");
   std::filesystem::create_directories(tmp.path() / "logs");
   w->_set_path("input_file", input);
@@ -121,9 +127,11 @@ TEST_F(RunFlow, SmallFileFromConfirmationToResultsWindow) {
   ASSERT_GE(dialogs->shown.size(), 1u);
   EXPECT_EQ(dialogs->shown[0].kind, "ok_cancel");
   EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Controle voor start"));
-  const QString summary = QStringLiteral("Bestand: notities.txt\nGrootte: 0 KB\nUitvoer: %1\nLog: %2\n\nStart anonimiseren?")
-                              .arg(QString::fromStdString((tmp.path() / "uit").string()),
-                                   QString::fromStdString((tmp.path() / "logs").string()));
+  const QString summary =
+      QStringLiteral(
+          "Bestand: notities.txt\nGrootte: 0 KB\nUitvoer: %1\nLog: %2\n\nStart anonimiseren?")
+          .arg(QString::fromStdString((tmp.path() / "uit").string()),
+               QString::fromStdString((tmp.path() / "logs").string()));
   EXPECT_EQ(dialogs->shown[0].text, summary);
   ASSERT_EQ(diagnostics.size(), 1u);
   EXPECT_EQ(diagnostics[0], "[GUI] Uitgeschakelde groepen: {'dates', 'urls'}");
@@ -132,10 +140,12 @@ TEST_F(RunFlow, SmallFileFromConfirmationToResultsWindow) {
   EXPECT_FALSE(AppProbe::run_active(*w));
   EXPECT_EQ(w->btn_run->text(), QStringLiteral("Anonimiseer bestand"));
   EXPECT_TRUE(w->btn_run->isEnabled());
-  EXPECT_EQ(w->progress_label->text(), QStringLiteral("Gereed | verwerking en uitvoer opslaan voltooid"));
+  EXPECT_EQ(w->progress_label->text(),
+            QStringLiteral("Gereed | verwerking en uitvoer opslaan voltooid"));
   EXPECT_EQ(w->progressbar->value64(), w->progressbar->maximum64());
   EXPECT_TRUE(w->result_links->isVisible());
-  EXPECT_EQ(w->txt_out->toPlainText(), QStringLiteral("Gesprek met [PERSOON-1] over de zorg.\n[PERSOON-1] belt morgen.\n"));
+  EXPECT_EQ(w->txt_out->toPlainText(),
+            QStringLiteral("Gesprek met [PERSOON-1] over de zorg.\n[PERSOON-1] belt morgen.\n"));
   EXPECT_TRUE(w->txt_out->isReadOnly());
 
   const auto out = AppProbe::last_output(*w);
@@ -152,9 +162,11 @@ TEST_F(RunFlow, SmallFileFromConfirmationToResultsWindow) {
   ASSERT_NE(log_text, nullptr);
   EXPECT_TRUE(log_text->isReadOnly());
   std::ifstream in(*log, std::ios::binary);
-  const std::string log_content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string log_content((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
   EXPECT_EQ(log_text->toPlainText(), QString::fromStdString(log_content));
-  EXPECT_FALSE(log_text->toPlainText().contains(QStringLiteral("Jansen"))) << "no input text in the log";
+  EXPECT_FALSE(log_text->toPlainText().contains(QStringLiteral("Jansen")))
+      << "no input text in the log";
 
   // The three buttons open output, folder and log; "Sluiten" closes.
   QStringList texts;
@@ -173,7 +185,8 @@ TEST_F(RunFlow, SmallFileFromConfirmationToResultsWindow) {
     if (link->text() == QStringLiteral("Resultaat")) QTest::mouseClick(link, Qt::LeftButton);
   }
   EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Openen mislukt"));
-  EXPECT_EQ(dialogs->shown.back().text, QString::fromStdString(out->filename().string()) + QStringLiteral("\ngeen toepassing"));
+  EXPECT_EQ(dialogs->shown.back().text,
+            QString::fromStdString(out->filename().string()) + QStringLiteral("\ngeen toepassing"));
 }
 
 TEST_F(RunFlow, FailingRunShowsFirstLineAndReturnsToReady) {
@@ -225,8 +238,8 @@ TEST_F(RunFlow, RemainingTimeAppearsAfterTenSeconds) {
   auto seams = gui_test::scripted_seams(dialogs);
   std::function<void(std::uint64_t, std::uint64_t)> report;
   std::mutex m;
-  seams.run = [gate, &report, &m](const app::Settings& s, const app::RunProgressCallback& p, const app::CancelFlag* c,
-                                  const app::PhaseCallback& ph) {
+  seams.run = [gate, &report, &m](const app::Settings& s, const app::RunProgressCallback& p,
+                                  const app::CancelFlag* c, const app::PhaseCallback& ph) {
     {
       std::lock_guard<std::mutex> lock(m);
       report = p;
@@ -237,16 +250,19 @@ TEST_F(RunFlow, RemainingTimeAppearsAfterTenSeconds) {
   w->_set_path("input_file", tmp.write("a.txt", "tekst\n"));
   w->_set_path("output_dir", tmp.path(), false);
   w->run();
-  ASSERT_TRUE(wait_until([&] { return w->progress_label->text().startsWith(QStringLiteral("Tekst")); }));
+  ASSERT_TRUE(
+      wait_until([&] { return w->progress_label->text().startsWith(QStringLiteral("Tekst")); }));
   // Pretend the run started 20 seconds ago.
   AppProbe::set_started_at(*w, AppProbe::now(*w) - 20.0);
   {
     std::lock_guard<std::mutex> lock(m);
     report(5242880, 10485760);
   }
-  ASSERT_TRUE(wait_until([&] { return w->progress_label->text().contains(QStringLiteral("resterend")); }));
+  ASSERT_TRUE(
+      wait_until([&] { return w->progress_label->text().contains(QStringLiteral("resterend")); }));
   EXPECT_EQ(w->progress_label->text(),
-            QStringLiteral("Tekst inlezen en anonimiseren | 50% | 5.0 MB van 10.0 MB verwerkt | resterend ca. 00:20"));
+            QStringLiteral("Tekst inlezen en anonimiseren | 50% | 5.0 MB van 10.0 MB verwerkt | "
+                           "resterend ca. 00:20"));
   gate->release();
   ASSERT_TRUE(wait_until([&] { return !AppProbe::run_active(*w); }));
   if (auto* r = AppProbe::results_window(*w)) r->close();

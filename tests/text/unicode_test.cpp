@@ -13,13 +13,23 @@ TEST(Utf, RoundTripAndReplacement) {
   const std::u32string u = utf8_to_u32(s);
   EXPECT_EQ(u, (std::u32string{U'a', U'é', U'€', U'\U0001F600'}));
   EXPECT_EQ(u32_to_utf8(u), s);
-  struct Row { const char* name; std::string in; std::u32string out; };
+  struct Row {
+    const char* name;
+    std::string in;
+    std::u32string out;
+  };
   const Row rows[] = {
-      {"stray continuation", "a\x80" "b", U"a\uFFFDb"},
+      {"stray continuation",
+       "a\x80"
+       "b",
+       U"a\uFFFDb"},
       {"overlong", "\xc0\xaf", U"\uFFFD\uFFFD"},
       {"surrogate", "\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},
       {"above max", "\xf4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
-      {"truncated maximal subpart", "\xe2\x82" "a", U"\uFFFDa"},
+      {"truncated maximal subpart",
+       "\xe2\x82"
+       "a",
+       U"\uFFFDa"},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(utf8_to_u32(r.in), r.out) << r.name;

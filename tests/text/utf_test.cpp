@@ -30,9 +30,17 @@ const Case CASES[] = {
     {"overlong_three", "\xE0\x80\x80", {R, R, R}, false},
     {"surrogate", "\xED\xA0\x80", {R, R, R}, false},
     {"above_max", "\xF4\x90\x80\x80", {R, R, R, R}, false},
-    {"bad_lead", "\xFF" "a", {R, U'a'}, false},
+    {"bad_lead",
+     "\xFF"
+     "a",
+     {R, U'a'},
+     false},
     {"truncated_at_end", "a\xE2\x82", {U'a', R}, false},
-    {"truncated_before_ascii", "\xF0\x9F\x98" "b", {R, U'b'}, false},
+    {"truncated_before_ascii",
+     "\xF0\x9F\x98"
+     "b",
+     {R, U'b'},
+     false},
     {"broken_then_good", "\xE2\x28\xC3\xA9", {R, U'(', U'\u00E9'}, false},
 };
 
@@ -41,13 +49,15 @@ TEST(Utf8, DecodesAndReplacesMaximalSubpartsAtEveryOffset) {
     // ASCII in front moves the sequence across the 8- and 16-byte blocks.
     for (std::size_t lead = 0; lead <= 40; ++lead) {
       const std::string bytes = std::string(lead, 'x') + c.bytes + std::string(lead % 7, 'y');
-      const std::u32string expected = std::u32string(lead, U'x') + c.decoded + std::u32string(lead % 7, U'y');
+      const std::u32string expected =
+          std::u32string(lead, U'x') + c.decoded + std::u32string(lead % 7, U'y');
       ASSERT_EQ(text::utf8_to_u32(bytes), expected) << c.name << " after " << lead;
       ASSERT_EQ(text::is_valid_utf8(bytes), c.valid) << c.name << " after " << lead;
       if (c.valid) {
         ASSERT_EQ(text::utf8_to_u32_strict(bytes), expected) << c.name;
       } else {
-        ASSERT_THROW(static_cast<void>(text::utf8_to_u32_strict(bytes)), text::DecodeError) << c.name;
+        ASSERT_THROW(static_cast<void>(text::utf8_to_u32_strict(bytes)), text::DecodeError)
+            << c.name;
       }
     }
   }

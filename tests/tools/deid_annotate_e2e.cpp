@@ -25,7 +25,8 @@ struct Outcome {
 // deid-annotate with `args`, `input` on standard input.
 Outcome annotate(const std::vector<std::string>& args, const std::string& input) {
   const TempDir dir;
-  const auto in = dir.path() / "in.jsonl", out = dir.path() / "out.txt", err = dir.path() / "err.txt";
+  const auto in = dir.path() / "in.jsonl", out = dir.path() / "out.txt",
+             err = dir.path() / "err.txt";
   app_test::write_file(in, input);
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -48,7 +49,8 @@ const std::string NOTE =
     "\n";
 
 TEST(DeidAnnotate, AnnotatesEachLineWithCodePointOffsets) {
-  const Outcome o = annotate({}, NOTE + R"({"id": "b", "text": "Zoë Jansen"})" "\n");
+  const Outcome o = annotate({}, NOTE + R"({"id": "b", "text": "Zoë Jansen"})"
+                                        "\n");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out,
             R"({"annotations":[{"end":16,"start":3,"tag":"datum","text":"12 maart 2021"},)"
@@ -70,7 +72,11 @@ TEST(DeidAnnotate, DisabledGroupsFindNothing) {
 }
 
 TEST(DeidAnnotate, BadLinesAreNamedAndTheRestGoesOn) {
-  const Outcome o = annotate({}, "not json\n" R"({"id": 2})" "\n" + NOTE);
+  const Outcome o = annotate({},
+                             "not json\n"
+                             R"({"id": 2})"
+                             "\n" +
+                                 NOTE);
   EXPECT_EQ(o.status, 1);
   EXPECT_NE(o.err.find("line 1"), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("line 2"), std::string::npos) << o.err;

@@ -30,11 +30,16 @@ Options parse(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i];
     const std::filesystem::path value = argv[i + 1];
-    if (key == "--out") o.out = value;
-    else if (key == "--lists") o.lists = value;
-    else if (key == "--frog") o.frog = value;
-    else if (key == "--wordlist") o.wordlist = value;
-    else throw std::runtime_error("unknown option " + key);
+    if (key == "--out")
+      o.out = value;
+    else if (key == "--lists")
+      o.lists = value;
+    else if (key == "--frog")
+      o.frog = value;
+    else if (key == "--wordlist")
+      o.wordlist = value;
+    else
+      throw std::runtime_error("unknown option " + key);
   }
   if (o.out.empty() || o.lists.empty() || o.frog.empty() || o.wordlist.empty()) {
     throw std::runtime_error(

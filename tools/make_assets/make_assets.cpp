@@ -129,7 +129,8 @@ bool write_ico(const QString& path, const std::vector<int>& sizes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                  : qgetenv("QT_QPA_PLATFORM"));
   QGuiApplication app(argc, argv);
   if (argc != 2) {
     std::fputs("usage: make_assets <folder>\n", stderr);

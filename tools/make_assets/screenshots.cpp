@@ -7,13 +7,13 @@
 // scratch folder so that the user's own preferences are not touched.
 // screenshots.sh beside this file runs it under Xvfb at 100 % and 150 %.
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QCheckBox>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -58,10 +58,13 @@ QPixmap composite(QWidget* main, QWidget* over) {
 // A fictional care note, long enough for several chunks.
 std::filesystem::path write_sample(const std::filesystem::path& dir) {
   const char* lines[] = {
-      "Op 12 maart 2024 sprak mevrouw Jansen met verpleegkundige Pieter de Vries over de medicatie.\n",
-      "Dhr. Bakker (geb. 03-07-1951) woont aan de Dorpsstraat 14 in Utrecht; telefoon 06-12345678.\n",
+      "Op 12 maart 2024 sprak mevrouw Jansen met verpleegkundige Pieter de Vries over de "
+      "medicatie.\n",
+      "Dhr. Bakker (geb. 03-07-1951) woont aan de Dorpsstraat 14 in Utrecht; telefoon "
+      "06-12345678.\n",
       "Afspraak in het Antonius Ziekenhuis verplaatst; zoon mailt naar k.bakker@voorbeeld.nl.\n",
-      "Client is 84 jaar, BSN 123456782, slaapt slecht en vraagt om extra begeleiding bij het douchen.\n",
+      "Client is 84 jaar, BSN 123456782, slaapt slecht en vraagt om extra begeleiding bij het "
+      "douchen.\n",
   };
   const auto path = dir / "zorgnotities_week12.txt";
   std::ofstream out(path, std::ios::binary);
@@ -115,14 +118,17 @@ int main(int argc, char** argv) {
   seams.run = [gate, real_run](const app::Settings& s, const app::RunProgressCallback& progress,
                                const app::CancelFlag* cancel, const app::PhaseCallback& phase) {
     bool held = false;
-    return real_run(s, [&](std::uint64_t done, std::uint64_t total) {
-      progress(done, total);
-      // Hold the run part-way (or at its end, for a very fast machine) for the picture.
-      if (!held && ((3 * done >= total && 3 * done <= 2 * total) || done == total)) {
-        held = true;
-        gate->hold();
-      }
-    }, cancel, phase);
+    return real_run(
+        s,
+        [&](std::uint64_t done, std::uint64_t total) {
+          progress(done, total);
+          // Hold the run part-way (or at its end, for a very fast machine) for the picture.
+          if (!held && ((3 * done >= total && 3 * done <= 2 * total) || done == total)) {
+            held = true;
+            gate->hold();
+          }
+        },
+        cancel, phase);
   };
   seams.dialogs.ask_ok_cancel = [](QWidget*, const QString&, const QString&) { return true; };
   seams.diagnostic = [](const std::string&) {};
@@ -146,12 +152,16 @@ int main(int argc, char** argv) {
   gate->open();
 
   QWidget* results = nullptr;
-  wait_until([&] {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (top != w && top->isVisible() && top->windowTitle().startsWith(QStringLiteral("Resultaten"))) results = top;
-    }
-    return results != nullptr;
-  }, 120000);
+  wait_until(
+      [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+          if (top != w && top->isVisible() &&
+              top->windowTitle().startsWith(QStringLiteral("Resultaten")))
+            results = top;
+        }
+        return results != nullptr;
+      },
+      120000);
   settle();
   ok = composite(w, results).save(folder + QStringLiteral("/success-%1.png").arg(tag)) && ok;
   if (results != nullptr) results->close();
