@@ -87,4 +87,11 @@ std::vector<std::string> validate_run_paths(const std::optional<std::filesystem:
   return messages;
 }
 
+OptionalFiles optional_files(const RunChoices& choices) {
+  OptionalFiles files;
+  for (ListKind kind : LIST_KINDS) files.emplace_back(list_kind_label(kind), choices.list(kind));
+  files.emplace_back(LABEL_WHITELIST, choices.whitelist);
+  return files;
+}
+
 }  // namespace app

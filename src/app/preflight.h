@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/settings.h"
+
 namespace app {
 
 // Display label (UTF-8) to a path, or nothing when that path is not chosen.
@@ -25,6 +27,10 @@ inline constexpr const char* LABEL_PATIENTS = "Patiëntenlijst";
 inline constexpr const char* LABEL_EMPLOYEES = "Medewerkerslijst";
 inline constexpr const char* LABEL_LOCATIONS = "Locatielijst";
 inline constexpr const char* LABEL_WHITELIST = "Whitelist";
+
+// The three lists and the whitelist of a run, with their labels, in the
+// window's order.
+OptionalFiles optional_files(const RunChoices& choices);
 
 // All problems, in the order input file ("Invoerbestand", required), output
 // folder ("Uitvoermap"), log folder ("Logmap", only when set and not empty),

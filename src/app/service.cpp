@@ -5,8 +5,8 @@
 #include <system_error>
 #include <utility>
 
-#include "app/enums.h"
 #include "app/files.h"
+#include "app/filter_labels.h"
 #include "app/platform.h"
 #include "engine/list_kinds.h"
 #include "io/text_io.h"
@@ -105,9 +105,9 @@ class TempFileCleanup {
 };
 
 std::unique_ptr<engine::Anonymizer> default_anonymizer(
-    const engine::ListPaths& lists, const std::optional<deid::FilterGroups>& disabled,
+    const deid::Library& deduce, const engine::ListPaths& lists, deid::FilterGroupSet disabled,
     const std::optional<std::filesystem::path>& whitelist) {
-  return std::make_unique<engine::Anonymizer>(std::nullopt, disabled, std::nullopt, lists,
+  return std::make_unique<engine::Anonymizer>(deduce, std::nullopt, disabled, std::nullopt, lists,
                                               whitelist);
 }
 
@@ -159,9 +159,8 @@ engine::ListPaths derive_list_map(const Settings& settings) {
   engine::ListPaths lists = settings.extra_names_paths;
   if (lists.empty() && settings.extra_names_path && !settings.extra_names_path->empty())
     lists.emplace_back(U"patient", *settings.extra_names_path);
-  const deid::FilterGroups disabled = settings.disabled_groups.value_or(deid::FilterGroups{});
-  const bool skip_persons = disabled.contains("names");
-  const bool skip_locations = disabled.contains("locations");
+  const bool skip_persons = settings.disabled_groups.contains(deid::FilterGroup::Names);
+  const bool skip_locations = settings.disabled_groups.contains(deid::FilterGroup::Locations);
   std::erase_if(lists, [&](const auto& entry) {
     return (skip_persons && engine::is_person_key(entry.first)) ||
            (skip_locations && engine::is_location_key(entry.first));
@@ -187,11 +186,10 @@ std::vector<std::string> lists_used(const engine::ListPaths& lists) {
 }
 
 std::pair<std::vector<std::string>, std::vector<std::string>> filter_labels(
-    const std::optional<deid::FilterGroups>& disabled) {
+    deid::FilterGroupSet disabled) {
   std::pair<std::vector<std::string>, std::vector<std::string>> out;
-  for (const auto& group : DEDUCE_FILTER_GROUPS) {
-    const bool off = disabled && disabled->contains(std::string(group.key));
-    (off ? out.second : out.first).emplace_back(group.label);
+  for (const auto& [group, label] : DEDUCE_FILTER_GROUPS) {
+    (disabled.contains(group) ? out.second : out.first).emplace_back(label);
   }
   return out;
 }
@@ -210,8 +208,8 @@ std::string file_timestamp(const LocalDateTime& t) {
 
 }  // namespace detail
 
-MainController::MainController(Settings settings, RunHooks hooks)
-    : settings_(std::move(settings)), hooks_(std::move(hooks)) {
+MainController::MainController(Settings settings, const deid::Library& deduce, RunHooks hooks)
+    : settings_(std::move(settings)), deduce_(&deduce), hooks_(std::move(hooks)) {
   if (!hooks_.make_anonymizer) hooks_.make_anonymizer = default_anonymizer;
   if (!hooks_.open_lines) hooks_.open_lines = default_lines;
   if (!hooks_.wall_clock) hooks_.wall_clock = [] { return std::chrono::system_clock::now(); };
@@ -258,11 +256,12 @@ void write_end_log(const RunState& st, const Settings& s, std::string_view statu
 // Steps 11 to 26 of one prepared run.
 class RunSteps {
  public:
-  RunSteps(RunState& st, const Settings& settings, const RunHooks& hooks,
-           const RunProgressCallback& progress, const CancelFlag* cancel,
+  RunSteps(RunState& st, const Settings& settings, const deid::Library& deduce,
+           const RunHooks& hooks, const RunProgressCallback& progress, const CancelFlag* cancel,
            const PhaseCallback& phase)
       : st_(st),
         settings_(settings),
+        deduce_(deduce),
         hooks_(hooks),
         progress_(progress),
         cancel_(cancel),
@@ -285,7 +284,7 @@ class RunSteps {
     raise_if_cancelled();
     if (phase_) phase_(PHASE_PROCESSING);
     const std::unique_ptr<engine::Anonymizer> anonymizer = hooks_.make_anonymizer(
-        st_.lists, settings_.disabled_groups, non_empty(settings_.whitelist_path));
+        deduce_, st_.lists, settings_.disabled_groups, non_empty(settings_.whitelist_path));
     FileWriter output(*st_.temp_output);
     engine::Anonymizer::Stream chunks = anonymizer->anonymize_stream(
         hooks_.open_lines(
@@ -331,6 +330,7 @@ class RunSteps {
 
   RunState& st_;
   const Settings& settings_;
+  const deid::Library& deduce_;
   const RunHooks& hooks_;
   const RunProgressCallback& progress_;
   const CancelFlag* cancel_;
@@ -345,7 +345,8 @@ RunResult MainController::run(const RunProgressCallback& progress_callback,
   RunState st = prepare_run(settings_, hooks_);
   TempFileCleanup cleanup(st);
   try {
-    return RunSteps(st, settings_, hooks_, progress_callback, cancel_event, phase_callback)
+    return RunSteps(st, settings_, *deduce_, hooks_, progress_callback, cancel_event,
+                    phase_callback)
         .execute();
   } catch (const ProcessingCancelled&) {
     write_end_log(st, settings_, STATUS_CANCELLED, std::current_exception());

@@ -20,8 +20,8 @@
 // synchronously on that thread. The cancel flag is the only shared state:
 // it is tested before processing, before and after each chunk, after the
 // output is complete and just before publishing. Core dumps are off while a
-// run holds patient text. One run at a time per process (the library
-// instance and the core-dump setting are process-wide). No Qt.
+// run holds patient text. One run at a time per process (the core-dump
+// setting is process-wide). No Qt.
 #pragma once
 
 #include <chrono>
@@ -64,10 +64,10 @@ inline constexpr std::u32string_view PREVIEW_NOTE =
 
 // Seams for tests and tools; the defaults are the real thing.
 struct RunHooks {
-  // Builds the pipeline from (derived list map, disabled groups, whitelist).
-  // Default: engine::Anonymizer on the process-wide library instance.
+  // Builds the pipeline from (the run's library instance, derived list map,
+  // disabled groups, whitelist). Default: engine::Anonymizer on them.
   using AnonymizerFactory = std::function<std::unique_ptr<engine::Anonymizer>(
-      const engine::ListPaths& lists, const std::optional<deid::FilterGroups>& disabled,
+      const deid::Library& deduce, const engine::ListPaths& lists, deid::FilterGroupSet disabled,
       const std::optional<std::filesystem::path>& whitelist)>;
   AnonymizerFactory make_anonymizer;
   // Opens the lines of the input file, reporting consumed bytes to
@@ -83,7 +83,9 @@ struct RunHooks {
 
 class MainController {
  public:
-  explicit MainController(Settings settings, RunHooks hooks = {});
+  // `deduce` is the library instance of the process (library_instance.h);
+  // it must outlive the controller.
+  MainController(Settings settings, const deid::Library& deduce, RunHooks hooks = {});
 
   // Runs once (see the top of this file). Every argument may be left out.
   RunResult run(const RunProgressCallback& progress_callback = {},
@@ -93,6 +95,7 @@ class MainController {
 
  private:
   Settings settings_;
+  const deid::Library* deduce_;
   RunHooks hooks_;
 };
 
@@ -114,7 +117,7 @@ std::vector<std::string> lists_used(const engine::ListPaths& lists);
 
 // (active labels, disabled labels), in the table's order.
 std::pair<std::vector<std::string>, std::vector<std::string>> filter_labels(
-    const std::optional<deid::FilterGroups>& disabled);
+    deid::FilterGroupSet disabled);
 
 // The file name without its last extension (a leading dot is no extension).
 std::string file_stem(const std::filesystem::path& path);

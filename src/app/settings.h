@@ -2,15 +2,19 @@
 //
 // `Settings` is a plain value; the front end (window or command line) builds
 // a new one for every run and the run service never changes it.
+// Both front ends describe what their user chose as `RunChoices` and turn
+// it into `Settings` with make_settings, so the two build identical runs.
 // `CancelFlag` is the only thing a run shares with another thread: any
 // thread may set it at any time, the run only tests it.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
-#include "deid/library.h"
+#include "deid/filter_group.h"
 #include "engine/extra_lists.h"
 
 namespace app {
@@ -27,11 +31,44 @@ struct Settings {
   std::optional<std::filesystem::path> extra_names_path;
   // List kind (e.g. U"patient", U"medewerker", U"locatie") to path, in order.
   engine::ListPaths extra_names_paths;
-  // Keys of the filter groups switched off; absent means none.
-  std::optional<deid::FilterGroups> disabled_groups;
+  // The filter groups switched off.
+  deid::FilterGroupSet disabled_groups;
   // The whitelist file, if any.
   std::optional<std::filesystem::path> whitelist_path;
 };
+
+// The three lists a user can choose, in the order of the window's rows.
+enum class ListKind { Patients, Employees, Locations };
+inline constexpr std::array<ListKind, 3> LIST_KINDS = {ListKind::Patients, ListKind::Employees,
+                                                       ListKind::Locations};
+
+// The key of a kind in `Settings::extra_names_paths`: U"patient",
+// U"medewerker" or U"locatie".
+std::u32string_view list_kind_key(ListKind kind);
+// The Dutch label of a kind in messages: "Patiëntenlijst", "Medewerkerslijst"
+// or "Locatielijst".
+std::string_view list_kind_label(ListKind kind);
+
+// What the user of a front end chose for one run.
+struct RunChoices {
+  std::filesystem::path input_file;
+  std::filesystem::path output_dir;
+  std::optional<std::filesystem::path> log_dir;
+  std::array<std::optional<std::filesystem::path>, LIST_KINDS.size()> lists;  // by ListKind
+  std::optional<std::filesystem::path> whitelist;
+  deid::FilterGroupSet disabled_groups;
+
+  [[nodiscard]] const std::optional<std::filesystem::path>& list(ListKind kind) const {
+    return lists[static_cast<std::size_t>(kind)];
+  }
+  std::optional<std::filesystem::path>& list(ListKind kind) {
+    return lists[static_cast<std::size_t>(kind)];
+  }
+};
+
+// The settings of a run: the chosen lists under their keys, in the order of
+// LIST_KINDS, only those given; everything else as chosen.
+Settings make_settings(const RunChoices& choices);
 
 // A thread-safe, set-once flag.
 class CancelFlag {

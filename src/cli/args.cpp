@@ -4,7 +4,8 @@
 #include <array>
 #include <string_view>
 
-#include "app/enums.h"
+#include "app/filter_labels.h"
+#include "deid/filter_group.h"
 
 namespace cli {
 namespace {
@@ -43,37 +44,11 @@ const OptionName* find_option(std::string_view name) {
   return nullptr;
 }
 
-bool is_group_key(std::string_view key) {
-  return std::any_of(app::DEDUCE_FILTER_GROUPS.begin(), app::DEDUCE_FILTER_GROUPS.end(),
-                     [key](const auto& g) { return g.key == key; });
-}
-
-std::string group_keys_list() {
-  std::string out;
-  for (const auto& g : app::DEDUCE_FILTER_GROUPS) {
-    if (!out.empty()) out += ", ";
-    out += g.key;
-  }
-  return out;
-}
-
 void add_groups(CliOptions& options, std::string_view value, std::vector<std::string>& errors) {
-  std::size_t start = 0;
-  while (start <= value.size()) {
-    const std::size_t comma = std::min(value.find(',', start), value.size());
-    std::string key(value.substr(start, comma - start));
-    key.erase(0, key.find_first_not_of(" \t"));
-    key.erase(key.find_last_not_of(" \t") + 1);
-    if (!key.empty()) {
-      if (!is_group_key(key)) {
-        errors.push_back("Onbekende filtergroep: \"" + key + "\". Kies uit: " + group_keys_list() +
-                         ".");
-      } else if (std::find(options.disabled_groups.begin(), options.disabled_groups.end(), key) ==
-                 options.disabled_groups.end()) {
-        options.disabled_groups.push_back(key);
-      }
-    }
-    start = comma + 1;
+  try {
+    deid::parse_filter_groups(value, options.disabled_groups);
+  } catch (const deid::UnknownFilterGroup& e) {
+    errors.emplace_back(e.what());
   }
 }
 
@@ -166,10 +141,10 @@ std::string help_text() {
       "  -h, --help                 deze uitleg\n"
       "\n"
       "Filtergroepen:\n";
-  for (const auto& g : app::DEDUCE_FILTER_GROUPS) {
-    std::string key(g.key);
+  for (const auto& [group, label] : app::DEDUCE_FILTER_GROUPS) {
+    std::string key(deid::filter_group_key(group));
     key.resize(std::max<std::size_t>(key.size(), 17), ' ');
-    out += "  " + key + std::string(g.label) + "\n";
+    out += "  " + key + std::string(label) + "\n";
   }
   out +=
       "\n"
@@ -181,25 +156,25 @@ std::string help_text() {
   return out;
 }
 
+app::RunChoices run_choices(const CliOptions& options) {
+  app::RunChoices choices;
+  choices.input_file = options.input_file.value_or("");
+  choices.output_dir = options.output_dir.value_or("");
+  choices.log_dir = options.log_dir;
+  choices.list(app::ListKind::Patients) = options.patients;
+  choices.list(app::ListKind::Employees) = options.employees;
+  choices.list(app::ListKind::Locations) = options.locations;
+  choices.whitelist = options.whitelist;
+  choices.disabled_groups = options.disabled_groups;
+  return choices;
+}
+
 app::Settings to_settings(const CliOptions& options) {
-  app::Settings settings;
-  settings.input_file = options.input_file.value_or("");
-  settings.output_dir = options.output_dir.value_or("");
-  settings.log_dir = options.log_dir;
-  if (options.patients) settings.extra_names_paths.emplace_back(U"patient", *options.patients);
-  if (options.employees) settings.extra_names_paths.emplace_back(U"medewerker", *options.employees);
-  if (options.locations) settings.extra_names_paths.emplace_back(U"locatie", *options.locations);
-  settings.disabled_groups =
-      deid::FilterGroups(options.disabled_groups.begin(), options.disabled_groups.end());
-  settings.whitelist_path = options.whitelist;
-  return settings;
+  return app::make_settings(run_choices(options));
 }
 
 app::OptionalFiles optional_files(const CliOptions& options) {
-  return {{app::LABEL_PATIENTS, options.patients},
-          {app::LABEL_EMPLOYEES, options.employees},
-          {app::LABEL_LOCATIONS, options.locations},
-          {app::LABEL_WHITELIST, options.whitelist}};
+  return app::optional_files(run_choices(options));
 }
 
 }  // namespace cli

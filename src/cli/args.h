@@ -23,7 +23,7 @@ struct CliOptions {
   std::optional<std::filesystem::path> employees;
   std::optional<std::filesystem::path> locations;
   std::optional<std::filesystem::path> whitelist;
-  std::vector<std::string> disabled_groups;  // as given, duplicates removed
+  deid::FilterGroupSet disabled_groups;
 };
 
 struct ParseResult {
@@ -39,8 +39,10 @@ ParseResult parse_arguments(const std::vector<std::string>& args);
 // The Dutch help text, listing the nine filter-group keys with their labels.
 std::string help_text();
 
-// The same Settings the window builds: lists under "patient", "medewerker"
-// and "locatie" (only those given, in that order) and the switched-off groups.
+// What the options choose for a run (an absent path as empty).
+app::RunChoices run_choices(const CliOptions& options);
+
+// The same Settings the window builds (app::make_settings).
 app::Settings to_settings(const CliOptions& options);
 
 // The optional files of the preflight, with the window's labels and order.

@@ -10,16 +10,17 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/library_instance.h"
 #include "app/preflight.h"
 #include "app/service.h"
 #include "app/status_text.h"
 #include "cli/args.h"
 #include "cli/interrupts.h"
 #include "cli/status_line.h"
-#include "engine/deduce_adapter.h"
 #include "text/lines.h"
 
 namespace {
@@ -63,8 +64,9 @@ struct Progress {
 
 int run_once(const app::Settings& settings, app::CancelFlag& cancel, cli::StatusLine& line) {
   line.show("Initialiseren (Deduce)...");
+  std::unique_ptr<const deid::Library> deduce;
   try {
-    engine::warmup_deducefy();
+    deduce = app::warmup_deducefy();
   } catch (...) {
     line.finish();
     std::cerr << "Initialisatie mislukt: " << first_line_of(std::current_exception(), 220) << "\n";
@@ -79,7 +81,7 @@ int run_once(const app::Settings& settings, app::CancelFlag& cancel, cli::Status
   line.show(app::initial_status_text(std::filesystem::file_size(settings.input_file, ec)));
 
   Progress progress{line};
-  app::MainController controller(settings);
+  app::MainController controller(settings, *deduce);
   try {
     const app::RunResult result =
         controller.run([&](std::uint64_t p, std::uint64_t t) { progress.on_progress(p, t); },

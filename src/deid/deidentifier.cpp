@@ -15,21 +15,21 @@ namespace deid {
 namespace {
 
 struct Group {
-  std::string_view key;
+  FilterGroup group;
   void (*run)(Scan&);
 };
 
 // Detector groups in the order they run (the order does not change results).
 constexpr std::array<Group, 9> GROUPS = {{
-    {"dates", find_dates},
-    {"phone_numbers", find_phone_numbers},
-    {"email_addresses", find_emails},
-    {"urls", find_urls},
-    {"identifiers", find_identifiers},
-    {"ages", find_ages},
-    {"locations", find_locations},
-    {"institutions", find_institutions},
-    {"names", find_names},
+    {FilterGroup::Dates, find_dates},
+    {FilterGroup::PhoneNumbers, find_phone_numbers},
+    {FilterGroup::EmailAddresses, find_emails},
+    {FilterGroup::Urls, find_urls},
+    {FilterGroup::Identifiers, find_identifiers},
+    {FilterGroup::Ages, find_ages},
+    {FilterGroup::Locations, find_locations},
+    {FilterGroup::Institutions, find_institutions},
+    {FilterGroup::Names, find_names},
 }};
 
 }  // namespace
@@ -49,32 +49,16 @@ Deidentifier::Deidentifier(const std::filesystem::path& cache_path)
 Deidentifier::~Deidentifier() = default;
 
 std::vector<Annotation> Deidentifier::annotate(std::u32string_view text,
-                                               const FilterGroups& active) const {
+                                               FilterGroupSet active) const {
   Scan s;
   s.text = text;
   s.table = &impl_->table;
   s.toks = scan_tokens(text);
   s.prepare();
   for (const Group& g : GROUPS) {
-    if (active.contains(std::string(g.key))) g.run(s);
+    if (active.contains(g.group)) g.run(s);
   }
   return resolve(text, std::move(s.found));
-}
-
-Document Deidentifier::deidentify(std::u32string_view text,
-                                  const std::optional<FilterGroups>& enabled,
-                                  const std::optional<FilterGroups>& disabled) const {
-  FilterGroups active;
-  for (const Group& g : GROUPS) {
-    const std::string key(g.key);
-    if (enabled && !enabled->contains(key)) continue;
-    if (disabled && disabled->contains(key)) continue;
-    active.insert(key);
-  }
-  Document doc;
-  doc.annotations = annotate(text, active);
-  doc.deidentified_text = render(text, doc.annotations);
-  return doc;
 }
 
 const LookupStruct* Deidentifier::lookup_struct(std::string_view name) const {

@@ -4,9 +4,9 @@
 // `cache_path / "cache" / CACHE_FILE_NAME` (written by build_lookup_cache),
 // and never rebuilds them. Construction throws CacheError when the file is
 // missing, unreadable or corrupt; the first line of the message says what is
-// wrong and names the path. After construction the instance is immutable;
-// `deidentify` may be called by one thread at a time (it keeps all working
-// state on the stack of the call).
+// wrong and names the path. After construction the instance is immutable
+// and serves any number of threads at once (every call keeps its working
+// state on its own stack).
 #pragma once
 
 #include <filesystem>
@@ -29,13 +29,8 @@ class Deidentifier final : public Library {
   Deidentifier(const Deidentifier&) = delete;
   Deidentifier& operator=(const Deidentifier&) = delete;
 
-  [[nodiscard]] Document deidentify(
-      std::u32string_view text, const std::optional<FilterGroups>& enabled = std::nullopt,
-      const std::optional<FilterGroups>& disabled = std::nullopt) const override;
-
-  // The annotations alone (what deidentify puts into Document::annotations).
   [[nodiscard]] std::vector<Annotation> annotate(std::u32string_view text,
-                                                 const FilterGroups& active) const;
+                                                 FilterGroupSet active) const override;
 
   [[nodiscard]] const LookupStruct* lookup_struct(std::string_view name) const override;
   [[nodiscard]] const Tokenizer* tokenizer(std::string_view name) const override;

@@ -9,19 +9,15 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "deid/filter_group.h"
 #include "text/errors.h"
 
 namespace deid {
-
-// Filter-group keys: "names", "locations", "institutions", "dates", "ages",
-// "identifiers", "phone_numbers", "email_addresses", "urls".
-using FilterGroups = std::set<std::string>;
 
 struct Annotation {
   std::u32string tag;   // never empty, e.g. U"persoon"
@@ -70,18 +66,30 @@ class Tokenizer {
   [[nodiscard]] virtual std::vector<Token> tokenize(std::u32string_view text) const = 0;
 };
 
-// A de-identification library instance. Immutable after construction; one
-// thread at a time may call deidentify (it shares nothing mutable).
+// A de-identification library instance. Immutable after construction.
+//
+// Threads: one instance serves any number of threads at once; `annotate`,
+// `deidentify` and the lookups keep every piece of working state in the call.
 class Library {
  public:
   virtual ~Library() = default;
 
-  // Finds the personal data in `text`. `enabled` (when given) restricts the
-  // run to those groups; `disabled` (when given) switches those groups off.
-  // Runs of U+E000..U+E0FF are never annotated.
-  [[nodiscard]] virtual Document deidentify(
-      std::u32string_view text, const std::optional<FilterGroups>& enabled = std::nullopt,
-      const std::optional<FilterGroups>& disabled = std::nullopt) const = 0;
+  // The personal data in `text` found by the groups in `active`, never
+  // overlapping, in text order. Runs of U+E000..U+E0FF are never annotated.
+  [[nodiscard]] virtual std::vector<Annotation> annotate(std::u32string_view text,
+                                                         FilterGroupSet active) const = 0;
+
+  // The annotations with every group on, or only those in `enabled` (when
+  // given), minus those in `disabled` (when given), and the text with each
+  // annotation replaced by "[TAG-n]" (n counts per tag the distinct texts in order of
+  // first appearance).
+  [[nodiscard]] Document deidentify(
+      std::u32string_view text, const std::optional<FilterGroupSet>& enabled = std::nullopt,
+      const std::optional<FilterGroupSet>& disabled = std::nullopt) const;
+
+  // The active groups for deidentify's `enabled` and `disabled`.
+  [[nodiscard]] static FilterGroupSet active_groups(const std::optional<FilterGroupSet>& enabled,
+                                                    const std::optional<FilterGroupSet>& disabled);
 
   // Named lookup structures ("whitelist", "street", ...); nullptr when absent.
   [[nodiscard]] virtual const LookupStruct* lookup_struct(std::string_view name) const = 0;

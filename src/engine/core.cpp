@@ -7,7 +7,6 @@
 #include <tuple>
 #include <variant>
 
-#include "engine/deduce_adapter.h"
 #include "engine/detectors.h"
 #include "text/lines.h"
 #include "text/numbers.h"
@@ -262,22 +261,15 @@ CommonWordTest deduce_common_word_check(const deid::Library& deduce) {
 
 // ---- Anonymizer ------------------------------------------------------------
 
-Anonymizer::Anonymizer(std::optional<deid::FilterGroups> enabled,
-                       std::optional<deid::FilterGroups> disabled,
-                       const std::optional<std::filesystem::path>& extra_names_path,
-                       const ListPaths& extra_names_paths,
-                       const std::optional<std::filesystem::path>& whitelist_path)
-    : Anonymizer(get_deduce(), std::move(enabled), std::move(disabled), extra_names_path,
-                 extra_names_paths, whitelist_path) {}
-
-Anonymizer::Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGroups> enabled,
-                       std::optional<deid::FilterGroups> disabled,
+Anonymizer::Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGroupSet> enabled,
+                       std::optional<deid::FilterGroupSet> disabled,
                        const std::optional<std::filesystem::path>& extra_names_path,
                        const ListPaths& extra_names_paths,
                        const std::optional<std::filesystem::path>& whitelist_path)
     : enabled_(std::move(enabled)),
       disabled_(std::move(disabled)),
-      disabled_set_(disabled_.value_or(deid::FilterGroups{})),
+      disabled_groups_(disabled_.value_or(deid::FilterGroupSet{})),
+      library_groups_(deid::Library::active_groups(enabled_, disabled_)),
       deduce_(&deduce) {
   extra_names_patterns_ = build_extra_patterns(extra_names_path, extra_names_paths);
   const CommonWordTest is_common_word = detail::deduce_common_word_check(*deduce_);
@@ -317,7 +309,7 @@ std::u32string Anonymizer::process_chunk(std::u32string_view chunk_text, ChunkBu
   // 2. Lists: street spans, list pseudonyms, then hide the pseudonyms.
   ProtectionMap pseudonym_map;
   if (!extra_names_patterns_.empty()) {
-    const auto spans = detail::street_spans(*deduce_, text, disabled_set_);
+    const auto spans = detail::street_spans(*deduce_, text, disabled_groups_);
     const auto replaced = vervang_gemiste_namen_multi_any(text, extra_names_patterns_, extra_ctx,
                                                           list_type_order(), spans);
     std::tie(hidden, pseudonym_map) =
@@ -326,13 +318,13 @@ std::u32string Anonymizer::process_chunk(std::u32string_view chunk_text, ChunkBu
   }
 
   // 3-4. The library pass and its bracket codes.
-  const deid::Document doc = deduce_->deidentify(text, enabled_, disabled_);
+  const std::vector<deid::Annotation> annotations = deduce_->annotate(text, library_groups_);
   std::u32string& out = buffers.out;
-  redactor.redact_into(text, doc.annotations, out);
+  redactor.redact_into(text, annotations, out);
 
   // 5-6. Own detectors (they count while they run).
-  detail::redact_mg_postcodes_in(out, buffers.scratch, redactor, stats, disabled_set_);
-  detail::redact_dates_without_year_in(out, buffers.scratch, redactor, stats, disabled_set_);
+  detail::redact_mg_postcodes_in(out, buffers.scratch, redactor, stats, disabled_groups_);
+  detail::redact_dates_without_year_in(out, buffers.scratch, redactor, stats, disabled_groups_);
 
   // 7-8. Put back what was hidden, in reverse order of hiding. The result is
   // a copy: the buffer stays for the next chunk.
@@ -348,7 +340,7 @@ std::u32string Anonymizer::process_chunk(std::u32string_view chunk_text, ChunkBu
   }
 
   // 9. Library counts (keys in order of first appearance, as compute_stats).
-  for (const auto& a : doc.annotations) {
+  for (const auto& a : annotations) {
     if (!a.tag.empty()) stats.add(a.tag);
   }
   return result;

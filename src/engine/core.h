@@ -134,16 +134,12 @@ class Anonymizer {
     std::unique_ptr<State> state_;
   };
 
-  // Builds the pipeline on the process-wide library instance (get_deduce);
-  // reads the lists and the whitelist. Throws what those steps throw.
-  explicit Anonymizer(std::optional<deid::FilterGroups> enabled = std::nullopt,
-                      std::optional<deid::FilterGroups> disabled = std::nullopt,
-                      const std::optional<std::filesystem::path>& extra_names_path = std::nullopt,
-                      const ListPaths& extra_names_paths = {},
-                      const std::optional<std::filesystem::path>& whitelist_path = std::nullopt);
-  // The same on a given library instance (tests, tools).
-  Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGroups> enabled,
-             std::optional<deid::FilterGroups> disabled,
+  // Builds the pipeline on `deduce`, which must outlive it; reads the lists
+  // and the whitelist. The library runs the groups of `enabled` (all when
+  // absent) minus `disabled`; the own detectors are switched off by
+  // `disabled` alone. Throws what reading the lists throws.
+  Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGroupSet> enabled,
+             std::optional<deid::FilterGroupSet> disabled,
              const std::optional<std::filesystem::path>& extra_names_path = std::nullopt,
              const ListPaths& extra_names_paths = {},
              const std::optional<std::filesystem::path>& whitelist_path = std::nullopt);
@@ -155,8 +151,8 @@ class Anonymizer {
   // A whole text through one complete stream: (anonymised text, counts).
   [[nodiscard]] std::pair<std::u32string, RunStats> anonymize(std::u32string_view text) const;
 
-  [[nodiscard]] const std::optional<deid::FilterGroups>& enabled() const { return enabled_; }
-  [[nodiscard]] const std::optional<deid::FilterGroups>& disabled() const { return disabled_; }
+  [[nodiscard]] const std::optional<deid::FilterGroupSet>& enabled() const { return enabled_; }
+  [[nodiscard]] const std::optional<deid::FilterGroupSet>& disabled() const { return disabled_; }
   [[nodiscard]] const ExtraPatterns& extra_names_patterns() const { return extra_names_patterns_; }
   [[nodiscard]] const TermMatcher* whitelist_pattern() const { return whitelist_pattern_.get(); }
 
@@ -170,9 +166,10 @@ class Anonymizer {
                                DeduceRedactor& redactor, ExtraNamesContext& extra_ctx,
                                RunStats& stats) const;
 
-  std::optional<deid::FilterGroups> enabled_;
-  std::optional<deid::FilterGroups> disabled_;
-  deid::FilterGroups disabled_set_;  // `disabled_`, absent as empty
+  std::optional<deid::FilterGroupSet> enabled_;
+  std::optional<deid::FilterGroupSet> disabled_;
+  deid::FilterGroupSet disabled_groups_;  // `disabled_`, absent as empty
+  deid::FilterGroupSet library_groups_;   // what the library runs
   const deid::Library* deduce_;
   ExtraPatterns extra_names_patterns_;
   std::shared_ptr<const TermMatcher> whitelist_pattern_;

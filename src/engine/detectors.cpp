@@ -51,8 +51,8 @@ void replace_with_codes(const text::Regex& re, std::u32string& text, std::u32str
 }  // namespace
 
 std::vector<Span> street_spans(const deid::Library& deduce, std::u32string_view text,
-                               const deid::FilterGroups& disabled) {
-  if (disabled.contains("locations")) return {};
+                               deid::FilterGroupSet disabled) {
+  if (disabled.contains(deid::FilterGroup::Locations)) return {};
   const auto* streets = dynamic_cast<const deid::StreetLookup*>(deduce.lookup_struct("street"));
   const auto* tokenizer = deduce.tokenizer("default");
   if (streets == nullptr || tokenizer == nullptr) return {};
@@ -77,27 +77,27 @@ std::vector<Span> street_spans(const deid::Library& deduce, std::u32string_view 
 }
 
 void redact_mg_postcodes_in(std::u32string& text, std::u32string& scratch, DeduceRedactor& redactor,
-                            RunStats& stats, const deid::FilterGroups& disabled) {
-  if (disabled.contains("locations")) return;
+                            RunStats& stats, deid::FilterGroupSet disabled) {
+  if (disabled.contains(deid::FilterGroup::Locations)) return;
   replace_with_codes(mg_postcode_regex(), text, scratch, U"locatie", redactor, stats);
 }
 
 void redact_dates_without_year_in(std::u32string& text, std::u32string& scratch,
                                   DeduceRedactor& redactor, RunStats& stats,
-                                  const deid::FilterGroups& disabled) {
-  if (disabled.contains("dates")) return;
+                                  deid::FilterGroupSet disabled) {
+  if (disabled.contains(deid::FilterGroup::Dates)) return;
   replace_with_codes(date_without_year_regex(), text, scratch, U"datum", redactor, stats);
 }
 
 std::u32string redact_mg_postcodes(std::u32string text, DeduceRedactor& redactor, RunStats& stats,
-                                   const deid::FilterGroups& disabled) {
+                                   deid::FilterGroupSet disabled) {
   std::u32string scratch;
   redact_mg_postcodes_in(text, scratch, redactor, stats, disabled);
   return text;
 }
 
 std::u32string redact_dates_without_year(std::u32string text, DeduceRedactor& redactor,
-                                         RunStats& stats, const deid::FilterGroups& disabled) {
+                                         RunStats& stats, deid::FilterGroupSet disabled) {
   std::u32string scratch;
   redact_dates_without_year_in(text, scratch, redactor, stats, disabled);
   return text;

@@ -31,25 +31,25 @@ namespace engine::detail {
 // span's text. In order of first token; spans may nest or overlap. Empty when
 // "locations" is disabled or the library lacks the lookup or the tokenizer.
 std::vector<Span> street_spans(const deid::Library& deduce, std::u32string_view text,
-                               const deid::FilterGroups& disabled);
+                               deid::FilterGroupSet disabled);
 
 // `text` with every postcode of four digits and "MG" replaced by a
 // U"locatie" code.
 std::u32string redact_mg_postcodes(std::u32string text, DeduceRedactor& redactor, RunStats& stats,
-                                   const deid::FilterGroups& disabled);
+                                   deid::FilterGroupSet disabled);
 
 // `text` with every date of a day and a Dutch month name, without a year,
 // replaced by a U"datum" code.
 std::u32string redact_dates_without_year(std::u32string text, DeduceRedactor& redactor,
-                                         RunStats& stats, const deid::FilterGroups& disabled);
+                                         RunStats& stats, deid::FilterGroupSet disabled);
 
 // The two detectors in place, for a caller that keeps its buffers from
 // chunk to chunk: afterwards `text` holds the result; `scratch` is working
 // space whose content is unspecified (the two may have swapped buffers).
 void redact_mg_postcodes_in(std::u32string& text, std::u32string& scratch, DeduceRedactor& redactor,
-                            RunStats& stats, const deid::FilterGroups& disabled);
+                            RunStats& stats, deid::FilterGroupSet disabled);
 void redact_dates_without_year_in(std::u32string& text, std::u32string& scratch,
                                   DeduceRedactor& redactor, RunStats& stats,
-                                  const deid::FilterGroups& disabled);
+                                  deid::FilterGroupSet disabled);
 
 }  // namespace engine::detail

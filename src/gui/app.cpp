@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/enums.h"
+#include "app/filter_labels.h"
 #include "gui/platform.h"
 #include "gui/tooltip.h"
 #include "gui/widgets.h"
@@ -222,9 +222,9 @@ QWidget* App::_build_filters(QWidget* parent) {
   std::vector<std::string> disabled;
   if (auto it = _preferences.find("disabled_groups"); it != _preferences.end())
     disabled = it->second;
-  for (const auto& group : app::DEDUCE_FILTER_GROUPS) {
-    const std::string key(group.key);
-    auto* box = new ImageCheckBox(QStringLiteral(" ") + qs(group.label), &_check_images.first,
+  for (const auto& [group, group_label] : app::DEDUCE_FILTER_GROUPS) {
+    const std::string key(deid::filter_group_key(group));
+    auto* box = new ImageCheckBox(QStringLiteral(" ") + qs(group_label), &_check_images.first,
                                   &_check_images.second, frame->content());
     box->setChecked(std::find(disabled.begin(), disabled.end(), key) == disabled.end());
     connect(box, &QCheckBox::toggled, this, [this] { _save_preferences(); });
@@ -380,8 +380,8 @@ void App::_clear_path(const std::string& attr_name) {
 
 std::vector<std::pair<std::string, bool>> App::filter_vars() const {
   std::vector<std::pair<std::string, bool>> out;
-  for (const auto& group : app::DEDUCE_FILTER_GROUPS) {
-    const std::string key(group.key);
+  for (const auto& entry : app::DEDUCE_FILTER_GROUPS) {
+    const std::string key(deid::filter_group_key(entry.group));
     out.emplace_back(key, filter_checks.at(key)->isChecked());
   }
   return out;

@@ -121,6 +121,8 @@ class App : public QMainWindow {
   int _to_logical(int device) const;
 
   // Run flow (run_flow.cpp).
+  // What the fields and checkboxes choose for a run.
+  app::RunChoices _run_choices() const;
   void _start_warmup();
   void _process_ui_queue();
   void _handle(const WarmupDone& m);

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <system_error>
@@ -87,14 +88,25 @@ void App::_set_controls_enabled(bool enabled) {
   if (!_run_active) btn_cancel->setText(QStringLiteral("Annuleer verwerking"));
 }
 
+app::RunChoices App::_run_choices() const {
+  app::RunChoices choices;
+  choices.input_file = input_file.value_or("");
+  choices.output_dir = output_dir.value_or("");
+  choices.log_dir = log_dir;
+  choices.list(app::ListKind::Patients) = extra_names_path;
+  choices.list(app::ListKind::Employees) = extra_medewerkers_names_path;
+  choices.list(app::ListKind::Locations) = extra_locaties_names_path;
+  choices.whitelist = whitelist_path;
+  for (const auto& [key, on] : filter_vars()) {
+    if (!on) choices.disabled_groups.insert(*deid::find_filter_group(key));
+  }
+  return choices;
+}
+
 void App::run() {
   if (_run_active) return;
-  const app::OptionalFiles optional_files = {{app::LABEL_PATIENTS, extra_names_path},
-                                             {app::LABEL_EMPLOYEES, extra_medewerkers_names_path},
-                                             {app::LABEL_LOCATIONS, extra_locaties_names_path},
-                                             {app::LABEL_WHITELIST, whitelist_path}};
   const std::vector<std::string> problems =
-      app::validate_run_paths(input_file, output_dir, log_dir, optional_files);
+      app::validate_run_paths(input_file, output_dir, log_dir, app::optional_files(_run_choices()));
   if (!problems.empty()) {
     QString text = QStringLiteral("Corrigeer eerst:\n");
     for (const auto& p : problems) text += QStringLiteral("\n\u2022 ") + qs(p);
@@ -114,30 +126,15 @@ void App::run() {
   summary += QStringLiteral("\n\nStart anonimiseren?");
   if (!seams_.dialogs.ask_ok_cancel(this, QStringLiteral("Controle voor start"), summary)) return;
 
-  app::Settings settings;
-  settings.input_file = *input_file;
-  settings.output_dir = *output_dir;
-  settings.log_dir = log_dir;
-  const std::pair<const char32_t*, const std::optional<std::filesystem::path>*> lists[] = {
-      {U"patient", &extra_names_path},
-      {U"medewerker", &extra_medewerkers_names_path},
-      {U"locatie", &extra_locaties_names_path}};
-  for (const auto& [kind, path] : lists) {
-    if (*path) settings.extra_names_paths.emplace_back(kind, **path);
-  }
-  deid::FilterGroups disabled;
-  for (const auto& [key, on] : filter_vars()) {
-    if (!on) disabled.insert(key);
-  }
+  const app::RunChoices choices = _run_choices();
+  std::vector<std::string> off;  // sorted keys, as the line has always shown them
+  for (deid::FilterGroup group : deid::FILTER_GROUPS)
+    if (choices.disabled_groups.contains(group)) off.emplace_back(deid::filter_group_key(group));
+  std::sort(off.begin(), off.end());
   std::string line = "[GUI] Uitgeschakelde groepen: {";
-  bool first = true;
-  for (const auto& key : disabled) {
-    line += (first ? "'" : ", '") + key + "'";
-    first = false;
-  }
+  for (std::size_t i = 0; i < off.size(); ++i) line += (i == 0 ? "'" : ", '") + off[i] + "'";
   seams_.diagnostic(line + "}");
-  settings.disabled_groups = disabled;
-  settings.whitelist_path = whitelist_path;
+  const app::Settings settings = app::make_settings(choices);
 
   _run_active = true;
   _cancel_requested = false;

@@ -5,8 +5,9 @@
 #include <QMessageBox>
 #include <QUrl>
 #include <cstdio>
+#include <memory>
 
-#include "engine/deduce_adapter.h"
+#include "app/library_instance.h"
 #include "gui/platform.h"
 
 namespace gui {
@@ -39,10 +40,14 @@ Dialogs default_dialogs() {
 
 Seams default_seams() {
   Seams s;
-  s.warmup = [] { engine::warmup_deducefy(); };
-  s.run = [](const app::Settings& settings, const app::RunProgressCallback& progress,
-             const app::CancelFlag* cancel, const app::PhaseCallback& phase) {
-    app::MainController controller(settings);
+  // The library instance lives as long as the seams (the window). The warm-up
+  // thread sets it once; runs start only after the warm-up has reported
+  // success through the UI queue, which orders the write before every read.
+  auto deduce = std::make_shared<std::unique_ptr<const deid::Library>>();
+  s.warmup = [deduce] { *deduce = app::warmup_deducefy(); };
+  s.run = [deduce](const app::Settings& settings, const app::RunProgressCallback& progress,
+                   const app::CancelFlag* cancel, const app::PhaseCallback& phase) {
+    app::MainController controller(settings, **deduce);
     return controller.run(progress, cancel, phase);
   };
   s.dialogs = default_dialogs();

@@ -33,9 +33,10 @@ struct Dialogs {
 };
 
 struct Seams {
-  // Creates and warms up the library; throws on failure.
+  // Creates and warms up the library instance that `run` uses; throws on
+  // failure.
   std::function<void()> warmup;
-  // One run (MainController(settings).run(...)).
+  // One run (MainController(settings, library).run(...)).
   std::function<app::RunResult(const app::Settings&, const app::RunProgressCallback&,
                                const app::CancelFlag*, const app::PhaseCallback&)>
       run;

@@ -17,15 +17,17 @@ class FakeLibrary : public deid::Library {
   // (word, tag) pairs; every occurrence of the word is annotated.
   std::vector<std::pair<std::u32string, std::u32string>> words = {
       {U"Jansen", U"persoon"}, {U"Utrecht", U"locatie"}, {U"12-03-1980", U"datum"}};
-  // Called at the start of each deidentify with the text it gets.
+  // Called at the start of each annotate with the text it gets.
   std::function<void(std::u32string_view)> on_deidentify;
   mutable int calls = 0;
 
-  deid::Document deidentify(std::u32string_view text, const std::optional<deid::FilterGroups>&,
-                            const std::optional<deid::FilterGroups>&) const override {
+  std::vector<deid::Annotation> annotate(std::u32string_view text,
+                                         deid::FilterGroupSet) const override {
     ++calls;
     if (on_deidentify) on_deidentify(text);
-    deid::Document doc;
+    struct {
+      std::vector<deid::Annotation> annotations;
+    } doc;
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
       for (const auto& [word, tag] : words) {
         if (text.substr(pos, word.size()) == word) {
@@ -35,7 +37,7 @@ class FakeLibrary : public deid::Library {
         }
       }
     }
-    return doc;
+    return doc.annotations;
   }
   const deid::LookupStruct* lookup_struct(std::string_view) const override { return nullptr; }
   const deid::Tokenizer* tokenizer(std::string_view) const override { return nullptr; }

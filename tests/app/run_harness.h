@@ -49,8 +49,8 @@ struct RunHarness {
     settings.input_file = dir / "in/notes.TXT";
     settings.output_dir = dir / "out";
     hooks.wall_clock = fixed_start;
-    hooks.make_anonymizer = [this](const engine::ListPaths& lists,
-                                   const std::optional<deid::FilterGroups>& disabled,
+    hooks.make_anonymizer = [this](const deid::Library&, const engine::ListPaths& lists,
+                                   deid::FilterGroupSet disabled,
                                    const std::optional<std::filesystem::path>& whitelist) {
       ++anonymizers_built;
       lists_given = lists;
@@ -78,7 +78,7 @@ struct RunHarness {
   }
 
   app::RunResult run() {
-    app::MainController controller(settings, hooks);
+    app::MainController controller(settings, library, hooks);
     return controller.run(
         [this](std::uint64_t p, std::uint64_t t) {
           progress.emplace_back(p, t);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/enums.h"
+#include "app/filter_labels.h"
 #include "app/platform.h"
 #include "run_harness.h"
 #include "text/utf.h"
@@ -27,39 +27,39 @@ TEST(DeriveListMap, Table) {
     const char* name;
     engine::ListPaths lists;
     std::optional<std::filesystem::path> legacy;
-    std::optional<deid::FilterGroups> disabled;
+    deid::FilterGroupSet disabled;
     engine::ListPaths expected;
   };
   const engine::ListPaths three = {
       {U"patient", "p.txt"}, {U"medewerker", "m.txt"}, {U"locatie", "l.txt"}};
   const std::vector<Case> cases = {
-      {"all kept", three, std::nullopt, std::nullopt, three},
-      {"legacy used when the map is empty", {}, "old.txt", std::nullopt, {{U"patient", "old.txt"}}},
+      {"all kept", three, std::nullopt, {}, three},
+      {"legacy used when the map is empty", {}, "old.txt", {}, {{U"patient", "old.txt"}}},
       {"legacy ignored when the map has lists",
        {{U"locatie", "l.txt"}},
        "old.txt",
-       std::nullopt,
+       {},
        {{U"locatie", "l.txt"}}},
       {"names off keeps locations",
        three,
        std::nullopt,
-       deid::FilterGroups{"names"},
+       deid::FilterGroupSet{deid::FilterGroup::Names},
        {{U"locatie", "l.txt"}}},
       {"names and locations off",
        three,
        std::nullopt,
-       deid::FilterGroups{"names", "locations"},
+       deid::FilterGroupSet{deid::FilterGroup::Names, deid::FilterGroup::Locations},
        {}},
       {"padded kind skipped when names off",
        {{U" Patient ", "p.txt"}},
        std::nullopt,
-       deid::FilterGroups{"names"},
+       deid::FilterGroupSet{deid::FilterGroup::Names},
        {}},
-      {"empty path kept", {{U"medewerker", ""}}, std::nullopt, std::nullopt, {{U"medewerker", ""}}},
+      {"empty path kept", {{U"medewerker", ""}}, std::nullopt, {}, {{U"medewerker", ""}}},
       {"unknown kind kept",
        {{U"overig", "o.txt"}},
        std::nullopt,
-       deid::FilterGroups{"names", "locations"},
+       deid::FilterGroupSet{deid::FilterGroup::Names, deid::FilterGroup::Locations},
        {{U"overig", "o.txt"}}},
   };
   for (const Case& c : cases) {
@@ -81,13 +81,13 @@ TEST(ListsUsed, LabelsUniqueSortedAndOnlyWithPaths) {
             (Strings{"Extra lijst", "Locatielijst", "Patiëntenlijst"}));
 }
 
-TEST(FilterLabels, DisabledKeysInTableOrderUnknownKeysIgnored) {
-  const auto [active, disabled] =
-      app::detail::filter_labels(deid::FilterGroups{"urls", "names", "bogus"});
+TEST(FilterLabels, DisabledGroupsInTableOrder) {
+  const auto [active, disabled] = app::detail::filter_labels(
+      deid::FilterGroupSet{deid::FilterGroup::Urls, deid::FilterGroup::Names});
   EXPECT_EQ(disabled, (Strings{"Namen (persoon)", "URL\u2019s / websites"}));
   EXPECT_EQ(active.size(), 7u);
   EXPECT_EQ(active.front(), "Locaties (plaats, straat, postcode, huisnummer)");
-  EXPECT_EQ(app::detail::filter_labels(std::nullopt).first.size(), 9u);
+  EXPECT_EQ(app::detail::filter_labels({}).first.size(), 9u);
 }
 
 TEST(FileNames, StemAndTimestamp) {
@@ -112,7 +112,7 @@ TEST(Run, SuccessWithListsAndWhitelist) {
   app_test::write_file(h.dir / "lists/white.txt", "Utrecht\n");
   h.settings.extra_names_paths = {{U"patient", h.dir / "lists/pat.txt"}};
   h.settings.whitelist_path = h.dir / "lists/white.txt";
-  h.settings.disabled_groups = deid::FilterGroups{"ages"};
+  h.settings.disabled_groups = deid::FilterGroupSet{deid::FilterGroup::Ages};
   h.settings.log_dir = h.dir / "logs/nested";
   const auto size = std::filesystem::file_size(h.settings.input_file);
 
@@ -146,7 +146,7 @@ TEST(Run, SuccessWithListsAndWhitelist) {
                       "Extra lijsten gebruikt: Patiëntenlijst",
                       "Actieve filtergroepen:"};
   for (const auto& g : app::DEDUCE_FILTER_GROUPS)
-    if (g.key != "ages") expected.push_back("  - " + std::string(g.label));
+    if (g.group != deid::FilterGroup::Ages) expected.push_back("  - " + std::string(g.label));
   for (const char* line :
        {"Uitgeschakelde filtergroepen:", "  - Leeftijden", "Deduce-vervangingen: 3",
         "Extra-lijstvervangingen: 1", "Totaal vervangingen: 4",

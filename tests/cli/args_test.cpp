@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/enums.h"
+#include "app/filter_labels.h"
 
 namespace {
 
@@ -19,13 +19,15 @@ TEST(ParseArguments, FullCommandLineWithAliases) {
   EXPECT_EQ(o.input_file, std::filesystem::path("in.txt"));
   EXPECT_EQ(o.output_dir, std::filesystem::path("out"));
   EXPECT_EQ(o.log_dir, std::filesystem::path("logs"));
-  EXPECT_EQ(o.disabled_groups, (Strings{"dates", "ages", "urls"}));
+  using deid::FilterGroup;
+  const deid::FilterGroupSet off{FilterGroup::Dates, FilterGroup::Ages, FilterGroup::Urls};
+  EXPECT_EQ(o.disabled_groups, off);
 
   const app::Settings s = cli::to_settings(o);
   EXPECT_EQ(
       s.extra_names_paths,
       (engine::ListPaths{{U"patient", "p.txt"}, {U"medewerker", "m.txt"}, {U"locatie", "l.txt"}}));
-  EXPECT_EQ(s.disabled_groups, (deid::FilterGroups{"ages", "dates", "urls"}));
+  EXPECT_EQ(s.disabled_groups, off);
   EXPECT_EQ(s.whitelist_path, std::filesystem::path("w.txt"));
   EXPECT_FALSE(s.extra_names_path.has_value());
 
@@ -41,7 +43,7 @@ TEST(ParseArguments, OnlyGivenListsAndNoLogFolder) {
   const app::Settings s = cli::to_settings(r.options);
   EXPECT_EQ(s.extra_names_paths, (engine::ListPaths{{U"locatie", "l.txt"}}));
   EXPECT_FALSE(s.log_dir.has_value());
-  EXPECT_EQ(s.disabled_groups, deid::FilterGroups{});
+  EXPECT_EQ(s.disabled_groups, deid::FilterGroupSet{});
 }
 
 TEST(ParseArguments, Errors) {
@@ -73,9 +75,10 @@ TEST(ParseArguments, DoubleDashEndsOptions) {
 TEST(HelpText, ListsEveryGroupKeyWithItsLabel) {
   const std::string help = cli::help_text();
   for (const auto& g : app::DEDUCE_FILTER_GROUPS) {
-    const auto at = help.find("  " + std::string(g.key) + " ");
-    ASSERT_NE(at, std::string::npos) << g.key;
-    EXPECT_NE(help.find(std::string(g.label), at), std::string::npos) << g.key;
+    const std::string key(deid::filter_group_key(g.group));
+    const auto at = help.find("  " + key + " ");
+    ASSERT_NE(at, std::string::npos) << key;
+    EXPECT_NE(help.find(std::string(g.label), at), std::string::npos) << key;
   }
 }
 

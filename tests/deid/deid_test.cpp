@@ -153,10 +153,12 @@ TEST(Deidentifier, NumbersCodesPerTagInOrderOfFirstText) {
 
 TEST(Deidentifier, FilterGroupsSwitchDetectorsOff) {
   const auto t = u32("dhr. Jansen belt 06-12345678 op 12-03-2021");
-  const auto off = lib().deidentify(t, std::nullopt, deid::FilterGroups{"names", "dates"});
+  using deid::FilterGroup;
+  const auto off = lib().deidentify(t, std::nullopt,
+                                    deid::FilterGroupSet{FilterGroup::Names, FilterGroup::Dates});
   ASSERT_EQ(off.annotations.size(), 1u);
   EXPECT_EQ(off.annotations[0].tag, U"telefoonnummer");
-  const auto only = lib().deidentify(t, deid::FilterGroups{"dates"});
+  const auto only = lib().deidentify(t, deid::FilterGroupSet{FilterGroup::Dates});
   ASSERT_EQ(only.annotations.size(), 1u);
   EXPECT_EQ(only.annotations[0].tag, U"datum");
 }

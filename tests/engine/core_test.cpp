@@ -291,17 +291,23 @@ TEST(Anonymizer, AFailingChunkEndsTheStreamAndKeepsEarlierCounts) {
   EXPECT_EQ(stats.count(U"persoon"), 1u);
 }
 
-TEST(Anonymizer, PassesFilterGroupsThroughUnchanged) {
+TEST(Anonymizer, RunsTheLibraryOnTheEnabledGroupsMinusTheDisabledOnes) {
+  using deid::FilterGroup;
+  using deid::FilterGroupSet;
   const FakeLibrary lib = names_and_places();
   const Anonymizer none(lib, std::nullopt, std::nullopt);
   static_cast<void>(none.anonymize(U"x"));
-  EXPECT_FALSE(lib.seen_enabled.back());
-  EXPECT_FALSE(lib.seen_disabled.back());
+  EXPECT_EQ(lib.seen_active.back(), FilterGroupSet::all());
 
-  const Anonymizer some(lib, deid::FilterGroups{"names"}, deid::FilterGroups{"dates", "urls"});
+  const Anonymizer some(lib, FilterGroupSet{FilterGroup::Names, FilterGroup::Dates},
+                        FilterGroupSet{FilterGroup::Dates, FilterGroup::Urls});
   static_cast<void>(some.anonymize(U"x"));
-  EXPECT_EQ(lib.seen_enabled.back(), (deid::FilterGroups{"names"}));
-  EXPECT_EQ(lib.seen_disabled.back(), (deid::FilterGroups{"dates", "urls"}));
+  EXPECT_EQ(lib.seen_active.back(), FilterGroupSet{FilterGroup::Names});
+
+  const Anonymizer off(lib, std::nullopt, FilterGroupSet{FilterGroup::Dates, FilterGroup::Urls});
+  static_cast<void>(off.anonymize(U"x"));
+  EXPECT_EQ(lib.seen_active.back(),
+            (FilterGroupSet{FilterGroup::Dates, FilterGroup::Urls}.complement()));
 }
 
 TEST(Anonymizer, DisabledGroupsSwitchOwnDetectorsOff) {
@@ -309,13 +315,14 @@ TEST(Anonymizer, DisabledGroupsSwitchOwnDetectorsOff) {
   const std::u32string text = U"Op 9 mei naar 8011 MG.\n";
   struct Row {
     const char* name;
-    std::optional<deid::FilterGroups> disabled;
+    std::optional<deid::FilterGroupSet> disabled;
     const char* out;
   };
   const std::vector<Row> rows = {
       {"absent counts as empty", std::nullopt, "Op [DATUM-1] naar [LOCATIE-1].\n"},
-      {"dates off", deid::FilterGroups{"dates"}, "Op 9 mei naar [LOCATIE-1].\n"},
-      {"locations off", deid::FilterGroups{"locations"}, "Op [DATUM-1] naar 8011 MG.\n"},
+      {"dates off", deid::FilterGroupSet{deid::FilterGroup::Dates}, "Op 9 mei naar [LOCATIE-1].\n"},
+      {"locations off", deid::FilterGroupSet{deid::FilterGroup::Locations},
+       "Op [DATUM-1] naar 8011 MG.\n"},
   };
   for (const auto& row : rows) {
     const Anonymizer anon(lib, std::nullopt, row.disabled);

@@ -62,8 +62,8 @@ TEST(MgPostcodes, SpacedAndUnspacedAreDifferentPairsAndRepeatsKeepTheirCode) {
 TEST(MgPostcodes, SwitchedOffByLocations) {
   DeduceRedactor r;
   RunStats stats;
-  EXPECT_EQ(utf8(redact_mg_postcodes(U"9257 MG", r, stats, {"locations"})), "9257 MG");
-  EXPECT_EQ(utf8(redact_mg_postcodes(U"9257 MG", r, stats, {"dates"})), "[LOCATIE-1]");
+  EXPECT_EQ(utf8(redact_mg_postcodes(U"9257 MG", r, stats, deid::FilterGroupSet{deid::FilterGroup::Locations})), "9257 MG");
+  EXPECT_EQ(utf8(redact_mg_postcodes(U"9257 MG", r, stats, deid::FilterGroupSet{deid::FilterGroup::Dates})), "[LOCATIE-1]");
   EXPECT_FALSE(stats.contains(U"datum"));
 }
 
@@ -102,7 +102,7 @@ TEST(DatesWithoutYear, SameTextSameCodeOtherCaseNewCode) {
             "[DATUM-1] en [DATUM-2]");
   EXPECT_EQ(utf8(redact_dates_without_year(U"later 9 mei", r, stats, {})), "later [DATUM-1]");
   EXPECT_EQ(stats.count(U"datum"), 3u);
-  EXPECT_EQ(utf8(redact_dates_without_year(U"9 mei", r, stats, {"dates"})), "9 mei");
+  EXPECT_EQ(utf8(redact_dates_without_year(U"9 mei", r, stats, deid::FilterGroupSet{deid::FilterGroup::Dates})), "9 mei");
   EXPECT_EQ(stats.count(U"datum"), 3u);
 }
 
@@ -134,7 +134,7 @@ TEST(StreetSpans, EveryTokenPositionIsTried) {
 
 TEST(StreetSpans, EmptyWhenSwitchedOffOrAbsent) {
   const auto lib = street_library();
-  EXPECT_TRUE(street_spans(lib, U"naar de Dorpsstraat", {"locations"}).empty());
+  EXPECT_TRUE(street_spans(lib, U"naar de Dorpsstraat", deid::FilterGroupSet{deid::FilterGroup::Locations}).empty());
   EXPECT_TRUE(street_spans(lib, U"niets bekends hier", {}).empty());
   EXPECT_TRUE(street_spans(lib, U"", {}).empty());
 

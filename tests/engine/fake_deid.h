@@ -77,15 +77,15 @@ class FakeLibrary final : public deid::Library {
   explicit FakeLibrary(std::vector<FakeTerm> terms = {}) : terms_(std::move(terms)) {}
 
   // Every non-overlapping occurrence of each term (earlier terms win ties).
-  [[nodiscard]] deid::Document deidentify(
-      std::u32string_view text, const std::optional<deid::FilterGroups>& enabled,
-      const std::optional<deid::FilterGroups>& disabled) const override {
+  [[nodiscard]] std::vector<deid::Annotation> annotate(std::u32string_view text,
+                                                       deid::FilterGroupSet active) const override {
     ++calls;
     seen_texts.emplace_back(text);
-    seen_enabled.push_back(enabled);
-    seen_disabled.push_back(disabled);
+    seen_active.push_back(active);
     if (fail_on_call && calls == *fail_on_call) throw deid::CacheError("fake failure");
-    deid::Document doc;
+    struct {
+      std::vector<deid::Annotation> annotations;
+    } doc;
     std::vector<bool> taken(text.size(), false);
     for (const auto& term : terms_) {
       for (std::size_t pos = text.find(term.text); pos != std::u32string_view::npos;
@@ -103,7 +103,7 @@ class FakeLibrary final : public deid::Library {
     }
     // Deliberately not in text order: the pipeline must sort.
     std::reverse(doc.annotations.begin(), doc.annotations.end());
-    return doc;
+    return doc.annotations;
   }
 
   [[nodiscard]] const deid::LookupStruct* lookup_struct(std::string_view name) const override {
@@ -119,11 +119,10 @@ class FakeLibrary final : public deid::Library {
 
   std::unique_ptr<deid::LookupStruct> whitelist;
   std::unique_ptr<deid::LookupStruct> streets;
-  std::optional<int> fail_on_call;  // the n-th deidentify call throws
+  std::optional<int> fail_on_call;  // the n-th annotate call throws
   mutable int calls = 0;
   mutable std::vector<std::u32string> seen_texts;
-  mutable std::vector<std::optional<deid::FilterGroups>> seen_enabled;
-  mutable std::vector<std::optional<deid::FilterGroups>> seen_disabled;
+  mutable std::vector<deid::FilterGroupSet> seen_active;
 
  private:
   std::vector<FakeTerm> terms_;

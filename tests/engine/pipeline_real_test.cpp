@@ -1,5 +1,5 @@
-// The pipeline, the warm-up and the process-wide instance on the real
-// library and the cache the build makes (skipped when it is not built).
+// The pipeline on the real library and the cache the build makes (skipped
+// when it is not built).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,9 +7,7 @@
 #include <string>
 
 #include "deid/deidentifier.h"
-#include "engine/cache.h"
 #include "engine/core.h"
-#include "engine/deduce_adapter.h"
 #include "text/regex.h"
 #include "text/utf.h"
 
@@ -17,7 +15,6 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-std::string utf8(std::u32string_view s) { return text::u32_to_utf8(s); }
 
 const fs::path& built_cache() {
   static const fs::path p = fs::path(CL_BINARY_DIR) / "bin" / "bundled_assets" / "deduce_cache";
@@ -39,16 +36,6 @@ class RealLibrary : public ::testing::Test {
   static const deid::Library* lib_;
 };
 const deid::Library* RealLibrary::lib_ = nullptr;
-
-TEST_F(RealLibrary, WarmUpSampleHoldsEveryKindItIsMeantToExercise) {
-  const auto doc = lib_->deidentify(WARMUP_SAMPLE_TEXT, std::nullopt, deid::FilterGroups{});
-  std::set<std::u32string> tags;
-  for (const auto& a : doc.annotations) tags.insert(a.tag);
-  for (const auto* tag :
-       {U"datum", U"persoon", U"locatie", U"telefoonnummer", U"emailadres", U"bsn"}) {
-    EXPECT_TRUE(tags.contains(tag)) << utf8(tag);
-  }
-}
 
 TEST_F(RealLibrary, CodesCarryAcrossChunksAndOwnDetectorsContinueTheNumbering) {
   const Anonymizer anon(*lib_, std::nullopt, std::nullopt);
@@ -82,28 +69,6 @@ TEST_F(RealLibrary, ProtectionCharactersPassUnannotated) {
   for (const auto& a : lib_->deidentify(text).annotations) {
     for (char32_t c : a.text) EXPECT_FALSE(c >= 0xE000 && c <= 0xE0FF);
   }
-}
-
-TEST_F(RealLibrary, TheProcessWideInstanceIsSeededOnceAndWarmedUp) {
-  const char* old = std::getenv("LOCALAPPDATA");
-  const std::string saved = old ? old : "";
-  const fs::path local = fs::temp_directory_path() / "cl_real_localappdata";
-  fs::remove_all(local);
-  ::setenv("LOCALAPPDATA", local.c_str(), 1);
-
-  const deid::Library& first = get_deduce();
-  const deid::Library& second = get_deduce();
-  EXPECT_EQ(&first, &second);
-  EXPECT_TRUE(fs::exists(persistent_cache_dir() / SEED_MARKER_NAME));
-  warmup_deducefy();
-  warmup_deducefy();
-
-  if (old) {
-    ::setenv("LOCALAPPDATA", saved.c_str(), 1);
-  } else {
-    ::unsetenv("LOCALAPPDATA");
-  }
-  fs::remove_all(local);
 }
 
 }  // namespace

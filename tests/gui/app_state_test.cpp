@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/enums.h"
+#include "app/filter_labels.h"
 #include "gui/preferences.h"
 #include "gui/tooltip.h"
 #include "gui/widgets.h"
@@ -255,7 +255,7 @@ TEST_F(AppState, FiltersComeFromThePreferencesAndAToggleSavesThem) {
   // The labels, in the table's order, with a leading space.
   std::size_t i = 0;
   for (const auto& group : app::DEDUCE_FILTER_GROUPS) {
-    EXPECT_EQ(w->filter_checks.at(std::string(group.key))->text(),
+    EXPECT_EQ(w->filter_checks.at(std::string(deid::filter_group_key(group.group)))->text(),
               QStringLiteral(" ") + QString::fromUtf8(group.label.data(), group.label.size()));
     ++i;
   }

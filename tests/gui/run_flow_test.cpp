@@ -20,15 +20,15 @@ using gui_test::wait_until;
 // Annotates every "Jansen" as a person.
 class OneNameLibrary : public deid::Library {
  public:
-  deid::Document deidentify(std::u32string_view text, const std::optional<deid::FilterGroups>&,
-                            const std::optional<deid::FilterGroups>&) const override {
-    deid::Document doc;
+  std::vector<deid::Annotation> annotate(std::u32string_view text,
+                                         deid::FilterGroupSet) const override {
+    std::vector<deid::Annotation> annotations;
     const std::u32string_view word = U"Jansen";
     for (std::size_t pos = text.find(word); pos != std::u32string_view::npos;
          pos = text.find(word, pos + 1)) {
-      doc.annotations.push_back({U"persoon", std::u32string(word), pos, pos + word.size()});
+      annotations.push_back({U"persoon", std::u32string(word), pos, pos + word.size()});
     }
-    return doc;
+    return annotations;
   }
   const deid::LookupStruct* lookup_struct(std::string_view) const override { return nullptr; }
   const deid::Tokenizer* tokenizer(std::string_view) const override { return nullptr; }
@@ -43,13 +43,13 @@ class RunFlow : public GuiTest {
     seams.run = [library](const app::Settings& settings, const app::RunProgressCallback& progress,
                           const app::CancelFlag* cancel, const app::PhaseCallback& phase) {
       app::RunHooks hooks;
-      hooks.make_anonymizer = [library](const engine::ListPaths& lists,
-                                        const std::optional<deid::FilterGroups>& disabled,
-                                        const std::optional<std::filesystem::path>& whitelist) {
-        return std::make_unique<engine::Anonymizer>(*library, std::nullopt, disabled, std::nullopt,
+      hooks.make_anonymizer = [](const deid::Library& deduce, const engine::ListPaths& lists,
+                                 deid::FilterGroupSet disabled,
+                                 const std::optional<std::filesystem::path>& whitelist) {
+        return std::make_unique<engine::Anonymizer>(deduce, std::nullopt, disabled, std::nullopt,
                                                     lists, whitelist);
       };
-      app::MainController controller(settings, hooks);
+      app::MainController controller(settings, *library, hooks);
       return controller.run(progress, cancel, phase);
     };
     seams.diagnostic = [this](const std::string& line) { diagnostics.push_back(line); };

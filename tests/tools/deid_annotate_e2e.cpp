@@ -85,6 +85,11 @@ TEST(DeidAnnotate, BadLinesAreNamedAndTheRestGoesOn) {
 
 TEST(DeidAnnotate, BadOptionsAndCachesStopWithStatusTwo) {
   EXPECT_EQ(annotate({"--bogus"}, NOTE).status, 2);
+  const Outcome unknown_group = annotate({"--disable", "names,name"}, NOTE);
+  EXPECT_EQ(unknown_group.status, 2);
+  EXPECT_NE(unknown_group.err.find("\"name\". Kies uit: names, locations,"), std::string::npos)
+      << unknown_group.err;
+  EXPECT_TRUE(unknown_group.out.empty());
   const TempDir empty;
   const Outcome o = annotate({"--cache", empty.path().string()}, NOTE);
   EXPECT_EQ(o.status, 2);

@@ -4,7 +4,8 @@
 // per line, and writes one line {"id": <same>, "annotations": [{"start": s,
 // "end": e, "tag": "...", "text": "..."}]} per input line, offsets in code
 // points. Options:
-//   --disable GROUP[,GROUP...]  switch filter groups off
+//   --disable GROUP[,GROUP...]  switch filter groups off (an unknown key is an
+//                               error that lists the valid ones)
 //   --cache DIR                 the cache folder (default: the bundled cache
 //                               beside this executable)
 // A bad input line gives an error on standard error naming its line number
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -34,7 +34,7 @@ std::filesystem::path executable_dir(const char* argv0) {
 
 int main(int argc, char** argv) {
   std::filesystem::path cache = executable_dir(argv[0]) / "bundled_assets" / "deduce_cache";
-  deid::FilterGroups disabled;
+  deid::FilterGroupSet disabled;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if ((arg == "--disable" || arg == "--cache") && i + 1 < argc) {
@@ -42,10 +42,11 @@ int main(int argc, char** argv) {
       if (arg == "--cache") {
         cache = value;
       } else {
-        std::stringstream parts(value);
-        std::string g;
-        while (std::getline(parts, g, ',')) {
-          if (!g.empty()) disabled.insert(g);
+        try {
+          deid::parse_filter_groups(value, disabled);
+        } catch (const deid::UnknownFilterGroup& e) {
+          std::fprintf(stderr, "deid-annotate: %s\n", e.what());
+          return 2;
         }
       }
     } else {
@@ -74,11 +75,12 @@ int main(int argc, char** argv) {
       }
       const std::string& utf8 = in["text"].get_ref<const std::string&>();
       if (!text::is_valid_utf8(utf8)) throw std::runtime_error("text is not valid UTF-8");
-      const deid::Document doc = lib->deidentify(text::utf8_to_u32(utf8), std::nullopt, disabled);
+      const std::vector<deid::Annotation> annotations =
+          lib->annotate(text::utf8_to_u32(utf8), disabled.complement());
       nlohmann::json out;
       out["id"] = in.contains("id") ? in["id"] : nlohmann::json();
       out["annotations"] = nlohmann::json::array();
-      for (const auto& a : doc.annotations) {
+      for (const auto& a : annotations) {
         out["annotations"].push_back({{"start", a.start_char},
                                       {"end", a.end_char},
                                       {"tag", text::u32_to_utf8(a.tag)},

@@ -1,4 +1,4 @@
-#include "engine/cache.h"
+#include "app/cache.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -6,10 +6,10 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/resources.h"
+#include "app/resources.h"
 #include "text/errors.h"
 
-namespace engine {
+namespace app {
 namespace fs = std::filesystem;
 namespace {
 
@@ -139,4 +139,4 @@ fs::path ensure_cache_seeded(const fs::path& bundled, const fs::path& persistent
   return persistent_dir;
 }
 
-}  // namespace engine
+}  // namespace app

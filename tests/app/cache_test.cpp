@@ -1,6 +1,6 @@
 // Seeding of the per-user lookup cache, the per-user folder, the resource
 // folder, and the process-wide library slot with its warm-up.
-#include "engine/cache.h"
+#include "app/cache.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,15 @@
 
 #include <unistd.h>
 
-#include "engine/deduce_adapter.h"
+#include "app/library_instance.h"
+#include "app/resources.h"
 #include "engine/fake_deid.h"
-#include "engine/resources.h"
 #include "text/errors.h"
 
-namespace engine {
+namespace app {
 namespace {
+
+using engine::testing::FakeLibrary;
 
 namespace fs = std::filesystem;
 
@@ -183,59 +185,19 @@ TEST(ResourceFolder, ExecutableFolderOnlyWithBundledAssetsBesideIt) {
   EXPECT_TRUE(fs::exists(*executable_path()));
 }
 
-// ---- the library slot ----------------------------------------------------------
+// ---- the warm-up ---------------------------------------------------------------
 
-TEST(DeduceSlot, GivesTheSameInstanceAndRetriesAfterAFailedFirstCall) {
-  int attempts = 0;
-  DeduceSlot slot([&]() -> std::unique_ptr<deid::Library> {
-    if (++attempts == 1) throw deid::CacheError("cache missing");
-    return std::make_unique<testing::FakeLibrary>();
-  });
-  EXPECT_THROW(slot.get(), deid::CacheError);
-  EXPECT_FALSE(slot.has_instance());
-  const deid::Library& first = slot.get();
-  const deid::Library& second = slot.get();
-  EXPECT_EQ(&first, &second);
-  EXPECT_EQ(attempts, 2);
+TEST(WarmUp, RunsTheSampleOnceWithEveryGroupOnAndPassesAFailureOn) {
+  FakeLibrary lib;
+  lib.fail_on_call = 1;
+  EXPECT_THROW(warm_up(lib), deid::CacheError);
+  warm_up(lib);
+  EXPECT_EQ(lib.calls, 2);
+  EXPECT_EQ(lib.seen_active.back(), deid::FilterGroupSet::all());
+  EXPECT_EQ(lib.seen_texts.back(), WARMUP_SAMPLE_TEXT);
 }
 
-TEST_F(Seeding, AFailedFirstGetSeedsAgainOnTheNextCall) {
-  int attempts = 0;
-  DeduceSlot slot([&]() -> std::unique_ptr<deid::Library> {
-    const fs::path cache = ensure_cache_seeded(bundled_, user_);
-    if (++attempts == 1) {
-      fs::remove(cache / ".seeded");  // as if seeding had been interrupted
-      write_file(cache / "leftover.bin", "x");
-      throw deid::CacheError("interrupted");
-    }
-    return std::make_unique<testing::FakeLibrary>();
-  });
-  EXPECT_THROW(slot.get(), deid::CacheError);
-  slot.get();
-  EXPECT_EQ(tree(user_), shipped_and_marker());
-}
-
-TEST(DeduceSlot, WarmUpRunsOnceWithEveryGroupOnAndAFailureIsNotRecorded) {
-  testing::FakeLibrary* lib = nullptr;
-  DeduceSlot slot([&]() -> std::unique_ptr<deid::Library> {
-    auto made = std::make_unique<testing::FakeLibrary>();
-    made->fail_on_call = 1;
-    lib = made.get();
-    return made;
-  });
-  EXPECT_THROW(slot.warmup(), deid::CacheError);
-  EXPECT_FALSE(slot.warmed_up());
-  slot.warmup();
-  EXPECT_TRUE(slot.warmed_up());
-  slot.warmup();
-  ASSERT_NE(lib, nullptr);
-  EXPECT_EQ(lib->calls, 2);
-  EXPECT_FALSE(lib->seen_enabled.back());
-  EXPECT_EQ(lib->seen_disabled.back(), deid::FilterGroups{});
-  EXPECT_EQ(lib->seen_texts.back(), WARMUP_SAMPLE_TEXT);
-}
-
-TEST(DeduceSlot, WarmUpSampleHasABsnThatPassesTheElevenTest) {
+TEST(WarmUp, SampleHasABsnThatPassesTheElevenTest) {
   const std::u32string sample = WARMUP_SAMPLE_TEXT;
   const auto at = sample.find(U"BSN ");
   ASSERT_NE(at, std::u32string::npos);
@@ -252,4 +214,4 @@ TEST(DeduceSlot, WarmUpSampleHasABsnThatPassesTheElevenTest) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace app

@@ -15,7 +15,7 @@
 
 #include <filesystem>
 
-namespace engine {
+namespace app {
 
 // Name of the marker file and the text it holds (platform line ending).
 inline constexpr const char* SEED_MARKER_NAME = ".seeded";
@@ -45,4 +45,4 @@ std::filesystem::path ensure_cache_seeded();
 std::filesystem::path ensure_cache_seeded(const std::filesystem::path& bundled,
                                           const std::filesystem::path& persistent);
 
-}  // namespace engine
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "engine/resources.h"
+#include "app/resources.h"
 
 #include <system_error>
 
@@ -12,7 +12,7 @@
 #error "CL_PROJECT_SOURCE_DIR must name the source root"
 #endif
 
-namespace engine {
+namespace app {
 
 std::optional<std::filesystem::path> executable_path() {
 #ifdef _WIN32
@@ -44,4 +44,4 @@ std::filesystem::path resource_dir() {
   return resource_dir_for(exe ? std::optional(exe->parent_path()) : std::nullopt);
 }
 
-}  // namespace engine
+}  // namespace app

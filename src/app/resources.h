@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace engine {
+namespace app {
 
 // The path of the running executable, or nothing when it cannot be found.
 std::optional<std::filesystem::path> executable_path();
@@ -21,4 +21,4 @@ std::filesystem::path resource_dir();
 // The resource folder for a given executable folder (tests).
 std::filesystem::path resource_dir_for(const std::optional<std::filesystem::path>& exe_dir);
 
-}  // namespace engine
+}  // namespace app
