@@ -271,7 +271,9 @@ Anonymizer::Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGr
       disabled_groups_(disabled_.value_or(deid::FilterGroupSet{})),
       library_groups_(deid::Library::active_groups(enabled_, disabled_)),
       deduce_(&deduce) {
-  extra_names_patterns_ = build_extra_patterns(extra_names_path, extra_names_paths);
+  const ExtraListLines lists =
+      read_extra_lists(normalize_extra_lists(extra_names_path, extra_names_paths));
+  extra_names_patterns_ = build_extra_name_patterns(lists);
   const CommonWordTest is_common_word = detail::deduce_common_word_check(*deduce_);
   for (auto& [type, pattern] : extra_names_patterns_) {
     if (type != U"persoon") continue;
@@ -284,7 +286,7 @@ Anonymizer::Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGr
   // entries that are common words anyway.
   std::set<std::u32string> listed;
   const auto& common_words = common_words_set();
-  for (auto& key : extra_list_terms(normalize_extra_lists(extra_names_path, extra_names_paths))) {
+  for (auto& key : extra_list_terms(lists)) {
     const bool several_words = key.find(U' ') != std::u32string::npos;
     if (several_words || (!common_words.contains(key) && !is_common_word(key))) {
       listed.insert(key);

@@ -35,24 +35,38 @@ ExtraListsConfig normalize_extra_lists(const std::optional<std::filesystem::path
   return config;
 }
 
-ExtraPatterns build_extra_name_patterns(const ExtraListsConfig& config) {
+ExtraListLines read_extra_lists(const ExtraListsConfig& config) {
+  ExtraListLines lists;
+  for (const auto& path : config.person_paths) lists.persons.push_back(read_lines_smart(path));
+  if (config.location_path) lists.locations = read_lines_smart(config.location_path);
+  return lists;
+}
+
+ExtraPatterns build_extra_name_patterns(const ExtraListLines& lists) {
   ExtraPatterns patterns;
   std::shared_ptr<NameAliasPattern> persons;
-  if (config.person_paths.size() == 1) {
-    persons = build_name_alias_pattern(config.person_paths.front(), INCLUDE_FIRST, INCLUDE_LAST,
-                                       INCLUDE_FULL, UNIQUE_ONLY, MIN_ALIAS_LEN);
-  } else if (config.person_paths.size() > 1) {
+  if (lists.persons.size() == 1) {
+    if (!lists.persons.front().empty()) {
+      persons =
+          build_name_alias_pattern_from_names(lists.persons.front(), INCLUDE_FIRST, INCLUDE_LAST,
+                                              INCLUDE_FULL, UNIQUE_ONLY, MIN_ALIAS_LEN);
+    }
+  } else if (lists.persons.size() > 1) {
     persons =
-        build_name_alias_pattern_from_names(merge_name_lists(config.person_paths), INCLUDE_FIRST,
+        build_name_alias_pattern_from_names(merge_name_line_lists(lists.persons), INCLUDE_FIRST,
                                             INCLUDE_LAST, INCLUDE_FULL, UNIQUE_ONLY, MIN_ALIAS_LEN);
   }
   if (persons) patterns.emplace_back(U"persoon", std::move(persons));
-  if (config.location_path) {
-    if (auto locations = build_namen_pattern(*config.location_path)) {
+  if (lists.locations) {
+    if (auto locations = build_namen_pattern_from_lines(*lists.locations)) {
       patterns.emplace_back(U"locatie", std::move(locations));
     }
   }
   return patterns;
+}
+
+ExtraPatterns build_extra_name_patterns(const ExtraListsConfig& config) {
+  return build_extra_name_patterns(read_extra_lists(config));
 }
 
 ExtraPatterns build_extra_patterns(const std::optional<std::filesystem::path>& extra_names_path,
@@ -60,20 +74,24 @@ ExtraPatterns build_extra_patterns(const std::optional<std::filesystem::path>& e
   return build_extra_name_patterns(normalize_extra_lists(extra_names_path, extra_names_paths));
 }
 
-std::set<std::u32string> extra_list_terms(const ExtraListsConfig& config) {
+std::set<std::u32string> extra_list_terms(const ExtraListLines& lists) {
   std::set<std::u32string> terms;
-  for (const auto& path : config.person_paths) {
-    for (const auto& line : read_lines_smart(path)) {
+  for (const auto& lines : lists.persons) {
+    for (const auto& line : lines) {
       const NameParts parts = split_dutch_full_name(line);
       for (const std::u32string* part : {&parts.full, &parts.first, &parts.last}) {
         if (!part->empty()) terms.insert(term_key(*part));
       }
     }
   }
-  if (config.location_path) {
-    for (const auto& line : read_lines_smart(config.location_path)) terms.insert(term_key(line));
+  if (lists.locations) {
+    for (const auto& line : *lists.locations) terms.insert(term_key(line));
   }
   return terms;
+}
+
+std::set<std::u32string> extra_list_terms(const ExtraListsConfig& config) {
+  return extra_list_terms(read_extra_lists(config));
 }
 
 }  // namespace engine

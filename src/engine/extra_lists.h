@@ -47,11 +47,21 @@ using ProtectionMap = std::vector<std::pair<std::u32string, std::u32string>>;
 
 ExtraListsConfig normalize_extra_lists(const std::optional<std::filesystem::path>& extra_names_path,
                                        const ListPaths& extra_names_paths);
+// The cleaned lines of every list of a configuration; each file is read
+// once, and both the patterns and the term keys are built from these.
+struct ExtraListLines {
+  std::vector<std::vector<std::u32string>> persons;  // one per person path
+  std::optional<std::vector<std::u32string>> locations;
+};
+ExtraListLines read_extra_lists(const ExtraListsConfig& config);
+
 ExtraPatterns build_extra_name_patterns(const ExtraListsConfig& config);
+ExtraPatterns build_extra_name_patterns(const ExtraListLines& lists);
 ExtraPatterns build_extra_patterns(const std::optional<std::filesystem::path>& extra_names_path,
                                    const ListPaths& extra_names_paths);
 // Term keys of every entry of every list of the configuration.
 std::set<std::u32string> extra_list_terms(const ExtraListsConfig& config);
+std::set<std::u32string> extra_list_terms(const ExtraListLines& lists);
 
 // The whitelist pattern, or nullptr when there is no usable term. Terms whose
 // key is in `exclude` are left out.

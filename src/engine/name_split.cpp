@@ -100,14 +100,18 @@ std::u32string maybe_swap_comma_name(std::u32string_view s) {
   return out;
 }
 
-std::vector<std::u32string> read_names_file_canonical(
-    const std::optional<std::filesystem::path>& path) {
+std::vector<std::u32string> canonical_names(const std::vector<std::u32string>& lines) {
   std::vector<std::u32string> names;
-  for (const std::u32string& line : read_lines_smart(path)) {
+  for (const std::u32string& line : lines) {
     NameParts parts = split_dutch_full_name(line);
     if (!parts.full.empty()) names.push_back(std::move(parts.full));
   }
   return names;
+}
+
+std::vector<std::u32string> read_names_file_canonical(
+    const std::optional<std::filesystem::path>& path) {
+  return canonical_names(read_lines_smart(path));
 }
 
 }  // namespace detail
@@ -142,11 +146,18 @@ NameParts split_dutch_full_name(std::u32string_view raw) {
 }
 
 std::vector<std::u32string> merge_name_lists(const std::vector<std::filesystem::path>& paths) {
+  std::vector<std::vector<std::u32string>> lists;
+  for (const std::filesystem::path& p : paths)
+    if (!p.empty()) lists.push_back(read_lines_smart(p));
+  return merge_name_line_lists(lists);
+}
+
+std::vector<std::u32string> merge_name_line_lists(
+    const std::vector<std::vector<std::u32string>>& lists) {
   std::vector<std::u32string> merged;
   std::set<std::u32string> seen;
-  for (const std::filesystem::path& p : paths) {
-    if (p.empty()) continue;
-    for (std::u32string& name : detail::read_names_file_canonical(p)) {
+  for (const auto& lines : lists) {
+    for (std::u32string& name : detail::canonical_names(lines)) {
       if (seen.insert(term_key(name)).second) merged.push_back(std::move(name));
     }
   }

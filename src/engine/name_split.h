@@ -45,6 +45,9 @@ NameParts split_dutch_full_name(std::u32string_view raw);
 // The canonical names of all person lists in order, the first written form
 // of each term key winning. Empty paths are skipped; missing files are empty.
 std::vector<std::u32string> merge_name_lists(const std::vector<std::filesystem::path>& paths);
+// The same over lists already read (one vector of cleaned lines per file).
+std::vector<std::u32string> merge_name_line_lists(
+    const std::vector<std::vector<std::u32string>>& lists);
 
 namespace detail {
 // "’" -> "'", whitespace runs -> one space, trimmed, hyphens and dashes with
@@ -53,6 +56,8 @@ std::u32string normalize_spaces(std::u32string_view s);
 // «Brakel, Lotte» -> «Lotte Brakel»; unchanged when a side is empty.
 std::u32string maybe_swap_comma_name(std::u32string_view s);
 // The non-empty canonical names of one list file, in file order.
+// The full-name form of each line that has one (split_dutch_full_name).
+std::vector<std::u32string> canonical_names(const std::vector<std::u32string>& lines);
 std::vector<std::u32string> read_names_file_canonical(
     const std::optional<std::filesystem::path>& path);
 }  // namespace detail
