@@ -6,6 +6,7 @@
 // locale does).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,18 @@ inline constexpr std::string_view PHASE_PROCESSING = "Tekst inlezen en anonimise
 inline constexpr std::string_view PHASE_SAVING = "Uitvoer en logbestand opslaan";
 // The phase shown before the run reports its first one.
 inline constexpr std::string_view PHASE_PREPARING = "Verwerking voorbereiden";
+
+// Status texts both front ends show at the same moments.
+inline constexpr std::string_view STATUS_INITIALISING = "Initialiseren (Deduce)...";
+inline constexpr std::string_view STATUS_DONE = "Gereed | verwerking en uitvoer opslaan voltooid";
+inline constexpr std::string_view STATUS_CANCELLED_NO_OUTPUT =
+    "Geannuleerd | er is geen gedeeltelijke uitvoer opgeslagen.";
+
+// How many code points of an error's first line a front end shows: after a
+// failed warm-up, after a failed run, and for a file that cannot be opened.
+inline constexpr std::size_t WARMUP_ERROR_LIMIT = 220;
+inline constexpr std::size_t RUN_ERROR_LIMIT = 240;
+inline constexpr std::size_t FILE_ERROR_LIMIT = 180;
 
 // At least 1048576 bytes: MiB with one decimal and " MB"; otherwise KiB
 // with no decimals and " KB" (512 gives "0 KB", 1536 gives "2 KB").

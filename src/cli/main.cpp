@@ -63,18 +63,19 @@ struct Progress {
 };
 
 int run_once(const app::Settings& settings, app::CancelFlag& cancel, cli::StatusLine& line) {
-  line.show("Initialiseren (Deduce)...");
+  line.show(app::STATUS_INITIALISING);
   std::unique_ptr<const deid::Library> deduce;
   try {
     deduce = app::warmup_deducefy();
   } catch (...) {
     line.finish();
-    std::cerr << "Initialisatie mislukt: " << first_line_of(std::current_exception(), 220) << "\n";
+    std::cerr << "Initialisatie mislukt: "
+              << first_line_of(std::current_exception(), app::WARMUP_ERROR_LIMIT) << "\n";
     return EXIT_FAILED;
   }
   if (cancel.is_set()) {  // Ctrl-C during the warm-up: nothing has been created yet
     line.finish();
-    std::cerr << "Geannuleerd | er is geen gedeeltelijke uitvoer opgeslagen.\n";
+    std::cerr << app::STATUS_CANCELLED_NO_OUTPUT << "\n";
     return cli::EXIT_CANCELLED;
   }
   std::error_code ec;
@@ -86,18 +87,19 @@ int run_once(const app::Settings& settings, app::CancelFlag& cancel, cli::Status
     const app::RunResult result =
         controller.run([&](std::uint64_t p, std::uint64_t t) { progress.on_progress(p, t); },
                        &cancel, [&](std::string_view phase) { progress.on_phase(phase); });
-    line.show("Gereed | verwerking en uitvoer opslaan voltooid");
+    line.show(app::STATUS_DONE);
     line.finish();
     std::cout << "Uitvoer: " << app::path_utf8(result.output_path) << "\n"
               << "Log: " << app::path_utf8(result.log_path) << "\n";
     return EXIT_OK;
   } catch (const app::ProcessingCancelled&) {
     line.finish();
-    std::cerr << "Geannuleerd | er is geen gedeeltelijke uitvoer opgeslagen.\n";
+    std::cerr << app::STATUS_CANCELLED_NO_OUTPUT << "\n";
     return cli::EXIT_CANCELLED;
   } catch (...) {
     line.finish();
-    std::cerr << "Anonimiseren mislukt: " << first_line_of(std::current_exception(), 240) << "\n";
+    std::cerr << "Anonimiseren mislukt: "
+              << first_line_of(std::current_exception(), app::RUN_ERROR_LIMIT) << "\n";
     return EXIT_FAILED;
   }
 }
