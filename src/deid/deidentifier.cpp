@@ -36,7 +36,7 @@ constexpr std::array<Group, 9> GROUPS = {{
 
 struct Deidentifier::Impl {
   LookupTable table;
-  WhitelistLookup whitelist{table};
+  CommonWordLookup common_words{table};
   StreetTableLookup street{table};
   DefaultTokenizer tokenizer;
   explicit Impl(LookupTable t) : table(std::move(t)) {}
@@ -62,7 +62,7 @@ std::vector<Annotation> Deidentifier::annotate(std::u32string_view text,
 }
 
 const LookupStruct* Deidentifier::lookup_struct(std::string_view name) const {
-  if (name == "whitelist") return &impl_->whitelist;
+  if (name == COMMON_WORDS_LOOKUP) return &impl_->common_words;
   if (name == "street") return &impl_->street;
   return nullptr;
 }

@@ -45,8 +45,8 @@ inline constexpr Flags SEQUENCE = 1U << 25;
 // Every flag above.
 inline constexpr Flags ALL = (1U << 26) - 1;
 
-// Bits that make a one-word key a common-word ("whitelist") hit.
-inline constexpr Flags WHITELIST = COMMON | STOPWORD | MEDICAL;
+// Bits that make a one-word key a hit of the common-word lookup.
+inline constexpr Flags COMMON_WORD_HIT = COMMON | STOPWORD | MEDICAL;
 }  // namespace flag
 
 }  // namespace deid

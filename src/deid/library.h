@@ -45,7 +45,12 @@ class LookupStruct {
   virtual ~LookupStruct() = default;
 };
 
-// Entry "whitelist": is one word a common word, stop word or medical term?
+// The name of the common-word lookup. It is called "whitelist" for its
+// callers; it has nothing to do with the user's whitelist file.
+inline constexpr std::string_view COMMON_WORDS_LOOKUP = "whitelist";
+
+// Entry COMMON_WORDS_LOOKUP: is one word a common word, stop word or medical
+// term?
 class WordLookup : public LookupStruct {
  public:
   [[nodiscard]] virtual bool contains(std::u32string_view word) const = 0;
@@ -91,7 +96,7 @@ class Library {
   [[nodiscard]] static FilterGroupSet active_groups(const std::optional<FilterGroupSet>& enabled,
                                                     const std::optional<FilterGroupSet>& disabled);
 
-  // Named lookup structures ("whitelist", "street", ...); nullptr when absent.
+  // Named lookup structures (COMMON_WORDS_LOOKUP, "street"); nullptr when absent.
   [[nodiscard]] virtual const LookupStruct* lookup_struct(std::string_view name) const = 0;
   // Named tokenizers ("default"); nullptr when absent.
   [[nodiscard]] virtual const Tokenizer* tokenizer(std::string_view name) const = 0;

@@ -5,10 +5,10 @@
 
 namespace deid {
 
-bool WhitelistLookup::contains(std::u32string_view word) const {
+bool CommonWordLookup::contains(std::u32string_view word) const {
   const std::vector<Tok> toks = scan_tokens(word);
   if (toks.size() != 1) return false;
-  return (table_.find(toks[0].hash) & flag::WHITELIST) != 0;
+  return (table_.find(toks[0].hash) & flag::COMMON_WORD_HIT) != 0;
 }
 
 std::size_t StreetTableLookup::longest_matching_prefix(

@@ -1,7 +1,7 @@
 // The named lookup structures the library offers to its callers, both views
 // over the loaded LookupTable (which they do not own; it outlives them).
 //
-// WhitelistLookup ("whitelist"): is one word an ordinary word, stop word or
+// CommonWordLookup ("whitelist"): is one word an ordinary word, stop word or
 // medical term? StreetLookup ("street"): the number of words of the longest
 // listed street that a word sequence begins with. Immutable; any thread.
 #pragma once
@@ -11,9 +11,9 @@
 
 namespace deid {
 
-class WhitelistLookup final : public WordLookup {
+class CommonWordLookup final : public WordLookup {
  public:
-  explicit WhitelistLookup(const LookupTable& table) : table_(table) {}
+  explicit CommonWordLookup(const LookupTable& table) : table_(table) {}
   [[nodiscard]] bool contains(std::u32string_view word) const override;
 
  private:

@@ -252,7 +252,8 @@ const TermMatcher& pseudonym_pattern() {
 }
 
 CommonWordTest deduce_common_word_check(const deid::Library& deduce) {
-  const auto* words = dynamic_cast<const deid::WordLookup*>(deduce.lookup_struct("whitelist"));
+  const auto* words =
+      dynamic_cast<const deid::WordLookup*>(deduce.lookup_struct(deid::COMMON_WORDS_LOOKUP));
   if (words == nullptr) return [](std::u32string_view) { return false; };
   return [words](std::u32string_view word) { return words->contains(word); };
 }

@@ -178,7 +178,7 @@ class Anonymizer {
 // Internals, exposed for tests.
 namespace detail {
 
-// A test of one word against the library's "whitelist" lookup; a test that
+// A test of one word against the library's common-word lookup; a test that
 // answers no for every word when the library has no such lookup.
 CommonWordTest deduce_common_word_check(const deid::Library& deduce);
 
