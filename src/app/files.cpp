@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "text/errors.h"
 
@@ -57,20 +58,36 @@ bool create_exclusive_file(const std::filesystem::path& path) noexcept {
   return true;
 }
 
-std::filesystem::path create_temp_file(const std::filesystem::path& dir, std::string_view prefix) {
+TempFile::TempFile(std::filesystem::path p, int fd) : path(p), writer(std::move(p), fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) {
+    device_ = static_cast<std::uint64_t>(st.st_dev);
+    inode_ = static_cast<std::uint64_t>(st.st_ino);
+  }
+}
+
+TempFile TempFile::create(const std::filesystem::path& dir, std::string_view prefix) {
   // A clash of 64 random bits is all but impossible; a few tries cover it.
   int last_error = 0;
   for (int attempt = 0; attempt < 8; ++attempt) {
     std::filesystem::path candidate = dir / ("." + std::string(prefix) + random_token() + ".tmp");
     const int fd = CL_OPEN(candidate.c_str(), open_flags(O_WRONLY | O_CREAT | O_EXCL), OWNER_ONLY);
-    if (fd >= 0) {
-      ::close(fd);
-      return candidate;
-    }
+    if (fd >= 0) return TempFile(std::move(candidate), fd);
     last_error = errno;
     if (last_error != EEXIST) break;
   }
   fail("Tijdelijk bestand kan niet worden aangemaakt in map", dir, last_error);
+}
+
+void TempFile::check_in_place() const {
+#ifndef _WIN32
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) fail("Tijdelijk bestand is verdwenen", path, errno);
+  if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_dev) != device_ ||
+      static_cast<std::uint64_t>(st.st_ino) != inode_) {
+    fail("Tijdelijk bestand is tijdens het anonimiseren vervangen", path, EEXIST);
+  }
+#endif
 }
 
 FileWriter::FileWriter(const std::filesystem::path& path) : path_(path) {
@@ -80,6 +97,18 @@ FileWriter::FileWriter(const std::filesystem::path& path) : path_(path) {
 
 FileWriter::~FileWriter() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+FileWriter::FileWriter(FileWriter&& other) noexcept
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)) {}
+
+FileWriter& FileWriter::operator=(FileWriter&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    path_ = std::move(other.path_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
 }
 
 void FileWriter::write(std::string_view bytes) {
@@ -108,12 +137,6 @@ void FileWriter::close() {
   }
 #endif
   if (::close(fd) != 0) fail("Bestand kan niet worden gesloten", path_, errno);
-}
-
-void write_whole_file(const std::filesystem::path& path, std::string_view contents) {
-  FileWriter writer(path);
-  writer.write(contents);
-  writer.close();
 }
 
 void rename_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -7,35 +7,36 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace app {
 
 // A random part for file names: 16 lower-case hexadecimal digits.
 std::string random_token();
 
-// Creates a new empty file "<dir>/.<prefix><random>.tmp" exclusively (never
-// an existing one), readable and writable by its owner only, closes it and
-// returns its path. Throws FileSystemError when it cannot be created.
-std::filesystem::path create_temp_file(const std::filesystem::path& dir, std::string_view prefix);
-
 // Creates the file `path` exclusively with owner-only permissions and closes
 // it. Returns false (and creates nothing) when it cannot; never throws.
 bool create_exclusive_file(const std::filesystem::path& path) noexcept;
 
-// Writes bytes to an existing file, replacing its content. Not buffered:
-// each write() goes to the system at once. Not copyable.
+// Writes bytes to a file, replacing its content. Not buffered: each write()
+// goes to the system at once. Movable, not copyable.
 class FileWriter {
  public:
   // Opens `path` for writing and truncates it; throws FileSystemError. The
-  // file must exist: a temporary file removed behind our back is an error,
-  // not silently created again.
+  // file must exist: a file removed behind our back is an error, not
+  // silently created again.
   explicit FileWriter(const std::filesystem::path& path);
   ~FileWriter();
+  FileWriter(FileWriter&& other) noexcept;
+  FileWriter& operator=(FileWriter&& other) noexcept;
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
+
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
   // Writes all of `bytes`; throws FileSystemError.
   void write(std::string_view bytes);
@@ -43,12 +44,34 @@ class FileWriter {
   void close();
 
  private:
+  friend struct TempFile;
+  FileWriter(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
   std::filesystem::path path_;
   int fd_ = -1;
 };
 
-// Writes `contents` as the whole content of the existing file `path`.
-void write_whole_file(const std::filesystem::path& path, std::string_view contents);
+// A new temporary file, open for writing through the descriptor that created
+// it: nothing is ever written by reopening its path, so a link planted at
+// that path in the meantime is never followed.
+struct TempFile {
+  // Creates "<dir>/.<prefix><random>.tmp" exclusively (never an existing
+  // file, never through a link), readable and writable by its owner only.
+  // Throws FileSystemError when it cannot be created.
+  static TempFile create(const std::filesystem::path& dir, std::string_view prefix);
+
+  // Throws FileSystemError unless `path` still names the file that was
+  // created (not removed, not replaced by another file or a link). Call it
+  // before the rename that publishes the file.
+  void check_in_place() const;
+
+  std::filesystem::path path;
+  FileWriter writer;
+
+ private:
+  TempFile(std::filesystem::path p, int fd);
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
+};
 
 // Renames `from` to `to`, replacing `to`; throws FileSystemError.
 void rename_replacing(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -73,6 +73,8 @@ LocalDateTime to_local(std::chrono::system_clock::time_point t) {
           static_cast<int>(micros.count())};
 }
 
+void write_all(FileWriter& writer, std::string_view contents) { writer.write(contents); }
+
 namespace detail {
 
 std::string format_log_duration(double seconds) {
@@ -170,12 +172,14 @@ std::string format_run_log(const RunLogValues& v) {
 void write_log_atomically(const std::filesystem::path& log_path,
                           const std::filesystem::path& log_dir, std::string_view stem,
                           std::string_view contents, const ContentWriter& write) {
-  const std::filesystem::path temp = create_temp_file(log_dir, std::string(stem) + "_log_");
+  TempFile temp = TempFile::create(log_dir, std::string(stem) + "_log_");
   try {
-    write(temp, contents);
-    rename_replacing(temp, log_path);
+    write(temp.writer, contents);
+    temp.writer.close();
+    temp.check_in_place();
+    rename_replacing(temp.path, log_path);
   } catch (...) {
-    remove_quietly(temp);
+    remove_quietly(temp.path);
     throw;
   }
 }

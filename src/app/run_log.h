@@ -62,8 +62,9 @@ struct RunLogValues {
   std::optional<Settings> settings;
 };
 
-// Writes the whole content of an existing file; the seam for tests.
-using ContentWriter = std::function<void(const std::filesystem::path&, std::string_view)>;
+// Writes the whole content through an open writer; the seam for tests.
+using ContentWriter = std::function<void(FileWriter&, std::string_view)>;
+void write_all(FileWriter& writer, std::string_view contents);
 
 // Internals, exposed for tests and for the run controller.
 namespace detail {
@@ -91,7 +92,7 @@ std::string format_log_duration(double seconds);
 // the complete new log. Throws FileSystemError (or what `write` throws).
 void write_log_atomically(const std::filesystem::path& log_path,
                           const std::filesystem::path& log_dir, std::string_view stem,
-                          std::string_view contents, const ContentWriter& write = write_whole_file);
+                          std::string_view contents, const ContentWriter& write = write_all);
 
 }  // namespace detail
 }  // namespace app

@@ -65,7 +65,7 @@ struct RunState {
   std::vector<std::string> lists_used;
   bool whitelist_used = false;
   engine::RunStats stats;
-  std::optional<std::filesystem::path> temp_output;
+  std::optional<TempFile> temp_output;
   std::optional<std::filesystem::path> temp_log;
 
   [[nodiscard]] double elapsed_seconds() const {
@@ -94,7 +94,7 @@ class TempFileCleanup {
  public:
   explicit TempFileCleanup(RunState& state) : state_(state) {}
   ~TempFileCleanup() {
-    if (state_.temp_output) remove_quietly(*state_.temp_output);
+    if (state_.temp_output) remove_quietly(state_.temp_output->path);
     if (state_.temp_log) remove_quietly(*state_.temp_log);
   }
   TempFileCleanup(const TempFileCleanup&) = delete;
@@ -236,7 +236,7 @@ RunState prepare_run(const Settings& s, const RunHooks& hooks) {
   std::tie(st.active_labels, st.disabled_labels) = detail::filter_labels(s.disabled_groups);
   st.lists_used = detail::lists_used(st.lists);
   st.whitelist_used = non_empty(s.whitelist_path).has_value();
-  st.temp_output = create_temp_file(s.output_dir, st.stem + "_anonymized_");
+  st.temp_output = TempFile::create(s.output_dir, st.stem + "_anonymized_");
   return st;
 }
 
@@ -285,7 +285,7 @@ class RunSteps {
     if (phase_) phase_(PHASE_PROCESSING);
     const std::unique_ptr<engine::Anonymizer> anonymizer = hooks_.make_anonymizer(
         deduce_, st_.lists, settings_.disabled_groups, non_empty(settings_.whitelist_path));
-    FileWriter output(*st_.temp_output);
+    FileWriter& output = st_.temp_output->writer;
     engine::Anonymizer::Stream chunks = anonymizer->anonymize_stream(
         hooks_.open_lines(
             settings_.input_file,
@@ -316,13 +316,17 @@ class RunSteps {
 
   // Steps 21 to 25: the success log, then both renames, output first.
   void publish() {
-    st_.temp_log = create_temp_file(st_.log_dir, st_.stem + "_log_");
+    TempFile log = TempFile::create(st_.log_dir, st_.stem + "_log_");
+    st_.temp_log = log.path;
     RunLogValues values = st_.log_values(STATUS_SUCCESS);
     values.processed_bytes = st_.total_input_bytes;
     values.output_file = path_utf8(st_.output_path.filename());
-    write_whole_file(*st_.temp_log, detail::format_run_log(values));
+    log.writer.write(detail::format_run_log(values));
+    log.writer.close();
     raise_if_cancelled();
-    rename_replacing(*st_.temp_output, st_.output_path);
+    st_.temp_output->check_in_place();
+    log.check_in_place();
+    rename_replacing(st_.temp_output->path, st_.output_path);
     st_.temp_output.reset();
     rename_replacing(*st_.temp_log, st_.log_path);
     st_.temp_log.reset();

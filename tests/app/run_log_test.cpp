@@ -187,9 +187,8 @@ TEST(WriteLogAtomically, FailingWriterKeepsOldLogAndRemovesTemporary) {
   app_test::write_file(target, "oud\n");
   std::filesystem::path seen_temp;
   // Writes the first 3 bytes, then fails like a full disk.
-  const app::ContentWriter fail_after_3 = [&](const std::filesystem::path& p, std::string_view c) {
-    seen_temp = p;
-    app::FileWriter w(p);
+  const app::ContentWriter fail_after_3 = [&](app::FileWriter& w, std::string_view c) {
+    seen_temp = w.path();
     w.write(c.substr(0, 3));
     throw text::FileSystemError("schijf vol");
   };
@@ -219,10 +218,34 @@ TEST(WriteLogAtomically, MissingFolderCreatesNothing) {
 
 TEST(TemporaryFiles, AreOwnerOnly) {
   TempDir dir;
-  const auto p = app::create_temp_file(dir.path(), "notes_anonymized_");
-  const auto perms = std::filesystem::status(p).permissions();
+  const auto temp = app::TempFile::create(dir.path(), "notes_anonymized_");
+  const auto perms = std::filesystem::status(temp.path).permissions();
   EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
             std::filesystem::perms::none);
+}
+
+// A co-user of a writable folder swaps the temporary file for a link to a
+// file elsewhere: the write must not follow the link, and the swap must be
+// noticed before anything is published.
+TEST(TemporaryFiles, AreWrittenThroughTheirOwnDescriptorNeverThroughAPlantedLink) {
+  TempDir dir;
+  const auto victim = dir / "elders.txt";
+  app_test::write_file(victim, "niet aankomen\n");
+  auto temp = app::TempFile::create(dir.path(), "notes_anonymized_");
+  temp.check_in_place();
+  std::filesystem::remove(temp.path);
+  std::filesystem::create_symlink(victim, temp.path);
+  temp.writer.write("geanonimiseerd\n");
+  temp.writer.close();
+  EXPECT_EQ(app_test::read_file(victim), "niet aankomen\n");
+  EXPECT_THROW(temp.check_in_place(), text::FileSystemError);
+}
+
+TEST(TemporaryFiles, ARemovedTemporaryFileIsNoticedBeforePublishing) {
+  TempDir dir;
+  auto temp = app::TempFile::create(dir.path(), "notes_log_");
+  std::filesystem::remove(temp.path);
+  EXPECT_THROW(temp.check_in_place(), text::FileSystemError);
 }
 
 }  // namespace

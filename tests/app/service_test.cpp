@@ -344,6 +344,32 @@ TEST(Run, OutputFolderRemovedDuringTheRun) {
   EXPECT_FALSE(mentions_folder(log, h)) << log;
 }
 
+// A co-user of the output folder swaps the temporary output for a link to a
+// file elsewhere while the lists are being built.
+TEST(Run, ATemporaryOutputSwappedForALinkIsNeitherFollowedNorPublished) {
+  RunHarness h;
+  h.input(multi_line_input());
+  h.settings.log_dir = h.dir / "logs";
+  const auto victim = h.dir / "elders.txt";
+  app_test::write_file(victim, "niet aankomen\n");
+  const auto build = h.hooks.make_anonymizer;
+  h.hooks.make_anonymizer = [&h, &victim, build](const deid::Library& deduce,
+                                                 const engine::ListPaths& lists,
+                                                 deid::FilterGroupSet disabled,
+                                                 const std::optional<std::filesystem::path>& w) {
+    for (const auto& entry : std::filesystem::directory_iterator(h.settings.output_dir)) {
+      std::filesystem::remove(entry.path());
+      std::filesystem::create_symlink(victim, entry.path());
+    }
+    return build(deduce, lists, disabled, w);
+  };
+  EXPECT_THROW(h.run(), text::FileSystemError);
+  EXPECT_EQ(read_file(victim), "niet aankomen\n");
+  EXPECT_TRUE(list_dir(h.settings.output_dir).empty());
+  ASSERT_EQ(list_dir(*h.settings.log_dir), Strings{h.log_path().filename().string()});
+  EXPECT_NE(read_file(h.log_path()).find("Status: Mislukt"), std::string::npos);
+}
+
 TEST(Run, OutputFolderBecomesReadOnly) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   RunHarness h;
