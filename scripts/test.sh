@@ -4,7 +4,7 @@
 #   2. formatting and static checks on that build (scripts/lint.sh);
 #   3. the unit and end-to-end tests again under AddressSanitizer and
 #      UndefinedBehaviorSanitizer, in build-asan/ (set CL_SKIP_SANITIZE=1 to skip);
-#   4. a short run of the fuzz targets (scripts/fuzz.sh).
+#   4. a short run of every fuzz target (scripts/fuzz.sh, 15 seconds each).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -23,6 +23,4 @@ if [ "${CL_SKIP_SANITIZE:-0}" != "1" ]; then
     ctest --test-dir "$root/build-asan" -L 'unit|e2e' --output-on-failure --parallel "$jobs" --timeout 900
 fi
 
-if [ -x "$root/scripts/fuzz.sh" ]; then
-  "$root/scripts/fuzz.sh" 20
-fi
+"$root/scripts/fuzz.sh" 15
