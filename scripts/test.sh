@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 #   1. the release build in build/ and all its tests (unit, end-to-end, window);
-#   2. the unit and end-to-end tests again under AddressSanitizer and
+#   2. formatting and static checks on that build (scripts/lint.sh);
+#   3. the unit and end-to-end tests again under AddressSanitizer and
 #      UndefinedBehaviorSanitizer, in build-asan/ (set CL_SKIP_SANITIZE=1 to skip);
-#   3. a short run of the fuzz targets (scripts/fuzz.sh).
+#   4. a short run of every fuzz target (scripts/fuzz.sh, 15 seconds each).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -11,6 +12,8 @@ jobs="$(nproc)"
 "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" --timeout 600
+
+"$root/scripts/lint.sh" "$root/build"
 
 if [ "${CL_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
@@ -20,6 +23,4 @@ if [ "${CL_SKIP_SANITIZE:-0}" != "1" ]; then
     ctest --test-dir "$root/build-asan" -L 'unit|e2e' --output-on-failure --parallel "$jobs" --timeout 900
 fi
 
-if [ -x "$root/scripts/fuzz.sh" ]; then
-  "$root/scripts/fuzz.sh" 20
-fi
+"$root/scripts/fuzz.sh" 15

@@ -103,7 +103,7 @@ fs::path local_app_data_dir() {
 }
 
 fs::path persistent_cache_dir() {
-  const fs::path dir = local_app_data_dir() / "CorvanLind" / "RezizirareruViru" / "deduce_cache";
+  fs::path dir = local_app_data_dir() / "CorvanLind" / "RezizirareruViru" / "deduce_cache";
   create_folder(dir);
   return dir;
 }

@@ -181,6 +181,7 @@ std::vector<std::string> lists_used(const engine::ListPaths& lists) {
   for (const auto& [kind, path] : lists)
     if (!path.empty()) labels.insert(text::utf8_to_u32(list_label(kind)));
   std::vector<std::string> out;
+  out.reserve(labels.size());
   for (const auto& label : labels) out.push_back(text::u32_to_utf8(label));
   return out;
 }
@@ -195,7 +196,7 @@ std::pair<std::vector<std::string>, std::vector<std::string>> filter_labels(
 }
 
 std::string file_stem(const std::filesystem::path& path) {
-  const std::string name = path_utf8(path.filename());
+  std::string name = path_utf8(path.filename());
   const auto dot = name.rfind('.');
   if (dot == std::string::npos || dot == 0) return name;
   return name.substr(0, dot);

@@ -95,7 +95,7 @@ ParseResult parse_arguments(const std::vector<std::string>& args) {
     }
     if (options_done || arg.empty() || arg[0] != '-' || arg == "-") {
       if (result.options.input_file) {
-        errors.push_back("Meer dan één invoerbestand opgegeven; geef er precies één.");
+        errors.emplace_back("Meer dan één invoerbestand opgegeven; geef er precies één.");
       } else {
         result.options.input_file = std::filesystem::path(arg);
       }

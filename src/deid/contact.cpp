@@ -59,12 +59,7 @@ std::size_t phone_end(std::u32string_view text, std::size_t start) {
     r.pos += lit.size();
     return true;
   };
-  bool international = false;
-  if (literal(U"+31") || literal(U"0031")) {
-    international = true;
-  } else if (literal(U"+ 31")) {
-    international = true;
-  }
+  const bool international = literal(U"+31") || literal(U"0031") || literal(U"+ 31");
   if (international) {
     if (r.pos < text.size() && (text[r.pos] == U' ' || text[r.pos] == U'-')) ++r.pos;
     if (literal(U"(0)")) {

@@ -166,8 +166,8 @@ LookupTable LookupTable::load(const std::filesystem::path& file) {
   return t;
 }
 
-LookupTable LookupTable::build(std::span<const Slot> raw) {
-  std::vector<Slot> merged(raw.begin(), raw.end());
+LookupTable LookupTable::build(std::span<const Slot> entries) {
+  std::vector<Slot> merged(entries.begin(), entries.end());
   std::sort(merged.begin(), merged.end(),
             [](const Slot& a, const Slot& b) { return a.key < b.key; });
   std::size_t unique = 0;

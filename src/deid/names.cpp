@@ -239,7 +239,7 @@ class Places {
  public:
   explicit Places(const Scan& s) {
     for (const Candidate& c : s.found) {
-      if (c.tag == Tag::Locatie) spans_.push_back({c.start, c.end});
+      if (c.tag == Tag::Locatie) spans_.emplace_back(c.start, c.end);
     }
     std::sort(spans_.begin(), spans_.end());
     max_end_.reserve(spans_.size());

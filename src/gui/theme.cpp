@@ -79,7 +79,7 @@ class ClStyle : public QProxyStyle {
 
 }  // namespace
 
-QColor qcolor(std::string_view c) { return QColor(hex(c)); }
+QColor qcolor(std::string_view hex_code) { return QColor(hex(hex_code)); }
 
 QFont base_font() { return make_font(11, false); }
 QFont title_font() { return make_font(22, true); }

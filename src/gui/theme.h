@@ -46,7 +46,7 @@ inline constexpr std::string_view CL_MUTED = "#5A6575";
 inline constexpr std::string_view CL_DISABLED = "#F2B79D";
 
 // A colour constant as a QColor.
-QColor qcolor(std::string_view hex);
+QColor qcolor(std::string_view hex_code);
 
 // The five fonts of the theme ("Segoe UI"; Qt substitutes where missing).
 QFont base_font();

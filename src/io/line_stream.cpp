@@ -46,7 +46,7 @@ std::uint64_t encoded_length(std::u32string_view line, StreamEncoding e) {
     }
     case StreamEncoding::Utf16: {
       std::uint64_t n = 2 * line.size();
-      for (char32_t c : line) n += 2 * (c > 0xFFFF);
+      for (char32_t c : line) n += 2 * static_cast<std::uint64_t>(c > 0xFFFF);
       return n;
     }
     case StreamEncoding::Utf32:

@@ -48,7 +48,8 @@ class Scratch {
  public:
   Scratch() {
     context_ = pcre2_match_context_create(nullptr);
-    jit_stack_ = pcre2_jit_stack_create(32 * 1024, 8 * 1024 * 1024, nullptr);
+    jit_stack_ =
+        pcre2_jit_stack_create(std::size_t{32} * 1024, std::size_t{8} * 1024 * 1024, nullptr);
     if (context_ != nullptr && jit_stack_ != nullptr)
       pcre2_jit_stack_assign(context_, nullptr, jit_stack_);
   }
@@ -133,7 +134,7 @@ struct Regex::Impl {
     m.start = ov[0];
     m.end = ov[1];
     m.groups.resize(capture_count + 1);
-    for (uint32_t i = 0; i <= capture_count; ++i) {
+    for (std::size_t i = 0; i <= capture_count; ++i) {
       if (static_cast<int>(i) < rc && ov[2 * i] != PCRE2_UNSET) {
         m.groups[i] = {ov[2 * i], ov[2 * i + 1]};
       } else {
