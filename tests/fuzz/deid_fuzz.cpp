@@ -25,7 +25,7 @@ namespace {
 using fuzzing::check;
 
 void check_annotations(std::u32string_view text, const std::vector<deid::Annotation>& found,
-                       const deid::FilterGroups& disabled) {
+                       deid::FilterGroupSet disabled) {
   std::size_t previous_end = 0;
   for (const deid::Annotation& a : found) {
     check(a.start_char < a.end_char, "empty or reversed annotation");
@@ -34,7 +34,7 @@ void check_annotations(std::u32string_view text, const std::vector<deid::Annotat
     previous_end = a.end_char;
     const fuzzing::Group* group = fuzzing::group_of(a.tag);
     check(group != nullptr, "unknown tag");
-    check(!disabled.contains(group->key), "tag of a switched-off group");
+    check(!disabled.contains(group->group), "tag of a switched-off group");
     const std::u32string_view slice = text.substr(a.start_char, a.end_char - a.start_char);
     check(a.text == slice, "annotation text differs from its slice");
     check(std::none_of(slice.begin(), slice.end(), fuzzing::is_private_use),
@@ -67,10 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzzing::Input in = fuzzing::read_input(data, size);
   const deid::Deidentifier& library = fuzzing::library();
 
-  deid::FilterGroups active;
-  for (const fuzzing::Group& g : fuzzing::GROUPS) {
-    if (!in.disabled.contains(g.key)) active.insert(g.key);
-  }
+  const deid::FilterGroupSet active = in.disabled.complement();
   const std::vector<deid::Annotation> found = library.annotate(in.text, active);
   check_annotations(in.text, found, in.disabled);
 

@@ -36,20 +36,20 @@ inline void check(bool ok, const char* what) {
 }
 
 struct Group {
-  const char* key;
+  deid::FilterGroup group;
   std::array<std::u32string_view, 2> tags;  // an empty view: no second tag
 };
 
 inline constexpr std::array<Group, 9> GROUPS = {{
-    {"names", {U"persoon", U""}},
-    {"locations", {U"locatie", U""}},
-    {"institutions", {U"ziekenhuis", U"zorginstelling"}},
-    {"dates", {U"datum", U""}},
-    {"ages", {U"leeftijd", U""}},
-    {"identifiers", {U"bsn", U"id"}},
-    {"phone_numbers", {U"telefoonnummer", U""}},
-    {"email_addresses", {U"emailadres", U""}},
-    {"urls", {U"url", U""}},
+    {deid::FilterGroup::Names, {U"persoon", U""}},
+    {deid::FilterGroup::Locations, {U"locatie", U""}},
+    {deid::FilterGroup::Institutions, {U"ziekenhuis", U"zorginstelling"}},
+    {deid::FilterGroup::Dates, {U"datum", U""}},
+    {deid::FilterGroup::Ages, {U"leeftijd", U""}},
+    {deid::FilterGroup::Identifiers, {U"bsn", U"id"}},
+    {deid::FilterGroup::PhoneNumbers, {U"telefoonnummer", U""}},
+    {deid::FilterGroup::EmailAddresses, {U"emailadres", U""}},
+    {deid::FilterGroup::Urls, {U"url", U""}},
 }};
 
 // The group that gives `tag`; nullptr for a tag no group gives.
@@ -65,7 +65,7 @@ inline bool is_private_use(char32_t c) { return c >= 0xE000 && c <= 0xE0FF; }
 
 struct Input {
   unsigned options = 0;  // bits 1 and 2 of the first byte, as 0..3
-  deid::FilterGroups disabled;
+  deid::FilterGroupSet disabled;
   std::u32string text;  // the rest, decoded as UTF-8 with replacement
 };
 
@@ -75,7 +75,7 @@ inline Input read_input(const std::uint8_t* data, std::size_t size) {
   if (size >= 2 && data[0] < 0x08) {
     const unsigned mask = ((data[0] & 1U) << 8) | data[1];
     for (std::size_t g = 0; g < GROUPS.size(); ++g) {
-      if ((mask >> g) & 1U) in.disabled.insert(GROUPS[g].key);
+      if ((mask >> g) & 1U) in.disabled.insert(GROUPS[g].group);
     }
     in.options = (data[0] >> 1) & 3U;
     skip = 2;

@@ -154,12 +154,12 @@ struct StreamCodes {
 
 // The library's annotations of `chunk` against the pipeline's output.
 void check_against_library(std::u32string_view chunk, std::u32string_view out,
-                           const std::vector<Code>& codes, const deid::FilterGroups& disabled,
+                           const std::vector<Code>& codes, deid::FilterGroupSet disabled,
                            StreamCodes& seen) {
   const deid::Document doc = fuzzing::library().deidentify(chunk, std::nullopt, disabled);
   std::set<std::u32string> own_tags;  // tags the own detectors may add here
-  if (!disabled.contains("locations")) own_tags.insert(U"LOCATIE");
-  if (!disabled.contains("dates")) own_tags.insert(U"DATUM");
+  if (!disabled.contains(deid::FilterGroup::Locations)) own_tags.insert(U"LOCATIE");
+  if (!disabled.contains(deid::FilterGroup::Dates)) own_tags.insert(U"DATUM");
 
   std::vector<const deid::Annotation*> annotations;
   std::vector<const Code*> library_codes;
