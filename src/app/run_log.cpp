@@ -93,6 +93,22 @@ std::pair<std::size_t, std::size_t> replacement_totals(const engine::RunStats& s
   return {library, lists};
 }
 
+std::string escape_controls(std::string_view utf8) {
+  std::string out;
+  for (char32_t c : text::utf8_to_u32(utf8)) {
+    const bool control =
+        c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029;
+    if (!control) {
+      out += text::u32_to_utf8(std::u32string(1, c));
+      continue;
+    }
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    out += c < 0x100 ? "\\x" : "\\u";
+    for (int shift = c < 0x100 ? 4 : 12; shift >= 0; shift -= 4) out += HEX[(c >> shift) & 0xF];
+  }
+  return out;
+}
+
 std::string sanitize_error_message(const ErrorInfo& error, const Settings& settings) {
   std::u32string message =
       text::first_line(std::u32string_view(text::utf8_to_u32(error.message)), ERROR_MESSAGE_LIMIT);
@@ -105,7 +121,8 @@ std::string sanitize_error_message(const ErrorInfo& error, const Settings& setti
   const auto add = [&](const std::optional<std::filesystem::path>& p, std::u32string replacement) {
     if (p) pairs.push_back({text::utf8_to_u32(path_utf8(*p)), std::move(replacement)});
   };
-  add(settings.input_file, text::utf8_to_u32(path_utf8(settings.input_file.filename())));
+  add(settings.input_file,
+      text::utf8_to_u32(escape_controls(path_utf8(settings.input_file.filename()))));
   add(settings.output_dir, U"[uitvoermap]");
   add(settings.log_dir, U"[logmap]");
   add(settings.whitelist_path, U"[whitelistbestand]");
@@ -136,11 +153,12 @@ std::string format_run_log(const RunLogValues& v) {
   line("Status: ", v.status);
   line("Starttijd: ", iso_seconds(v.started_at));
   line("Duur seconden: ", format_log_duration(v.duration_seconds));
-  line("Invoerbestand: ", path_utf8(v.input_file.filename()));
+  line("Invoerbestand: ", escape_controls(path_utf8(v.input_file.filename())));
   line("Invoergrootte bytes: ", std::to_string(v.input_bytes));
   line("Verwerkte invoerbytes: ", std::to_string(v.processed_bytes));
-  line("Uitvoerbestand: ",
-       v.output_file && !v.output_file->empty() ? *v.output_file : "Niet aangemaakt");
+  line("Uitvoerbestand: ", v.output_file && !v.output_file->empty()
+                               ? escape_controls(*v.output_file)
+                               : "Niet aangemaakt");
   line("Whitelist gebruikt: ", v.whitelist_used ? "Ja" : "Nee");
   line("Extra lijsten gebruikt: ",
        v.extra_lists_used.empty() ? std::string("Nee") : join(v.extra_lists_used, ", "));

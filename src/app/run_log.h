@@ -69,6 +69,11 @@ void write_all(FileWriter& writer, std::string_view contents);
 // Internals, exposed for tests and for the run controller.
 namespace detail {
 
+// `utf8` with every control character and line or paragraph separator
+// written as \xNN or \uNNNN, so that a file name can never start a
+// line of its own in the log.
+std::string escape_controls(std::string_view utf8);
+
 inline constexpr std::size_t ERROR_MESSAGE_LIMIT = 300;
 
 // The complete log text.

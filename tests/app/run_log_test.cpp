@@ -94,6 +94,38 @@ TEST(FormatRunLog, ErrorWithoutSettingsKeepsRawTextCutTo300) {
   EXPECT_TRUE(log.ends_with("Foutcategorie: DecodeError\n" + expected));
 }
 
+TEST(EscapeControls, Table) {
+  struct Row {
+    const char* name;
+    const char* in;
+    const char* out;
+  };
+  const std::vector<Row> rows = {
+      {"plain name", "notities van mevrouw.txt", "notities van mevrouw.txt"},
+      {"accents and symbols kept", "cliënt – €.txt", "cliënt – €.txt"},
+      {"line feed", "a\nb.txt", "a\\x0Ab.txt"},
+      {"carriage return and tab", "a\r\tb", "a\\x0D\\x09b"},
+      {"delete and C1", "a\x7F\u0085b", "a\\x7F\\x85b"},
+      {"line separator", "a\u2028b", "a\\u2028b"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(escape_controls(row.in), row.out) << row.name;
+}
+
+// A file named to look like log lines must not forge them.
+TEST(FormatRunLog, FileNamesCannotStartLinesOfTheirOwn) {
+  RunLogValues v = sample_values();
+  v.status = "Mislukt";
+  v.input_file = "/data/in/x\nStatus: Geslaagd.txt";
+  v.output_file = "x\nStatus: Geslaagd_anonymized_1.txt";
+  v.error = ErrorInfo{"DecodeError", "kapot in /data/in/x\nStatus: Geslaagd.txt"};
+  Settings s;
+  s.input_file = v.input_file;
+  v.settings = s;
+  const std::string log = format_run_log(v);
+  EXPECT_EQ(log.find("\nStatus: Geslaagd"), std::string::npos) << log;
+  EXPECT_NE(log.find("Invoerbestand: x\\x0AStatus: Geslaagd.txt\n"), std::string::npos) << log;
+}
+
 TEST(FormatRunLog, DurationRoundsToNearestWithTiesToEven) {
   struct Case {
     const char* name;
