@@ -40,7 +40,10 @@ def run_product(binary, text):
         os.mkdir(out_dir)
         with open(src, "w", encoding="utf-8", newline="") as f:
             f.write(text)
-        proc = subprocess.run([binary, src, "-o", out_dir], capture_output=True, text=True)
+        # A fresh per-user folder, so the run seeds it from this build's cache.
+        env = dict(os.environ, LOCALAPPDATA=os.path.join(tmp, "appdata"))
+        proc = subprocess.run([binary, src, "-o", out_dir], capture_output=True, text=True,
+                              env=env)
         if proc.returncode != 0:
             raise score.ScoreError(f"anonimiseer failed with status {proc.returncode}: "
                                    f"{proc.stderr.strip()[:300]}")
@@ -51,21 +54,36 @@ def run_product(binary, text):
             return f.read()
 
 
-def align_line(inp, out):
-    """(start, end, tag) pieces of `inp` that the codes in `out` replaced, or None."""
-    parts, tags, pos = [], [], 0
+def align_line(inp, out, known, use_known=True):
+    """(start, end, tag) pieces of `inp` that the codes in `out` replaced, or None.
+
+    A code stands for the same text everywhere in a run, so a code whose text
+    is already `known` (code -> text) must match that text; the others match
+    the shortest text that lets the whole line match. Adds what it learns to
+    `known`.
+    """
+    parts, codes, pos = [], [], 0
     for m in CODE.finditer(out):
         parts.append(re.escape(out[pos:m.start()]))
-        tags.append((m.group(1) or m.group(2)).lower())
+        codes.append(m.group(0))
         pos = m.end()
-    if not tags:
+    if not codes:
         return [] if inp == out else None
     parts.append(re.escape(out[pos:]))
-    pattern = "(.+?)".join(parts)
+    pattern = parts[0]
+    for code, literal in zip(codes, parts[1:]):
+        inner = re.escape(known[code]) if use_known and code in known else ".+?"
+        pattern += "(" + inner + ")" + literal
     m = re.fullmatch(pattern, inp, re.DOTALL)
     if not m:
-        return None
-    return [(m.start(i + 1), m.end(i + 1), tags[i]) for i in range(len(tags))]
+        # A code may stand for texts that differ in case or spacing only.
+        return align_line(inp, out, known, False) if use_known else None
+    pieces = []
+    for i, code in enumerate(codes):
+        found = CODE.fullmatch(code)
+        pieces.append((m.start(i + 1), m.end(i + 1), (found.group(1) or found.group(2)).lower()))
+        known.setdefault(code, m.group(i + 1))
+    return pieces
 
 
 def predictions(notes, combined, output):
@@ -74,9 +92,14 @@ def predictions(notes, combined, output):
     out_lines = output.splitlines(keepends=True)
     if len(in_lines) != len(out_lines):
         raise score.ScoreError(f"output has {len(out_lines)} lines, input {len(in_lines)}")
+    # Lines with one code first: they tell which text each code stands for.
+    known = {}
+    for inp, out in zip(in_lines, out_lines):
+        if len(CODE.findall(out)) == 1:
+            align_line(inp, out, known)
     spans, offset, unaligned = [], 0, 0
     for inp, out in zip(in_lines, out_lines):
-        pieces = align_line(inp, out)
+        pieces = align_line(inp, out, known)
         if pieces is None:
             unaligned += 1
             pieces = [(0, len(inp.rstrip("\r\n")), "persoon")]  # count it as all replaced
