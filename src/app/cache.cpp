@@ -86,6 +86,31 @@ void write_marker(const fs::path& folder) {
     fail("Markering kan niet worden geschreven", marker, std::make_error_code(std::errc::io_error));
 }
 
+// The first bytes of a file (all of a small one); empty when unreadable.
+std::string head_of(const fs::path& file) {
+  constexpr std::size_t HEAD = 4096;
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(HEAD, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(HEAD));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+// Whether every file of the shipped folder is in the per-user copy with the
+// same size and the same first bytes (the cache file's header holds the
+// checksum of all it holds, so a changed cache shows there).
+bool copy_matches(const fs::path& bundled, const fs::path& persistent) {
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(bundled, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const fs::path copy = persistent / fs::relative(it->path(), bundled, ec);
+    std::error_code size_ec;
+    if (fs::file_size(copy, size_ec) != it->file_size(ec) || size_ec) return false;
+    if (head_of(copy) != head_of(it->path())) return false;
+  }
+  return !ec;
+}
+
 }  // namespace
 
 fs::path bundled_cache_dir() { return resource_dir() / "bundled_assets" / "deduce_cache"; }
@@ -118,8 +143,10 @@ fs::path ensure_cache_seeded(const fs::path& bundled, const fs::path& persistent
       persistent_dir.has_filename() ? persistent_dir : persistent_dir.parent_path();
   create_folder(persistent);
   std::error_code ec;
-  if (fs::exists(persistent / SEED_MARKER_NAME, ec)) return persistent_dir;
   if (!fs::exists(bundled, ec)) return persistent_dir;
+  // A copy seeded by an earlier version of the program is seeded again.
+  if (fs::exists(persistent / SEED_MARKER_NAME, ec) && copy_matches(bundled, persistent))
+    return persistent_dir;
 
   fs::path tmp = persistent;
   tmp += "_tmp_seed";

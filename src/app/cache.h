@@ -5,7 +5,10 @@
 // "deduce_cache", where <local app data> is LOCALAPPDATA, or, when that is
 // not set, <home>/"AppData"/"Local" (home from HOME; on Windows USERPROFILE
 // when HOME is not set). A marker file ".seeded" in it says that the seeding
-// is done; once present, nothing in the folder is touched again.
+// is done; once present, the folder is left as it is for as long as its
+// files match the shipped ones in size and first bytes. A copy that no
+// longer matches (seeded by an earlier version of the program) is seeded
+// again.
 //
 // Every failure (creating folders, copying, emptying, writing the marker) is
 // thrown as text::FileSystemError; nothing is caught or retried. Two

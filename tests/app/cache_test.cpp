@@ -77,11 +77,23 @@ TEST_F(Seeding, FirstSeedingCopiesTheShippedSetAndWritesTheMarker) {
   EXPECT_EQ(tree(bundled_).size(), 2u);  // the shipped set is left as it was
 }
 
-TEST_F(Seeding, WithTheMarkerNothingIsCopiedEvenWhenTheShippedSetDiffers) {
+TEST_F(Seeding, WithTheMarkerAMatchingCopyIsLeftAsItIs) {
+  write_file(user_ / ".seeded", "anything");
+  write_file(user_ / "cache" / "lookup.bin", "shipped");
+  write_file(user_ / "top.txt", "top");
+  write_file(user_ / "notes.txt", "kept");
+  ensure_cache_seeded(bundled_, user_);
+  EXPECT_EQ(tree(user_), (std::set<std::string>{".seeded=anything", "cache/lookup.bin=shipped",
+                                                "notes.txt=kept", "top.txt=top"}));
+}
+
+// Former bug: a copy seeded by an earlier version was used for ever, so
+// the lookup lists of a newer version never took effect.
+TEST_F(Seeding, WithTheMarkerAnOutdatedCopyIsSeededAgain) {
   write_file(user_ / ".seeded", "anything");
   write_file(user_ / "cache" / "lookup.bin", "old");
   ensure_cache_seeded(bundled_, user_);
-  EXPECT_EQ(tree(user_), (std::set<std::string>{".seeded=anything", "cache/lookup.bin=old"}));
+  EXPECT_EQ(tree(user_), shipped_and_marker());
 }
 
 TEST_F(Seeding, WithoutAShippedFolderTheUserFolderIsCreatedEmptyWithoutMarker) {
@@ -107,11 +119,14 @@ TEST_F(Seeding, AnUnmarkedFolderIsEmptiedBeforeItIsFilled) {
   EXPECT_EQ(tree(user_), shipped_and_marker());
 }
 
-TEST_F(Seeding, ASecondCallChangesNothing) {
+TEST_F(Seeding, ASecondCallChangesNothingUntilTheShippedSetChanges) {
   ensure_cache_seeded(bundled_, user_);
-  write_file(bundled_ / "top.txt", "newer");
   ensure_cache_seeded(bundled_, user_);
   EXPECT_EQ(tree(user_), shipped_and_marker());
+  write_file(bundled_ / "top.txt", "newer");
+  ensure_cache_seeded(bundled_, user_);
+  EXPECT_EQ(tree(user_), (std::set<std::string>{"cache/lookup.bin=shipped", "top.txt=newer",
+                                                std::string(".seeded=") + SEED_MARKER_TEXT}));
 }
 
 TEST_F(Seeding, AFailedCopyIsReportedAsAFileSystemError) {
