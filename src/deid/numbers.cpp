@@ -19,6 +19,7 @@
 //     comma following a name ("Jan, 45 jaar,").
 // Durations are never ages: "al 6 jaar getrouwd", "3 jaar geleden", "sinds 2
 // jaar", "2 jaar lang" do not meet these rules.
+#include <algorithm>
 #include <string>
 
 #include "deid/detectors.h"
@@ -203,6 +204,198 @@ bool age_context_before(const Scan& s, std::size_t i) {
   return false;
 }
 
+
+// A word that names the person an age in brackets or after a comma belongs
+// to: a capitalised word that is no ordinary word ("Klaassen (61)", "Dhr.
+// Sterk, 63,"), a name from the lists, a person word ("oma (90)", "zoon
+// Mahad (17)") or any word right after a title ("dhr zwart (88)", "mw.
+// Lang (91)").
+bool person_before(const Scan& s, std::size_t k) {
+  if (k >= s.size() || s.toks[k].kind != TokenKind::Word) return false;
+  const Tok& w = s.toks[k];
+  if (s.has(k, flag::PERSON_WORD)) return true;
+  if (s.has(k, flag::MONTH | flag::WEEKDAY | flag::MEDICAL | flag::HOSPITAL | flag::CARE_ORG |
+                   flag::CARE_WORD | flag::HOSPITAL_WORD | flag::ID_KEYWORD))
+    return false;
+  std::size_t t = k;
+  if (t >= 1 && s.punct(t - 1, U'.') && s.glued(t - 1)) --t;
+  if (t >= 1 && s.has(t - 1, flag::TITLE)) return true;
+  if (t >= 2 && s.punct(t - 1, U'.') && s.has(t - 2, flag::TITLE)) return true;
+  if (w.shape == Shape::Lower)  // "thijs (23)" in notes written in lower case
+    return s.has(k, flag::FIRST_NAME | flag::SURNAME) && !s.has(k, flag::COMMON | flag::STOPWORD);
+  if (w.shape != Shape::Capitalized) return false;
+  if (s.has(k, flag::FIRST_NAME | flag::SURNAME)) return !s.has(k, flag::STOPWORD);
+  return !s.has(k, flag::COMMON | flag::STOPWORD | flag::PLACE | flag::COUNTRY | flag::TITLE);
+}
+
+// The age unit at token j: "jaar", "jr", "j", "maanden", "mnd", "weken",
+// "dagen" (a baby's age is counted in these).
+bool age_unit(const Scan& s, std::size_t j) {
+  return s.is(j, W(U"jaar")) || s.is(j, W(U"jr")) || s.is(j, W(U"maanden")) ||
+         s.is(j, W(U"mnd")) || s.is(j, W(U"maand")) || s.is(j, W(U"weken")) ||
+         s.is(j, W(U"wk")) || s.is(j, W(U"dagen")) || s.is(j, W(U"years"));
+}
+
+// The last token of an age number starting at i: "9", "9,5", "10;8",
+// "12½" (one token), "5-6" (a range).
+std::size_t age_number_last(const Scan& s, std::size_t i) {
+  if ((s.punct(i + 1, U',') || s.punct(i + 1, U';') || s.punct(i + 1, U'-')) && s.glued(i + 1) &&
+      s.glued(i + 2) && i + 2 < s.size() && s.toks[i + 2].kind == TokenKind::Number &&
+      s.toks[i + 2].size() <= 2) {
+    return i + 2;
+  }
+  return i;
+}
+
+// Token j ends a phrase: punctuation but a hyphen, a line end or the text end.
+bool phrase_ends_at(const Scan& s, std::size_t j) {
+  if (j >= s.size() || s.toks[j].newline_before) return true;
+  return s.toks[j].kind == TokenKind::Punct && !s.punct(j, U'-') && !s.punct(j, U'/') &&
+         !s.punct(j, U'%') && !s.punct(j, U'+');
+}
+
+// Subject of "is/was/werd N": a title, pronoun or person word, or a name.
+bool person_subject(const Scan& s, std::size_t v) {
+  if (v == 0) return false;
+  std::size_t k = v - 1;
+  if (s.punct(k, U'.') && k > 0) --k;
+  if (s.is(k, W(U"ik")) || s.is(k, W(U"hij")) || s.is(k, W(U"zij")) || s.is(k, W(U"ze")) ||
+      s.is(k, W(U"he")) || s.is(k, W(U"she")) || s.is(k, W(U"pt")) || s.is(k, W(U"cl")))
+    return true;
+  if (s.has(k, flag::TITLE | flag::PERSON_WORD)) return true;
+  return s.toks[k].shape == Shape::Capitalized && person_before(s, k);
+}
+
+bool possessive(const Scan& s, std::size_t k) {
+  return s.is(k, W(U"zijn")) || s.is(k, W(U"haar")) || s.is(k, W(U"mijn")) ||
+         s.is(k, W(U"z'n")) || s.is(k, W(U"m'n")) || s.is(k, W(U"hun")) || s.is(k, W(U"d'r")) ||
+         s.is(k, W(U"his")) || s.is(k, W(U"her"));
+}
+
+// Written ordinals of an age ("zijn tachtigste verjaardag").
+bool written_age_ordinal(const Scan& s, std::size_t k) {
+  static constexpr std::uint64_t words[] = {
+      W(U"achttiende"), W(U"twintigste"), W(U"dertigste"),  W(U"veertigste"),
+      W(U"vijftigste"), W(U"zestigste"),  W(U"zeventigste"), W(U"tachtigste"),
+      W(U"negentigste"), W(U"honderdste"), W(U"eenentachtigste"), W(U"vijfenzeventigste"),
+      W(U"vijfenzestigste"), W(U"zestiende"), W(U"eenentwintigste")};
+  return k < s.size() && std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
+}
+
+// "sinds zijn 7e", "op haar 18e verjaardag", "zijn tachtigste verjaardag":
+// an ordinal after a possessive is an age when "verjaardag" follows, or the
+// phrase ends and a word of time comes before the possessive. Adds the
+// finding and returns true.
+bool possessive_ordinal_age(Scan& s, std::size_t i, bool numeric) {
+  if (i == 0 || !possessive(s, i - 1)) return false;
+  const bool birthday = s.is(i + 1, W(U"verjaardag")) || s.is(i + 1, W(U"levensjaar")) ||
+                        s.is(i + 1, W(U"birthday"));
+  const bool time_word =
+      i >= 2 && (s.is(i - 2, W(U"sinds")) || s.is(i - 2, W(U"vanaf")) || s.is(i - 2, W(U"tot")) ||
+                 s.is(i - 2, W(U"rond")) || s.is(i - 2, W(U"na")) || s.is(i - 2, W(U"op")) ||
+                 s.is(i - 2, W(U"voor")) || s.is(i - 2, W(U"since")));
+  if (!(birthday || (time_word && phrase_ends_at(s, i + 1)))) return false;
+  if (!numeric && !birthday && !written_age_ordinal(s, i)) return false;
+  s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+  return true;
+}
+
+// The ages of real notes that the rules below do not reach, each added
+// here; true when one was added for the number at i.
+//   - "Klaassen (61)", "Luuk (19, syndroom van Angelman)", "oma (90)": a
+//     bare number in brackets after a person;
+//   - "Dhr. Sterk, 63, komt", "Marco, 52" at a line end: a bare number
+//     between commas after a person, ending the phrase;
+//   - "Noah, 5 maanden", "Sem (9,5 jaar)", "Shurendy, 10;8 jr", "(84 jaar,
+//     vasculaire dementie)": a number, decimal or range with an age unit in
+//     brackets or after a comma after a person;
+//   - "mw. is 82", "Ik ben 82 en", "He is 52,", "werd 90 op": a bare
+//     number after a form of "zijn" or "worden" with a person subject,
+//     ending the phrase;
+//   - "man van ca. 25", "vrouw, ± 70 jaar", "man, rond de 20": an estimate
+//     after a person word;
+//   - "a 34-year-old", "aged 45".
+// Counts and measures are no persons and end no such phrase ("Bijlage (2)",
+// "kamer 3, bed 2", "Hb is 6,9").
+bool bare_or_decimal_age(Scan& s, std::size_t i) {
+  const std::size_t last = age_number_last(s, i);
+  const bool range = last != i && s.punct(i + 1, U'-');
+  const std::size_t j = last + 1;  // the token after the number
+  const bool in_bracket = i >= 2 && s.punct(i - 1, U'(');
+  const bool after_comma = i >= 2 && s.punct(i - 1, U',');
+  const std::size_t who = i - 2;  // the word before "(" or ","
+  // English "34-year-old".
+  if (s.punct(i + 1, U'-') && s.glued(i + 1) && s.is(i + 2, W(U"year")) && s.punct(i + 3, U'-') &&
+      s.is(i + 4, W(U"old"))) {
+    s.add(s.toks[i].start, s.toks[i + 4].end, Tag::Leeftijd, 2);
+    return true;
+  }
+  if (i >= 1 && s.is(i - 1, W(U"aged"))) {
+    s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+    return true;
+  }
+  // An estimate after a person word: "man van ca. 25", "vrouw, ± 70 jaar",
+  // "man, rond de 20", "man, in de 50".
+  if (last == i) {
+    std::size_t a = i;
+    if (a >= 1 && s.punct(a - 1, U'\u00B1')) {
+      --a;
+    } else if (a >= 2 && s.punct(a - 1, U'.') && s.is(a - 2, W(U"ca"))) {
+      a -= 2;
+    } else if (a >= 1 && (s.is(a - 1, W(U"circa")) || s.is(a - 1, W(U"ongeveer")) ||
+                          s.is(a - 1, W(U"ca")))) {
+      --a;
+    } else if (a >= 2 && s.is(a - 1, W(U"de")) &&
+               (s.is(a - 2, W(U"rond")) || s.is(a - 2, W(U"in")))) {
+      a -= 2;
+    }
+    if (a < i && a >= 2 && (s.is(a - 1, W(U"van")) || s.punct(a - 1, U',')) &&
+        s.has(a - 2, flag::PERSON_WORD)) {
+      const bool unit = s.is(j, W(U"jaar"));
+      s.add(s.toks[i].start, unit ? s.toks[j].end : s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
+  }
+  // "leeftijd 5-6 jaar", "op de leeftijd van 4,5 jaar".
+  if (last != i && age_unit(s, j) && age_context_before(s, i)) {
+    s.add(s.toks[i].start, s.toks[j].end, Tag::Leeftijd, 2);
+    return true;
+  }
+  if ((in_bracket || after_comma) && person_before(s, who)) {
+    if (age_unit(s, j) && !range) {
+      std::size_t end = s.toks[j].end;
+      if (s.is(j, W(U"jr")) && s.punct(j + 1, U'.') && s.glued(j + 1)) end = s.toks[j + 1].end;
+      if (s.is(j + 1, W(U"oud"))) end = s.toks[j + 1].end;
+      s.add(s.toks[i].start, end, Tag::Leeftijd, 2);
+      return true;
+    }
+    if (last == i && (in_bracket ? (s.punct(j, U')') || s.punct(j, U',')) : phrase_ends_at(s, j)) &&
+        !s.punct(j, U'.') && !(s.punct(j, U':') && s.glued(j) && s.glued(j + 1))) {
+      s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
+    // "Dhr. Sterk, 63." at a sentence end.
+    if (last == i && after_comma && s.punct(j, U'.') && (j + 1 >= s.size() || !s.glued(j + 1))) {
+      s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
+  }
+  if (last == i && i >= 2) {
+    std::size_t v = i - 1;
+    const bool verb = s.is(v, W(U"is")) || s.is(v, W(U"was")) || s.is(v, W(U"ben")) ||
+                      s.is(v, W(U"werd")) || s.is(v, W(U"wordt")) || s.is(v, W(U"word")) ||
+                      s.is(v, W(U"am")) || s.is(v, W(U"turned"));
+    const bool ends = (phrase_ends_at(s, j) && !(s.punct(j, U'.') && s.glued(j + 1)) &&
+                       !s.punct(j, U':')) ||
+                      s.is(j, W(U"en")) || s.is(j, W(U"and")) ||
+                      ((s.is(v, W(U"werd")) || s.is(v, W(U"wordt"))) && s.is(j, W(U"op")));
+    if (verb && ends && person_subject(s, v)) {
+      s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
+  }
+  return false;
+}
 }  // namespace
 
 void find_ages(Scan& s) {
@@ -216,6 +409,14 @@ void find_ages(Scan& s) {
       std::size_t k = 0;
       while (k < v.size() && digit(v[k])) ++k;
       const std::u32string_view rest = v.substr(k);
+      if (small_age(v.substr(0, k)) && (rest == U"e" || rest == U"ste" || rest == U"de") &&
+          possessive_ordinal_age(s, i, true))
+        continue;
+      // "12½ jaar"
+      if (small_age(v.substr(0, k)) && rest == U"\u00BD" && age_unit(s, i + 1)) {
+        s.add(t.start, s.toks[i + 1].end, Tag::Leeftijd, 2);
+        continue;
+      }
       if (small_age(v.substr(0, k)) && (rest == U"jr" || rest == U"j" || rest == U"jarige" ||
                                         rest == U"jaar" || rest == U"jarig")) {
         std::size_t end = t.end;
@@ -228,8 +429,10 @@ void find_ages(Scan& s) {
     if (!small_age(v)) continue;
     // Previous token must not glue this number into a longer one.
     if (i > 0 && s.glued(i) &&
-        (s.punct(i - 1, U'.') || s.punct(i - 1, U',') || s.punct(i - 1, U'/')))
+        (s.punct(i - 1, U'.') || s.punct(i - 1, U',') || s.punct(i - 1, U'/') ||
+         s.punct(i - 1, U';') || s.punct(i - 1, U'-')))
       continue;
+    if (bare_or_decimal_age(s, i)) continue;
     // "45-jarige", "45 jarige", "45-jarig".
     std::size_t j = i + 1;
     if (s.punct(j, U'-') && s.glued(j)) ++j;
@@ -262,11 +465,21 @@ void find_ages(Scan& s) {
       continue;
     }
     if (age_context_before(s, i)) {
-      s.add(t.start, jaar ? s.toks[j].end : t.end, Tag::Leeftijd, 2);
+      // "leeftijd 6 jaar en 4 maanden", "op de leeftijd van 7 weken"
+      std::size_t end = age_unit(s, j) ? s.toks[j].end : t.end;
+      if (age_unit(s, j) && s.is(j + 1, W(U"en")) && j + 3 < s.size() &&
+          s.toks[j + 2].kind == TokenKind::Number && age_unit(s, j + 3))
+        end = s.toks[j + 3].end;
+      s.add(t.start, end, Tag::Leeftijd, 2);
     } else if (jaar &&
                (bracketed || after_name_comma || (zijn_before(s, i) && clause_ends_after(s, j)))) {
       s.add(t.start, s.toks[j].end, Tag::Leeftijd, 2);
     }
+  }
+  // Written ordinals: "haar honderdste verjaardag".
+  for (std::size_t i = s.next(2, cls::WORD); i < n; i = s.next(i + 1, cls::WORD)) {
+    if ((s.is(i, W(U"verjaardag")) || s.is(i, W(U"birthday"))) && written_age_ordinal(s, i - 1))
+      possessive_ordinal_age(s, i - 1, false);
   }
 }
 

@@ -59,4 +59,42 @@ const Case PHONES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Phones, NumberRule, testing::ValuesIn(PHONES), case_name);
 
+
+const Case AGES[] = {
+    {"bare_in_brackets_after_name", "Korsakov, avond\nDhr. Klaassen (61) vertelde", {"persoon:Klaassen", "leeftijd:61"}},
+    {"bare_in_brackets_after_person_word", "de verjaardag van oma (90) in", {"leeftijd:90"}},
+    {"bracket_with_more_text", "Luuk (19, syndroom van Angelman) had", {"persoon:Luuk", "leeftijd:19"}},
+    {"lower_case_name_in_brackets", "1. thijs (23)\nslaapt beter", {"leeftijd:23"}},
+    {"after_title_lower_case", "- dhr zwart (88): eenzaam", {"leeftijd:88"}},
+    {"between_commas_after_name", "Dhr. Sterk, 63, komt op spreekuur.", {"persoon:Sterk", "leeftijd:63"}},
+    {"after_name_at_line_end", "Casemanagement – Marco, 52\nSyndroom", {"persoon:Marco", "leeftijd:52"}},
+    {"months_after_name", "Noah, 5 maanden, met moeder", {"persoon:Noah", "leeftijd:5 maanden"}},
+    {"decimal_in_brackets", "Sem (9,5 jaar) kwam vrijdag", {"leeftijd:9,5 jaar"}},
+    {"school_age_notation", "Leerling: Shurendy Isenia, 10;8 jr, school", {"persoon:Shurendy Isenia", "leeftijd:10;8 jr"}},
+    {"half_year", "Betreft: Guus ter Haar, 12½ jaar\n", {"persoon:Guus ter Haar", "leeftijd:12½ jaar"}},
+    {"subject_is_number", "Mw. is 86 en woont alleen", {"leeftijd:86"}},
+    {"pronoun_ben_number", "Ik ben 82 en ik zit", {"leeftijd:82"}},
+    {"english_he_is", "He is 52, dialyses", {"leeftijd:52"}},
+    {"werd_number_op", "Mw. werd 90 op 14 februari", {"leeftijd:90"}},
+    {"possessive_ordinal_since", "tics sinds zijn 7e, YGTSS", {"leeftijd:7e"}},
+    {"possessive_ordinal_birthday", "hem op zijn 18e verjaardag de deur", {"leeftijd:18e"}},
+    {"written_ordinal_birthday", "Voor haar tachtigste verjaardag maakte", {"leeftijd:tachtigste"}},
+    {"english_year_old", "Patient is a 34-year-old woman", {"leeftijd:34-year-old"}},
+    {"estimate_after_person_word", "samen met een man van ca. 25 die", {"leeftijd:25"}},
+    {"estimate_plus_minus", "Fietser: vrouw, ± 70 jaar geschat", {"leeftijd:70 jaar"}},
+    {"age_range_after_leeftijd", "leeftijd 5-6 jaar", {"leeftijd:5-6 jaar"}},
+    {"age_in_years_and_months", "Sophie, leeftijd 6 jaar en 4 maanden, heeft", {"persoon:Sophie", "leeftijd:6 jaar en 4 maanden"}},
+    {"jaar_oud_after_name", "Cliënt: Kowalski, Thijs, 46 jaar oud\n", {"persoon:Kowalski, Thijs", "leeftijd:46 jaar oud"}},
+    // look-alikes
+    {"ordinary_word_in_brackets", "Zie Bijlage (2) voor", {}},
+    {"room_after_comma", "Kamer 3, bed 2, raam", {}},
+    {"measure_is_decimal", "Hb is 6,9 en", {}},
+    {"count_is_number", "De score is 12 punten", {}},
+    {"possessive_ordinal_admission", "sinds zijn 2e opname", {}},
+    {"written_ordinal_without_birthday", "haar tweede kind", {}},
+    {"duration_in_brackets_after_year", "tbs sinds 2011 (12 maanden)", {}},
+    {"time_after_name_comma", "Rick, 19:30 gebeld", {"persoon:Rick"}},
+};
+INSTANTIATE_TEST_SUITE_P(Ages, NumberRule, testing::ValuesIn(AGES), case_name);
+
 }  // namespace
