@@ -24,6 +24,7 @@
 
 #include "deid/detectors.h"
 #include "text/regex.h"
+#include "text/unicode.h"
 
 namespace deid {
 
@@ -50,9 +51,12 @@ const text::Regex& bsn_re() {
 }
 
 // A record code after a keyword: digits or letters-and-digits with at least
-// four digits in all.
+// four digits in all, or digit groups with single spaces ("612 839 4078").
 const text::Regex& code_re() {
-  static const text::Regex re("(?:[A-Z]{1,4}[-/ ]?)?\\d[\\d./-]*\\d(?:[-/]?[A-Z]{1,3})?(?![\\w])");
+  static const text::Regex re(
+      "\\d{2,4}(?: \\d{2,4}){1,3}(?![\\w])"
+      "|(?:[A-Z]{1,4}[-/ ]?)?\\d[\\d./-]*\\d(?:[-/]?[A-Z]{1,3})?(?![\\w])"
+      "|[A-Z0-9]*\\d[A-Z0-9]*(?:[-/][A-Z0-9]+)*(?![\\w])");
   return re;
 }
 
@@ -84,7 +88,17 @@ bool id_keyword_before(const Scan& s, std::size_t i) {
     --j;
   }
   if (j == 0) return false;
-  return s.has(j - 1, flag::ID_KEYWORD);
+  if (s.has(j - 1, flag::ID_KEYWORD)) return true;
+  // "NHS No 612 839 4078", "NHS number is 485 271 3065"
+  std::size_t k = j - 1;
+  for (std::size_t words = 0; words < 2 && k > 0; ++words) {
+    if (!(s.is(k, W(U"no")) || s.is(k, W(U"number")) || s.is(k, W(U"is")) ||
+          s.is(k, W(U"nummer")) || s.is(k, W(U"nr"))))
+      return false;
+    --k;
+    if (s.has(k, flag::ID_KEYWORD) && !s.is(k, W(U"nummer")) && !s.is(k, W(U"nr"))) return true;
+  }
+  return false;
 }
 
 // The digit groups of a BSN: 9, 4.2.3, 3 3 3, 4 2 3, 2 2 2 3, 3-2-4 or
@@ -127,6 +141,176 @@ void find_bsn(Scan& s, std::size_t i, std::vector<bool>& taken) {
   }
 }
 
+
+bool upper(char32_t c) { return c >= U'A' && c <= U'Z'; }
+
+// IBAN check: the first four characters moved to the end, letters as
+// 10..35, the whole number modulo 97 is 1.
+bool iban_checks(std::u32string_view chars) {
+  if (chars.size() < 15 || chars.size() > 34) return false;
+  int rest = 0;
+  for (std::size_t k = 0; k < chars.size(); ++k) {
+    const char32_t c = chars[(k + 4) % chars.size()];
+    if (digit(c)) {
+      rest = (rest * 10 + static_cast<int>(c - U'0')) % 97;
+    } else {
+      rest = (rest * 100 + static_cast<int>(c - U'A') + 10) % 97;
+    }
+  }
+  return rest == 1;
+}
+
+// An IBAN at code point p, with or without spaces between its groups of
+// four ("NL91 ABNA 0417 1643 00", "BE10823694701263"): its end, or 0.
+std::size_t iban_end(std::u32string_view text, std::size_t p) {
+  if (p + 4 > text.size() || !upper(text[p]) || !upper(text[p + 1]) || !digit(text[p + 2]) ||
+      !digit(text[p + 3]))
+    return 0;
+  std::u32string chars;
+  std::size_t q = p;
+  std::size_t best = 0;
+  while (q < text.size() && chars.size() < 34) {
+    const char32_t c = text[q];
+    if (digit(c) || upper(c)) {
+      chars.push_back(c);
+      ++q;
+      const bool group_end = q >= text.size() || !(digit(text[q]) || upper(text[q]));
+      if (group_end && iban_checks(chars) &&
+          !(q < text.size() && (text::is_alnum(text[q]))))
+        best = q;
+      continue;
+    }
+    if (c == U' ' && q + 1 < text.size() && (digit(text[q + 1]) || upper(text[q + 1]))) {
+      ++q;
+      continue;
+    }
+    break;
+  }
+  return best;
+}
+
+// A chain of capitals and digits joined by single hyphens or slashes from
+// code point p ("52-HTK-7", "MA-24-118734", "C/09/651203", "23R0418876").
+struct CodeChain {
+  std::size_t end = 0;
+  std::size_t groups = 0;
+  std::size_t digits = 0;
+  std::size_t letters = 0;
+  bool homogeneous = true;  // every group all letters or all digits
+  bool mixed_types = false;  // letter groups and digit groups both present
+  std::size_t lengths[3] = {0, 0, 0};
+  bool kinds[3] = {false, false, false};  // true: a letter group
+};
+
+CodeChain read_chain(std::u32string_view text, std::size_t p) {
+  CodeChain c;
+  bool any_letter_group = false;
+  bool any_digit_group = false;
+  while (p < text.size()) {
+    std::size_t q = p;
+    std::size_t d = 0;
+    std::size_t l = 0;
+    while (q < text.size() && (digit(text[q]) || upper(text[q]))) {
+      digit(text[q]) ? ++d : ++l;
+      ++q;
+    }
+    if (q == p) break;
+    if (q < text.size() && text::is_alnum(text[q])) return CodeChain{};  // lower case or more
+    if (d > 0 && l > 0) c.homogeneous = false;
+    (l > 0 ? any_letter_group : any_digit_group) = true;
+    if (c.groups < 3) {
+      c.lengths[c.groups] = q - p;
+      c.kinds[c.groups] = l > 0;
+    }
+    ++c.groups;
+    c.digits += d;
+    c.letters += l;
+    c.end = q;
+    if (q + 1 < text.size() && (text[q] == U'-' || text[q] == U'/') &&
+        (digit(text[q + 1]) || upper(text[q + 1]))) {
+      p = q + 1;
+      continue;
+    }
+    break;
+  }
+  c.mixed_types = any_letter_group && any_digit_group;
+  return c;
+}
+
+// Dutch licence plates of three groups (every side code: "52-HTK-7",
+// "GJ-713-N", "VN-42-KP", "8-KRT-14") and the Belgian "1-HVP-318".
+bool licence_plate(const CodeChain& c) {
+  if (c.groups != 3 || !c.homogeneous || !c.mixed_types) return false;
+  const std::size_t a = c.lengths[0];
+  const std::size_t b = c.lengths[1];
+  const std::size_t d = c.lengths[2];
+  if (a + b + d == 6) {
+    return (a == 2 && b == 2 && d == 2) || (a == 2 && b == 3 && d == 1) ||
+           (a == 1 && b == 3 && d == 2) || (a == 3 && b == 2 && d == 1) ||
+           (a == 1 && b == 2 && d == 3);
+  }
+  return a == 1 && b == 3 && d == 3 && !c.kinds[0] && c.kinds[1] && !c.kinds[2];
+}
+
+// " / JE RK 23-2290" after a court case number: the youth-court part.
+std::size_t court_tail_end(std::u32string_view text, std::size_t p) {
+  std::size_t q = p;
+  while (q < text.size() && text[q] == U' ') ++q;
+  if (q >= text.size() || text[q] != U'/') return p;
+  ++q;
+  std::size_t words = 0;
+  while (true) {
+    while (q < text.size() && text[q] == U' ') ++q;
+    std::size_t e = q;
+    while (e < text.size() && upper(text[e])) ++e;
+    if (e == q || e - q > 3 || (e < text.size() && text[e] != U' ')) break;
+    q = e;
+    ++words;
+  }
+  if (words == 0 || q >= text.size() || !digit(text[q])) return p;
+  const CodeChain c = read_chain(text, q);
+  return c.digits >= 3 ? c.end : p;
+}
+
+// Codes that are identifiers by their form alone: IBANs, licence plates,
+// and chains of capitals and at least six digits ("MA-24-118734",
+// "BB-77120418", "23R0418876", "C/09/651203 / JE RK 23-2290").
+void find_codes(Scan& s, std::vector<bool>& taken) {
+  const std::size_t n = s.size();
+  constexpr std::uint16_t MAY_START = cls::CAPITAL | cls::DIGIT_FIRST;
+  for (std::size_t i = s.next(0, MAY_START); i < n; i = s.next(i + 1, MAY_START)) {
+    if (taken[i]) continue;
+    const Tok& t = s.toks[i];
+    const std::size_t p = t.start;
+    // Only at the start of a chain.
+    if (p > 0 && (text::is_alnum(s.text[p - 1]) || s.text[p - 1] == U'-' ||
+                  s.text[p - 1] == U'/' || s.text[p - 1] == U'.'))
+      continue;
+    if (!(digit(s.text[p]) || upper(s.text[p]))) continue;
+    if (const std::size_t e = iban_end(s.text, p); e != 0) {
+      s.add(p, e, Tag::Id, 5);
+      i = s.token_at(e) - 1;
+      continue;
+    }
+    // A chain needs a separator or letters and digits in one token.
+    const bool sep_next = t.end + 1 < s.text.size() && (s.text[t.end] == U'-' || s.text[t.end] == U'/');
+    if (!sep_next && t.kind != TokenKind::Word) continue;
+    const CodeChain c = read_chain(s.text, p);
+    if (c.end == 0) continue;
+    if (c.end < s.text.size() && (s.text[c.end] == U'-' || s.text[c.end] == U'/')) continue;
+    if (licence_plate(c)) {
+      s.add(p, c.end, Tag::Id, 1);
+      i = s.token_at(c.end) - 1;
+      continue;
+    }
+    if (c.letters > 0 && c.digits >= 6 && c.letters <= 6) {
+      std::size_t end = c.end;
+      if (c.groups >= 3 && c.lengths[0] == 1 && c.kinds[0]) end = court_tail_end(s.text, end);
+      s.add(p, end, Tag::Id, 1);
+      i = s.token_at(end) - 1;
+    }
+  }
+}
 }  // namespace
 
 void find_identifiers(Scan& s) {
@@ -135,6 +319,7 @@ void find_identifiers(Scan& s) {
   for (std::size_t i = s.next(0, cls::NUMBER); i < n; i = s.next(i + 1, cls::NUMBER)) {
     if (!taken[i]) find_bsn(s, i, taken);
   }
+  find_codes(s, taken);
   // Record codes follow a keyword; bare record numbers are numbers.
   constexpr std::uint16_t MAY_START = cls::NUMBER | cls::ID_NEAR;
   for (std::size_t i = s.next(0, MAY_START); i < n; i = s.next(i + 1, MAY_START)) {

@@ -97,4 +97,37 @@ const Case AGES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Ages, NumberRule, testing::ValuesIn(AGES), case_name);
 
+
+const Case IDENTIFIERS[] = {
+    {"iban_with_spaces", "terugstorten op NL91 ABNA 0417 1643 00 t.n.v.", {"id:NL91 ABNA 0417 1643 00"}},
+    {"iban_without_spaces", "rekening NL91ABNA0417164300.", {"id:NL91ABNA0417164300"}},
+    {"iban_belgian", "van mijn rekening BE68 5390 0754 7034.", {"id:BE68 5390 0754 7034"}},
+    {"plate_digits_letters_digit", "met kenteken 52-HTK-7 in", {"id:52-HTK-7"}},
+    {"plate_letters_digits_letter", "auto (GJ-713-N) lek", {"id:GJ-713-N"}},
+    {"plate_pairs", "(auto VN-42-KP, op naam", {"id:VN-42-KP"}},
+    {"plate_digit_letters_digits", "auto van dhr. (8-KRT-14).", {"id:8-KRT-14"}},
+    {"plate_belgian", "kenteken 1-HVP-318 (B)", {"id:1-HVP-318"}},
+    {"case_number_with_letters", "Subject: Case MA-24-118734 / x", {"id:MA-24-118734"}},
+    {"sample_code", "Monster BB-77120418, afgenomen", {"id:BB-77120418"}},
+    {"order_code_mixed", "Ordernr: 23R0418876\t", {"id:23R0418876"}},
+    {"court_number_with_youth_part",
+     "zaak C/09/651203 / JE RK 23-2290.",
+     {"id:C/09/651203 / JE RK 23-2290"}},
+    {"parket_number_after_label", "parketnr. 16/227604-22\n", {"id:16/227604-22"}},
+    {"police_number_after_label", "mutatienummer M-23-0445127. Moeder", {"id:M-23-0445127"}},
+    {"invoice_after_label", "(factuurnr 2023-11872)", {"id:2023-11872"}},
+    {"policy_after_label", "policy PL 4471-0093\n", {"id:PL 4471-0093"}},
+    {"nhs_number_in_groups", "NHS No 612 839 4078\n", {"id:612 839 4078"}},
+    {"nhs_number_is", "and the NHS number is 485 271 3065 should", {"id:485 271 3065"}},
+    // look-alikes
+    {"iban_with_wrong_check", "code NL92 ABNA 0417 1643 00 x", {"telefoonnummer:0417 1643 00"}},
+    {"two_groups_are_no_plate", "stap AB-12 en 12-AB", {}},
+    {"plate_shape_all_letters", "route AB-CD-EF", {}},
+    {"version_code", "ICD-10 en DSM-5 en COVID-19", {}},
+    {"dutch_postcode", "3262 GT Oud-Beijerland", {"locatie:3262 GT", "locatie:Oud-Beijerland"}},
+    {"date_in_capitals_is_a_date", "op 12-MRT-2024 gezien", {"datum:12-MRT-2024"}},
+    {"spaced_groups_need_a_label", "bij 612 839 4078 x", {}},
+};
+INSTANTIATE_TEST_SUITE_P(Identifiers, NumberRule, testing::ValuesIn(IDENTIFIERS), case_name);
+
 }  // namespace
