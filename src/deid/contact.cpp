@@ -170,6 +170,18 @@ bool date_shaped(const Scan& s, std::size_t i) {
            s.toks[i + 6].kind == TokenKind::Number && !s.punct(i + 5, U':'));
 }
 
+// A record label before token i ("Parketnummer: 07/842117-23"): the number
+// is an identifier, not a phone number. The bare "nummer" and "nr" name
+// phone numbers as often.
+bool record_label_before(const Scan& s, std::size_t i) {
+  std::size_t j = i;
+  while (j > 0 && (s.punct(j - 1, U'.') || s.punct(j - 1, U':') || s.punct(j - 1, U'#')) &&
+         i - j < 2)
+    --j;
+  return j > 0 && s.has(j - 1, flag::ID_KEYWORD) && !s.is(j - 1, W(U"nummer")) &&
+         !s.is(j - 1, W(U"nr"));
+}
+
 // A short number after a telephone label: "tel. 413276".
 bool phone_label_before(const Scan& s, std::size_t i) {
   std::size_t j = i;
@@ -248,7 +260,7 @@ void find_phone_numbers(Scan& s) {
       s.add(t.start, t.end, Tag::Telefoonnummer, 3);
       continue;
     }
-    if (!phone_start(s, i) || date_shaped(s, i)) continue;
+    if (!phone_start(s, i) || date_shaped(s, i) || record_label_before(s, i)) continue;
     std::size_t start = s.toks[i].start;
     std::size_t end = phone_end(s.text, start);
     // A Dutch number's digits may run on into a time ("... 08:15").

@@ -384,6 +384,10 @@ bool age_context_before(const Scan& s, std::size_t i) {
   if (j >= 2 && s.punct(j - 1, U'.') && s.is(j - 2, W(U"lft"))) return true;
   if (j >= 2 && s.is(j - 1, W(U"van")) &&
       (s.is(j - 2, W(U"leeftijd")) || s.has(j - 2, flag::PERSON_WORD))) {
+    // "op het niveau van een kind van 5 jaar" is a level, not an age.
+    for (std::size_t k = j - 2; k + 5 > j && k > 0; --k) {
+      if (s.is(k - 1, W(U"niveau")) || s.is(k - 1, W(U"ontwikkelingsniveau"))) return false;
+    }
     return true;
   }
   return false;
@@ -637,7 +641,9 @@ void find_ages(Scan& s) {
       s.add(t.start, s.toks[j + 1].end, Tag::Leeftijd, 2);
       continue;
     }
-    const bool bracketed = i > 0 && s.punct(i - 1, U'(') && jaar && s.punct(j + 1, U')');
+    // "(45 jaar)", but not "sinds 2011 (12 jaar)": a duration after a year.
+    const bool bracketed = i > 1 && s.punct(i - 1, U'(') && jaar && s.punct(j + 1, U')') &&
+                           s.toks[i - 2].kind != TokenKind::Number;
     const bool after_name_comma = i > 1 && s.punct(i - 1, U',') && jaar &&
                                   (clause_ends_after(s, j) || s.has(i - 2, flag::PERSON_WORD) ||
                                    s.toks[i - 2].shape != Shape::Lower);

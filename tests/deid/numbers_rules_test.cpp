@@ -54,6 +54,7 @@ const Case PHONES[] = {
     // look-alikes
     {"plus_with_few_digits", "score +12 34 punten", {}},
     {"short_number_without_label", "bedrag 413276 euro", {}},
+    {"phone_after_bare_nummer", "mobiel nummer: 06-12345678.", {"telefoonnummer:06-12345678"}},
     {"dutch_number_unchanged", "bel +31 6 12345678 nu", {"telefoonnummer:+31 6 12345678"}},
     {"local_number_needs_separator", "code 045123456 x", {"id:045123456"}},
 };
@@ -94,6 +95,8 @@ const Case AGES[] = {
     {"written_ordinal_without_birthday", "haar tweede kind", {}},
     {"duration_in_brackets_after_year", "tbs sinds 2011 (12 maanden)", {}},
     {"time_after_name_comma", "Rick, 19:30 gebeld", {"persoon:Rick"}},
+    {"years_in_brackets_after_year", "tbs sinds 2011 (12 jaar).", {}},
+    {"developmental_level", "praat op het niveau van een kind van 5-6 jaar; x", {}},
 };
 INSTANTIATE_TEST_SUITE_P(Ages, NumberRule, testing::ValuesIn(AGES), case_name);
 
@@ -114,6 +117,7 @@ const Case IDENTIFIERS[] = {
      "zaak C/09/651203 / JE RK 23-2290.",
      {"id:C/09/651203 / JE RK 23-2290"}},
     {"parket_number_after_label", "parketnr. 16/227604-22\n", {"id:16/227604-22"}},
+    {"parket_number_like_a_phone", "Parketnummer: 07/842117-23\n", {"id:07/842117-23"}},
     {"police_number_after_label", "mutatienummer M-23-0445127. Moeder", {"id:M-23-0445127"}},
     {"invoice_after_label", "(factuurnr 2023-11872)", {"id:2023-11872"}},
     {"policy_after_label", "policy PL 4471-0093\n", {"id:PL 4471-0093"}},
