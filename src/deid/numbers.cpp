@@ -55,7 +55,7 @@ const text::Regex& bsn_re() {
 const text::Regex& code_re() {
   static const text::Regex re(
       "\\d{2,4}(?: \\d{2,4}){1,3}(?![\\w])"
-      "|(?:[A-Z]{1,4}[-/ ]?)?\\d[\\d./-]*\\d(?:[-/]?[A-Z]{1,3})?(?![\\w])"
+      "|(?:[A-Z]{2} [A-Z]{2} |[A-Z]{1,4}[-/ ]?)?\\d[\\d./-]*\\d(?:[-/]?[A-Z]{1,3})?(?![\\w])"
       "|[A-Z0-9]*\\d[A-Z0-9]*(?:[-/][A-Z0-9]+)*(?![\\w])");
   return re;
 }
@@ -89,11 +89,12 @@ bool id_keyword_before(const Scan& s, std::size_t i) {
   }
   if (j == 0) return false;
   if (s.has(j - 1, flag::ID_KEYWORD)) return true;
-  // "NHS No 612 839 4078", "NHS number is 485 271 3065"
+  // "NHS No 612 839 4078", "NHS number is 485 271 3065", "AGB code 01012345"
   std::size_t k = j - 1;
   for (std::size_t words = 0; words < 2 && k > 0; ++words) {
     if (!(s.is(k, W(U"no")) || s.is(k, W(U"number")) || s.is(k, W(U"is")) ||
-          s.is(k, W(U"nummer")) || s.is(k, W(U"nr"))))
+          s.is(k, W(U"nummer")) || s.is(k, W(U"nr")) || s.is(k, W(U"code")) ||
+          s.is(k, W(U"registratie"))))
       return false;
     --k;
     if (s.has(k, flag::ID_KEYWORD) && !s.is(k, W(U"nummer")) && !s.is(k, W(U"nr"))) return true;
@@ -273,8 +274,9 @@ std::size_t court_tail_end(std::u32string_view text, std::size_t p) {
 }
 
 // Codes that are identifiers by their form alone: IBANs, licence plates,
-// and chains of capitals and at least six digits ("MA-24-118734",
-// "BB-77120418", "23R0418876", "C/09/651203 / JE RK 23-2290").
+// chains of capitals and at least six digits ("MA-24-118734",
+// "BB-77120418", "23R0418876", "C/09/651203 / JE RK 23-2290") and chains
+// of digits with a long group ("2023-0045871").
 void find_codes(Scan& s, std::vector<bool>& taken) {
   const std::size_t n = s.size();
   constexpr std::uint16_t MAY_START = cls::CAPITAL | cls::DIGIT_FIRST;
@@ -303,6 +305,24 @@ void find_codes(Scan& s, std::vector<bool>& taken) {
       i = s.token_at(c.end) - 1;
       continue;
     }
+    // Digits only: seven or more with a group of five or more
+    // ("16/227604-22", "2023-0045871", "01-012345"); dates and phone numbers
+    // of the same span win by priority.
+    if (c.letters == 0 && c.groups >= 2 && c.digits >= 7) {
+      std::size_t longest = 0;
+      std::size_t q = p;
+      while (q < c.end) {
+        std::size_t e = q;
+        while (e < c.end && digit(s.text[e])) ++e;
+        longest = std::max(longest, e - q);
+        q = e + 1;
+      }
+      if (longest >= 5) {
+        s.add(p, c.end, Tag::Id, 0);
+        i = s.token_at(c.end) - 1;
+      }
+      continue;
+    }
     if (c.letters > 0 && c.digits >= 6 && c.letters <= 6) {
       std::size_t end = c.end;
       if (c.groups >= 3 && c.lengths[0] == 1 && c.kinds[0]) end = court_tail_end(s.text, end);
@@ -328,7 +348,11 @@ void find_identifiers(Scan& s) {
     const bool starts_digit = digit(s.text[t.start]);
     if (id_keyword_before(s, i)) {
       if (auto m = code_re().match_at(s.text, t.start); m && count_digits(m->group(s.text)) >= 4) {
-        s.add(m->start, m->end, Tag::Id, 1);
+        // A labelled code with letters is no name in capitals ("paspoort
+        // NW12K34L5"); a phone number of the same span still wins.
+        bool letters = false;
+        for (char32_t c : m->group(s.text)) letters = letters || upper(c);
+        s.add(m->start, m->end, Tag::Id, letters ? 6 : 1);
         while (i + 1 < n && s.toks[i + 1].start < m->end) ++i;
         continue;
       }
@@ -379,7 +403,8 @@ bool zijn_before(const Scan& s, std::size_t i) {
 bool age_context_before(const Scan& s, std::size_t i) {
   std::size_t j = i;
   if (j >= 1 && s.punct(j - 1, U':')) --j;
-  if (j >= 1 && (s.is(j - 1, W(U"leeftijd")) || s.is(j - 1, W(U"lft")) || s.is(j - 1, W(U"leeft"))))
+  if (j >= 1 && (s.is(j - 1, W(U"leeftijd")) || s.is(j - 1, W(U"lft")) || s.is(j - 1, W(U"leeft")) ||
+                 s.is(j - 1, W(U"age"))))
     return true;
   if (j >= 2 && s.punct(j - 1, U'.') && s.is(j - 2, W(U"lft"))) return true;
   if (j >= 2 && s.is(j - 1, W(U"van")) &&
@@ -400,9 +425,11 @@ bool age_context_before(const Scan& s, std::size_t i) {
 // Mahad (17)") or any word right after a title ("dhr zwart (88)", "mw.
 // Lang (91)").
 bool person_before(const Scan& s, std::size_t k) {
+  // "mw. (88)": the full stop of a title.
+  if (k >= 1 && s.punct(k, U'.') && s.glued(k) && s.has(k - 1, flag::TITLE)) return true;
   if (k >= s.size() || s.toks[k].kind != TokenKind::Word) return false;
   const Tok& w = s.toks[k];
-  if (s.has(k, flag::PERSON_WORD)) return true;
+  if (s.has(k, flag::PERSON_WORD | flag::TITLE)) return true;
   if (s.has(k, flag::MONTH | flag::WEEKDAY | flag::MEDICAL | flag::HOSPITAL | flag::CARE_ORG |
                    flag::CARE_WORD | flag::HOSPITAL_WORD | flag::ID_KEYWORD))
     return false;
@@ -503,7 +530,11 @@ bool possessive_ordinal_age(Scan& s, std::size_t i, bool numeric) {
 //     ending the phrase;
 //   - "man van ca. 25", "vrouw, ± 70 jaar", "man, rond de 20": an estimate
 //     after a person word;
-//   - "a 34-year-old", "aged 45".
+//   - "a 34-year-old", "aged 45", "Age: 45";
+//   - "10,5-jarige", "4,5 jaar oud", "80 geworden", "79 j geworden";
+//   - "(m, 45)", "(45, v)": beside a sex marker in brackets;
+//   - "geb. 12-03-1940 (84)": after a birth year when the two add up to a
+//     year of now.
 // Counts and measures are no persons and end no such phrase ("Bijlage (2)",
 // "kamer 3, bed 2", "Hb is 6,9").
 bool bare_or_decimal_age(Scan& s, std::size_t i) {
@@ -549,6 +580,51 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
   if (last != i && age_unit(s, j) && age_context_before(s, i)) {
     s.add(s.toks[i].start, s.toks[j].end, Tag::Leeftijd, 2);
     return true;
+  }
+  // "10,5-jarige", "4,5 jaar oud", "5-6 jaar oud".
+  if (last != i) {
+    std::size_t k = j;
+    if (s.punct(k, U'-') && s.glued(k)) ++k;
+    if (s.is(k, W(U"jarige")) || s.is(k, W(U"jarig"))) {
+      s.add(s.toks[i].start, s.toks[k].end, Tag::Leeftijd, 2);
+      return true;
+    }
+    if (s.is(j, W(U"jaar")) && s.is(j + 1, W(U"oud"))) {
+      s.add(s.toks[i].start, s.toks[j + 1].end, Tag::Leeftijd, 2);
+      return true;
+    }
+  }
+  // "80 geworden", "79 jaar geworden", "79 j geworden".
+  if (last == i) {
+    const std::size_t k = (s.is(j, W(U"jaar")) || s.is(j, W(U"j"))) ? j + 1 : j;
+    if (s.is(k, W(U"geworden"))) {
+      s.add(s.toks[i].start, k > j ? s.toks[j].end : s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
+  }
+  // "(m, 45)", "(45, v)": a sex marker beside the age in brackets.
+  if (last == i && s.punct(j, U')') && after_comma && i >= 3 && s.punct(i - 3, U'(') &&
+      (s.is(who, W(U"m")) || s.is(who, W(U"v")) || s.is(who, W(U"f")))) {
+    s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+    return true;
+  }
+  if (last == i && in_bracket && s.punct(j, U',') &&
+      (s.is(j + 1, W(U"m")) || s.is(j + 1, W(U"v")) || s.is(j + 1, W(U"f"))) &&
+      s.punct(j + 2, U')')) {
+    s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+    return true;
+  }
+  // "geb. 12-03-1940 (84)": a birth year and the age it gives now.
+  if (last == i && in_bracket && s.punct(j, U')') && s.toks[who].kind == TokenKind::Number &&
+      s.toks[who].size() == 4) {
+    int year = 0;
+    for (char32_t c : s.tok_text(who)) year = year * 10 + static_cast<int>(c - U'0');
+    int age = 0;
+    for (char32_t c : s.tok_text(i)) age = age * 10 + static_cast<int>(c - U'0');
+    if (year >= 1900 && year + age >= 2000 && year + age <= 2035) {
+      s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
   }
   if ((in_bracket || after_comma) && person_before(s, who)) {
     if (age_unit(s, j) && !range) {

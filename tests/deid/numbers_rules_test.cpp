@@ -96,6 +96,16 @@ const Case AGES[] = {
     {"duration_in_brackets_after_year", "tbs sinds 2011 (12 maanden)", {}},
     {"time_after_name_comma", "Rick, 19:30 gebeld", {"persoon:Rick"}},
     {"years_in_brackets_after_year", "tbs sinds 2011 (12 jaar).", {}},
+    {"title_before_bracket", "Mw. (88) woont alleen.", {"leeftijd:88"}},
+    {"sex_marker_before", "verwezen (m, 45) door", {"leeftijd:45"}},
+    {"sex_marker_after", "verwezen (45, v) door", {"leeftijd:45"}},
+    {"after_birth_year", "geb. 12-03-1940 (84).", {"datum:12-03-1940", "leeftijd:84"}},
+    {"birth_year_too_far", "in 1960 (12) gezien", {}},
+    {"decimal_jaar_oud", "hij is 4,5 jaar oud", {"leeftijd:4,5 jaar oud"}},
+    {"decimal_jarige", "de 10,5-jarige jongen", {"leeftijd:10,5-jarige"}},
+    {"geworden", "Meneer was jarig, 79 j geworden!", {"leeftijd:79 j"}},
+    {"english_age_label", "age 45, male", {"leeftijd:45"}},
+    {"group_age_range", "groep 4-12 jaar", {}},
     {"developmental_level", "praat op het niveau van een kind van 5-6 jaar; x", {}},
 };
 INSTANTIATE_TEST_SUITE_P(Ages, NumberRule, testing::ValuesIn(AGES), case_name);
@@ -122,6 +132,11 @@ const Case IDENTIFIERS[] = {
     {"invoice_after_label", "(factuurnr 2023-11872)", {"id:2023-11872"}},
     {"policy_after_label", "policy PL 4471-0093\n", {"id:PL 4471-0093"}},
     {"nhs_number_in_groups", "NHS No 612 839 4078\n", {"id:612 839 4078"}},
+    {"agb_code_after_label", "AGB code 01-012345\n", {"id:01-012345"}},
+    {"personnel_number_after_label", "Personeelsnummer: 4521, x", {"id:4521"}},
+    {"case_number_with_letter_parts", "zaaknummer HA ZA 23-456 en", {"id:HA ZA 23-456"}},
+    {"digit_chain_with_long_group", "kenmerk onbekend, 2023-0045871 x", {"id:2023-0045871"}},
+    {"passport_after_label", "paspoort NW12K34L5 verlopen", {"id:NW12K34L5"}},
     {"nhs_number_is", "and the NHS number is 485 271 3065 should", {"id:485 271 3065"}},
     // look-alikes
     {"iban_with_wrong_check", "code NL92 ABNA 0417 1643 00 x", {"telefoonnummer:0417 1643 00"}},
@@ -131,6 +146,8 @@ const Case IDENTIFIERS[] = {
     {"dutch_postcode", "3262 GT Oud-Beijerland", {"locatie:3262 GT", "locatie:Oud-Beijerland"}},
     {"date_in_capitals_is_a_date", "op 12-MRT-2024 gezien", {"datum:12-MRT-2024"}},
     {"spaced_groups_need_a_label", "bij 612 839 4078 x", {}},
+    {"short_digit_chain", "tussen 1000-2000 euro", {}},
+    {"iso_date_is_no_chain", "op 2023-06-12 gezien", {"datum:2023-06-12"}},
 };
 INSTANTIATE_TEST_SUITE_P(Identifiers, NumberRule, testing::ValuesIn(IDENTIFIERS), case_name);
 
