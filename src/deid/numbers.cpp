@@ -424,12 +424,41 @@ bool age_context_before(const Scan& s, std::size_t i) {
 // Sterk, 63,"), a name from the lists, a person word ("oma (90)", "zoon
 // Mahad (17)") or any word right after a title ("dhr zwart (88)", "mw.
 // Lang (91)").
+// Family and other person words beside the list's PERSON_WORD ones, which
+// an age in brackets may follow ("zoontje (3)", "buurvrouw (79)").
+bool kin_word(const Scan& s, std::size_t k) {
+  static constexpr std::uint64_t words[] = {
+      W(U"zoontje"),    W(U"dochtertje"),   W(U"broertje"),     W(U"zusje"),
+      W(U"buurvrouw"),  W(U"buurman"),      W(U"vriend"),       W(U"vriendin"),
+      W(U"neef"),       W(U"nicht"),        W(U"oom"),          W(U"tante"),
+      W(U"kleinzoon"),  W(U"kleindochter"), W(U"schoonzoon"),   W(U"schoondochter"),
+      W(U"stiefvader"), W(U"stiefmoeder"),  W(U"pleegzoon"),    W(U"pleegdochter"),
+      W(U"pleegkind"),  W(U"halfbroer"),    W(U"halfzus"),      W(U"zwager"),
+      W(U"schoonzus"),  W(U"schoonmoeder"), W(U"schoonvader"),  W(U"vriendje"),
+      W(U"vriendinnetje"), W(U"jongere"),   W(U"jeugdige"),     W(U"leerling"),
+      W(U"cliente"),    W(U"mw"),           W(U"dhr"),          W(U"son"),
+      W(U"daughter"),   W(U"brother"),      W(U"sister"),       W(U"wife"),
+      W(U"husband"),    W(U"mother"),       W(U"father"),       W(U"patient")};
+  return k < s.size() &&
+         std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
+}
+
+// Plural person words before a list of ages ("eigen kinderen 15 en 17").
+bool plural_person_word(const Scan& s, std::size_t k) {
+  static constexpr std::uint64_t words[] = {
+      W(U"kinderen"), W(U"kids"),    W(U"zonen"),   W(U"zoons"),    W(U"dochters"),
+      W(U"broers"),   W(U"zussen"),  W(U"zusjes"),  W(U"broertjes"), W(U"kleinkinderen"),
+      W(U"children"), W(U"sons"),    W(U"daughters")};
+  return k < s.size() &&
+         std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
+}
+
 bool person_before(const Scan& s, std::size_t k) {
   // "mw. (88)": the full stop of a title.
   if (k >= 1 && s.punct(k, U'.') && s.glued(k) && s.has(k - 1, flag::TITLE)) return true;
   if (k >= s.size() || s.toks[k].kind != TokenKind::Word) return false;
   const Tok& w = s.toks[k];
-  if (s.has(k, flag::PERSON_WORD | flag::TITLE)) return true;
+  if (s.has(k, flag::PERSON_WORD | flag::TITLE) || kin_word(s, k)) return true;
   if (s.has(k, flag::MONTH | flag::WEEKDAY | flag::MEDICAL | flag::HOSPITAL | flag::CARE_ORG |
                    flag::CARE_WORD | flag::HOSPITAL_WORD | flag::ID_KEYWORD))
     return false;
@@ -626,7 +655,30 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
       return true;
     }
   }
-  if ((in_bracket || after_comma) && person_before(s, who)) {
+  // "Khoa (roepnaam Khoa), 9 dagen": the person is inside the brackets.
+  const bool who_ok = person_before(s, who) ||
+                      (after_comma && i >= 3 && s.punct(who, U')') && person_before(s, i - 3));
+  // "eigen kinderen 15 en 17", "twee kinderen (15 en 17)", "zonen 4, 7 en 9":
+  // every number of a list of two or more after a plural person word, when
+  // the list ends the phrase.
+  if (last == i) {
+    auto joiner = [&](std::size_t k) { return s.is(k, W(U"en")) || s.punct(k, U','); };
+    auto age_number = [&](std::size_t k) {
+      return k < s.size() && s.toks[k].kind == TokenKind::Number && small_age(s.tok_text(k));
+    };
+    std::size_t first = i;
+    while (first >= 2 && joiner(first - 1) && age_number(first - 2)) first -= 2;
+    std::size_t final = i;
+    while (joiner(final + 1) && age_number(final + 2)) final += 2;
+    std::size_t before = first;
+    if (before >= 1 && s.punct(before - 1, U'(')) --before;
+    if (final > first && before >= 1 && plural_person_word(s, before - 1) &&
+        (phrase_ends_at(s, final + 1) || s.is(final + 1, W(U"jaar")))) {
+      s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
+  }
+  if ((in_bracket || after_comma) && who_ok) {
     if (age_unit(s, j) && !range) {
       std::size_t end = s.toks[j].end;
       if (s.is(j, W(U"jr")) && s.punct(j + 1, U'.') && s.glued(j + 1)) end = s.toks[j + 1].end;

@@ -106,6 +106,14 @@ const Case AGES[] = {
     {"geworden", "Meneer was jarig, 79 j geworden!", {"leeftijd:79 j"}},
     {"english_age_label", "age 45, male", {"leeftijd:45"}},
     {"group_age_range", "groep 4-12 jaar", {}},
+    {"list_after_plural_person_word", "eigen kinderen 15 en 17\nx", {"leeftijd:15", "leeftijd:17"}},
+    {"bracketed_list", "twee kinderen (4, 7 en 9) thuis", {"leeftijd:4", "leeftijd:7", "leeftijd:9"}},
+    {"list_of_counts", "kinderen 15 en 17 keer", {}},
+    {"single_number_after_plural", "kinderen 15.", {}},
+    {"kin_word_in_brackets", "zoontje (3) slaapt", {"leeftijd:3"}},
+    {"person_inside_brackets_before_comma",
+     "Kind: Tran Minh Khoa (roepnaam Khoa), 9 dagen\n",
+     {"persoon:Tran Minh Khoa", "persoon:Khoa", "leeftijd:9 dagen"}},
     {"developmental_level", "praat op het niveau van een kind van 5-6 jaar; x", {}},
 };
 INSTANTIATE_TEST_SUITE_P(Ages, NumberRule, testing::ValuesIn(AGES), case_name);
