@@ -545,6 +545,65 @@ bool possessive_ordinal_age(Scan& s, std::size_t i, bool numeric) {
   return true;
 }
 
+
+// A number written in words from twenty to a hundred and twenty
+// ("tachtig", "zevenentachtig", "honderd"), read from the word's letters;
+// `rest` receives what follows it in the word ("jarige" of
+// "tachtigjarige").
+bool written_cardinal(std::u32string_view w, std::u32string_view& rest) {
+  std::u32string l;
+  for (char32_t c : w) l.push_back(c >= U'A' && c <= U'Z' ? c + 32 : c);
+  static constexpr std::u32string_view units[] = {U"een",  U"twee",  U"drie", U"vier", U"vijf",
+                                                  U"zes",  U"zeven", U"acht", U"negen"};
+  static constexpr std::u32string_view tens[] = {U"twintig", U"dertig",   U"veertig",
+                                                 U"vijftig", U"zestig",   U"zeventig",
+                                                 U"tachtig", U"negentig", U"honderd"};
+  std::u32string_view v(l);
+  for (auto u : units) {
+    if (v.size() > u.size() + 2 && v.substr(0, u.size()) == u) {
+      std::u32string_view after = v.substr(u.size());
+      if (after.substr(0, 2) == U"en" || after.substr(0, 2) == U"\u00EBn") {
+        v = after.substr(2);
+        break;
+      }
+    }
+  }
+  for (auto t : tens) {
+    if (v.substr(0, t.size()) == t) {
+      rest = w.substr(w.size() - (v.size() - t.size()));
+      return true;
+    }
+  }
+  return false;
+}
+
+// Ages written in words: "tachtigjarige", "tachtig jaar oud", "negentig
+// geworden", "is negentig" after a person subject at the end of a phrase.
+void written_age(Scan& s, std::size_t i) {
+  std::u32string_view rest;
+  if (!written_cardinal(s.tok_text(i), rest)) return;
+  const Tok& t = s.toks[i];
+  if (rest == U"jarige" || rest == U"jarig") {
+    s.add(t.start, t.end, Tag::Leeftijd, 2);
+    return;
+  }
+  if (!rest.empty()) return;
+  if (s.is(i + 1, W(U"jaar")) && s.is(i + 2, W(U"oud"))) {
+    s.add(t.start, s.toks[i + 2].end, Tag::Leeftijd, 2);
+    return;
+  }
+  const std::size_t k = s.is(i + 1, W(U"jaar")) ? i + 2 : i + 1;
+  if (s.is(k, W(U"geworden"))) {
+    s.add(t.start, k > i + 1 ? s.toks[i + 1].end : t.end, Tag::Leeftijd, 2);
+    return;
+  }
+  if (i >= 2 && (s.is(i - 1, W(U"is")) || s.is(i - 1, W(U"werd")) || s.is(i - 1, W(U"wordt")) ||
+                 s.is(i - 1, W(U"was"))) &&
+      person_subject(s, i - 1) && (phrase_ends_at(s, k) || s.is(k, W(U"en")))) {
+    s.add(t.start, k > i + 1 ? s.toks[i + 1].end : t.end, Tag::Leeftijd, 2);
+  }
+}
+
 // The ages of real notes that the rules below do not reach, each added
 // here; true when one was added for the number at i.
 //   - "Klaassen (61)", "Luuk (19, syndroom van Angelman)", "oma (90)": a
@@ -770,7 +829,9 @@ void find_ages(Scan& s) {
       continue;
     }
     // "(45 jaar)", but not "sinds 2011 (12 jaar)": a duration after a year.
-    const bool bracketed = i > 1 && s.punct(i - 1, U'(') && jaar && s.punct(j + 1, U')') &&
+    // "(84 jaar, vasculaire dementie)": more text may follow in the bracket.
+    const bool bracketed = i > 1 && s.punct(i - 1, U'(') && jaar &&
+                           (s.punct(j + 1, U')') || s.punct(j + 1, U',') || s.punct(j + 1, U';')) &&
                            s.toks[i - 2].kind != TokenKind::Number;
     const bool after_name_comma = i > 1 && s.punct(i - 1, U',') && jaar &&
                                   (clause_ends_after(s, j) || s.has(i - 2, flag::PERSON_WORD) ||
@@ -795,10 +856,17 @@ void find_ages(Scan& s) {
       s.add(t.start, s.toks[j].end, Tag::Leeftijd, 2);
     }
   }
-  // Written ordinals: "haar honderdste verjaardag".
-  for (std::size_t i = s.next(2, cls::WORD); i < n; i = s.next(i + 1, cls::WORD)) {
-    if ((s.is(i, W(U"verjaardag")) || s.is(i, W(U"birthday"))) && written_age_ordinal(s, i - 1))
+  // Written ordinals ("haar honderdste verjaardag") and cardinals
+  // ("tachtigjarige", "negentig geworden").
+  for (std::size_t i = s.next(0, cls::WORD); i < n; i = s.next(i + 1, cls::WORD)) {
+    if (i >= 1 && (s.is(i, W(U"verjaardag")) || s.is(i, W(U"birthday"))) &&
+        written_age_ordinal(s, i - 1))
       possessive_ordinal_age(s, i - 1, false);
+    if (s.toks[i].size() >= 6) {
+      const char32_t c = s.text[s.toks[i].end - 1];
+      // every written age ends in "tig", "derd", "jarig" or "jarige"
+      if (c == U'g' || c == U'd' || c == U'e') written_age(s, i);
+    }
   }
 }
 
