@@ -141,6 +141,11 @@ std::size_t foreign_phone_end(std::u32string_view text, std::size_t start) {
     }
     std::size_t q = p;
     if (text[q] == U' ' || text[q] == U'-') ++q;
+    // "+44 (0)20 7946 0958": the trunk zero in brackets is not dialled.
+    if (digits <= 3 && text.substr(q, 3) == U"(0)") {
+      q += 3;
+      if (q < text.size() && text[q] == U' ') ++q;
+    }
     if (q > p && q < text.size() && is_digit(text[q])) {
       p = q;
       continue;

@@ -657,6 +657,12 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
                (s.is(a - 2, W(U"rond")) || s.is(a - 2, W(U"in")))) {
       a -= 2;
     }
+    // "(ca. 40 jaar)": an estimate in brackets with its unit.
+    if (a < i && a >= 1 && s.punct(a - 1, U'(') && s.is(j, W(U"jaar")) &&
+        (s.punct(j + 1, U')') || s.punct(j + 1, U','))) {
+      s.add(s.toks[i].start, s.toks[j].end, Tag::Leeftijd, 2);
+      return true;
+    }
     if (a < i && a >= 2 && (s.is(a - 1, W(U"van")) || s.punct(a - 1, U',')) &&
         s.has(a - 2, flag::PERSON_WORD)) {
       const bool unit = s.is(j, W(U"jaar"));
@@ -758,6 +764,11 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
   }
   if (last == i && i >= 2) {
     std::size_t v = i - 1;
+    // One softening word: "Hij is net 18", "mw. is bijna 90".
+    if (v >= 2 && (s.is(v, W(U"net")) || s.is(v, W(U"pas")) || s.is(v, W(U"bijna")) ||
+                   s.is(v, W(U"al")) || s.is(v, W(U"ruim")) || s.is(v, W(U"inmiddels")) ||
+                   s.is(v, W(U"nu")) || s.is(v, W(U"ongeveer")) || s.is(v, W(U"just"))))
+      --v;
     const bool verb = s.is(v, W(U"is")) || s.is(v, W(U"was")) || s.is(v, W(U"ben")) ||
                       s.is(v, W(U"werd")) || s.is(v, W(U"wordt")) || s.is(v, W(U"word")) ||
                       s.is(v, W(U"am")) || s.is(v, W(U"turned"));
