@@ -156,7 +156,8 @@ bool measure_before(std::u32string_view w) {
       U"groep",  U"klas",  U"niveau", U"ratio",  U"visus",  U"cijfer", U"ronde", U"hoofdstuk",
       U"blz",    U"p",     U"art",    U"artikel", U"versie", U"nr",    U"nr.",   U"no",
       U"huisnr", U"flat",  U"woning", U"unit",   U"afd",    U"afd.",   U"pijn",  U"pijnscore",
-      U"gewicht"};
+      U"gewicht", U"bloeddruk", U"pols",  U"saturatie", U"sat",  U"temp",   U"glucose",
+      U"bloedsuiker", U"inr", U"hb",     U"dosis",  U"dosering", U"uitslag", U"stand"};
   return one_of(w, words);
 }
 

@@ -191,6 +191,8 @@ TEST(DatesWithoutYear, WeekdaysEnglishMonthsAndNumericPairsInContext) {
       {"score out of twenty", "score 12/20", "score 12/20"},
       {"score word", "score 13/10", "score 13/10"},
       {"room", "kamer 14-3", "kamer 14-3"},
+      {"blood pressure in cmHg", "bloeddruk 14/8, pols 72", "bloeddruk 14/8, pols 72"},
+      {"match score", "uitslag 13-2 gewonnen", "uitslag 13-2 gewonnen"},
       {"round the clock", "24/7 zorg", "24/7 zorg"},
       {"falling pair without context", "dosis 6/3 gegeven", "dosis 6/3 gegeven"},
       {"part of a longer number", "12-03-2021 en 3/4/5", "12-03-2021 en 3/4/5"},
