@@ -289,6 +289,8 @@ void find_codes(Scan& s, std::vector<bool>& taken) {
                   s.text[p - 1] == U'/' || s.text[p - 1] == U'.'))
       continue;
     if (!(digit(s.text[p]) || upper(s.text[p]))) continue;
+    // A capitalised word ("Jansen") opens no code: its second letter is small.
+    if (t.size() >= 2 && !(digit(s.text[p + 1]) || upper(s.text[p + 1]))) continue;
     if (const std::size_t e = iban_end(s.text, p); e != 0) {
       s.add(p, e, Tag::Id, 5);
       i = s.token_at(e) - 1;
@@ -575,6 +577,21 @@ bool written_cardinal(std::u32string_view w, std::u32string_view& rest) {
     }
   }
   return false;
+}
+
+// Every written age ends in "tig", "derd", "jarig" or "jarige": a test on
+// the last letters that most words fail before anything is copied.
+bool may_be_written_age(std::u32string_view w) {
+  auto ends = [&](std::u32string_view tail) {
+    if (w.size() < tail.size()) return false;
+    for (std::size_t k = 0; k < tail.size(); ++k) {
+      char32_t c = w[w.size() - tail.size() + k];
+      if (c >= U'A' && c <= U'Z') c += 32;
+      if (c != tail[k]) return false;
+    }
+    return true;
+  };
+  return ends(U"tig") || ends(U"derd") || ends(U"jarig") || ends(U"jarige");
 }
 
 // Ages written in words: "tachtigjarige", "tachtig jaar oud", "negentig
@@ -869,15 +886,14 @@ void find_ages(Scan& s) {
   }
   // Written ordinals ("haar honderdste verjaardag") and cardinals
   // ("tachtigjarige", "negentig geworden").
-  for (std::size_t i = s.next(0, cls::WORD); i < n; i = s.next(i + 1, cls::WORD)) {
-    if (i >= 1 && (s.is(i, W(U"verjaardag")) || s.is(i, W(U"birthday"))) &&
-        written_age_ordinal(s, i - 1))
+  // (A plain pass: words are too many for Scan::next to pay off.)
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t size = s.toks[i].size();
+    if (size < 6 || s.toks[i].kind != TokenKind::Word) continue;
+    if ((size == 10 || size == 8) && i >= 1 &&
+        (s.is(i, W(U"verjaardag")) || s.is(i, W(U"birthday"))) && written_age_ordinal(s, i - 1))
       possessive_ordinal_age(s, i - 1, false);
-    if (s.toks[i].size() >= 6) {
-      const char32_t c = s.text[s.toks[i].end - 1];
-      // every written age ends in "tig", "derd", "jarig" or "jarige"
-      if (c == U'g' || c == U'd' || c == U'e') written_age(s, i);
-    }
+    if (may_be_written_age(s.tok_text(i))) written_age(s, i);
   }
 }
 
