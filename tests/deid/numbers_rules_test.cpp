@@ -156,6 +156,8 @@ const Case IDENTIFIERS[] = {
     {"case_number_with_letter_parts", "zaaknummer HA ZA 23-456 en", {"id:HA ZA 23-456"}},
     {"digit_chain_with_long_group", "kenmerk onbekend, 2023-0045871 x", {"id:2023-0045871"}},
     {"passport_after_label", "paspoort NW12K34L5 verlopen", {"id:NW12K34L5"}},
+    {"incident_number_after_label", "MIC-melding, incidentnummer 2024-118, x", {"id:2024-118"}},
+    {"label_before_short_number", "incidentnummer 118, x", {}},
     {"nhs_number_is", "and the NHS number is 485 271 3065 should", {"id:485 271 3065"}},
     // look-alikes
     {"iban_with_wrong_check", "code NL92 ABNA 0417 1643 00 x", {"telefoonnummer:0417 1643 00"}},
