@@ -38,6 +38,8 @@ const Case DATES[] = {
     {"spaced_phone_is_no_date", "bel 06 12 34 56 78 aub", {"telefoonnummer:06 12 34 56 78"}},
     {"spaced_numbers_in_a_run", "codes 1 2 2019 3", {}},
     {"year_and_count", "in 2019 mei 40 keer", {}},
+    {"may_is_a_name_without_a_day", "and his wife May does the talking.", {"persoon:May"}},
+    {"english_day_may_year", "seen 2 May 2024 at", {"datum:2 May 2024"}},
 };
 INSTANTIATE_TEST_SUITE_P(Dates, NumberRule, testing::ValuesIn(DATES), case_name);
 
