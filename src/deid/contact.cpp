@@ -4,7 +4,11 @@
 // "0031", "(0"): groups of digits may be separated by one space, one hyphen
 // or " - ", and the area code may stand in brackets, as may the "(0)" after
 // +31. A national number has 10 digits; 0800 and 0900 numbers have 8 to 11;
-// +31/0031 numbers have 9 digits after the country code.
+// +31/0031 numbers have 9 digits after the country code; other country
+// codes 8 to 15 digits in all. Old local numbers ("045-123456"), British
+// numbers of eleven digits ("01223 496018") and a short number after a
+// telephone label ("tel. 413276") count too; a date with a time
+// ("03-02-2023 08:15") does not.
 #include <algorithm>
 #include <string>
 
@@ -31,8 +35,10 @@ struct PhoneReader {
       ++p;
       if (p < text.size() && text[p] == U' ') ++p;
     }
-    if (p < text.size() && text[p] == U')') ++p;  // "(010) 123"
-    if (p < text.size() && text[p] == U' ' && p > 0 && text[p - 1] == U')') ++p;
+    if (p < text.size() && text[p] == U')') {  // "(010) 123", "(06)-1234"
+      ++p;
+      if (p < text.size() && (text[p] == U' ' || text[p] == U'-')) ++p;
+    }
     if (p == pos || p >= text.size() || !is_digit(text[p])) return false;
     pos = p;
     return true;
@@ -85,7 +91,105 @@ std::size_t phone_end(std::u32string_view text, std::size_t start) {
     }
     return 0;
   }
-  return r.read_digits(10) ? r.pos : 0;
+  const PhoneReader national = r;
+  if (r.read_digits(10)) return r.pos;
+  // An old local number: an area code of three or four digits, a hyphen or
+  // bracket, and one group of six or five digits ("045-123456").
+  PhoneReader local = national;
+  std::size_t area = 0;
+  while (local.pos + area < text.size() && is_digit(text[local.pos + area])) ++area;
+  const std::size_t after = local.pos + area;
+  if ((area == 3 || area == 4) && after < text.size() &&
+      (text[after] == U'-' || text[after] == U')') && local.read_digits(9)) {
+    std::size_t group = local.pos;
+    while (group > 0 && is_digit(text[group - 1])) --group;
+    if (local.pos - group == 9 - area &&
+        !(local.pos + 1 < text.size() && (text[local.pos] == U' ' || text[local.pos] == U'-') &&
+          is_digit(text[local.pos + 1])))
+      return local.pos;
+  }
+  // Eleven digits in a group of four or five and one of six or seven, as
+  // British numbers are written ("01223 496018").
+  PhoneReader longer = national;
+  if (longer.read_digits(11)) {
+    std::size_t first = national.pos;
+    while (first < text.size() && is_digit(text[first])) ++first;
+    const std::size_t lead = first - national.pos;
+    if ((lead == 4 || lead == 5) && text[first] == U' ') return longer.pos;
+  }
+  return 0;
+}
+
+// End of a foreign number after "+" and a country code other than 31
+// ("+44 7700 900418", "+32 478 21 09 66", "+291 7 214 388"): eight to
+// fifteen digits in groups, or 0.
+std::size_t foreign_phone_end(std::u32string_view text, std::size_t start) {
+  std::size_t p = start + 1;
+  if (p >= text.size() || !is_digit(text[p]) || text[p] == U'0') return 0;
+  std::size_t digits = 0;
+  std::size_t end = p;
+  while (p < text.size()) {
+    if (is_digit(text[p])) {
+      ++digits;
+      end = ++p;
+      continue;
+    }
+    std::size_t q = p;
+    if (text[q] == U' ' || text[q] == U'-') ++q;
+    // "+44 (0)20 7946 0958": the trunk zero in brackets is not dialled.
+    if (digits <= 3 && text.substr(q, 3) == U"(0)") {
+      q += 3;
+      if (q < text.size() && text[q] == U' ') ++q;
+    }
+    if (q > p && q < text.size() && is_digit(text[q])) {
+      p = q;
+      continue;
+    }
+    break;
+  }
+  if (digits < 8 || digits > 15) return 0;
+  if (end < text.size() && text::is_alnum(text[end])) return 0;
+  return end;
+}
+
+// "03-02-2023 08:15": a date (and a time) is no phone number, though its
+// digits may add up to ten.
+bool date_shaped(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  if (t.size() > 2 || t.end >= s.text.size() || i + 4 >= s.size()) return false;
+  const char32_t sep = s.text[t.end];
+  if (sep != U'-' && sep != U'/' && sep != U'.') return false;
+  if (!s.punct(i + 1, sep) || !s.punct(i + 3, sep) || !s.glued(i + 2) || !s.glued(i + 4))
+    return false;
+  const Tok& month = s.toks[i + 2];
+  const Tok& year = s.toks[i + 4];
+  if (month.kind != TokenKind::Number || month.size() > 2 || year.kind != TokenKind::Number ||
+      (year.size() != 4 && year.size() != 2))
+    return false;
+  return !(s.glued(i + 5) && i + 6 < s.size() && s.glued(i + 6) &&
+           s.toks[i + 6].kind == TokenKind::Number && !s.punct(i + 5, U':'));
+}
+
+// A record label before token i ("Parketnummer: 07/842117-23"): the number
+// is an identifier, not a phone number. The bare "nummer" and "nr" name
+// phone numbers as often.
+bool record_label_before(const Scan& s, std::size_t i) {
+  std::size_t j = i;
+  while (j > 0 && (s.punct(j - 1, U'.') || s.punct(j - 1, U':') || s.punct(j - 1, U'#')) &&
+         i - j < 2)
+    --j;
+  return j > 0 && s.has(j - 1, flag::ID_KEYWORD) && !s.is(j - 1, W(U"nummer")) &&
+         !s.is(j - 1, W(U"nr"));
+}
+
+// A short number after a telephone label: "tel. 413276".
+bool phone_label_before(const Scan& s, std::size_t i) {
+  std::size_t j = i;
+  while (j > 0 && (s.punct(j - 1, U'.') || s.punct(j - 1, U':')) && i - j < 2) --j;
+  return j > 0 && (s.is(j - 1, W(U"tel")) || s.is(j - 1, W(U"telefoon")) ||
+                   s.is(j - 1, W(U"telefoonnummer")) || s.is(j - 1, W(U"telnr")) ||
+                   s.is(j - 1, W(U"gsm")) || s.is(j - 1, W(U"mobiel")) ||
+                   s.is(j - 1, W(U"phone")) || s.is(j - 1, W(U"tel.nr")));
 }
 
 bool phone_start(const Scan& s, std::size_t i) {
@@ -150,9 +254,21 @@ void find_phone_numbers(Scan& s) {
   const std::size_t n = s.size();
   constexpr std::uint16_t MAY_START = cls::MARK | cls::DIGIT_FIRST;  // + ( or 0
   for (std::size_t i = s.next(0, MAY_START); i < n; i = s.next(i + 1, MAY_START)) {
-    if (!phone_start(s, i)) continue;
+    const Tok& t = s.toks[i];
+    if (t.kind == TokenKind::Number && s.text[t.start] != U'0' && t.size() >= 5 && t.size() <= 7 &&
+        !s.glued(i + 1) && phone_label_before(s, i)) {
+      s.add(t.start, t.end, Tag::Telefoonnummer, 3);
+      continue;
+    }
+    if (!phone_start(s, i) || date_shaped(s, i) || record_label_before(s, i)) continue;
     std::size_t start = s.toks[i].start;
-    if (const std::size_t end = phone_end(s.text, start); end != 0) {
+    std::size_t end = phone_end(s.text, start);
+    // A Dutch number's digits may run on into a time ("... 08:15").
+    if (end != 0 && end + 1 < s.text.size() && s.text[end] == U':' && is_digit(s.text[end + 1]))
+      end = 0;
+    if (end == 0 && s.text[start] == U'+' && s.text.substr(start, 3) != U"+31")
+      end = foreign_phone_end(s.text, start);
+    if (end != 0) {
       // "(0618409353)": a bracket around the whole number is not part of it;
       // only a bracketed area code is ("(010) 123 45 67").
       if (s.text[start] == U'(' &&

@@ -1,6 +1,8 @@
 // Dates with a year: numeric (12-03-2021, 12/3/21, 12.03.2021, 2021-03-12),
 // with a Dutch month name (12 maart 2021, 12 mrt. '21), a month and a year
-// (maart 2021); a weekday written just before ("maandag 12 maart 2021",
+// (maart 2021), with spaces ("07 06 2019"), the year first ("2019 juni 4"),
+// an apostrophe year ("3-2-'23"), English months ("18 June 2024", "Jan 12,
+// 2024"), and the unknown day "00-00-1948"; a weekday written just before ("maandag 12 maart 2021",
 // "ma 12-03-2021") belongs to the date. A two-digit "year" that opens a
 // time ("4 jul. 06:00") is no year.
 #include <optional>
@@ -14,14 +16,16 @@ namespace {
 
 #define CL_MONTHS                                                                      \
   "(?:januari|februari|maart|april|mei|juni|juli|augustus|september|oktober|november|" \
-  "december|jan|febr|feb|mrt|apr|jun|jul|aug|sept|sep|okt|nov|dec)"
+  "december|january|february|march|may|june|july|august|october|jan|febr|feb|mrt|mar|" \
+  "apr|jun|jul|aug|sept|sep|okt|oct|nov|dec)"
 #define CL_DAY "(?:0?[1-9]|[12]\\d|3[01])"
 #define CL_MONTH_NUM "(?:0?[1-9]|1[0-2])"
 
 const text::Regex& numeric_date() {
   static const text::Regex re("(?<![\\w/.-])(?:" CL_DAY "([-/.])" CL_MONTH_NUM
-                              "\\1(?:(?:19|20)\\d{2}|\\d{2})"
+                              "\\1(?:(?:19|20)\\d{2}|\\d{2}|['\u2019]\\d{2})"
                               "|(?:19|20)\\d{2}([-/.])" CL_MONTH_NUM "\\2" CL_DAY
+                              "|00([-/.])00\\3(?:19|20)\\d{2}"
                               ")(?![\\w/-]|[.,]\\d)",
                               text::Regex::Case::Insensitive);
   return re;
@@ -36,7 +40,7 @@ const text::Regex& text_date() {
 }
 
 const text::Regex& hyphen_month_date() {
-  static const text::Regex re("(?<![\\w/.-])" CL_DAY "([-/ ])" CL_MONTHS
+  static const text::Regex re("(?<![\\w/.-])" CL_DAY "([-/. ])" CL_MONTHS
                               "\\.?\\1(?:(?:19|20)\\d{2}|\\d{2})(?![\\w-]|[:.,]\\d)",
                               text::Regex::Case::Insensitive);
   return re;
@@ -45,6 +49,31 @@ const text::Regex& hyphen_month_date() {
 const text::Regex& month_year() {
   static const text::Regex re(CL_MONTHS
                               "(?:\\.|(?!\\w))[ \\t]*(?:(?:19|20)\\d{2}|['\u2019]\\d{2})(?!\\w)",
+                              text::Regex::Case::Insensitive);
+  return re;
+}
+
+// Day, month and a four-digit year with spaces between: "07 06 2019". Not
+// inside a longer run of numbers (a phone number, a grouped BSN).
+const text::Regex& spaced_date() {
+  static const text::Regex re("(?<![\\w/.-]|\\d )" CL_DAY " " CL_MONTH_NUM
+                              " (?:19|20)\\d{2}(?![\\w/-]|[.,]\\d| \\d)");
+  return re;
+}
+
+// Year first: "2019 juni 4", "2024 jun. 4".
+const text::Regex& year_first_date() {
+  static const text::Regex re("(?<![\\w/.-])(?:19|20)\\d{2}[ \\t]+" CL_MONTHS
+                              "\\.?[ \\t]+" CL_DAY "(?![\\w/-]|[.,:]\\d)",
+                              text::Regex::Case::Insensitive);
+  return re;
+}
+
+// Month first with a year, as English writes it: "Jan 12, 2024", "March
+// 4th 2023".
+const text::Regex& month_day_year() {
+  static const text::Regex re(CL_MONTHS "\\.?[ \\t]+" CL_DAY
+                              "(?:st|nd|rd|th)?,?[ \\t]+(?:19|20)\\d{2}(?!\\w)",
                               text::Regex::Case::Insensitive);
   return re;
 }
@@ -85,7 +114,8 @@ bool may_be_month_next(const Scan& s, std::size_t i) {
   static constexpr char32_t prefixes[][3] = {
       {'j', 'a', 'n'}, {'f', 'e', 'b'}, {'m', 'a', 'a'}, {'m', 'r', 't'}, {'a', 'p', 'r'},
       {'m', 'e', 'i'}, {'j', 'u', 'n'}, {'j', 'u', 'l'}, {'a', 'u', 'g'}, {'s', 'e', 'p'},
-      {'o', 'k', 't'}, {'n', 'o', 'v'}, {'d', 'e', 'c'}};
+      {'o', 'k', 't'}, {'n', 'o', 'v'}, {'d', 'e', 'c'}, {'m', 'a', 'r'}, {'m', 'a', 'y'},
+      {'o', 'c', 't'}};
   char32_t c[3];
   for (std::size_t k = 0; k < 3; ++k) {
     c[k] = s.text[s.toks[j].start + k];
@@ -113,6 +143,12 @@ void find_dates(Scan& s) {
       if (!sep && !(next == U' ' || next == U'\t' || next == U'\n' || next == U'\u00A0' ||
                     (t.kind == TokenKind::Word)))
         continue;
+      if (!sep && next == U' ' && t.size() <= 2 && i + 2 < n &&
+          s.toks[i + 1].kind == TokenKind::Number && s.toks[i + 2].size() == 4) {
+        if (auto m = spaced_date().match_at(s.text, t.start))
+          s.add(with_weekday(s, i), m->end, Tag::Datum, 2);
+        continue;
+      }
       if (!sep && t.kind == TokenKind::Number &&
           !(i + 1 < n && s.toks[i + 1].kind == TokenKind::Word))
         continue;
@@ -126,10 +162,18 @@ void find_dates(Scan& s) {
           s.add(with_weekday(s, i), m->end, Tag::Datum, 2);
         } else if (auto h = hyphen_month_date().match_at(s.text, t.start)) {
           s.add(with_weekday(s, i), h->end, Tag::Datum, 2);
+        } else if (t.size() == 4) {
+          if (auto y = year_first_date().match_at(s.text, t.start))
+            s.add(t.start, y->end, Tag::Datum, 2);
         }
       }
     } else if (t.kind == TokenKind::Word && (t.flags & flag::MONTH) != 0) {
-      if (auto m = month_year().match_at(s.text, t.start)) s.add(t.start, m->end, Tag::Datum, 1);
+      if (auto m = month_year().match_at(s.text, t.start)) {
+        s.add(t.start, m->end, Tag::Datum, 1);
+      } else if (i + 1 < n && s.toks[i + 1].kind != TokenKind::Word) {
+        if (auto d = month_day_year().match_at(s.text, t.start))
+          s.add(with_weekday(s, i), d->end, Tag::Datum, 2);
+      }
     }
   }
 }

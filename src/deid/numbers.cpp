@@ -19,10 +19,12 @@
 //     comma following a name ("Jan, 45 jaar,").
 // Durations are never ages: "al 6 jaar getrouwd", "3 jaar geleden", "sinds 2
 // jaar", "2 jaar lang" do not meet these rules.
+#include <algorithm>
 #include <string>
 
 #include "deid/detectors.h"
 #include "text/regex.h"
+#include "text/unicode.h"
 
 namespace deid {
 
@@ -49,9 +51,12 @@ const text::Regex& bsn_re() {
 }
 
 // A record code after a keyword: digits or letters-and-digits with at least
-// four digits in all.
+// four digits in all, or digit groups with single spaces ("612 839 4078").
 const text::Regex& code_re() {
-  static const text::Regex re("(?:[A-Z]{1,4}[-/ ]?)?\\d[\\d./-]*\\d(?:[-/]?[A-Z]{1,3})?(?![\\w])");
+  static const text::Regex re(
+      "\\d{2,4}(?: \\d{2,4}){1,3}(?![\\w])"
+      "|(?:[A-Z]{2} [A-Z]{2} |[A-Z]{1,4}[-/ ]?)?\\d[\\d./-]*\\d(?:[-/]?[A-Z]{1,3})?(?![\\w])"
+      "|[A-Z0-9]*\\d[A-Z0-9]*(?:[-/][A-Z0-9]+)*(?![\\w])");
   return re;
 }
 
@@ -83,7 +88,18 @@ bool id_keyword_before(const Scan& s, std::size_t i) {
     --j;
   }
   if (j == 0) return false;
-  return s.has(j - 1, flag::ID_KEYWORD);
+  if (s.has(j - 1, flag::ID_KEYWORD)) return true;
+  // "NHS No 612 839 4078", "NHS number is 485 271 3065", "AGB code 01012345"
+  std::size_t k = j - 1;
+  for (std::size_t words = 0; words < 2 && k > 0; ++words) {
+    if (!(s.is(k, W(U"no")) || s.is(k, W(U"number")) || s.is(k, W(U"is")) ||
+          s.is(k, W(U"nummer")) || s.is(k, W(U"nr")) || s.is(k, W(U"code")) ||
+          s.is(k, W(U"registratie"))))
+      return false;
+    --k;
+    if (s.has(k, flag::ID_KEYWORD) && !s.is(k, W(U"nummer")) && !s.is(k, W(U"nr"))) return true;
+  }
+  return false;
 }
 
 // The digit groups of a BSN: 9, 4.2.3, 3 3 3, 4 2 3, 2 2 2 3, 3-2-4 or
@@ -126,6 +142,197 @@ void find_bsn(Scan& s, std::size_t i, std::vector<bool>& taken) {
   }
 }
 
+
+bool upper(char32_t c) { return c >= U'A' && c <= U'Z'; }
+
+// IBAN check: the first four characters moved to the end, letters as
+// 10..35, the whole number modulo 97 is 1.
+bool iban_checks(std::u32string_view chars) {
+  if (chars.size() < 15 || chars.size() > 34) return false;
+  int rest = 0;
+  for (std::size_t k = 0; k < chars.size(); ++k) {
+    const char32_t c = chars[(k + 4) % chars.size()];
+    if (digit(c)) {
+      rest = (rest * 10 + static_cast<int>(c - U'0')) % 97;
+    } else {
+      rest = (rest * 100 + static_cast<int>(c - U'A') + 10) % 97;
+    }
+  }
+  return rest == 1;
+}
+
+// An IBAN at code point p, with or without spaces between its groups of
+// four ("NL91 ABNA 0417 1643 00", "BE10823694701263"): its end, or 0.
+std::size_t iban_end(std::u32string_view text, std::size_t p) {
+  if (p + 4 > text.size() || !upper(text[p]) || !upper(text[p + 1]) || !digit(text[p + 2]) ||
+      !digit(text[p + 3]))
+    return 0;
+  std::u32string chars;
+  std::size_t q = p;
+  std::size_t best = 0;
+  while (q < text.size() && chars.size() < 34) {
+    const char32_t c = text[q];
+    if (digit(c) || upper(c)) {
+      chars.push_back(c);
+      ++q;
+      const bool group_end = q >= text.size() || !(digit(text[q]) || upper(text[q]));
+      if (group_end && iban_checks(chars) &&
+          !(q < text.size() && (text::is_alnum(text[q]))))
+        best = q;
+      continue;
+    }
+    if (c == U' ' && q + 1 < text.size() && (digit(text[q + 1]) || upper(text[q + 1]))) {
+      ++q;
+      continue;
+    }
+    break;
+  }
+  return best;
+}
+
+// A chain of capitals and digits joined by single hyphens or slashes from
+// code point p ("52-HTK-7", "MA-24-118734", "C/09/651203", "23R0418876").
+struct CodeChain {
+  std::size_t end = 0;
+  std::size_t groups = 0;
+  std::size_t digits = 0;
+  std::size_t letters = 0;
+  bool homogeneous = true;  // every group all letters or all digits
+  bool mixed_types = false;  // letter groups and digit groups both present
+  std::size_t lengths[3] = {0, 0, 0};
+  bool kinds[3] = {false, false, false};  // true: a letter group
+};
+
+CodeChain read_chain(std::u32string_view text, std::size_t p) {
+  CodeChain c;
+  bool any_letter_group = false;
+  bool any_digit_group = false;
+  while (p < text.size()) {
+    std::size_t q = p;
+    std::size_t d = 0;
+    std::size_t l = 0;
+    while (q < text.size() && (digit(text[q]) || upper(text[q]))) {
+      digit(text[q]) ? ++d : ++l;
+      ++q;
+    }
+    if (q == p) break;
+    if (q < text.size() && text::is_alnum(text[q])) return CodeChain{};  // lower case or more
+    if (d > 0 && l > 0) c.homogeneous = false;
+    (l > 0 ? any_letter_group : any_digit_group) = true;
+    if (c.groups < 3) {
+      c.lengths[c.groups] = q - p;
+      c.kinds[c.groups] = l > 0;
+    }
+    ++c.groups;
+    c.digits += d;
+    c.letters += l;
+    c.end = q;
+    if (q + 1 < text.size() && (text[q] == U'-' || text[q] == U'/') &&
+        (digit(text[q + 1]) || upper(text[q + 1]))) {
+      p = q + 1;
+      continue;
+    }
+    break;
+  }
+  c.mixed_types = any_letter_group && any_digit_group;
+  return c;
+}
+
+// Dutch licence plates of three groups (every side code: "52-HTK-7",
+// "GJ-713-N", "VN-42-KP", "8-KRT-14") and the Belgian "1-HVP-318".
+bool licence_plate(const CodeChain& c) {
+  if (c.groups != 3 || !c.homogeneous || !c.mixed_types) return false;
+  const std::size_t a = c.lengths[0];
+  const std::size_t b = c.lengths[1];
+  const std::size_t d = c.lengths[2];
+  if (a + b + d == 6) {
+    return (a == 2 && b == 2 && d == 2) || (a == 2 && b == 3 && d == 1) ||
+           (a == 1 && b == 3 && d == 2) || (a == 3 && b == 2 && d == 1) ||
+           (a == 1 && b == 2 && d == 3);
+  }
+  return a == 1 && b == 3 && d == 3 && !c.kinds[0] && c.kinds[1] && !c.kinds[2];
+}
+
+// " / JE RK 23-2290" after a court case number: the youth-court part.
+std::size_t court_tail_end(std::u32string_view text, std::size_t p) {
+  std::size_t q = p;
+  while (q < text.size() && text[q] == U' ') ++q;
+  if (q >= text.size() || text[q] != U'/') return p;
+  ++q;
+  std::size_t words = 0;
+  while (true) {
+    while (q < text.size() && text[q] == U' ') ++q;
+    std::size_t e = q;
+    while (e < text.size() && upper(text[e])) ++e;
+    if (e == q || e - q > 3 || (e < text.size() && text[e] != U' ')) break;
+    q = e;
+    ++words;
+  }
+  if (words == 0 || q >= text.size() || !digit(text[q])) return p;
+  const CodeChain c = read_chain(text, q);
+  return c.digits >= 3 ? c.end : p;
+}
+
+// Codes that are identifiers by their form alone: IBANs, licence plates,
+// chains of capitals and at least six digits ("MA-24-118734",
+// "BB-77120418", "23R0418876", "C/09/651203 / JE RK 23-2290") and chains
+// of digits with a long group ("2023-0045871").
+void find_codes(Scan& s, std::vector<bool>& taken) {
+  const std::size_t n = s.size();
+  constexpr std::uint16_t MAY_START = cls::CAPITAL | cls::DIGIT_FIRST;
+  for (std::size_t i = s.next(0, MAY_START); i < n; i = s.next(i + 1, MAY_START)) {
+    if (taken[i]) continue;
+    const Tok& t = s.toks[i];
+    const std::size_t p = t.start;
+    // Only at the start of a chain.
+    if (p > 0 && (text::is_alnum(s.text[p - 1]) || s.text[p - 1] == U'-' ||
+                  s.text[p - 1] == U'/' || s.text[p - 1] == U'.'))
+      continue;
+    if (!(digit(s.text[p]) || upper(s.text[p]))) continue;
+    // A capitalised word ("Jansen") opens no code: its second letter is small.
+    if (t.size() >= 2 && !(digit(s.text[p + 1]) || upper(s.text[p + 1]))) continue;
+    if (const std::size_t e = iban_end(s.text, p); e != 0) {
+      s.add(p, e, Tag::Id, 5);
+      i = s.token_at(e) - 1;
+      continue;
+    }
+    // A chain needs a separator or letters and digits in one token.
+    const bool sep_next = t.end + 1 < s.text.size() && (s.text[t.end] == U'-' || s.text[t.end] == U'/');
+    if (!sep_next && t.kind != TokenKind::Word) continue;
+    const CodeChain c = read_chain(s.text, p);
+    if (c.end == 0) continue;
+    if (c.end < s.text.size() && (s.text[c.end] == U'-' || s.text[c.end] == U'/')) continue;
+    if (licence_plate(c)) {
+      s.add(p, c.end, Tag::Id, 1);
+      i = s.token_at(c.end) - 1;
+      continue;
+    }
+    // Digits only: seven or more with a group of five or more
+    // ("16/227604-22", "2023-0045871", "01-012345"); dates and phone numbers
+    // of the same span win by priority.
+    if (c.letters == 0 && c.groups >= 2 && c.digits >= 7) {
+      std::size_t longest = 0;
+      std::size_t q = p;
+      while (q < c.end) {
+        std::size_t e = q;
+        while (e < c.end && digit(s.text[e])) ++e;
+        longest = std::max(longest, e - q);
+        q = e + 1;
+      }
+      if (longest >= 5) {
+        s.add(p, c.end, Tag::Id, 0);
+        i = s.token_at(c.end) - 1;
+      }
+      continue;
+    }
+    if (c.letters > 0 && c.digits >= 6 && c.letters <= 6) {
+      std::size_t end = c.end;
+      if (c.groups >= 3 && c.lengths[0] == 1 && c.kinds[0]) end = court_tail_end(s.text, end);
+      s.add(p, end, Tag::Id, 1);
+      i = s.token_at(end) - 1;
+    }
+  }
+}
 }  // namespace
 
 void find_identifiers(Scan& s) {
@@ -134,6 +341,7 @@ void find_identifiers(Scan& s) {
   for (std::size_t i = s.next(0, cls::NUMBER); i < n; i = s.next(i + 1, cls::NUMBER)) {
     if (!taken[i]) find_bsn(s, i, taken);
   }
+  find_codes(s, taken);
   // Record codes follow a keyword; bare record numbers are numbers.
   constexpr std::uint16_t MAY_START = cls::NUMBER | cls::ID_NEAR;
   for (std::size_t i = s.next(0, MAY_START); i < n; i = s.next(i + 1, MAY_START)) {
@@ -142,7 +350,11 @@ void find_identifiers(Scan& s) {
     const bool starts_digit = digit(s.text[t.start]);
     if (id_keyword_before(s, i)) {
       if (auto m = code_re().match_at(s.text, t.start); m && count_digits(m->group(s.text)) >= 4) {
-        s.add(m->start, m->end, Tag::Id, 1);
+        // A labelled code with letters is no name in capitals ("paspoort
+        // NW12K34L5"); a phone number of the same span still wins.
+        bool letters = false;
+        for (char32_t c : m->group(s.text)) letters = letters || upper(c);
+        s.add(m->start, m->end, Tag::Id, letters ? 6 : 1);
         while (i + 1 < n && s.toks[i + 1].start < m->end) ++i;
         continue;
       }
@@ -193,16 +405,401 @@ bool zijn_before(const Scan& s, std::size_t i) {
 bool age_context_before(const Scan& s, std::size_t i) {
   std::size_t j = i;
   if (j >= 1 && s.punct(j - 1, U':')) --j;
-  if (j >= 1 && (s.is(j - 1, W(U"leeftijd")) || s.is(j - 1, W(U"lft")) || s.is(j - 1, W(U"leeft"))))
+  if (j >= 1 && (s.is(j - 1, W(U"leeftijd")) || s.is(j - 1, W(U"lft")) || s.is(j - 1, W(U"leeft")) ||
+                 s.is(j - 1, W(U"age"))))
     return true;
   if (j >= 2 && s.punct(j - 1, U'.') && s.is(j - 2, W(U"lft"))) return true;
   if (j >= 2 && s.is(j - 1, W(U"van")) &&
       (s.is(j - 2, W(U"leeftijd")) || s.has(j - 2, flag::PERSON_WORD))) {
+    // "op het niveau van een kind van 5 jaar" is a level, not an age.
+    for (std::size_t k = j - 2; k + 5 > j && k > 0; --k) {
+      if (s.is(k - 1, W(U"niveau")) || s.is(k - 1, W(U"ontwikkelingsniveau"))) return false;
+    }
     return true;
   }
   return false;
 }
 
+
+// A word that names the person an age in brackets or after a comma belongs
+// to: a capitalised word that is no ordinary word ("Klaassen (61)", "Dhr.
+// Sterk, 63,"), a name from the lists, a person word ("oma (90)", "zoon
+// Mahad (17)") or any word right after a title ("dhr zwart (88)", "mw.
+// Lang (91)").
+// Family and other person words beside the list's PERSON_WORD ones, which
+// an age in brackets may follow ("zoontje (3)", "buurvrouw (79)").
+bool kin_word(const Scan& s, std::size_t k) {
+  static constexpr std::uint64_t words[] = {
+      W(U"zoontje"),    W(U"dochtertje"),   W(U"broertje"),     W(U"zusje"),
+      W(U"buurvrouw"),  W(U"buurman"),      W(U"vriend"),       W(U"vriendin"),
+      W(U"neef"),       W(U"nicht"),        W(U"oom"),          W(U"tante"),
+      W(U"kleinzoon"),  W(U"kleindochter"), W(U"schoonzoon"),   W(U"schoondochter"),
+      W(U"stiefvader"), W(U"stiefmoeder"),  W(U"pleegzoon"),    W(U"pleegdochter"),
+      W(U"pleegkind"),  W(U"halfbroer"),    W(U"halfzus"),      W(U"zwager"),
+      W(U"schoonzus"),  W(U"schoonmoeder"), W(U"schoonvader"),  W(U"vriendje"),
+      W(U"vriendinnetje"), W(U"jongere"),   W(U"jeugdige"),     W(U"leerling"),
+      W(U"cliente"),    W(U"mw"),           W(U"dhr"),          W(U"son"),
+      W(U"daughter"),   W(U"brother"),      W(U"sister"),       W(U"wife"),
+      W(U"husband"),    W(U"mother"),       W(U"father"),       W(U"patient")};
+  return k < s.size() &&
+         std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
+}
+
+// Plural person words before a list of ages ("eigen kinderen 15 en 17").
+bool plural_person_word(const Scan& s, std::size_t k) {
+  static constexpr std::uint64_t words[] = {
+      W(U"kinderen"), W(U"kids"),    W(U"zonen"),   W(U"zoons"),    W(U"dochters"),
+      W(U"broers"),   W(U"zussen"),  W(U"zusjes"),  W(U"broertjes"), W(U"kleinkinderen"),
+      W(U"children"), W(U"sons"),    W(U"daughters")};
+  return k < s.size() &&
+         std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
+}
+
+bool person_before(const Scan& s, std::size_t k) {
+  // "mw. (88)": the full stop of a title.
+  if (k >= 1 && s.punct(k, U'.') && s.glued(k) && s.has(k - 1, flag::TITLE)) return true;
+  if (k >= s.size() || s.toks[k].kind != TokenKind::Word) return false;
+  const Tok& w = s.toks[k];
+  if (s.has(k, flag::PERSON_WORD | flag::TITLE) || kin_word(s, k)) return true;
+  if (s.has(k, flag::MONTH | flag::WEEKDAY | flag::MEDICAL | flag::HOSPITAL | flag::CARE_ORG |
+                   flag::CARE_WORD | flag::HOSPITAL_WORD | flag::ID_KEYWORD))
+    return false;
+  std::size_t t = k;
+  if (t >= 1 && s.punct(t - 1, U'.') && s.glued(t - 1)) --t;
+  if (t >= 1 && s.has(t - 1, flag::TITLE)) return true;
+  if (t >= 2 && s.punct(t - 1, U'.') && s.has(t - 2, flag::TITLE)) return true;
+  if (w.shape == Shape::Lower)  // "thijs (23)" in notes written in lower case
+    return s.has(k, flag::FIRST_NAME | flag::SURNAME) && !s.has(k, flag::COMMON | flag::STOPWORD);
+  if (w.shape != Shape::Capitalized) return false;
+  if (s.has(k, flag::FIRST_NAME | flag::SURNAME)) return !s.has(k, flag::STOPWORD);
+  return !s.has(k, flag::COMMON | flag::STOPWORD | flag::PLACE | flag::COUNTRY | flag::TITLE);
+}
+
+// The age unit at token j: "jaar", "jr", "j", "maanden", "mnd", "weken",
+// "dagen" (a baby's age is counted in these).
+bool age_unit(const Scan& s, std::size_t j) {
+  return s.is(j, W(U"jaar")) || s.is(j, W(U"jr")) || s.is(j, W(U"maanden")) ||
+         s.is(j, W(U"mnd")) || s.is(j, W(U"maand")) || s.is(j, W(U"weken")) ||
+         s.is(j, W(U"wk")) || s.is(j, W(U"dagen")) || s.is(j, W(U"years"));
+}
+
+// The last token of an age number starting at i: "9", "9,5", "10;8",
+// "12½" (one token), "5-6" (a range).
+std::size_t age_number_last(const Scan& s, std::size_t i) {
+  if ((s.punct(i + 1, U',') || s.punct(i + 1, U';') || s.punct(i + 1, U'-')) && s.glued(i + 1) &&
+      s.glued(i + 2) && i + 2 < s.size() && s.toks[i + 2].kind == TokenKind::Number &&
+      s.toks[i + 2].size() <= 2) {
+    return i + 2;
+  }
+  return i;
+}
+
+// Token j ends a phrase: punctuation but a hyphen, a line end or the text end.
+bool phrase_ends_at(const Scan& s, std::size_t j) {
+  if (j >= s.size() || s.toks[j].newline_before) return true;
+  return s.toks[j].kind == TokenKind::Punct && !s.punct(j, U'-') && !s.punct(j, U'/') &&
+         !s.punct(j, U'%') && !s.punct(j, U'+');
+}
+
+// Subject of "is/was/werd N": a title, pronoun or person word, or a name.
+bool person_subject(const Scan& s, std::size_t v) {
+  if (v == 0) return false;
+  std::size_t k = v - 1;
+  if (s.punct(k, U'.') && k > 0) --k;
+  if (s.is(k, W(U"ik")) || s.is(k, W(U"hij")) || s.is(k, W(U"zij")) || s.is(k, W(U"ze")) ||
+      s.is(k, W(U"he")) || s.is(k, W(U"she")) || s.is(k, W(U"pt")) || s.is(k, W(U"cl")))
+    return true;
+  if (s.has(k, flag::TITLE | flag::PERSON_WORD)) return true;
+  return s.toks[k].shape == Shape::Capitalized && person_before(s, k);
+}
+
+bool possessive(const Scan& s, std::size_t k) {
+  return s.is(k, W(U"zijn")) || s.is(k, W(U"haar")) || s.is(k, W(U"mijn")) ||
+         s.is(k, W(U"z'n")) || s.is(k, W(U"m'n")) || s.is(k, W(U"hun")) || s.is(k, W(U"d'r")) ||
+         s.is(k, W(U"his")) || s.is(k, W(U"her"));
+}
+
+// Written ordinals of an age ("zijn tachtigste verjaardag").
+bool written_age_ordinal(const Scan& s, std::size_t k) {
+  static constexpr std::uint64_t words[] = {
+      W(U"achttiende"), W(U"twintigste"), W(U"dertigste"),  W(U"veertigste"),
+      W(U"vijftigste"), W(U"zestigste"),  W(U"zeventigste"), W(U"tachtigste"),
+      W(U"negentigste"), W(U"honderdste"), W(U"eenentachtigste"), W(U"vijfenzeventigste"),
+      W(U"vijfenzestigste"), W(U"zestiende"), W(U"eenentwintigste")};
+  return k < s.size() && std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
+}
+
+// "sinds zijn 7e", "op haar 18e verjaardag", "zijn tachtigste verjaardag":
+// an ordinal after a possessive is an age when "verjaardag" follows, or the
+// phrase ends and a word of time comes before the possessive. Adds the
+// finding and returns true.
+bool possessive_ordinal_age(Scan& s, std::size_t i, bool numeric) {
+  if (i == 0 || !possessive(s, i - 1)) return false;
+  const bool birthday = s.is(i + 1, W(U"verjaardag")) || s.is(i + 1, W(U"levensjaar")) ||
+                        s.is(i + 1, W(U"birthday"));
+  const bool time_word =
+      i >= 2 && (s.is(i - 2, W(U"sinds")) || s.is(i - 2, W(U"vanaf")) || s.is(i - 2, W(U"tot")) ||
+                 s.is(i - 2, W(U"rond")) || s.is(i - 2, W(U"na")) || s.is(i - 2, W(U"op")) ||
+                 s.is(i - 2, W(U"voor")) || s.is(i - 2, W(U"since")));
+  if (!(birthday || (time_word && phrase_ends_at(s, i + 1)))) return false;
+  if (!numeric && !birthday && !written_age_ordinal(s, i)) return false;
+  s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+  return true;
+}
+
+
+// A number written in words from twenty to a hundred and twenty
+// ("tachtig", "zevenentachtig", "honderd"), read from the word's letters;
+// `rest` receives what follows it in the word ("jarige" of
+// "tachtigjarige").
+bool written_cardinal(std::u32string_view w, std::u32string_view& rest) {
+  std::u32string l;
+  for (char32_t c : w) l.push_back(c >= U'A' && c <= U'Z' ? c + 32 : c);
+  static constexpr std::u32string_view units[] = {U"een",  U"twee",  U"drie", U"vier", U"vijf",
+                                                  U"zes",  U"zeven", U"acht", U"negen"};
+  static constexpr std::u32string_view tens[] = {U"twintig", U"dertig",   U"veertig",
+                                                 U"vijftig", U"zestig",   U"zeventig",
+                                                 U"tachtig", U"negentig", U"honderd"};
+  std::u32string_view v(l);
+  for (auto u : units) {
+    if (v.size() > u.size() + 2 && v.substr(0, u.size()) == u) {
+      std::u32string_view after = v.substr(u.size());
+      if (after.substr(0, 2) == U"en" || after.substr(0, 2) == U"\u00EBn") {
+        v = after.substr(2);
+        break;
+      }
+    }
+  }
+  for (auto t : tens) {
+    if (v.substr(0, t.size()) == t) {
+      rest = w.substr(w.size() - (v.size() - t.size()));
+      return true;
+    }
+  }
+  return false;
+}
+
+// Every written age ends in "tig", "derd", "jarig" or "jarige": a test on
+// the last letters that most words fail before anything is copied.
+bool may_be_written_age(std::u32string_view w) {
+  auto ends = [&](std::u32string_view tail) {
+    if (w.size() < tail.size()) return false;
+    for (std::size_t k = 0; k < tail.size(); ++k) {
+      char32_t c = w[w.size() - tail.size() + k];
+      if (c >= U'A' && c <= U'Z') c += 32;
+      if (c != tail[k]) return false;
+    }
+    return true;
+  };
+  return ends(U"tig") || ends(U"derd") || ends(U"jarig") || ends(U"jarige");
+}
+
+// Ages written in words: "tachtigjarige", "tachtig jaar oud", "negentig
+// geworden", "is negentig" after a person subject at the end of a phrase.
+void written_age(Scan& s, std::size_t i) {
+  std::u32string_view rest;
+  if (!written_cardinal(s.tok_text(i), rest)) return;
+  const Tok& t = s.toks[i];
+  if (rest == U"jarige" || rest == U"jarig") {
+    s.add(t.start, t.end, Tag::Leeftijd, 2);
+    return;
+  }
+  if (!rest.empty()) return;
+  if (s.is(i + 1, W(U"jaar")) && s.is(i + 2, W(U"oud"))) {
+    s.add(t.start, s.toks[i + 2].end, Tag::Leeftijd, 2);
+    return;
+  }
+  const std::size_t k = s.is(i + 1, W(U"jaar")) ? i + 2 : i + 1;
+  if (s.is(k, W(U"geworden"))) {
+    s.add(t.start, k > i + 1 ? s.toks[i + 1].end : t.end, Tag::Leeftijd, 2);
+    return;
+  }
+  if (i >= 2 && (s.is(i - 1, W(U"is")) || s.is(i - 1, W(U"werd")) || s.is(i - 1, W(U"wordt")) ||
+                 s.is(i - 1, W(U"was"))) &&
+      person_subject(s, i - 1) && (phrase_ends_at(s, k) || s.is(k, W(U"en")))) {
+    s.add(t.start, k > i + 1 ? s.toks[i + 1].end : t.end, Tag::Leeftijd, 2);
+  }
+}
+
+// The ages of real notes that the rules below do not reach, each added
+// here; true when one was added for the number at i.
+//   - "Klaassen (61)", "Luuk (19, syndroom van Angelman)", "oma (90)": a
+//     bare number in brackets after a person;
+//   - "Dhr. Sterk, 63, komt", "Marco, 52" at a line end: a bare number
+//     between commas after a person, ending the phrase;
+//   - "Noah, 5 maanden", "Sem (9,5 jaar)", "Shurendy, 10;8 jr", "(84 jaar,
+//     vasculaire dementie)": a number, decimal or range with an age unit in
+//     brackets or after a comma after a person;
+//   - "mw. is 82", "Ik ben 82 en", "He is 52,", "werd 90 op": a bare
+//     number after a form of "zijn" or "worden" with a person subject,
+//     ending the phrase;
+//   - "man van ca. 25", "vrouw, ± 70 jaar", "man, rond de 20": an estimate
+//     after a person word;
+//   - "a 34-year-old", "aged 45", "Age: 45";
+//   - "10,5-jarige", "4,5 jaar oud", "80 geworden", "79 j geworden";
+//   - "(m, 45)", "(45, v)": beside a sex marker in brackets;
+//   - "geb. 12-03-1940 (84)": after a birth year when the two add up to a
+//     year of now.
+// Counts and measures are no persons and end no such phrase ("Bijlage (2)",
+// "kamer 3, bed 2", "Hb is 6,9").
+bool bare_or_decimal_age(Scan& s, std::size_t i) {
+  const std::size_t last = age_number_last(s, i);
+  const bool range = last != i && s.punct(i + 1, U'-');
+  const std::size_t j = last + 1;  // the token after the number
+  const bool in_bracket = i >= 2 && s.punct(i - 1, U'(');
+  const bool after_comma = i >= 2 && s.punct(i - 1, U',');
+  const std::size_t who = i - 2;  // the word before "(" or ","
+  // English "34-year-old".
+  if (s.punct(i + 1, U'-') && s.glued(i + 1) && s.is(i + 2, W(U"year")) && s.punct(i + 3, U'-') &&
+      s.is(i + 4, W(U"old"))) {
+    s.add(s.toks[i].start, s.toks[i + 4].end, Tag::Leeftijd, 2);
+    return true;
+  }
+  if (i >= 1 && s.is(i - 1, W(U"aged"))) {
+    s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+    return true;
+  }
+  // An estimate after a person word: "man van ca. 25", "vrouw, ± 70 jaar",
+  // "man, rond de 20", "man, in de 50".
+  if (last == i) {
+    std::size_t a = i;
+    if (a >= 1 && s.punct(a - 1, U'\u00B1')) {
+      --a;
+    } else if (a >= 2 && s.punct(a - 1, U'.') && s.is(a - 2, W(U"ca"))) {
+      a -= 2;
+    } else if (a >= 1 && (s.is(a - 1, W(U"circa")) || s.is(a - 1, W(U"ongeveer")) ||
+                          s.is(a - 1, W(U"ca")))) {
+      --a;
+    } else if (a >= 2 && s.is(a - 1, W(U"de")) &&
+               (s.is(a - 2, W(U"rond")) || s.is(a - 2, W(U"in")))) {
+      a -= 2;
+    }
+    // "(ca. 40 jaar)": an estimate in brackets with its unit.
+    if (a < i && a >= 1 && s.punct(a - 1, U'(') && s.is(j, W(U"jaar")) &&
+        (s.punct(j + 1, U')') || s.punct(j + 1, U','))) {
+      s.add(s.toks[i].start, s.toks[j].end, Tag::Leeftijd, 2);
+      return true;
+    }
+    if (a < i && a >= 2 && (s.is(a - 1, W(U"van")) || s.punct(a - 1, U',')) &&
+        s.has(a - 2, flag::PERSON_WORD)) {
+      const bool unit = s.is(j, W(U"jaar"));
+      s.add(s.toks[i].start, unit ? s.toks[j].end : s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
+  }
+  // "leeftijd 5-6 jaar", "op de leeftijd van 4,5 jaar".
+  if (last != i && age_unit(s, j) && age_context_before(s, i)) {
+    s.add(s.toks[i].start, s.toks[j].end, Tag::Leeftijd, 2);
+    return true;
+  }
+  // "10,5-jarige", "4,5 jaar oud", "5-6 jaar oud".
+  if (last != i) {
+    std::size_t k = j;
+    if (s.punct(k, U'-') && s.glued(k)) ++k;
+    if (s.is(k, W(U"jarige")) || s.is(k, W(U"jarig"))) {
+      s.add(s.toks[i].start, s.toks[k].end, Tag::Leeftijd, 2);
+      return true;
+    }
+    if (s.is(j, W(U"jaar")) && s.is(j + 1, W(U"oud"))) {
+      s.add(s.toks[i].start, s.toks[j + 1].end, Tag::Leeftijd, 2);
+      return true;
+    }
+  }
+  // "80 geworden", "79 jaar geworden", "79 j geworden".
+  if (last == i) {
+    const std::size_t k = (s.is(j, W(U"jaar")) || s.is(j, W(U"j"))) ? j + 1 : j;
+    if (s.is(k, W(U"geworden"))) {
+      s.add(s.toks[i].start, k > j ? s.toks[j].end : s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
+  }
+  // "(m, 45)", "(45, v)": a sex marker beside the age in brackets.
+  if (last == i && s.punct(j, U')') && after_comma && i >= 3 && s.punct(i - 3, U'(') &&
+      (s.is(who, W(U"m")) || s.is(who, W(U"v")) || s.is(who, W(U"f")))) {
+    s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+    return true;
+  }
+  if (last == i && in_bracket && s.punct(j, U',') &&
+      (s.is(j + 1, W(U"m")) || s.is(j + 1, W(U"v")) || s.is(j + 1, W(U"f"))) &&
+      s.punct(j + 2, U')')) {
+    s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+    return true;
+  }
+  // "geb. 12-03-1940 (84)": a birth year and the age it gives now.
+  if (last == i && in_bracket && s.punct(j, U')') && s.toks[who].kind == TokenKind::Number &&
+      s.toks[who].size() == 4) {
+    int year = 0;
+    for (char32_t c : s.tok_text(who)) year = year * 10 + static_cast<int>(c - U'0');
+    int age = 0;
+    for (char32_t c : s.tok_text(i)) age = age * 10 + static_cast<int>(c - U'0');
+    if (year >= 1900 && year + age >= 2000 && year + age <= 2035) {
+      s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
+  }
+  // "Khoa (roepnaam Khoa), 9 dagen": the person is inside the brackets.
+  const bool who_ok = person_before(s, who) ||
+                      (after_comma && i >= 3 && s.punct(who, U')') && person_before(s, i - 3));
+  // "eigen kinderen 15 en 17", "twee kinderen (15 en 17)", "zonen 4, 7 en 9":
+  // every number of a list of two or more after a plural person word, when
+  // the list ends the phrase.
+  if (last == i) {
+    auto joiner = [&](std::size_t k) { return s.is(k, W(U"en")) || s.punct(k, U','); };
+    auto age_number = [&](std::size_t k) {
+      return k < s.size() && s.toks[k].kind == TokenKind::Number && small_age(s.tok_text(k));
+    };
+    std::size_t first = i;
+    while (first >= 2 && joiner(first - 1) && age_number(first - 2)) first -= 2;
+    std::size_t final = i;
+    while (joiner(final + 1) && age_number(final + 2)) final += 2;
+    std::size_t before = first;
+    if (before >= 1 && s.punct(before - 1, U'(')) --before;
+    if (final > first && before >= 1 && plural_person_word(s, before - 1) &&
+        (phrase_ends_at(s, final + 1) || s.is(final + 1, W(U"jaar")))) {
+      s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
+  }
+  if ((in_bracket || after_comma) && who_ok) {
+    if (age_unit(s, j) && !range) {
+      std::size_t end = s.toks[j].end;
+      if (s.is(j, W(U"jr")) && s.punct(j + 1, U'.') && s.glued(j + 1)) end = s.toks[j + 1].end;
+      if (s.is(j + 1, W(U"oud"))) end = s.toks[j + 1].end;
+      s.add(s.toks[i].start, end, Tag::Leeftijd, 2);
+      return true;
+    }
+    if (last == i && (in_bracket ? (s.punct(j, U')') || s.punct(j, U',')) : phrase_ends_at(s, j)) &&
+        !s.punct(j, U'.') && !(s.punct(j, U':') && s.glued(j) && s.glued(j + 1))) {
+      s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
+    // "Dhr. Sterk, 63." at a sentence end.
+    if (last == i && after_comma && s.punct(j, U'.') && (j + 1 >= s.size() || !s.glued(j + 1))) {
+      s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
+  }
+  if (last == i && i >= 2) {
+    std::size_t v = i - 1;
+    // One softening word: "Hij is net 18", "mw. is bijna 90".
+    if (v >= 2 && (s.is(v, W(U"net")) || s.is(v, W(U"pas")) || s.is(v, W(U"bijna")) ||
+                   s.is(v, W(U"al")) || s.is(v, W(U"ruim")) || s.is(v, W(U"inmiddels")) ||
+                   s.is(v, W(U"nu")) || s.is(v, W(U"ongeveer")) || s.is(v, W(U"just"))))
+      --v;
+    const bool verb = s.is(v, W(U"is")) || s.is(v, W(U"was")) || s.is(v, W(U"ben")) ||
+                      s.is(v, W(U"werd")) || s.is(v, W(U"wordt")) || s.is(v, W(U"word")) ||
+                      s.is(v, W(U"am")) || s.is(v, W(U"turned"));
+    const bool ends = (phrase_ends_at(s, j) && !(s.punct(j, U'.') && s.glued(j + 1)) &&
+                       !s.punct(j, U':')) ||
+                      s.is(j, W(U"en")) || s.is(j, W(U"and")) ||
+                      ((s.is(v, W(U"werd")) || s.is(v, W(U"wordt"))) && s.is(j, W(U"op")));
+    if (verb && ends && person_subject(s, v)) {
+      s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
+  }
+  return false;
+}
 }  // namespace
 
 void find_ages(Scan& s) {
@@ -216,6 +813,14 @@ void find_ages(Scan& s) {
       std::size_t k = 0;
       while (k < v.size() && digit(v[k])) ++k;
       const std::u32string_view rest = v.substr(k);
+      if (small_age(v.substr(0, k)) && (rest == U"e" || rest == U"ste" || rest == U"de") &&
+          possessive_ordinal_age(s, i, true))
+        continue;
+      // "12½ jaar"
+      if (small_age(v.substr(0, k)) && rest == U"\u00BD" && age_unit(s, i + 1)) {
+        s.add(t.start, s.toks[i + 1].end, Tag::Leeftijd, 2);
+        continue;
+      }
       if (small_age(v.substr(0, k)) && (rest == U"jr" || rest == U"j" || rest == U"jarige" ||
                                         rest == U"jaar" || rest == U"jarig")) {
         std::size_t end = t.end;
@@ -228,8 +833,10 @@ void find_ages(Scan& s) {
     if (!small_age(v)) continue;
     // Previous token must not glue this number into a longer one.
     if (i > 0 && s.glued(i) &&
-        (s.punct(i - 1, U'.') || s.punct(i - 1, U',') || s.punct(i - 1, U'/')))
+        (s.punct(i - 1, U'.') || s.punct(i - 1, U',') || s.punct(i - 1, U'/') ||
+         s.punct(i - 1, U';') || s.punct(i - 1, U'-')))
       continue;
+    if (bare_or_decimal_age(s, i)) continue;
     // "45-jarige", "45 jarige", "45-jarig".
     std::size_t j = i + 1;
     if (s.punct(j, U'-') && s.glued(j)) ++j;
@@ -249,7 +856,11 @@ void find_ages(Scan& s) {
       s.add(t.start, s.toks[j + 1].end, Tag::Leeftijd, 2);
       continue;
     }
-    const bool bracketed = i > 0 && s.punct(i - 1, U'(') && jaar && s.punct(j + 1, U')');
+    // "(45 jaar)", but not "sinds 2011 (12 jaar)": a duration after a year.
+    // "(84 jaar, vasculaire dementie)": more text may follow in the bracket.
+    const bool bracketed = i > 1 && s.punct(i - 1, U'(') && jaar &&
+                           (s.punct(j + 1, U')') || s.punct(j + 1, U',') || s.punct(j + 1, U';')) &&
+                           s.toks[i - 2].kind != TokenKind::Number;
     const bool after_name_comma = i > 1 && s.punct(i - 1, U',') && jaar &&
                                   (clause_ends_after(s, j) || s.has(i - 2, flag::PERSON_WORD) ||
                                    s.toks[i - 2].shape != Shape::Lower);
@@ -262,11 +873,27 @@ void find_ages(Scan& s) {
       continue;
     }
     if (age_context_before(s, i)) {
-      s.add(t.start, jaar ? s.toks[j].end : t.end, Tag::Leeftijd, 2);
+      // "leeftijd 6 jaar en 4 maanden", "op de leeftijd van 7 weken"
+      std::size_t end = age_unit(s, j) ? s.toks[j].end : t.end;
+      if (age_unit(s, j) && s.is(j + 1, W(U"en")) && j + 3 < s.size() &&
+          s.toks[j + 2].kind == TokenKind::Number && age_unit(s, j + 3))
+        end = s.toks[j + 3].end;
+      s.add(t.start, end, Tag::Leeftijd, 2);
     } else if (jaar &&
                (bracketed || after_name_comma || (zijn_before(s, i) && clause_ends_after(s, j)))) {
       s.add(t.start, s.toks[j].end, Tag::Leeftijd, 2);
     }
+  }
+  // Written ordinals ("haar honderdste verjaardag") and cardinals
+  // ("tachtigjarige", "negentig geworden").
+  // (A plain pass: words are too many for Scan::next to pay off.)
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t size = s.toks[i].size();
+    if (size < 6 || s.toks[i].kind != TokenKind::Word) continue;
+    if ((size == 10 || size == 8) && i >= 1 &&
+        (s.is(i, W(U"verjaardag")) || s.is(i, W(U"birthday"))) && written_age_ordinal(s, i - 1))
+      possessive_ordinal_age(s, i - 1, false);
+    if (may_be_written_age(s.tok_text(i))) written_age(s, i);
   }
 }
 

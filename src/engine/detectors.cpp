@@ -15,13 +15,224 @@ const text::Regex& mg_postcode_regex() {
   return re;
 }
 
+#define CL_WEEKDAYS                                                                    \
+  U"(?:maandag|dinsdag|woensdag|donderdag|vrijdag|zaterdag|zondag|ma|di|wo|do|vr|za|zo|" \
+  U"monday|tuesday|wednesday|thursday|friday|saturday|sunday|mon|tues|tue|wed|thurs|"    \
+  U"thur|thu|fri|sat|sun)"
+#define CL_MONTH_WORDS                                                                  \
+  U"(?:januari|februari|maart|april|mei|juni|juli|augustus|september|oktober|november|" \
+  U"december|january|february|march|may|june|july|august|october|jan|febr|feb|mrt|"     \
+  U"mar|apr|jun|jul|aug|sept|sep|okt|oct|nov|dec)"
+#define CL_EN_MONTHS                                                                         \
+  U"(?-i:January|February|March|April|May|June|July|August|September|October|November|"      \
+  U"December|Jan|Feb|Mar|Apr|Jun|Jul|Aug|Sept|Sep|Oct|Nov|Dec)"
+// Without "Jan", "May" and "Mar", which are also a first name, a verb and
+// a word of dialect.
+#define CL_EN_SAFE_MONTHS                                                                    \
+  U"(?-i:January|February|March|April|June|July|August|September|October|November|"        \
+  U"December|Feb|Apr|Aug|Sept|Sep|Oct|Nov|Dec)"
+#define CL_DAY_NUM U"(?:[1-9]|[12]\\d|3[01])"
+
+// The forms of a date without a year, one alternative each; the groups
+// name the parts that the context test of numeric dates reads.
+//   1 a weekday before a numeric day and month ("di 21-3", "Maandag 15/1")
+//   2, 3, 4 the day, the separator and the month of "18-10", "9/3"
+// The other alternatives are dates whatever their context: a day and a
+// month word, with a weekday, an ordinal ending or a second day before the
+// month ("woensdag 22 november", "di 7 mrt.", "12 op 13 januari", "Tue 7
+// March"); a weekday and an ordinal day ("zaterdag de 16e"); an English
+// month and day ("Jan 12", "Fri, Jan 12, 2024").
 const text::Regex& date_without_year_regex() {
   static const text::Regex re(
-      U"(?<![\\w-])(?:[1-9]|[12]\\d|3[01])\\s+"
-      U"(?:januari|februari|maart|april|mei|juni|juli|augustus|september|oktober|november|"
-      U"december|jan|feb|mrt|apr|jun|jul|aug|sep|sept|okt|nov|dec)(?:\\.|(?!\\w))",
+      U"(?<![\\w-])(?:" CL_WEEKDAYS U"\\.?,?[ \\t]+)?" CL_DAY_NUM
+      U"(?:e|ste|de|st|nd|rd|th)?"
+      U"(?:[ \\t]+(?:t/m|tot|en|op|to|and|-|\u2013)[ \\t]+" CL_DAY_NUM U"(?:e|ste|de)?)?"
+      U"\\s+" CL_MONTH_WORDS U"(?:\\.|(?!\\w))"
+      U"|(?<![\\w-])" CL_WEEKDAYS U"\\.?,?[ \\t]+(?:de[ \\t]+)?" CL_DAY_NUM U"(?:e|ste|de)(?!\\w)"
+      U"|(?<![\\w-])(?:" CL_WEEKDAYS U"\\.?,?[ \\t]+" CL_EN_MONTHS U"|" CL_EN_SAFE_MONTHS U")\\.?[ \\t]+" CL_DAY_NUM
+      U"(?:st|nd|rd|th)?(?:,?[ \\t]+(?:19|20)\\d\\d)?(?![\\w:]|[.,/-]\\d)"
+      U"|(?<![\\w/.,:+-])(?:(" CL_WEEKDAYS U")\\.?,?[ \\t]+)?"
+      U"(0?[1-9]|[12]\\d|3[01])([-/])(0?[1-9]|1[0-2])(?![\\w/%-]|[.,:]\\d)",
       text::Regex::Case::Insensitive);
   return re;
+}
+
+bool is_space(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u00A0'; }
+bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool is_word_char(char32_t c) {
+  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || is_ascii_digit(c) ||
+         (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
+
+int number_of(std::u32string_view v) {
+  int n = 0;
+  for (char32_t c : v) n = n * 10 + static_cast<int>(c - U'0');
+  return n;
+}
+
+// The word before `pos` (letters, digits and the "." and "/" of "d.d." and
+// "t/m"), lower-cased for ASCII; empty at a line start.
+std::u32string word_before(std::u32string_view text, std::size_t pos) {
+  std::size_t e = pos;
+  while (e > 0 && is_space(text[e - 1])) --e;
+  std::size_t b = e;
+  while (b > 0 && (is_word_char(text[b - 1]) || text[b - 1] == U'.' || text[b - 1] == U'/')) --b;
+  std::u32string w(text.substr(b, e - b));
+  for (char32_t& c : w) {
+    if (c >= U'A' && c <= U'Z') c += 32;
+  }
+  return w;
+}
+
+// The word after `pos`, as written.
+std::u32string_view word_after(std::u32string_view text, std::size_t pos) {
+  std::size_t b = pos;
+  while (b < text.size() && is_space(text[b])) ++b;
+  std::size_t e = b;
+  while (e < text.size() && is_word_char(text[e])) ++e;
+  return text.substr(b, e - b);
+}
+
+// Only spaces, tabs and a list mark stand between the line start and `pos`.
+bool opens_line(std::u32string_view text, std::size_t pos) {
+  while (pos > 0 && (is_space(text[pos - 1]) || text[pos - 1] == U'-' || text[pos - 1] == U'*' ||
+                     text[pos - 1] == U'\u2022' || text[pos - 1] == U'['))
+    --pos;
+  return pos == 0 || text[pos - 1] == U'\n' || text[pos - 1] == U'\r';
+}
+
+// Only spaces, tabs and one closing mark stand between `pos` and the line end.
+bool closes_line(std::u32string_view text, std::size_t pos) {
+  while (pos < text.size() && is_space(text[pos])) ++pos;
+  if (pos < text.size() && (text[pos] == U'.' || text[pos] == U')' || text[pos] == U':')) ++pos;
+  while (pos < text.size() && is_space(text[pos])) ++pos;
+  return pos == text.size() || text[pos] == U'\n' || text[pos] == U'\r';
+}
+
+// A time follows: "18-10 08:12", "21/3 14.00", "di 4-12 om 10.15".
+bool time_after(std::u32string_view text, std::size_t pos) {
+  std::size_t p = pos;
+  while (p < text.size() && is_space(text[p])) ++p;
+  if (p == pos) return false;
+  if (text.substr(p, 3) == U"om " || text.substr(p, 5) == U"rond ") {
+    p += text[p] == U'o' ? 3 : 5;
+  }
+  std::size_t d = p;
+  while (d < text.size() && is_ascii_digit(text[d])) ++d;
+  if (d == p || d - p > 2 || d + 2 >= text.size()) return false;
+  if (text[d] != U':' && text[d] != U'.') return false;
+  return is_ascii_digit(text[d + 1]) && is_ascii_digit(text[d + 2]) &&
+         (d + 3 >= text.size() || !is_ascii_digit(text[d + 3]));
+}
+
+template <std::size_t N>
+bool one_of(std::u32string_view w, const std::u32string_view (&list)[N]) {
+  return std::find(std::begin(list), std::end(list), w) != std::end(list);
+}
+
+// Words after a number pair that make it a count, dose or range.
+bool quantity_word(std::u32string_view w) {
+  std::u32string l(w);
+  for (char32_t& c : l) {
+    if (c >= U'A' && c <= U'Z') c += 32;
+  }
+  static constexpr std::u32string_view words[] = {
+      U"x",      U"keer",    U"maal",     U"dag",     U"dagen",  U"week",     U"weken",
+      U"maand",  U"maanden", U"mnd",      U"jaar",    U"jr",     U"uur",      U"u",
+      U"min",    U"minuten", U"sec",      U"mg",      U"mcg",    U"ml",       U"l",
+      U"g",      U"gr",      U"kg",       U"cm",      U"mm",     U"mmhg",     U"mmol",
+      U"tabl",   U"tablet",  U"tabletten", U"stuks",  U"st",     U"punten",   U"pnt",
+      U"personen", U"pers",  U"kinderen", U"cliënten", U"patiënten", U"glazen", U"eenheden",
+      U"ie",     U"e",       U"sessies",  U"nachten", U"times",  U"days",     U"weeks",
+      U"years",  U"hours",   U"per"};
+  return one_of(l, words);
+}
+
+// Words before a number pair that make it a score, a ratio or a place.
+bool measure_before(std::u32string_view w) {
+  static constexpr std::u32string_view words[] = {
+      U"rr",     U"bd",    U"tensie", U"score",  U"nprs",   U"vas",    U"nrs",   U"as",
+      U"gcs",    U"emv",   U"apgar",  U"kamer",  U"bed",    U"box",    U"stap",  U"fase",
+      U"groep",  U"klas",  U"niveau", U"ratio",  U"visus",  U"cijfer", U"ronde", U"hoofdstuk",
+      U"blz",    U"p",     U"art",    U"artikel", U"versie", U"nr",    U"nr.",   U"no",
+      U"huisnr", U"flat",  U"woning", U"unit",   U"afd",    U"afd.",   U"pijn",  U"pijnscore",
+      U"gewicht", U"bloeddruk", U"pols",  U"saturatie", U"sat",  U"temp",   U"glucose",
+      U"bloedsuiker", U"inr", U"hb",     U"dosis",  U"dosering", U"uitslag", U"stand"};
+  return one_of(w, words);
+}
+
+// Words before a number pair that make it a moment.
+bool moment_before(std::u32string_view w) {
+  static constexpr std::u32string_view words[] = {
+      U"op",     U"per",     U"vanaf",  U"sinds",  U"tot",       U"t/m",    U"voor",
+      U"na",     U"rond",    U"d.d.",   U"dd",     U"d.d",       U"datum",  U"vóór",
+      U"uiterlijk", U"tussen", U"van",  U"on",     U"from",      U"until",  U"mdo",
+      U"afspraak", U"spreekuur", U"overleg", U"bezoek", U"controle", U"consult", U"gesprek",
+      U"evaluatie", U"zitting", U"afname", U"opname", U"ontslag", U"genoteerd", U"gezien",
+      U"gebeld",  U"gemaild", U"ingepland", U"gepland"};
+  return one_of(w, words);
+}
+
+// Whether the numeric day and month of match `m` (groups 2 to 4, a weekday
+// in group 1) stand for a date. A weekday or a time after it decides; a
+// following count word ("2-3 keer") or a preceding score or room word
+// ("NPRS 6/10", "kamer 14-3") rules it out; "24/7" is a phrase. A pair that
+// can only be a date (a day above 12, a leading zero: "22-11", "26-02")
+// needs nothing more; a falling pair ("6/3") needs a word of time before it
+// ("op", "per", "mdo"), a line of its own after a comma ("Contactverslag,
+// 6/3") or the start of a log line with a colon ("21/3: ..."); a rising pair
+// ("2-3", "8/9") is a date only with a weekday, a time, "d.d." or on a line
+// of its own after a comma.
+bool numeric_is_date(std::u32string_view text, const text::Match& m) {
+  if (m.has_group(1)) return true;
+  const auto day_text = m.group(text, 2);
+  const auto month_text = m.group(text, 4);
+  const int day = number_of(day_text);
+  const int month = number_of(month_text);
+  const std::size_t start = m.groups[2].first;
+  const std::size_t end = m.end;
+  if (day == 24 && month == 7) return false;
+  if (time_after(text, end)) return true;
+  if (quantity_word(word_after(text, end))) return false;
+  const std::u32string before = word_before(text, start);
+  if (measure_before(before)) return false;
+  // An acronym in capitals just before ("AS 8/9", "NRS 3/10") names a scale.
+  {
+    std::size_t e = start;
+    while (e > 0 && is_space(text[e - 1])) --e;
+    std::size_t b = e;
+    while (b > 0 && text[b - 1] >= U'A' && text[b - 1] <= U'Z') --b;
+    if (e - b >= 2 && (b == 0 || !is_word_char(text[b - 1])) && e < start) return false;
+  }
+  const bool line_start = opens_line(text, start);
+  const bool after_comma = [&] {
+    std::size_t p = start;
+    while (p > 0 && is_space(text[p - 1])) --p;
+    return p > 0 && (text[p - 1] == U',' || text[p - 1] == U'(' || text[p - 1] == U'\u2013');
+  }();
+  const bool own_line_end = closes_line(text, end);
+  const bool colon_after = end < text.size() && text[end] == U':';
+  if (before == U"d.d." || before == U"d.d" || before == U"dd") return true;
+  if (after_comma && own_line_end) return true;
+  const bool shaped = day > 12 || day_text[0] == U'0' || month_text[0] == U'0';
+  if (shaped) return true;
+  if (day < month) return false;
+  return moment_before(before) || (line_start && colon_after) ||
+         (line_start && own_line_end);
+}
+
+std::vector<Span> date_without_year_spans(std::u32string_view text) {
+  std::vector<Span> spans;
+  const auto& re = date_without_year_regex();
+  auto hit = re.search(text);
+  while (hit) {
+    const bool numeric = hit->has_group(2);
+    if (!numeric || numeric_is_date(text, *hit)) {
+      spans.emplace_back(hit->start, hit->end);
+    }
+    hit = re.search(text, hit->end);
+  }
+  return spans;
 }
 
 // Replaces every match in `text` by its code, building the result in
@@ -45,6 +256,27 @@ void replace_with_codes(const text::Regex& re, std::u32string& text, std::u32str
   }
   out.append(view.substr(last));
   stats.add(tag, matches);
+  text.swap(out);
+}
+
+// Replaces the spans [start, end) of `spans` (in order, not overlapping)
+// by their codes, as replace_with_codes does for a pattern's matches.
+void replace_spans_with_codes(const std::vector<Span>& spans, std::u32string& text,
+                              std::u32string& scratch, std::u32string_view tag,
+                              DeduceRedactor& redactor, RunStats& stats) {
+  if (spans.empty()) return;
+  std::u32string& out = scratch;
+  out.clear();
+  out.reserve(text.size() + 64);
+  std::size_t last = 0;
+  const std::u32string_view view(text);
+  for (const auto& [start, end] : spans) {
+    out.append(view.substr(last, start - last));
+    out += redactor.code_view(tag, view.substr(start, end - start));
+    last = end;
+  }
+  out.append(view.substr(last));
+  stats.add(tag, spans.size());
   text.swap(out);
 }
 
@@ -86,7 +318,7 @@ void redact_dates_without_year_in(std::u32string& text, std::u32string& scratch,
                                   DeduceRedactor& redactor, RunStats& stats,
                                   deid::FilterGroupSet disabled) {
   if (disabled.contains(deid::FilterGroup::Dates)) return;
-  replace_with_codes(date_without_year_regex(), text, scratch, U"datum", redactor, stats);
+  replace_spans_with_codes(date_without_year_spans(text), text, scratch, U"datum", redactor, stats);
 }
 
 std::u32string redact_mg_postcodes(std::u32string text, DeduceRedactor& redactor, RunStats& stats,

@@ -38,8 +38,13 @@ std::vector<Span> street_spans(const deid::Library& deduce, std::u32string_view 
 std::u32string redact_mg_postcodes(std::u32string text, DeduceRedactor& redactor, RunStats& stats,
                                    deid::FilterGroupSet disabled);
 
-// `text` with every date of a day and a Dutch month name, without a year,
-// replaced by a U"datum" code.
+// `text` with every date without a year replaced by a U"datum" code: a day
+// and a Dutch or English month name, with a weekday, an ordinal ending or a
+// second day of a range before the month ("di 7 mrt.", "12 op 13 januari");
+// an English month before the day ("Dec 12"); a weekday and an ordinal day
+// ("zaterdag de 16e"); and a numeric day and month ("18-10", "9/3") where
+// a weekday, a time after it, its form or a word of time before it make it
+// a date rather than a score, range or dose (detectors.cpp).
 std::u32string redact_dates_without_year(std::u32string text, DeduceRedactor& redactor,
                                          RunStats& stats, deid::FilterGroupSet disabled);
 

@@ -153,5 +153,58 @@ TEST(StreetSpans, EmptyWhenSwitchedOffOrAbsent) {
   EXPECT_TRUE(street_spans(wrong_type, U"Dorpsstraat", {}).empty());
 }
 
+
+// Dates without a year in the forms of real notes: a weekday before the
+// day, English months, ordinal days after a weekday, and numeric day-month
+// pairs where the context makes them dates; scores, doses, ranges and
+// rooms stay.
+TEST(DatesWithoutYear, WeekdaysEnglishMonthsAndNumericPairsInContext) {
+  const std::vector<Row> rows = {
+      // weekdays and ordinals
+      {"weekday full", "wordt per maandag 9 oktober aangepast", "wordt per [DATUM-1] aangepast"},
+      {"weekday short with stop", "mdo - di 7 mrt.\nx", "mdo - [DATUM-1]\nx"},
+      {"weekday with comma", "Sent: Monday, 29 January", "Sent: [DATUM-1]"},
+      {"english weekday and month", "Night shift Tue 7 March, room 14", "Night shift [DATUM-1], room 14"},
+      {"weekday and ordinal", "mag hij zaterdag de 16e mee", "mag hij [DATUM-1] mee"},
+      {"weekday and ordinal ste", "pas woensdag de 8ste langs", "pas [DATUM-1] langs"},
+      {"ordinal without weekday stays", "voor de 2e keer", "voor de 2e keer"},
+      {"range of days", "from 12 to 26 August, he", "from [DATUM-1], he"},
+      {"night of two days", "nacht van 12 op 13 januari", "nacht van [DATUM-1]"},
+      {"english month first", "seen on Dec 12, 2023 and", "seen on [DATUM-1] and"},
+      {"jan is a first name", "Jan 12 jaar", "Jan 12 jaar"},
+      // numeric pairs that are dates
+      {"numeric with weekday", "Genoteerd voor ma 25/11.", "Genoteerd voor [DATUM-1]."},
+      {"weekday opens line", "Ma 23-10 overdracht", "[DATUM-1] overdracht"},
+      {"time after", "Afname 18-10 08:12, lab", "Afname [DATUM-1] 08:12, lab"},
+      {"day above twelve", "komt op spreekuur 22-11.", "komt op spreekuur [DATUM-1]."},
+      {"leading zero", "monsters: 20-01, 21-01, 22-01", "monsters: [DATUM-1], [DATUM-2], [DATUM-3]"},
+      {"log line start", "26-02 S: benauwd", "[DATUM-1] S: benauwd"},
+      {"falling pair after op", "mdo op 6/3 besproken", "mdo op [DATUM-1] besproken"},
+      {"heading after comma", "Contactverslag SPV, 6/3\nAanwezig", "Contactverslag SPV, [DATUM-1]\nAanwezig"},
+      {"rising pair heading after comma", "mdo wijk, 4-12\naanwezig", "mdo wijk, [DATUM-1]\naanwezig"},
+      // numeric pairs that are not
+      {"times a day", "2-3x per dag", "2-3x per dag"},
+      {"range with count word", "op 2-3 plekken en 13-14 keer", "op 2-3 plekken en 13-14 keer"},
+      {"rising pair after op", "op 6-7 gezet", "op 6-7 gezet"},
+      {"scale in capitals", "AS 8/9, NPRS 6/10", "AS 8/9, NPRS 6/10"},
+      {"blood pressure", "RR 120/80", "RR 120/80"},
+      {"score out of twenty", "score 12/20", "score 12/20"},
+      {"score word", "score 13/10", "score 13/10"},
+      {"room", "kamer 14-3", "kamer 14-3"},
+      {"blood pressure in cmHg", "bloeddruk 14/8, pols 72", "bloeddruk 14/8, pols 72"},
+      {"match score", "uitslag 13-2 gewonnen", "uitslag 13-2 gewonnen"},
+      {"round the clock", "24/7 zorg", "24/7 zorg"},
+      {"falling pair without context", "dosis 6/3 gegeven", "dosis 6/3 gegeven"},
+      {"part of a longer number", "12-03-2021 en 3/4/5", "12-03-2021 en 3/4/5"},
+      {"decimal after", "13-11,5", "13-11,5"},
+  };
+  for (const auto& row : rows) {
+    DeduceRedactor r;
+    RunStats stats;
+    const auto out = redact_dates_without_year(u32(row.in), r, stats, {});
+    EXPECT_EQ(utf8(out), row.out) << row.name;
+  }
+}
+
 }  // namespace
 }  // namespace engine::detail

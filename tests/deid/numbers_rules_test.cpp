@@ -1,0 +1,177 @@
+// The rules of the date, phone, identifier and age detectors on the shipped
+// lookup cache, in the forms that real notes write: each rule with cases it
+// must find and look-alikes it must leave alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shipped_library.h"
+
+namespace {
+
+using deid::testing::Case;
+using deid::testing::found;
+
+class NumberRule : public testing::TestWithParam<Case> {};
+
+TEST_P(NumberRule, FindsExactlyTheExpected) {
+  EXPECT_EQ(found(GetParam().text), GetParam().expected) << GetParam().text;
+}
+
+std::string case_name(const testing::TestParamInfo<Case>& info) { return info.param.name; }
+
+const Case DATES[] = {
+    {"apostrophe_year", "Incident 3-2-'23, tijdens", {"datum:3-2-'23"}},
+    {"spaced_numbers", "geb. 07 06 2019\nx", {"datum:07 06 2019"}},
+    {"dotted_month", "geboren 3.feb.1941 te", {"datum:3.feb.1941"}},
+    {"year_first", "onderzoek 2024 juni 4\nx", {"datum:2024 juni 4"}},
+    {"unknown_day_and_month", "Geboortedatum:\t00-00-1948\n", {"datum:00-00-1948"}},
+    {"english_day_month_year", "x\n18 June 2024\n", {"datum:18 June 2024"}},
+    {"english_weekday_and_month", "verzonden Mon 2 Dec 2024 11:46", {"datum:Mon 2 Dec 2024"}},
+    {"english_weekday_numeric", "consult Tue 12/03/2024\n", {"datum:Tue 12/03/2024"}},
+    {"english_month_first", "seen Fri, Jan 12, 2024 at", {"datum:Fri, Jan 12, 2024"}},
+    {"english_full_weekday_comma",
+     "verzonden Monday, 29 January 2024 14:05",
+     {"datum:Monday, 29 January 2024"}},
+    // look-alikes
+    {"spaced_phone_is_no_date", "bel 06 12 34 56 78 aub", {"telefoonnummer:06 12 34 56 78"}},
+    {"spaced_numbers_in_a_run", "codes 1 2 2019 3", {}},
+    {"year_and_count", "in 2019 mei 40 keer", {}},
+    {"may_is_a_name_without_a_day", "and his wife May does the talking.", {"persoon:May"}},
+    {"english_day_may_year", "seen 2 May 2024 at", {"datum:2 May 2024"}},
+};
+INSTANTIATE_TEST_SUITE_P(Dates, NumberRule, testing::ValuesIn(DATES), case_name);
+
+const Case PHONES[] = {
+    {"date_and_time_is_no_phone", "Datum/tijd: 03-02-2023 08:15\n", {"datum:03-02-2023"}},
+    {"foreign_polish", "Telefoon moeder:\t+48 512 334 871\n", {"telefoonnummer:+48 512 334 871"}},
+    {"foreign_belgian_pairs", "gsm is +32 486 30 71 52.", {"telefoonnummer:+32 486 30 71 52"}},
+    {"foreign_short_groups", "zus (+291 7 214 388).", {"telefoonnummer:+291 7 214 388"}},
+    {"foreign_german", "nummer: +49 170 5538214. Vast", {"telefoonnummer:+49 170 5538214"}},
+    {"foreign_trunk_zero", "Tel. +44 (0)20 7946 0958\n", {"telefoonnummer:+44 (0)20 7946 0958"}},
+    {"old_local_number", "Vaste lijn 045-123456 is", {"telefoonnummer:045-123456"}},
+    {"bracketed_area_code_hyphen", "neef, (06)-2281 4470.", {"telefoonnummer:(06)-2281 4470"}},
+    {"british_eleven_digits", "Tel 01223 496018\n", {"telefoonnummer:01223 496018"}},
+    {"short_number_after_label", "buurvrouw, tel. 413276 (oud)", {"telefoonnummer:413276"}},
+    // look-alikes
+    {"plus_with_few_digits", "score +12 34 punten", {}},
+    {"short_number_without_label", "bedrag 413276 euro", {}},
+    {"phone_after_bare_nummer", "mobiel nummer: 06-12345678.", {"telefoonnummer:06-12345678"}},
+    {"dutch_number_unchanged", "bel +31 6 12345678 nu", {"telefoonnummer:+31 6 12345678"}},
+    {"local_number_needs_separator", "code 045123456 x", {"id:045123456"}},
+};
+INSTANTIATE_TEST_SUITE_P(Phones, NumberRule, testing::ValuesIn(PHONES), case_name);
+
+
+const Case AGES[] = {
+    {"bare_in_brackets_after_name", "Korsakov, avond\nDhr. Klaassen (61) vertelde", {"persoon:Klaassen", "leeftijd:61"}},
+    {"bare_in_brackets_after_person_word", "de verjaardag van oma (90) in", {"leeftijd:90"}},
+    {"bracket_with_more_text", "Luuk (19, syndroom van Angelman) had", {"persoon:Luuk", "leeftijd:19"}},
+    {"lower_case_name_in_brackets", "1. thijs (23)\nslaapt beter", {"leeftijd:23"}},
+    {"after_title_lower_case", "- dhr zwart (88): eenzaam", {"leeftijd:88"}},
+    {"between_commas_after_name", "Dhr. Sterk, 63, komt op spreekuur.", {"persoon:Sterk", "leeftijd:63"}},
+    {"after_name_at_line_end", "Casemanagement – Marco, 52\nSyndroom", {"persoon:Marco", "leeftijd:52"}},
+    {"months_after_name", "Noah, 5 maanden, met moeder", {"persoon:Noah", "leeftijd:5 maanden"}},
+    {"decimal_in_brackets", "Sem (9,5 jaar) kwam vrijdag", {"leeftijd:9,5 jaar"}},
+    {"school_age_notation", "Leerling: Shurendy Isenia, 10;8 jr, school", {"persoon:Shurendy Isenia", "leeftijd:10;8 jr"}},
+    {"half_year", "Betreft: Guus ter Haar, 12½ jaar\n", {"persoon:Guus ter Haar", "leeftijd:12½ jaar"}},
+    {"subject_is_number", "Mw. is 86 en woont alleen", {"leeftijd:86"}},
+    {"pronoun_ben_number", "Ik ben 82 en ik zit", {"leeftijd:82"}},
+    {"english_he_is", "He is 52, dialyses", {"leeftijd:52"}},
+    {"werd_number_op", "Mw. werd 90 op 14 februari", {"leeftijd:90"}},
+    {"possessive_ordinal_since", "tics sinds zijn 7e, YGTSS", {"leeftijd:7e"}},
+    {"possessive_ordinal_birthday", "hem op zijn 18e verjaardag de deur", {"leeftijd:18e"}},
+    {"written_ordinal_birthday", "Voor haar tachtigste verjaardag maakte", {"leeftijd:tachtigste"}},
+    {"english_year_old", "Patient is a 34-year-old woman", {"leeftijd:34-year-old"}},
+    {"estimate_after_person_word", "samen met een man van ca. 25 die", {"leeftijd:25"}},
+    {"estimate_plus_minus", "Fietser: vrouw, ± 70 jaar geschat", {"leeftijd:70 jaar"}},
+    {"age_range_after_leeftijd", "leeftijd 5-6 jaar", {"leeftijd:5-6 jaar"}},
+    {"age_in_years_and_months", "Sophie, leeftijd 6 jaar en 4 maanden, heeft", {"persoon:Sophie", "leeftijd:6 jaar en 4 maanden"}},
+    {"jaar_oud_after_name", "Cliënt: Kowalski, Thijs, 46 jaar oud\n", {"persoon:Kowalski, Thijs", "leeftijd:46 jaar oud"}},
+    // look-alikes
+    {"ordinary_word_in_brackets", "Zie Bijlage (2) voor", {}},
+    {"room_after_comma", "Kamer 3, bed 2, raam", {}},
+    {"measure_is_decimal", "Hb is 6,9 en", {}},
+    {"count_is_number", "De score is 12 punten", {}},
+    {"possessive_ordinal_admission", "sinds zijn 2e opname", {}},
+    {"written_ordinal_without_birthday", "haar tweede kind", {}},
+    {"duration_in_brackets_after_year", "tbs sinds 2011 (12 maanden)", {}},
+    {"time_after_name_comma", "Rick, 19:30 gebeld", {"persoon:Rick"}},
+    {"years_in_brackets_after_year", "tbs sinds 2011 (12 jaar).", {}},
+    {"title_before_bracket", "Mw. (88) woont alleen.", {"leeftijd:88"}},
+    {"sex_marker_before", "verwezen (m, 45) door", {"leeftijd:45"}},
+    {"sex_marker_after", "verwezen (45, v) door", {"leeftijd:45"}},
+    {"after_birth_year", "geb. 12-03-1940 (84).", {"datum:12-03-1940", "leeftijd:84"}},
+    {"birth_year_too_far", "in 1960 (12) gezien", {}},
+    {"decimal_jaar_oud", "hij is 4,5 jaar oud", {"leeftijd:4,5 jaar oud"}},
+    {"decimal_jarige", "de 10,5-jarige jongen", {"leeftijd:10,5-jarige"}},
+    {"geworden", "Meneer was jarig, 79 j geworden!", {"leeftijd:79 j"}},
+    {"english_age_label", "age 45, male", {"leeftijd:45"}},
+    {"group_age_range", "groep 4-12 jaar", {}},
+    {"list_after_plural_person_word", "eigen kinderen 15 en 17\nx", {"leeftijd:15", "leeftijd:17"}},
+    {"bracketed_list", "twee kinderen (4, 7 en 9) thuis", {"leeftijd:4", "leeftijd:7", "leeftijd:9"}},
+    {"list_of_counts", "kinderen 15 en 17 keer", {}},
+    {"single_number_after_plural", "kinderen 15.", {}},
+    {"kin_word_in_brackets", "zoontje (3) slaapt", {"leeftijd:3"}},
+    {"unit_bracket_with_more_text", "Dhr. (84 jaar, vasculaire dementie) woont", {"leeftijd:84 jaar"}},
+    {"written_glued_jarige", "de tachtigjarige mevrouw", {"leeftijd:tachtigjarige"}},
+    {"written_geworden", "Zij is vorige week negentig geworden.", {"leeftijd:negentig"}},
+    {"written_compound_after_is", "Mw. is zevenentachtig en woont", {"leeftijd:zevenentachtig"}},
+    {"written_jaar_oud", "Hij is honderd jaar oud.", {"leeftijd:honderd jaar oud"}},
+    {"written_count_of_minutes", "Twintig minuten later.", {}},
+    {"softened_after_is", "Hij is net 18.", {"leeftijd:18"}},
+    {"softened_score", "De score is net 18.", {}},
+    {"estimate_in_brackets", "Man (ca. 40 jaar) aangetroffen", {"leeftijd:40 jaar"}},
+    {"written_count_of_people", "Er waren dertig mensen.", {}},
+    {"person_inside_brackets_before_comma",
+     "Kind: Tran Minh Khoa (roepnaam Khoa), 9 dagen\n",
+     {"persoon:Tran Minh Khoa", "persoon:Khoa", "leeftijd:9 dagen"}},
+    {"developmental_level", "praat op het niveau van een kind van 5-6 jaar; x", {}},
+};
+INSTANTIATE_TEST_SUITE_P(Ages, NumberRule, testing::ValuesIn(AGES), case_name);
+
+
+const Case IDENTIFIERS[] = {
+    {"iban_with_spaces", "terugstorten op NL91 ABNA 0417 1643 00 t.n.v.", {"id:NL91 ABNA 0417 1643 00"}},
+    {"iban_without_spaces", "rekening NL91ABNA0417164300.", {"id:NL91ABNA0417164300"}},
+    {"iban_belgian", "van mijn rekening BE68 5390 0754 7034.", {"id:BE68 5390 0754 7034"}},
+    {"plate_digits_letters_digit", "met kenteken 52-HTK-7 in", {"id:52-HTK-7"}},
+    {"plate_letters_digits_letter", "auto (GJ-713-N) lek", {"id:GJ-713-N"}},
+    {"plate_pairs", "(auto VN-42-KP, op naam", {"id:VN-42-KP"}},
+    {"plate_digit_letters_digits", "auto van dhr. (8-KRT-14).", {"id:8-KRT-14"}},
+    {"plate_belgian", "kenteken 1-HVP-318 (B)", {"id:1-HVP-318"}},
+    {"case_number_with_letters", "Subject: Case MA-24-118734 / x", {"id:MA-24-118734"}},
+    {"sample_code", "Monster BB-77120418, afgenomen", {"id:BB-77120418"}},
+    {"order_code_mixed", "Ordernr: 23R0418876\t", {"id:23R0418876"}},
+    {"court_number_with_youth_part",
+     "zaak C/09/651203 / JE RK 23-2290.",
+     {"id:C/09/651203 / JE RK 23-2290"}},
+    {"parket_number_after_label", "parketnr. 16/227604-22\n", {"id:16/227604-22"}},
+    {"parket_number_like_a_phone", "Parketnummer: 07/842117-23\n", {"id:07/842117-23"}},
+    {"police_number_after_label", "mutatienummer M-23-0445127. Moeder", {"id:M-23-0445127"}},
+    {"invoice_after_label", "(factuurnr 2023-11872)", {"id:2023-11872"}},
+    {"policy_after_label", "policy PL 4471-0093\n", {"id:PL 4471-0093"}},
+    {"nhs_number_in_groups", "NHS No 612 839 4078\n", {"id:612 839 4078"}},
+    {"agb_code_after_label", "AGB code 01-012345\n", {"id:01-012345"}},
+    {"personnel_number_after_label", "Personeelsnummer: 4521, x", {"id:4521"}},
+    {"case_number_with_letter_parts", "zaaknummer HA ZA 23-456 en", {"id:HA ZA 23-456"}},
+    {"digit_chain_with_long_group", "kenmerk onbekend, 2023-0045871 x", {"id:2023-0045871"}},
+    {"passport_after_label", "paspoort NW12K34L5 verlopen", {"id:NW12K34L5"}},
+    {"incident_number_after_label", "MIC-melding, incidentnummer 2024-118, x", {"id:2024-118"}},
+    {"label_before_short_number", "incidentnummer 118, x", {}},
+    {"nhs_number_is", "and the NHS number is 485 271 3065 should", {"id:485 271 3065"}},
+    // look-alikes
+    {"iban_with_wrong_check", "code NL92 ABNA 0417 1643 00 x", {"telefoonnummer:0417 1643 00"}},
+    {"two_groups_are_no_plate", "stap AB-12 en 12-AB", {}},
+    {"plate_shape_all_letters", "route AB-CD-EF", {}},
+    {"version_code", "ICD-10 en DSM-5 en COVID-19", {}},
+    {"dutch_postcode", "3262 GT Oud-Beijerland", {"locatie:3262 GT", "locatie:Oud-Beijerland"}},
+    {"date_in_capitals_is_a_date", "op 12-MRT-2024 gezien", {"datum:12-MRT-2024"}},
+    {"spaced_groups_need_a_label", "bij 612 839 4078 x", {}},
+    {"short_digit_chain", "tussen 1000-2000 euro", {}},
+    {"iso_date_is_no_chain", "op 2023-06-12 gezien", {"datum:2023-06-12"}},
+};
+INSTANTIATE_TEST_SUITE_P(Identifiers, NumberRule, testing::ValuesIn(IDENTIFIERS), case_name);
+
+}  // namespace
