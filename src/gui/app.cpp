@@ -176,30 +176,18 @@ QWidget* App::_build_upper(QWidget* parent) {
   auto* rg = new QGridLayout(required->content());
   rg->setContentsMargins(_px(12), _px(4), _px(12), _px(4));
   rg->setColumnStretch(1, 1);
-  _add_path_row(required->content(), rg, 0, QStringLiteral("\U0001F4C1 Invoer .txt"),
-                &App::choose_input, "input_file", QStringLiteral("Geen bestand geselecteerd"));
-  _add_path_row(required->content(), rg, 1, QStringLiteral("\U0001F4C1 Uitvoermap"),
-                &App::choose_output, "output_dir", QStringLiteral("Geen map geselecteerd"));
+  _add_path_row(required->content(), rg, 0, PathField::Input);
+  _add_path_row(required->content(), rg, 1, PathField::Output);
   lv->addWidget(required, 0);
 
   auto* optional = new LabelledFrame(label(QStringLiteral("Optioneel"), "CL.Group", nullptr), left);
   auto* og = new QGridLayout(optional->content());
   og->setContentsMargins(_px(12), _px(4), _px(12), _px(4));
   og->setColumnStretch(1, 1);
-  _add_path_row(optional->content(), og, 0, QStringLiteral("\U0001F4C1 Logmap"), &App::choose_log,
-                "log_dir", QStringLiteral("Geen map geselecteerd (log komt in de uitvoermap)"));
-  _add_path_row(optional->content(), og, 1, QStringLiteral("\U0001F4C1 Patiëntenlijst"),
-                &App::choose_extra_names, "extra_names_path",
-                QStringLiteral("Geen patiëntenbestand geselecteerd"));
-  _add_path_row(optional->content(), og, 2, QStringLiteral("\U0001F4C1 Medewerkerslijst"),
-                &App::choose_extra_medewerkers_names, "extra_medewerkers_names_path",
-                QStringLiteral("Geen medewerkersbestand geselecteerd"));
-  _add_path_row(optional->content(), og, 3, QStringLiteral("\U0001F4C1 Locatielijst"),
-                &App::choose_extra_locaties_names, "extra_locaties_names_path",
-                QStringLiteral("Geen locatiesbestand geselecteerd"));
-  _add_path_row(optional->content(), og, 4, QStringLiteral("\U0001F4C1 Whitelist"),
-                &App::choose_whitelist, "whitelist_path",
-                QStringLiteral("Geen whitelistbestand geselecteerd"));
+  int row = 0;
+  for (PathField field : {PathField::Log, PathField::Patients, PathField::Employees,
+                          PathField::Locations, PathField::Whitelist})
+    _add_path_row(optional->content(), og, row++, field);
   og->setRowStretch(5, 1);
   lv->addWidget(optional, 1);
 
@@ -315,63 +303,52 @@ QWidget* App::_build_preview(QWidget* parent) {
   return box;
 }
 
-void App::_add_path_row(QWidget* parent, QGridLayout* grid, int row, const QString& button_text,
-                        void (App::*command)(), const std::string& attr_name,
-                        const QString& default_text) {
-  _path_field(attr_name).reset();
-  PathRow r;
-  r.default_text = default_text;
-  r.choose = new QPushButton(button_text, parent);
+void App::_add_path_row(QWidget* parent, QGridLayout* grid, int row, PathField field) {
+  const PathRowTexts& texts = texts_of(field);
+  PathRow& r = _row(field);
+  r.path.reset();
+  r.full_path.reset();
+  r.default_text = qs(texts.empty);
+  r.choose = new QPushButton(qs(texts.button), parent);
   r.choose->setObjectName(QStringLiteral("Secondary"));
   r.choose->setMinimumWidth(char_width(r.choose, 18));
-  connect(r.choose, &QPushButton::clicked, this, command);
+  connect(r.choose, &QPushButton::clicked, this, [this, field] { _choose(field); });
   grid->addWidget(r.choose, row, 0, Qt::AlignLeft);
-  r.label = label(default_text, "CL.CardMuted", parent);
+  r.label = label(r.default_text, "CL.CardMuted", parent);
   r.label->setMinimumWidth(char_width(r.label, 1));
   r.label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   r.label->setContentsMargins(_px(10), 0, _px(10), 0);
   grid->addWidget(r.label, row, 1);
-  r.tooltip = new Tooltip(r.label, [this, attr_name]() -> std::optional<QString> {
-    auto it = _full_paths.find(attr_name);
-    if (it == _full_paths.end()) return std::nullopt;
-    return it->second;
-  });
+  r.tooltip = new Tooltip(r.label, [this, field] { return _row(field).full_path; });
   r.clear = new QPushButton(QStringLiteral("\u2716"), parent);
   r.clear->setObjectName(QStringLiteral("Icon"));
   r.clear->setMinimumWidth(char_width(r.clear, 3));
   QSizePolicy keep = r.clear->sizePolicy();
   keep.setRetainSizeWhenHidden(true);
   r.clear->setSizePolicy(keep);
-  connect(r.clear, &QPushButton::clicked, this, [this, attr_name] { _clear_path(attr_name); });
+  connect(r.clear, &QPushButton::clicked, this, [this, field] { _clear_path(field); });
   grid->addWidget(r.clear, row, 2, Qt::AlignRight);
   grid->setVerticalSpacing(_px(2) + _px(2));
   r.clear->hide();
-  _path_rows[attr_name] = r;
 }
 
-std::optional<std::filesystem::path>& App::_path_field(const std::string& attr_name) {
-  if (attr_name == "input_file") return input_file;
-  if (attr_name == "output_dir") return output_dir;
-  if (attr_name == "log_dir") return log_dir;
-  if (attr_name == "extra_names_path") return extra_names_path;
-  if (attr_name == "extra_medewerkers_names_path") return extra_medewerkers_names_path;
-  if (attr_name == "extra_locaties_names_path") return extra_locaties_names_path;
-  return whitelist_path;
+const std::optional<std::filesystem::path>& App::path(PathField field) const {
+  return _row(field).path;
 }
 
-void App::_set_path(const std::string& attr_name, const std::filesystem::path& path, bool is_file) {
-  _path_field(attr_name) = path;
-  _full_paths[attr_name] = qpath(normalised_path(path));
-  PathRow& r = _path_rows.at(attr_name);
-  r.label->setText(QString::fromStdString(display_path(path, is_file)));
+void App::_set_path(PathField field, const std::filesystem::path& path) {
+  PathRow& r = _row(field);
+  r.path = path;
+  r.full_path = qpath(normalised_path(path));
+  r.label->setText(QString::fromStdString(display_path(path, texts_of(field).is_file)));
   restyle(r.label, "CL.Card");
   r.clear->show();
 }
 
-void App::_clear_path(const std::string& attr_name) {
-  _path_field(attr_name).reset();
-  _full_paths.erase(attr_name);
-  PathRow& r = _path_rows.at(attr_name);
+void App::_clear_path(PathField field) {
+  PathRow& r = _row(field);
+  r.path.reset();
+  r.full_path.reset();
   r.tooltip->hide_tip();
   r.label->setText(r.default_text);
   restyle(r.label, "CL.CardMuted");

@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -27,6 +28,7 @@
 #include <tuple>
 #include <vector>
 
+#include "gui/path_rows.h"
 #include "gui/preferences.h"
 #include "gui/seams.h"
 #include "gui/theme.h"
@@ -61,9 +63,8 @@ class App : public QMainWindow {
   std::map<std::string, QCheckBox*> filter_checks;  // key -> checkbox (its state is filter_vars)
   std::shared_ptr<UiQueue> ui_queue;
 
-  // The seven paths, each exactly as the chooser gave it.
-  std::optional<std::filesystem::path> input_file, output_dir, log_dir, extra_names_path,
-      extra_medewerkers_names_path, extra_locaties_names_path, whitelist_path;
+  // The path of a row, exactly as the chooser gave it; nothing when not set.
+  const std::optional<std::filesystem::path>& path(PathField field) const;
 
   // filter-group key -> ticked (the group is on), in the table's order.
   std::vector<std::pair<std::string, bool>> filter_vars() const;
@@ -83,10 +84,10 @@ class App : public QMainWindow {
   void open_log();
   void bring_to_front();
 
-  // Path rows (also used by the choosers).
-  void _set_path(const std::string& attr_name, const std::filesystem::path& path,
-                 bool is_file = true);
-  void _clear_path(const std::string& attr_name);
+  // Path rows (also used by the choosers). The label shows the path as a
+  // file or as a folder, as the row's texts say.
+  void _set_path(PathField field, const std::filesystem::path& path);
+  void _clear_path(PathField field);
 
   // Design pixels to Qt's logical pixels (see theme.h).
   int _px(int value) const;
@@ -99,6 +100,8 @@ class App : public QMainWindow {
  private:
   friend class AppProbe;  // tests
   struct PathRow {
+    std::optional<std::filesystem::path> path;  // exactly as the chooser gave it
+    std::optional<QString> full_path;           // normalised, for the tooltip; set with `path`
     QLabel* label = nullptr;
     QPushButton* clear = nullptr;
     QString default_text;
@@ -113,10 +116,9 @@ class App : public QMainWindow {
   QWidget* _build_filters(QWidget* parent);
   QWidget* _build_run_rows(QWidget* parent);
   QWidget* _build_preview(QWidget* parent);
-  void _add_path_row(QWidget* parent, QGridLayout* grid, int row, const QString& button_text,
-                     void (App::*command)(), const std::string& attr_name,
-                     const QString& default_text);
-  std::optional<std::filesystem::path>& _path_field(const std::string& attr_name);
+  void _add_path_row(QWidget* parent, QGridLayout* grid, int row, PathField field);
+  PathRow& _row(PathField field) { return _path_rows[index_of(field)]; }
+  const PathRow& _row(PathField field) const { return _path_rows[index_of(field)]; }
   void _fit_to_screen();
   int _to_logical(int device) const;
 
@@ -139,8 +141,9 @@ class App : public QMainWindow {
   double _now() const;
 
   // Choosers and results (results.cpp).
-  void _choose_txt(const std::string& attr_name, const QString& title);
-  void _choose_dir(const std::string& attr_name, const QString& title);
+  void _choose(PathField field);
+  void _choose_txt(PathField field);
+  void _choose_dir(PathField field);
   void _show_run_log_popup(const std::filesystem::path& log_path);
   void _open_path(const std::optional<std::filesystem::path>& path);
 
@@ -158,8 +161,7 @@ class App : public QMainWindow {
   QImage _icon_img;
   std::optional<QImage> _cl_logo_img;
   int _logo_height = 64;
-  std::map<std::string, PathRow> _path_rows;
-  std::map<std::string, QString> _full_paths;
+  std::array<PathRow, PATH_FIELD_COUNT> _path_rows;  // indexed by index_of(PathField)
   std::pair<QImage, QImage> _check_images;
   QPointer<QDialog> _results_window;
 };

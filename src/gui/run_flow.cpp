@@ -90,13 +90,13 @@ void App::_set_controls_enabled(bool enabled) {
 
 app::RunChoices App::_run_choices() const {
   app::RunChoices choices;
-  choices.input_file = input_file.value_or("");
-  choices.output_dir = output_dir.value_or("");
-  choices.log_dir = log_dir;
-  choices.list(app::ListKind::Patients) = extra_names_path;
-  choices.list(app::ListKind::Employees) = extra_medewerkers_names_path;
-  choices.list(app::ListKind::Locations) = extra_locaties_names_path;
-  choices.whitelist = whitelist_path;
+  choices.input_file = path(PathField::Input).value_or("");
+  choices.output_dir = path(PathField::Output).value_or("");
+  choices.log_dir = path(PathField::Log);
+  choices.list(app::ListKind::Patients) = path(PathField::Patients);
+  choices.list(app::ListKind::Employees) = path(PathField::Employees);
+  choices.list(app::ListKind::Locations) = path(PathField::Locations);
+  choices.whitelist = path(PathField::Whitelist);
   for (const auto& [key, on] : filter_vars()) {
     if (!on) choices.disabled_groups.insert(*deid::find_filter_group(key));
   }
@@ -105,6 +105,9 @@ app::RunChoices App::_run_choices() const {
 
 void App::run() {
   if (_run_active) return;
+  const auto& input_file = path(PathField::Input);
+  const auto& output_dir = path(PathField::Output);
+  const auto& log_dir = path(PathField::Log);
   const std::vector<std::string> problems =
       app::validate_run_paths(input_file, output_dir, log_dir, app::optional_files(_run_choices()));
   if (!problems.empty()) {

@@ -45,13 +45,11 @@ class AppState : public GuiTest {
     EXPECT_EQ(w.btn_run->isEnabled(), e.run_enabled) << state;
     EXPECT_EQ(w.btn_cancel->text(), e.cancel_text) << state;
     EXPECT_EQ(w.btn_cancel->isEnabled(), e.cancel_enabled) << state;
-    for (const char* attr :
-         {"input_file", "output_dir", "log_dir", "extra_names_path", "extra_medewerkers_names_path",
-          "extra_locaties_names_path", "whitelist_path"}) {
-      EXPECT_EQ(AppProbe::choose_button(w, attr)->isEnabled(), e.path_controls)
-          << state << " " << attr;
-      EXPECT_EQ(AppProbe::clear_button(w, attr)->isEnabled(), e.path_controls)
-          << state << " " << attr;
+    for (gui::PathField field : gui::PATH_FIELDS) {
+      EXPECT_EQ(AppProbe::choose_button(w, field)->isEnabled(), e.path_controls)
+          << state << " row " << gui::index_of(field);
+      EXPECT_EQ(AppProbe::clear_button(w, field)->isEnabled(), e.path_controls)
+          << state << " row " << gui::index_of(field);
     }
     for (const auto& [key, box] : w.filter_checks)
       EXPECT_EQ(box->isEnabled(), e.path_controls) << state << " " << key;
@@ -60,9 +58,9 @@ class AppState : public GuiTest {
     }
   }
   void choose_valid_paths(gui::App& w) {
-    w._set_path("input_file", tmp.write("notities.txt", "Jansen woont in Utrecht.\n"));
+    w._set_path(gui::PathField::Input, tmp.write("notities.txt", "Jansen woont in Utrecht.\n"));
     std::filesystem::create_directories(tmp.path() / "uit");
-    w._set_path("output_dir", tmp.path() / "uit", false);
+    w._set_path(gui::PathField::Output, tmp.path() / "uit");
   }
 };
 
@@ -284,21 +282,22 @@ TEST_F(AppState, FailingPreferenceSaveShowsInTheStatusLine) {
 TEST_F(AppState, PathRowsShowTextTooltipAndClear) {
   auto seams = gui_test::scripted_seams(dialogs);
   auto w = make(seams);
-  QLabel* label = AppProbe::path_label(*w, "output_dir");
-  gui::Tooltip* tip = AppProbe::tooltip(*w, "output_dir");
+  QLabel* label = AppProbe::path_label(*w, gui::PathField::Output);
+  gui::Tooltip* tip = AppProbe::tooltip(*w, gui::PathField::Output);
   EXPECT_EQ(label->text(), QStringLiteral("Geen map geselecteerd"));
   EXPECT_EQ(label->objectName(), QStringLiteral("CL.CardMuted"));
-  EXPECT_FALSE(AppProbe::clear_button(*w, "output_dir")->isVisible());
+  EXPECT_FALSE(AppProbe::clear_button(*w, gui::PathField::Output)->isVisible());
   tip->show_tip();
   EXPECT_EQ(tip->tip(), nullptr) << "no tooltip while the path is not set";
 
   const std::string chosen = tmp.path().string() + "//exports/./week";
-  w->_set_path("output_dir", chosen, false);
-  EXPECT_EQ(w->output_dir, std::filesystem::path(chosen)) << "the field keeps the chooser's form";
+  w->_set_path(gui::PathField::Output, chosen);
+  EXPECT_EQ(w->path(gui::PathField::Output), std::filesystem::path(chosen))
+      << "the field keeps the chooser's form";
   const QString normal = QString::fromStdString((tmp.path() / "exports" / "week").string());
   EXPECT_EQ(label->text(), normal);
   EXPECT_EQ(label->objectName(), QStringLiteral("CL.Card"));
-  EXPECT_TRUE(AppProbe::clear_button(*w, "output_dir")->isVisible());
+  EXPECT_TRUE(AppProbe::clear_button(*w, gui::PathField::Output)->isVisible());
   tip->show_tip();
   ASSERT_NE(tip->tip(), nullptr);
   EXPECT_EQ(tip->tip()->text(), normal);
@@ -307,12 +306,12 @@ TEST_F(AppState, PathRowsShowTextTooltipAndClear) {
   EXPECT_EQ(tip->tip()->pos().y(), below.y() + 4);
   tip->hide_tip();
 
-  QTest::mouseClick(AppProbe::clear_button(*w, "output_dir"), Qt::LeftButton);
-  EXPECT_FALSE(w->output_dir.has_value());
+  QTest::mouseClick(AppProbe::clear_button(*w, gui::PathField::Output), Qt::LeftButton);
+  EXPECT_FALSE(w->path(gui::PathField::Output).has_value());
   EXPECT_EQ(label->text(), QStringLiteral("Geen map geselecteerd"));
   EXPECT_EQ(label->objectName(), QStringLiteral("CL.CardMuted"));
-  EXPECT_FALSE(AppProbe::clear_button(*w, "output_dir")->isVisible());
-  EXPECT_EQ(AppProbe::full_paths(*w).count("output_dir"), 0u);
+  EXPECT_FALSE(AppProbe::clear_button(*w, gui::PathField::Output)->isVisible());
+  EXPECT_FALSE(AppProbe::full_path(*w, gui::PathField::Output).has_value());
   tip->show_tip();
   EXPECT_EQ(tip->tip(), nullptr);
 }
@@ -322,24 +321,92 @@ TEST_F(AppState, ChoosersTakeValidFilesAndRefuseOthers) {
   auto w = make(seams);
   dialogs->next_file = QString::fromStdString(tmp.write("patienten.txt", "Jan Jansen\n").string());
   w->choose_extra_names();
-  ASSERT_TRUE(w->extra_names_path.has_value());
-  EXPECT_EQ(AppProbe::path_label(*w, "extra_names_path")->text(), QStringLiteral("patienten.txt"));
+  ASSERT_TRUE(w->path(gui::PathField::Patients).has_value());
+  EXPECT_EQ(AppProbe::path_label(*w, gui::PathField::Patients)->text(),
+            QStringLiteral("patienten.txt"));
 
   dialogs->next_file = QString::fromStdString(tmp.write("lijst.csv", "x").string());
   w->choose_extra_names();
   ASSERT_EQ(dialogs->shown.size(), 1u);
   EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Ongeldig bestand"));
-  EXPECT_EQ(AppProbe::path_label(*w, "extra_names_path")->text(), QStringLiteral("patienten.txt"))
+  EXPECT_EQ(AppProbe::path_label(*w, gui::PathField::Patients)->text(),
+            QStringLiteral("patienten.txt"))
       << "kept";
 
   dialogs->next_file.clear();  // cancelled
   w->choose_extra_names();
-  EXPECT_TRUE(w->extra_names_path.has_value());
-  EXPECT_TRUE(AppProbe::clear_button(*w, "extra_names_path")->isVisible());
+  EXPECT_TRUE(w->path(gui::PathField::Patients).has_value());
+  EXPECT_TRUE(AppProbe::clear_button(*w, gui::PathField::Patients)->isVisible());
 
   dialogs->next_dir = QString::fromStdString(tmp.path().string());
   w->choose_log();
-  EXPECT_EQ(w->log_dir, tmp.path());
+  EXPECT_EQ(w->path(gui::PathField::Log), tmp.path());
+}
+
+// Each chooser fills its own row, and only that row.
+TEST_F(AppState, EveryChooserFillsItsOwnRow) {
+  using gui::PathField;
+  struct Row {
+    const char* name;
+    void (gui::App::*choose)();
+    PathField field;
+    QString title;
+    QString empty;
+    bool is_file;
+  };
+  const Row rows[] = {
+      {"input", &gui::App::choose_input, PathField::Input,
+       QStringLiteral("Kies invoerbestand (.txt)"), QStringLiteral("Geen bestand geselecteerd"),
+       true},
+      {"output", &gui::App::choose_output, PathField::Output, QStringLiteral("Kies uitvoermap"),
+       QStringLiteral("Geen map geselecteerd"), false},
+      {"log", &gui::App::choose_log, PathField::Log, QStringLiteral("Kies map voor logbestanden"),
+       QStringLiteral("Geen map geselecteerd (log komt in de uitvoermap)"), false},
+      {"patients", &gui::App::choose_extra_names, PathField::Patients,
+       QStringLiteral("Kies patiëntenbestand (.txt)"),
+       QStringLiteral("Geen patiëntenbestand geselecteerd"), true},
+      {"employees", &gui::App::choose_extra_medewerkers_names, PathField::Employees,
+       QStringLiteral("Kies medewerkersbestand (.txt)"),
+       QStringLiteral("Geen medewerkersbestand geselecteerd"), true},
+      {"locations", &gui::App::choose_extra_locaties_names, PathField::Locations,
+       QStringLiteral("Kies locatiesbestand (.txt)"),
+       QStringLiteral("Geen locatiesbestand geselecteerd"), true},
+      {"whitelist", &gui::App::choose_whitelist, PathField::Whitelist,
+       QStringLiteral("Kies whitelistbestand (.txt)"),
+       QStringLiteral("Geen whitelistbestand geselecteerd"), true},
+  };
+  auto w = make(gui_test::scripted_seams(dialogs));
+  const auto file = tmp.write("lijst.txt", "Jansen\n");
+  for (const Row& row : rows) {
+    EXPECT_EQ(AppProbe::path_label(*w, row.field)->text(), row.empty) << row.name;
+    // The chooser button runs this row's chooser.
+    dialogs->next_file.clear();
+    dialogs->next_dir.clear();
+    AppProbe::choose_button(*w, row.field)->click();
+    ASSERT_FALSE(dialogs->chooser_titles.empty()) << row.name;
+    EXPECT_EQ(dialogs->chooser_titles.back(), row.title) << row.name;
+
+    dialogs->next_file = QString::fromStdString(file.string());
+    dialogs->next_dir = QString::fromStdString(tmp.path().string());
+    (w.get()->*row.choose)();
+    EXPECT_EQ(dialogs->chooser_titles.back(), row.title) << row.name;
+    const std::filesystem::path expected = row.is_file ? file : tmp.path();
+    for (PathField other : gui::PATH_FIELDS) {
+      if (other == row.field) {
+        EXPECT_EQ(w->path(other), expected) << row.name;
+      } else {
+        EXPECT_FALSE(w->path(other).has_value()) << row.name << " set row " << gui::index_of(other);
+      }
+    }
+    EXPECT_EQ(
+        AppProbe::path_label(*w, row.field)->text(),
+        row.is_file ? QStringLiteral("lijst.txt") : QString::fromStdString(tmp.path().string()))
+        << row.name;
+    AppProbe::clear_button(*w, row.field)->click();
+    EXPECT_FALSE(w->path(row.field).has_value()) << row.name;
+    EXPECT_EQ(AppProbe::path_label(*w, row.field)->text(), row.empty) << row.name;
+  }
+  EXPECT_TRUE(dialogs->shown.empty());
 }
 
 TEST_F(AppState, CheckImagesMatchTheScreen) {

@@ -85,8 +85,8 @@ TEST_F(RunFlow, NothingChosenListsBothProblems) {
 
 TEST_F(RunFlow, DeclinedConfirmationChangesNothing) {
   auto w = ready_window(real_run_seams());
-  w->_set_path("input_file", tmp.write("a.txt", "tekst\n"));
-  w->_set_path("output_dir", tmp.path(), false);
+  w->_set_path(gui::PathField::Input, tmp.write("a.txt", "tekst\n"));
+  w->_set_path(gui::PathField::Output, tmp.path());
   dialogs->answer_ok_cancel = false;
   w->run();
   EXPECT_FALSE(AppProbe::run_active(*w));
@@ -97,13 +97,13 @@ TEST_F(RunFlow, DeclinedConfirmationChangesNothing) {
 TEST_F(RunFlow, LargeFileNoteStartsAboveFiftyMebibytes) {
   auto w = ready_window(real_run_seams());
   std::filesystem::create_directories(tmp.path() / "uit");
-  w->_set_path("output_dir", tmp.path() / "uit", false);
+  w->_set_path(gui::PathField::Output, tmp.path() / "uit");
   dialogs->answer_ok_cancel = false;
   for (const std::uintmax_t size : {52428800u, 52428801u}) {
     const auto input = tmp.path() / ("groot" + std::to_string(size) + ".txt");
     std::ofstream(input).close();
     std::filesystem::resize_file(input, size);
-    w->_set_path("input_file", input);
+    w->_set_path(gui::PathField::Input, input);
     w->run();
     const bool note = dialogs->shown.back().text.contains(
         QStringLiteral("Groot bestand; de verwerking kan enige tijd duren."));
@@ -117,9 +117,9 @@ TEST_F(RunFlow, SmallFileFromConfirmationToResultsWindow) {
       tmp.write("notities.txt", "Gesprek met Jansen over de zorg.\nJansen belt morgen.\n");
   std::filesystem::create_directories(tmp.path() / "uit");
   std::filesystem::create_directories(tmp.path() / "logs");
-  w->_set_path("input_file", input);
-  w->_set_path("output_dir", tmp.path() / "uit", false);
-  w->_set_path("log_dir", tmp.path() / "logs", false);
+  w->_set_path(gui::PathField::Input, input);
+  w->_set_path(gui::PathField::Output, tmp.path() / "uit");
+  w->_set_path(gui::PathField::Log, tmp.path() / "logs");
   w->filter_checks.at("urls")->setChecked(false);
   w->filter_checks.at("dates")->setChecked(false);
   w->run();
@@ -194,8 +194,8 @@ TEST_F(RunFlow, FailingRunShowsFirstLineAndReturnsToReady) {
   auto w = ready_window(seams);
   // The input disappears after the checks: the run service fails.
   const auto input = tmp.write("weg.txt", "x\n");
-  w->_set_path("input_file", input);
-  w->_set_path("output_dir", tmp.path(), false);
+  w->_set_path(gui::PathField::Input, input);
+  w->_set_path(gui::PathField::Output, tmp.path());
   dialogs->during_question = [&] { std::filesystem::remove(input); };
   w->run();
   dialogs->during_question = nullptr;
@@ -223,8 +223,8 @@ TEST_F(RunFlow, UnreadableLogAfterSuccessShowsDialogInsteadOfWindow) {
     return r;
   };
   auto w = ready_window(seams);
-  w->_set_path("input_file", tmp.write("a.txt", "tekst\n"));
-  w->_set_path("output_dir", tmp.path(), false);
+  w->_set_path(gui::PathField::Input, tmp.write("a.txt", "tekst\n"));
+  w->_set_path(gui::PathField::Output, tmp.path());
   w->run();
   ASSERT_TRUE(wait_until([&] { return !AppProbe::run_active(*w); }));
   EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Log openen mislukt"));
@@ -247,8 +247,8 @@ TEST_F(RunFlow, RemainingTimeAppearsAfterTenSeconds) {
     return (*gate)(s, p, c, ph);
   };
   auto w = ready_window(seams);
-  w->_set_path("input_file", tmp.write("a.txt", "tekst\n"));
-  w->_set_path("output_dir", tmp.path(), false);
+  w->_set_path(gui::PathField::Input, tmp.write("a.txt", "tekst\n"));
+  w->_set_path(gui::PathField::Output, tmp.path());
   w->run();
   ASSERT_TRUE(
       wait_until([&] { return w->progress_label->text().startsWith(QStringLiteral("Tekst")); }));

@@ -139,8 +139,8 @@ int main(int argc, char** argv) {
     std::fputs("gui_screenshots: the warm-up did not finish\n", stderr);
     return 1;
   }
-  w->_set_path("input_file", input);
-  w->_set_path("output_dir", scratch / "uitvoer", false);
+  w->_set_path(gui::PathField::Input, input);
+  w->_set_path(gui::PathField::Output, scratch / "uitvoer");
   w->filter_checks.at("urls")->setChecked(false);
   settle();
   bool ok = composite(w, nullptr).save(folder + QStringLiteral("/ready-%1.png").arg(tag));
