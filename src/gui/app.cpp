@@ -66,7 +66,7 @@ App::App(Seams seams, QWidget* parent) : QMainWindow(parent), seams_(std::move(s
   setWindowTitle(QStringLiteral("Corvan Lind - Darozuradore-rida"));
   _set_icons();
   _logo_height = logo_height_for(_scale);
-  style = apply_cl_theme(this);
+  _style = apply_cl_theme(this);
   _check_images = make_check_images(this);
 
   auto* main = app_frame(this);
@@ -82,10 +82,10 @@ App::App(Seams seams, QWidget* parent) : QMainWindow(parent), seams_(std::move(s
 
   _fit_to_screen();
   QTimer::singleShot(100, this, &App::bring_to_front);
-  ui_queue = std::make_shared<UiQueue>();
+  _ui_queue = std::make_shared<UiQueue>();
   QTimer::singleShot(100, this, &App::_process_ui_queue);
-  progressbar->start_busy(30, _px(60));
-  progress_label->setText(QStringLiteral("Initialiseren (Deduce)..."));
+  _progressbar->start_busy(30, _px(60));
+  _progress_label->setText(QStringLiteral("Initialiseren (Deduce)..."));
   QTimer::singleShot(100, this, &App::_start_warmup);
 }
 
@@ -216,7 +216,7 @@ QWidget* App::_build_filters(QWidget* parent) {
                                   &_check_images.second, frame->content());
     box->setChecked(std::find(disabled.begin(), disabled.end(), key) == disabled.end());
     connect(box, &QCheckBox::toggled, this, [this] { _save_preferences(); });
-    filter_checks[key] = box;
+    _filter_checks[key] = box;
     v->addWidget(box, 0, Qt::AlignLeft);
   }
   v->addStretch(1);
@@ -234,45 +234,45 @@ QWidget* App::_build_run_rows(QWidget* parent) {
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(_px(8));
-  btn_run = new QPushButton(QStringLiteral("\u23F3 Bezig met initialiseren..."), row);
-  btn_run->setObjectName(QStringLiteral("Primary"));
-  btn_run->setEnabled(false);
-  connect(btn_run, &QPushButton::clicked, this, &App::run);
-  btn_cancel = new QPushButton(QStringLiteral("Annuleer verwerking"), row);
-  btn_cancel->setObjectName(QStringLiteral("Secondary"));
-  btn_cancel->setEnabled(false);
-  connect(btn_cancel, &QPushButton::clicked, this, &App::cancel_run);
-  h->addWidget(btn_run, 1);
-  h->addWidget(btn_cancel, 0);
+  _btn_run = new QPushButton(QStringLiteral("\u23F3 Bezig met initialiseren..."), row);
+  _btn_run->setObjectName(QStringLiteral("Primary"));
+  _btn_run->setEnabled(false);
+  connect(_btn_run, &QPushButton::clicked, this, &App::run);
+  _btn_cancel = new QPushButton(QStringLiteral("Annuleer verwerking"), row);
+  _btn_cancel->setObjectName(QStringLiteral("Secondary"));
+  _btn_cancel->setEnabled(false);
+  connect(_btn_cancel, &QPushButton::clicked, this, &App::cancel_run);
+  h->addWidget(_btn_run, 1);
+  h->addWidget(_btn_cancel, 0);
   v->addWidget(row);
   v->addSpacing(_px(6));
   // Progress bar.
   v->addSpacing(_px(6));
-  progressbar = new ClProgressBar(box);
-  v->addWidget(progressbar);
+  _progressbar = new ClProgressBar(box);
+  v->addWidget(_progressbar);
   // Status row.
   v->addSpacing(_px(3));
   auto* status = app_frame(box);
   auto* sh = new QHBoxLayout(status);
   sh->setContentsMargins(0, 0, 0, 0);
   sh->setSpacing(0);
-  progress_label = label(QString(), "CL.Muted", status);
-  sh->addWidget(progress_label, 1);
-  result_links = app_frame(status);
-  auto* lh = new QHBoxLayout(result_links);
+  _progress_label = label(QString(), "CL.Muted", status);
+  sh->addWidget(_progress_label, 1);
+  _result_links = app_frame(status);
+  auto* lh = new QHBoxLayout(_result_links);
   lh->setContentsMargins(0, 0, 0, 0);
   lh->setSpacing(0);
   const std::pair<const char*, void (App::*)()> links[] = {{"Resultaat", &App::open_output},
                                                            {"Uitvoermap", &App::open_output_folder},
                                                            {"Log", &App::open_log}};
   for (std::size_t i = 0; i < std::size(links); ++i) {
-    if (i > 0) lh->addWidget(label(QStringLiteral(" \u00B7 "), "CL.Muted", result_links));
-    auto* link = new LinkLabel(QString::fromUtf8(links[i].first), result_links);
+    if (i > 0) lh->addWidget(label(QStringLiteral(" \u00B7 "), "CL.Muted", _result_links));
+    auto* link = new LinkLabel(QString::fromUtf8(links[i].first), _result_links);
     connect(link, &LinkLabel::activated, this, links[i].second);
     lh->addWidget(link);
   }
-  result_links->hide();
-  sh->addWidget(result_links, 0, Qt::AlignRight);
+  _result_links->hide();
+  sh->addWidget(_result_links, 0, Qt::AlignRight);
   v->addWidget(status);
   v->addSpacing(_px(8));
   return box;
@@ -285,20 +285,20 @@ QWidget* App::_build_preview(QWidget* parent) {
   v->setSpacing(0);
   v->addWidget(label(QStringLiteral("Geanonimiseerde tekst:"), nullptr, box), 0, Qt::AlignLeft);
   v->addSpacing(_px(6));
-  txt_out = new QPlainTextEdit(box);
-  txt_out->setReadOnly(true);
-  txt_out->setWordWrapMode(QTextOption::WordWrap);
-  txt_out->setFont(base_font());
-  txt_out->setObjectName(QStringLiteral("Preview"));
-  txt_out->setStyleSheet(
+  _txt_out = new QPlainTextEdit(box);
+  _txt_out->setReadOnly(true);
+  _txt_out->setWordWrapMode(QTextOption::WordWrap);
+  _txt_out->setFont(base_font());
+  _txt_out->setObjectName(QStringLiteral("Preview"));
+  _txt_out->setStyleSheet(
       QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; "
                      "padding: %4px %5px; selection-background-color: %6; }")
           .arg(qs(CL_SURFACE), qs(CL_NAVY), qs(CL_BORDER))
           .arg(_px(6))
           .arg(_px(12))
           .arg(qs(CL_ORANGE)));
-  txt_out->setMinimumHeight(QFontMetrics(txt_out->font()).lineSpacing() * 6 + 2 * _px(6) + 2);
-  v->addWidget(txt_out, 1);
+  _txt_out->setMinimumHeight(QFontMetrics(_txt_out->font()).lineSpacing() * 6 + 2 * _px(6) + 2);
+  v->addWidget(_txt_out, 1);
   v->addSpacing(_px(6));
   return box;
 }
@@ -332,7 +332,7 @@ void App::_add_path_row(QWidget* parent, QGridLayout* grid, int row, PathField f
   r.clear->hide();
 }
 
-const std::optional<std::filesystem::path>& App::path(PathField field) const {
+const std::optional<std::filesystem::path>& App::_path(PathField field) const {
   return _row(field).path;
 }
 
@@ -355,11 +355,11 @@ void App::_clear_path(PathField field) {
   r.clear->hide();
 }
 
-std::vector<std::pair<std::string, bool>> App::filter_vars() const {
+std::vector<std::pair<std::string, bool>> App::_filter_vars() const {
   std::vector<std::pair<std::string, bool>> out;
   for (const auto& entry : app::DEDUCE_FILTER_GROUPS) {
     const std::string key(deid::filter_group_key(entry.group));
-    out.emplace_back(key, filter_checks.at(key)->isChecked());
+    out.emplace_back(key, _filter_checks.at(key)->isChecked());
   }
   return out;
 }

@@ -10,7 +10,9 @@
 // process alive; each holds its own reference to the queue and the flag.
 //
 // Everything outside the window (warm-up, run, dialogs, opening files,
-// standard output) goes through the `Seams` given at construction.
+// standard output) goes through the `Seams` given at construction. The
+// public members are what a user can do; controls and fields are private,
+// and tests reach them through `AppProbe` (tests/gui/gui_fixture.h).
 #pragma once
 
 #include <QDialog>
@@ -52,24 +54,7 @@ class App : public QMainWindow {
   explicit App(Seams seams = default_seams(), QWidget* parent = nullptr);
   ~App() override;
 
-  // Controls driven by the run flow.
-  QPushButton* btn_run = nullptr;
-  QPushButton* btn_cancel = nullptr;
-  ClProgressBar* progressbar = nullptr;
-  QLabel* progress_label = nullptr;
-  QFrame* result_links = nullptr;
-  QPlainTextEdit* txt_out = nullptr;
-  StyleRegistry style;
-  std::map<std::string, QCheckBox*> filter_checks;  // key -> checkbox (its state is filter_vars)
-  std::shared_ptr<UiQueue> ui_queue;
-
-  // The path of a row, exactly as the chooser gave it; nothing when not set.
-  const std::optional<std::filesystem::path>& path(PathField field) const;
-
-  // filter-group key -> ticked (the group is on), in the table's order.
-  std::vector<std::pair<std::string, bool>> filter_vars() const;
-
-  // Actions of the controls.
+  // Actions of the controls, as a user starts them (GUI thread).
   void choose_input();
   void choose_output();
   void choose_log();
@@ -84,21 +69,11 @@ class App : public QMainWindow {
   void open_log();
   void bring_to_front();
 
-  // Path rows (also used by the choosers). The label shows the path as a
-  // file or as a folder, as the row's texts say.
-  void _set_path(PathField field, const std::filesystem::path& path);
-  void _clear_path(PathField field);
-
-  // Design pixels to Qt's logical pixels (see theme.h).
-  int _px(int value) const;
-  // The work area of the window's screen, in device pixels.
-  Area _work_area() const;
-
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  friend class AppProbe;  // tests
+  friend class AppProbe;  // tests (tests/gui/gui_fixture.h)
   struct PathRow {
     std::optional<std::filesystem::path> path;  // exactly as the chooser gave it
     std::optional<QString> full_path;           // normalised, for the tooltip; set with `path`
@@ -108,6 +83,20 @@ class App : public QMainWindow {
     QPushButton* choose = nullptr;
     Tooltip* tooltip = nullptr;
   };
+
+  // Path rows (app.cpp). The label shows the path as a file or as a folder,
+  // as the row's texts say.
+  const std::optional<std::filesystem::path>& _path(PathField field) const;
+  void _set_path(PathField field, const std::filesystem::path& path);
+  void _clear_path(PathField field);
+
+  // filter-group key -> ticked (the group is on), in the table's order.
+  std::vector<std::pair<std::string, bool>> _filter_vars() const;
+
+  // Design pixels to Qt's logical pixels (see theme.h).
+  int _px(int value) const;
+  // The work area of the window's screen, in device pixels.
+  Area _work_area() const;
 
   // Construction and layout (app.cpp).
   void _set_icons();
@@ -148,6 +137,16 @@ class App : public QMainWindow {
   void _open_path(const std::optional<std::filesystem::path>& path);
 
   Seams seams_;
+  // Controls driven by the run flow.
+  QPushButton* _btn_run = nullptr;
+  QPushButton* _btn_cancel = nullptr;
+  ClProgressBar* _progressbar = nullptr;
+  QLabel* _progress_label = nullptr;
+  QFrame* _result_links = nullptr;
+  QPlainTextEdit* _txt_out = nullptr;
+  StyleRegistry _style;
+  std::map<std::string, QCheckBox*> _filter_checks;  // key -> checkbox (its state is _filter_vars)
+  std::shared_ptr<UiQueue> _ui_queue;
   double _scale = 1.0;         // ui_scale, taken once
   double _layout_scale = 1.0;  // the part of it Qt leaves to us
   bool _run_active = false;

@@ -28,9 +28,33 @@
 
 namespace gui {
 
-// Reads what the tests need of the window's private state.
+// Reads and sets what the tests need of the window's private state.
 class AppProbe {
  public:
+  // Controls.
+  static QPushButton* run_button(const App& a) { return a._btn_run; }
+  static QPushButton* cancel_button(const App& a) { return a._btn_cancel; }
+  static ClProgressBar* progress_bar(const App& a) { return a._progressbar; }
+  static QLabel* status_label(const App& a) { return a._progress_label; }
+  static QFrame* result_links(const App& a) { return a._result_links; }
+  static QPlainTextEdit* preview(const App& a) { return a._txt_out; }
+  static const std::map<std::string, QCheckBox*>& filter_checks(const App& a) {
+    return a._filter_checks;
+  }
+  static QCheckBox* filter_check(const App& a, const std::string& key) {
+    return a._filter_checks.at(key);
+  }
+  static std::vector<std::pair<std::string, bool>> filter_vars(const App& a) {
+    return a._filter_vars();
+  }
+  // Path rows: set as the chooser would, read back as the run takes them.
+  static void set_path(App& a, PathField field, const std::filesystem::path& path) {
+    a._set_path(field, path);
+  }
+  static const std::optional<std::filesystem::path>& path(const App& a, PathField field) {
+    return a._path(field);
+  }
+  // Run flow.
   static bool run_active(const App& a) { return a._run_active; }
   static bool ready(const App& a) { return a._ready_for_run; }
   static bool cancel_requested(const App& a) { return a._cancel_requested; }
