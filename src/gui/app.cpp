@@ -82,7 +82,6 @@ App::App(Seams seams, QWidget* parent) : QMainWindow(parent), seams_(std::move(s
 
   _fit_to_screen();
   QTimer::singleShot(100, this, &App::bring_to_front);
-  _ui_queue = std::make_shared<UiQueue>();
   QTimer::singleShot(100, this, &App::_process_ui_queue);
   _progressbar->start_busy(30, _px(60));
   _progress_label->setText(QStringLiteral("Initialiseren (Deduce)..."));

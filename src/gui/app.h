@@ -5,9 +5,11 @@
 //
 // Threads: the GUI thread owns every control and field. The warm-up thread
 // and the (at most one) run thread touch nothing of the window: they put
-// messages into `ui_queue`, which a 100 ms timer drains, and the run reads
-// its own cancel flag. Both threads are detached, so neither keeps the
-// process alive; each holds its own reference to the queue and the flag.
+// messages into `_ui_queue`, which a 100 ms timer drains, and the run reads
+// its cancel flag. The run thread belongs to `_runner` (run_controller.h),
+// which joins it; no run outlives the window. The warm-up thread is
+// detached, because a warm-up cannot be stopped and closing the window
+// during one must not wait for it; it holds its own reference to the queue.
 //
 // Everything outside the window (warm-up, run, dialogs, opening files,
 // standard output) goes through the `Seams` given at construction. The
@@ -32,6 +34,7 @@
 
 #include "gui/path_rows.h"
 #include "gui/preferences.h"
+#include "gui/run_controller.h"
 #include "gui/seams.h"
 #include "gui/theme.h"
 #include "gui/ui_queue.h"
@@ -146,12 +149,9 @@ class App : public QMainWindow {
   QPlainTextEdit* _txt_out = nullptr;
   StyleRegistry _style;
   std::map<std::string, QCheckBox*> _filter_checks;  // key -> checkbox (its state is _filter_vars)
-  std::shared_ptr<UiQueue> _ui_queue;
+  std::shared_ptr<UiQueue> _ui_queue = std::make_shared<UiQueue>();
   double _scale = 1.0;         // ui_scale, taken once
   double _layout_scale = 1.0;  // the part of it Qt leaves to us
-  bool _run_active = false;
-  bool _cancel_requested = false;
-  std::shared_ptr<app::CancelFlag> _cancel_event;
   bool _ready_for_run = false;
   double _run_started_at = 0.0;
   std::string _current_phase;
@@ -163,6 +163,9 @@ class App : public QMainWindow {
   std::array<PathRow, PATH_FIELD_COUNT> _path_rows;  // indexed by index_of(PathField)
   std::pair<QImage, QImage> _check_images;
   QPointer<QDialog> _results_window;
+  // Declared last: destroyed first, so a run still going is stopped and
+  // joined while everything it was started with still exists.
+  RunController _runner{_ui_queue, seams_.run};
 };
 
 }  // namespace gui

@@ -84,8 +84,8 @@ void App::_set_controls_enabled(bool enabled) {
   for (QAbstractButton* button : centralWidget()->findChildren<QAbstractButton*>())
     button->setEnabled(enabled);
   _btn_run->setEnabled(enabled && _ready_for_run);
-  _btn_cancel->setEnabled(_run_active && !_cancel_requested);
-  if (!_run_active) _btn_cancel->setText(QStringLiteral("Annuleer verwerking"));
+  _btn_cancel->setEnabled(_runner.active() && !_runner.cancel_requested());
+  if (!_runner.active()) _btn_cancel->setText(QStringLiteral("Annuleer verwerking"));
 }
 
 app::RunChoices App::_run_choices() const {
@@ -104,7 +104,7 @@ app::RunChoices App::_run_choices() const {
 }
 
 void App::run() {
-  if (_run_active) return;
+  if (_runner.active()) return;
   const auto& input_file = _path(PathField::Input);
   const auto& output_dir = _path(PathField::Output);
   const auto& log_dir = _path(PathField::Log);
@@ -139,9 +139,6 @@ void App::run() {
   seams_.diagnostic(line + "}");
   const app::Settings settings = app::make_settings(choices);
 
-  _run_active = true;
-  _cancel_requested = false;
-  _cancel_event = std::make_shared<app::CancelFlag>();
   _run_started_at = _now();
   _current_phase = std::string(app::PHASE_PREPARING);
   _last_output_path.reset();
@@ -157,25 +154,7 @@ void App::run() {
   _progressbar->set_value64(0);
   _progress_label->setText(qs(app::initial_status_text(size)));
 
-  std::thread([queue = _ui_queue, run_fn = seams_.run, cancel = _cancel_event,
-               settings = std::move(settings)] {
-    try {
-      app::RunResult result = run_fn(
-          settings,
-          [&queue](std::uint64_t done, std::uint64_t total) {
-            queue->put(RunProgress{done, total});
-          },
-          cancel.get(),
-          [&queue](std::string_view phase) { queue->put(RunPhase{std::string(phase)}); });
-      queue->put(RunSuccess{std::move(result.preview), result.output_path, result.log_path});
-    } catch (const app::ProcessingCancelled&) {
-      queue->put(RunCancelled{});
-    } catch (const std::exception& e) {
-      queue->put(RunError{std::string(e.what())});
-    } catch (...) {
-      queue->put(RunError{std::string()});
-    }
-  }).detach();
+  _runner.start(settings);
 }
 
 void App::_handle(const RunProgress& m) {
@@ -198,9 +177,7 @@ void App::_handle(const RunPhase& m) {
 
 void App::_end_run() {
   _progressbar->stop_busy();
-  _run_active = false;
-  _cancel_event.reset();
-  _cancel_requested = false;
+  _runner.finish();
   _set_controls_enabled(true);
   _btn_run->setText(QStringLiteral("Anonimiseer bestand"));
 }
@@ -230,16 +207,14 @@ void App::_handle(const RunError& m) {
 }
 
 void App::cancel_run() {
-  if (!_run_active || _cancel_requested) return;
+  if (!_runner.active() || _runner.cancel_requested()) return;
   if (!seams_.dialogs.ask_yes_no(
           this, QStringLiteral("Annuleren bevestigen"),
           QStringLiteral("De huidige tekstchunk wordt afgemaakt. Gedeeltelijke uitvoer wordt "
                          "verwijderd. Annuleren?"))) {
     return;
   }
-  if (!_run_active) return;  // the run ended while the question was open
-  _cancel_requested = true;
-  _cancel_event->set();
+  if (!_runner.cancel()) return;  // the run ended while the question was open
   _btn_cancel->setEnabled(false);
   _btn_cancel->setText(QStringLiteral("Annuleren..."));
   _progress_label->setText(qs(_current_phase) +
@@ -247,7 +222,7 @@ void App::cancel_run() {
 }
 
 void App::_on_close(QCloseEvent* event) {
-  if (_run_active) {
+  if (_runner.active()) {
     event->ignore();
     seams_.dialogs.warning(this, QStringLiteral("Verwerking bezig"),
                            QStringLiteral("Wacht tot de run klaar is of annuleer eerst."));

@@ -55,10 +55,10 @@ class AppProbe {
     return a._path(field);
   }
   // Run flow.
-  static bool run_active(const App& a) { return a._run_active; }
+  static bool run_active(const App& a) { return a._runner.active(); }
   static bool ready(const App& a) { return a._ready_for_run; }
-  static bool cancel_requested(const App& a) { return a._cancel_requested; }
-  static bool has_cancel_event(const App& a) { return a._cancel_event != nullptr; }
+  static bool cancel_requested(const App& a) { return a._runner.cancel_requested(); }
+  static bool has_cancel_event(const App& a) { return a._runner.holds_cancel_flag(); }
   static const std::optional<std::filesystem::path>& last_output(const App& a) {
     return a._last_output_path;
   }
