@@ -24,6 +24,7 @@
 #include <QString>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -117,6 +118,19 @@ class App : public QMainWindow {
   // Run flow (run_flow.cpp).
   // What the fields and checkboxes choose for a run.
   app::RunChoices _run_choices() const;
+  // The steps of run(), in order. Shows every problem of the chosen paths
+  // in one dialog; true when there is none.
+  bool _check_paths();
+  // The input file's size in bytes; 0 when it cannot be read. Needs a set
+  // input path.
+  std::uint64_t _input_size() const;
+  // Shows the summary and asks whether to start; true for OK. Needs set
+  // input and output paths.
+  bool _confirm_start(std::uint64_t size);
+  // Writes the sorted keys of the switched-off groups as a diagnostic line.
+  void _report_disabled_groups(const app::RunChoices& choices);
+  // Puts the controls, bar and status line into the running state.
+  void _show_run_started(std::uint64_t size);
   void _start_warmup();
   void _process_ui_queue();
   void _handle(const WarmupDone& m);

@@ -103,33 +103,53 @@ app::RunChoices App::_run_choices() const {
   return choices;
 }
 
+// Checks the paths, asks, then starts; a failed check or a declined
+// question leaves the window as it was.
 void App::run() {
   if (_runner.active()) return;
-  const auto& input_file = _path(PathField::Input);
-  const auto& output_dir = _path(PathField::Output);
-  const auto& log_dir = _path(PathField::Log);
+  if (!_check_paths()) return;
+  const std::uint64_t size = _input_size();
+  if (!_confirm_start(size)) return;
+  const app::RunChoices choices = _run_choices();
+  _report_disabled_groups(choices);
+  app::Settings settings = app::make_settings(choices);
+  _show_run_started(size);
+  _runner.start(std::move(settings));
+}
+
+bool App::_check_paths() {
   const std::vector<std::string> problems =
-      app::validate_run_paths(input_file, output_dir, log_dir, app::optional_files(_run_choices()));
-  if (!problems.empty()) {
-    QString text = QStringLiteral("Corrigeer eerst:\n");
-    for (const auto& p : problems) text += QStringLiteral("\n\u2022 ") + qs(p);
-    seams_.dialogs.error(this, QStringLiteral("Controle mislukt"), text);
-    return;
-  }
+      app::validate_run_paths(_path(PathField::Input), _path(PathField::Output),
+                              _path(PathField::Log), app::optional_files(_run_choices()));
+  if (problems.empty()) return true;
+  QString text = QStringLiteral("Corrigeer eerst:\n");
+  for (const auto& p : problems) text += QStringLiteral("\n\u2022 ") + qs(p);
+  seams_.dialogs.error(this, QStringLiteral("Controle mislukt"), text);
+  return false;
+}
+
+std::uint64_t App::_input_size() const {
   std::error_code ec;
-  std::uint64_t size = std::filesystem::file_size(*input_file, ec);
-  if (ec) size = 0;  // checked a moment ago; a file that vanished fails in the run
-  const std::filesystem::path& shown_log = log_dir && !log_dir->empty() ? *log_dir : *output_dir;
-  QString summary = QStringLiteral("Bestand: ") + qpath(input_file->filename()) +
+  const std::uint64_t size = std::filesystem::file_size(*_path(PathField::Input), ec);
+  return ec ? 0 : size;  // checked a moment ago; a file that vanished fails in the run
+}
+
+bool App::_confirm_start(std::uint64_t size) {
+  const std::filesystem::path& input_file = *_path(PathField::Input);
+  const std::filesystem::path& output_dir = *_path(PathField::Output);
+  const auto& log_dir = _path(PathField::Log);
+  const std::filesystem::path& shown_log = log_dir && !log_dir->empty() ? *log_dir : output_dir;
+  QString summary = QStringLiteral("Bestand: ") + qpath(input_file.filename()) +
                     QStringLiteral("\nGrootte: ") + qs(app::format_file_size(size)) +
-                    QStringLiteral("\nUitvoer: ") + qpath(*output_dir) + QStringLiteral("\nLog: ") +
+                    QStringLiteral("\nUitvoer: ") + qpath(output_dir) + QStringLiteral("\nLog: ") +
                     qpath(shown_log);
   if (size > LARGE_FILE_BYTES)
     summary += QStringLiteral("\n\nGroot bestand; de verwerking kan enige tijd duren.");
   summary += QStringLiteral("\n\nStart anonimiseren?");
-  if (!seams_.dialogs.ask_ok_cancel(this, QStringLiteral("Controle voor start"), summary)) return;
+  return seams_.dialogs.ask_ok_cancel(this, QStringLiteral("Controle voor start"), summary);
+}
 
-  const app::RunChoices choices = _run_choices();
+void App::_report_disabled_groups(const app::RunChoices& choices) {
   std::vector<std::string> off;  // sorted keys, as the line has always shown them
   for (deid::FilterGroup group : deid::FILTER_GROUPS)
     if (choices.disabled_groups.contains(group)) off.emplace_back(deid::filter_group_key(group));
@@ -137,8 +157,9 @@ void App::run() {
   std::string line = "[GUI] Uitgeschakelde groepen: {";
   for (std::size_t i = 0; i < off.size(); ++i) line += (i == 0 ? "'" : ", '") + off[i] + "'";
   seams_.diagnostic(line + "}");
-  const app::Settings settings = app::make_settings(choices);
+}
 
+void App::_show_run_started(std::uint64_t size) {
   _run_started_at = _now();
   _current_phase = std::string(app::PHASE_PREPARING);
   _last_output_path.reset();
@@ -153,8 +174,6 @@ void App::run() {
   _progressbar->set_maximum64(static_cast<std::int64_t>(std::max<std::uint64_t>(size, 1)));
   _progressbar->set_value64(0);
   _progress_label->setText(qs(app::initial_status_text(size)));
-
-  _runner.start(settings);
 }
 
 void App::_handle(const RunProgress& m) {
