@@ -117,32 +117,6 @@ engine::LineSource default_lines(const std::filesystem::path& input,
   return [lines] { return lines->next(); };
 }
 
-// `text` as UTF-8 in `out` (replaced; its capacity is reused), byte for
-// byte what text::u32_to_utf8 gives, with a fast path for plain ASCII.
-void encode_utf8_into(std::u32string_view text, std::string& out) {
-  out.resize(text.size() * 4);
-  char* p = out.data();
-  for (char32_t c : text) {
-    if (c < 0x80) {
-      *p++ = static_cast<char>(c);
-      continue;
-    }
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
-    if (c < 0x800) {
-      *p++ = static_cast<char>(0xC0 | (c >> 6));
-    } else if (c < 0x10000) {
-      *p++ = static_cast<char>(0xE0 | (c >> 12));
-      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    } else {
-      *p++ = static_cast<char>(0xF0 | (c >> 18));
-      *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    *p++ = static_cast<char>(0x80 | (c & 0x3F));
-  }
-  out.resize(static_cast<std::size_t>(p - out.data()));
-}
-
 // The preview: the kept text cut to PREVIEW_LIMIT, with the note when the
 // output holds more than that.
 std::u32string finish_preview(std::u32string kept, std::uint64_t total_written) {
@@ -300,7 +274,8 @@ class RunSteps {
       std::optional<std::u32string> chunk = chunks.next();
       if (!chunk) break;
       raise_if_cancelled();
-      encode_utf8_into(*chunk, encoded);
+      encoded.clear();
+      text::append_utf8(encoded, *chunk);
       output.write(encoded);
       total_written += chunk->size();
       // One character past the limit is enough for finish_preview to tell.
