@@ -9,6 +9,7 @@
 #include "app/filter_labels.h"
 #include "app/platform.h"
 #include "engine/list_kinds.h"
+#include "io/errors.h"
 #include "io/text_io.h"
 #include "text/unicode.h"
 #include "text/utf.h"
@@ -28,8 +29,8 @@ void create_folder(const std::filesystem::path& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec || !std::filesystem::is_directory(dir)) {
-    throw text::FileSystemError("Map kan niet worden aangemaakt: " + path_utf8(dir) + " (" +
-                                (ec ? ec.message() : std::string("geen map")) + ")");
+    throw io::FileSystemError("Map kan niet worden aangemaakt: " + path_utf8(dir) + " (" +
+                              (ec ? ec.message() : std::string("geen map")) + ")");
   }
 }
 
@@ -37,8 +38,8 @@ std::uint64_t input_size(const std::filesystem::path& file) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) {
-    throw text::FileSystemError("Grootte van invoerbestand kan niet worden bepaald: " +
-                                path_utf8(file) + " (" + ec.message() + ")");
+    throw io::FileSystemError("Grootte van invoerbestand kan niet worden bepaald: " +
+                              path_utf8(file) + " (" + ec.message() + ")");
   }
   return size;
 }
