@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "app/resources.h"
-#include "text/errors.h"
+#include "io/errors.h"
 
 namespace app {
 namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void fail(const std::string& what, const fs::path& path, const std::error_code& ec) {
-  throw text::FileSystemError(what + ": " + path.string() + " (" + ec.message() + ")");
+  throw io::FileSystemError(what + ": " + path.string() + " (" + ec.message() + ")");
 }
 
 std::optional<fs::path> env_path(const char* name) {
@@ -122,7 +122,7 @@ fs::path local_app_data_dir() {
   if (!home) home = env_path("USERPROFILE");
 #endif
   if (!home) {
-    throw text::FileSystemError("De thuismap van de gebruiker kan niet worden bepaald.");
+    throw io::FileSystemError("De thuismap van de gebruiker kan niet worden bepaald.");
   }
   return *home / "AppData" / "Local";
 }

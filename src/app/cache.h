@@ -11,7 +11,7 @@
 // again.
 //
 // Every failure (creating folders, copying, emptying, writing the marker) is
-// thrown as text::FileSystemError; nothing is caught or retried. Two
+// thrown as io::FileSystemError; nothing is caught or retried. Two
 // processes seeding at the same moment are not coordinated. Call from one
 // thread at a time.
 #pragma once

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-#include "text/errors.h"
+#include "io/errors.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -23,8 +23,8 @@ namespace app {
 namespace {
 
 [[noreturn]] void fail(std::string_view what, const std::filesystem::path& path, int err) {
-  throw text::FileSystemError(std::string(what) + ": " + path.string() + " (" +
-                              std::generic_category().message(err) + ")");
+  throw io::FileSystemError(std::string(what) + ": " + path.string() + " (" +
+                            std::generic_category().message(err) + ")");
 }
 
 int open_flags(int base) {

@@ -1,7 +1,7 @@
 // Small file-system helpers of the run service: exclusively created,
 // owner-only temporary files, a plain byte writer, and quiet removal.
 //
-// Every failure is reported as text::FileSystemError whose message names the
+// Every failure is reported as io::FileSystemError whose message names the
 // operation, the path and the system's reason; nothing here reads or prints
 // file content. All functions run on the caller's thread and keep no state.
 #pragma once

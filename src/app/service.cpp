@@ -9,6 +9,7 @@
 #include "app/filter_labels.h"
 #include "app/platform.h"
 #include "engine/list_kinds.h"
+#include "io/errors.h"
 #include "io/text_io.h"
 #include "text/unicode.h"
 #include "text/utf.h"
@@ -28,8 +29,8 @@ void create_folder(const std::filesystem::path& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec || !std::filesystem::is_directory(dir)) {
-    throw text::FileSystemError("Map kan niet worden aangemaakt: " + path_utf8(dir) + " (" +
-                                (ec ? ec.message() : std::string("geen map")) + ")");
+    throw io::FileSystemError("Map kan niet worden aangemaakt: " + path_utf8(dir) + " (" +
+                              (ec ? ec.message() : std::string("geen map")) + ")");
   }
 }
 
@@ -37,8 +38,8 @@ std::uint64_t input_size(const std::filesystem::path& file) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) {
-    throw text::FileSystemError("Grootte van invoerbestand kan niet worden bepaald: " +
-                                path_utf8(file) + " (" + ec.message() + ")");
+    throw io::FileSystemError("Grootte van invoerbestand kan niet worden bepaald: " +
+                              path_utf8(file) + " (" + ec.message() + ")");
   }
   return size;
 }
@@ -115,32 +116,6 @@ engine::LineSource default_lines(const std::filesystem::path& input,
                                  io::ProgressCallback progress) {
   auto lines = std::make_shared<io::LineStream>(io::iter_lines_smart(input, std::move(progress)));
   return [lines] { return lines->next(); };
-}
-
-// `text` as UTF-8 in `out` (replaced; its capacity is reused), byte for
-// byte what text::u32_to_utf8 gives, with a fast path for plain ASCII.
-void encode_utf8_into(std::u32string_view text, std::string& out) {
-  out.resize(text.size() * 4);
-  char* p = out.data();
-  for (char32_t c : text) {
-    if (c < 0x80) {
-      *p++ = static_cast<char>(c);
-      continue;
-    }
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
-    if (c < 0x800) {
-      *p++ = static_cast<char>(0xC0 | (c >> 6));
-    } else if (c < 0x10000) {
-      *p++ = static_cast<char>(0xE0 | (c >> 12));
-      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    } else {
-      *p++ = static_cast<char>(0xF0 | (c >> 18));
-      *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    *p++ = static_cast<char>(0x80 | (c & 0x3F));
-  }
-  out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 // The preview: the kept text cut to PREVIEW_LIMIT, with the note when the
@@ -301,7 +276,8 @@ class RunSteps {
       std::optional<std::u32string> chunk = chunks.next();
       if (!chunk) break;
       raise_if_cancelled();
-      encode_utf8_into(*chunk, encoded);
+      encoded.clear();
+      text::append_utf8(encoded, *chunk);
       output.write(encoded);
       total_written += chunk->size();
       // One character past the limit is enough for finish_preview to tell.

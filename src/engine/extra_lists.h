@@ -5,7 +5,7 @@
 //
 // A missing list file counts as an empty list; a list or whitelist file that
 // exists but cannot be read or decoded throws what io::read_text_smart
-// throws (text::FileSystemError, text::DecodeError), and so does a whitelist
+// throws (io::FileSystemError, text::DecodeError), and so does a whitelist
 // path where nothing exists. Built patterns are immutable and may be shared.
 // A protection map lives for one chunk and one kind of protection; tokens
 // are drawn from std::random_device and never occur in the text they hide

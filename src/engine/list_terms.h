@@ -5,7 +5,7 @@
 //
 // Everything here is a pure function over constants; any thread may call it.
 // Reading a file that exists but cannot be read or decoded throws what
-// io::read_text_smart throws (text::FileSystemError, text::DecodeError);
+// io::read_text_smart throws (io::FileSystemError, text::DecodeError);
 // nothing else throws.
 #pragma once
 

@@ -66,7 +66,7 @@ App::App(Seams seams, QWidget* parent) : QMainWindow(parent), seams_(std::move(s
   setWindowTitle(QStringLiteral("Corvan Lind - Darozuradore-rida"));
   _set_icons();
   _logo_height = logo_height_for(_scale);
-  style = apply_cl_theme(this);
+  _style = apply_cl_theme(this);
   _check_images = make_check_images(this);
 
   auto* main = app_frame(this);
@@ -82,10 +82,9 @@ App::App(Seams seams, QWidget* parent) : QMainWindow(parent), seams_(std::move(s
 
   _fit_to_screen();
   QTimer::singleShot(100, this, &App::bring_to_front);
-  ui_queue = std::make_shared<UiQueue>();
   QTimer::singleShot(100, this, &App::_process_ui_queue);
-  progressbar->start_busy(30, _px(60));
-  progress_label->setText(QStringLiteral("Initialiseren (Deduce)..."));
+  _progressbar->start_busy(30, _px(60));
+  _progress_label->setText(QStringLiteral("Initialiseren (Deduce)..."));
   QTimer::singleShot(100, this, &App::_start_warmup);
 }
 
@@ -176,30 +175,18 @@ QWidget* App::_build_upper(QWidget* parent) {
   auto* rg = new QGridLayout(required->content());
   rg->setContentsMargins(_px(12), _px(4), _px(12), _px(4));
   rg->setColumnStretch(1, 1);
-  _add_path_row(required->content(), rg, 0, QStringLiteral("\U0001F4C1 Invoer .txt"),
-                &App::choose_input, "input_file", QStringLiteral("Geen bestand geselecteerd"));
-  _add_path_row(required->content(), rg, 1, QStringLiteral("\U0001F4C1 Uitvoermap"),
-                &App::choose_output, "output_dir", QStringLiteral("Geen map geselecteerd"));
+  _add_path_row(required->content(), rg, 0, PathField::Input);
+  _add_path_row(required->content(), rg, 1, PathField::Output);
   lv->addWidget(required, 0);
 
   auto* optional = new LabelledFrame(label(QStringLiteral("Optioneel"), "CL.Group", nullptr), left);
   auto* og = new QGridLayout(optional->content());
   og->setContentsMargins(_px(12), _px(4), _px(12), _px(4));
   og->setColumnStretch(1, 1);
-  _add_path_row(optional->content(), og, 0, QStringLiteral("\U0001F4C1 Logmap"), &App::choose_log,
-                "log_dir", QStringLiteral("Geen map geselecteerd (log komt in de uitvoermap)"));
-  _add_path_row(optional->content(), og, 1, QStringLiteral("\U0001F4C1 Patiëntenlijst"),
-                &App::choose_extra_names, "extra_names_path",
-                QStringLiteral("Geen patiëntenbestand geselecteerd"));
-  _add_path_row(optional->content(), og, 2, QStringLiteral("\U0001F4C1 Medewerkerslijst"),
-                &App::choose_extra_medewerkers_names, "extra_medewerkers_names_path",
-                QStringLiteral("Geen medewerkersbestand geselecteerd"));
-  _add_path_row(optional->content(), og, 3, QStringLiteral("\U0001F4C1 Locatielijst"),
-                &App::choose_extra_locaties_names, "extra_locaties_names_path",
-                QStringLiteral("Geen locatiesbestand geselecteerd"));
-  _add_path_row(optional->content(), og, 4, QStringLiteral("\U0001F4C1 Whitelist"),
-                &App::choose_whitelist, "whitelist_path",
-                QStringLiteral("Geen whitelistbestand geselecteerd"));
+  int row = 0;
+  for (PathField field : {PathField::Log, PathField::Patients, PathField::Employees,
+                          PathField::Locations, PathField::Whitelist})
+    _add_path_row(optional->content(), og, row++, field);
   og->setRowStretch(5, 1);
   lv->addWidget(optional, 1);
 
@@ -228,7 +215,7 @@ QWidget* App::_build_filters(QWidget* parent) {
                                   &_check_images.second, frame->content());
     box->setChecked(std::find(disabled.begin(), disabled.end(), key) == disabled.end());
     connect(box, &QCheckBox::toggled, this, [this] { _save_preferences(); });
-    filter_checks[key] = box;
+    _filter_checks[key] = box;
     v->addWidget(box, 0, Qt::AlignLeft);
   }
   v->addStretch(1);
@@ -246,45 +233,45 @@ QWidget* App::_build_run_rows(QWidget* parent) {
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(_px(8));
-  btn_run = new QPushButton(QStringLiteral("\u23F3 Bezig met initialiseren..."), row);
-  btn_run->setObjectName(QStringLiteral("Primary"));
-  btn_run->setEnabled(false);
-  connect(btn_run, &QPushButton::clicked, this, &App::run);
-  btn_cancel = new QPushButton(QStringLiteral("Annuleer verwerking"), row);
-  btn_cancel->setObjectName(QStringLiteral("Secondary"));
-  btn_cancel->setEnabled(false);
-  connect(btn_cancel, &QPushButton::clicked, this, &App::cancel_run);
-  h->addWidget(btn_run, 1);
-  h->addWidget(btn_cancel, 0);
+  _btn_run = new QPushButton(QStringLiteral("\u23F3 Bezig met initialiseren..."), row);
+  _btn_run->setObjectName(QStringLiteral("Primary"));
+  _btn_run->setEnabled(false);
+  connect(_btn_run, &QPushButton::clicked, this, &App::run);
+  _btn_cancel = new QPushButton(QStringLiteral("Annuleer verwerking"), row);
+  _btn_cancel->setObjectName(QStringLiteral("Secondary"));
+  _btn_cancel->setEnabled(false);
+  connect(_btn_cancel, &QPushButton::clicked, this, &App::cancel_run);
+  h->addWidget(_btn_run, 1);
+  h->addWidget(_btn_cancel, 0);
   v->addWidget(row);
   v->addSpacing(_px(6));
   // Progress bar.
   v->addSpacing(_px(6));
-  progressbar = new ClProgressBar(box);
-  v->addWidget(progressbar);
+  _progressbar = new ClProgressBar(box);
+  v->addWidget(_progressbar);
   // Status row.
   v->addSpacing(_px(3));
   auto* status = app_frame(box);
   auto* sh = new QHBoxLayout(status);
   sh->setContentsMargins(0, 0, 0, 0);
   sh->setSpacing(0);
-  progress_label = label(QString(), "CL.Muted", status);
-  sh->addWidget(progress_label, 1);
-  result_links = app_frame(status);
-  auto* lh = new QHBoxLayout(result_links);
+  _progress_label = label(QString(), "CL.Muted", status);
+  sh->addWidget(_progress_label, 1);
+  _result_links = app_frame(status);
+  auto* lh = new QHBoxLayout(_result_links);
   lh->setContentsMargins(0, 0, 0, 0);
   lh->setSpacing(0);
   const std::pair<const char*, void (App::*)()> links[] = {{"Resultaat", &App::open_output},
                                                            {"Uitvoermap", &App::open_output_folder},
                                                            {"Log", &App::open_log}};
   for (std::size_t i = 0; i < std::size(links); ++i) {
-    if (i > 0) lh->addWidget(label(QStringLiteral(" \u00B7 "), "CL.Muted", result_links));
-    auto* link = new LinkLabel(QString::fromUtf8(links[i].first), result_links);
+    if (i > 0) lh->addWidget(label(QStringLiteral(" \u00B7 "), "CL.Muted", _result_links));
+    auto* link = new LinkLabel(QString::fromUtf8(links[i].first), _result_links);
     connect(link, &LinkLabel::activated, this, links[i].second);
     lh->addWidget(link);
   }
-  result_links->hide();
-  sh->addWidget(result_links, 0, Qt::AlignRight);
+  _result_links->hide();
+  sh->addWidget(_result_links, 0, Qt::AlignRight);
   v->addWidget(status);
   v->addSpacing(_px(8));
   return box;
@@ -297,92 +284,81 @@ QWidget* App::_build_preview(QWidget* parent) {
   v->setSpacing(0);
   v->addWidget(label(QStringLiteral("Geanonimiseerde tekst:"), nullptr, box), 0, Qt::AlignLeft);
   v->addSpacing(_px(6));
-  txt_out = new QPlainTextEdit(box);
-  txt_out->setReadOnly(true);
-  txt_out->setWordWrapMode(QTextOption::WordWrap);
-  txt_out->setFont(base_font());
-  txt_out->setObjectName(QStringLiteral("Preview"));
-  txt_out->setStyleSheet(
+  _txt_out = new QPlainTextEdit(box);
+  _txt_out->setReadOnly(true);
+  _txt_out->setWordWrapMode(QTextOption::WordWrap);
+  _txt_out->setFont(base_font());
+  _txt_out->setObjectName(QStringLiteral("Preview"));
+  _txt_out->setStyleSheet(
       QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; "
                      "padding: %4px %5px; selection-background-color: %6; }")
           .arg(qs(CL_SURFACE), qs(CL_NAVY), qs(CL_BORDER))
           .arg(_px(6))
           .arg(_px(12))
           .arg(qs(CL_ORANGE)));
-  txt_out->setMinimumHeight(QFontMetrics(txt_out->font()).lineSpacing() * 6 + 2 * _px(6) + 2);
-  v->addWidget(txt_out, 1);
+  _txt_out->setMinimumHeight(QFontMetrics(_txt_out->font()).lineSpacing() * 6 + 2 * _px(6) + 2);
+  v->addWidget(_txt_out, 1);
   v->addSpacing(_px(6));
   return box;
 }
 
-void App::_add_path_row(QWidget* parent, QGridLayout* grid, int row, const QString& button_text,
-                        void (App::*command)(), const std::string& attr_name,
-                        const QString& default_text) {
-  _path_field(attr_name).reset();
-  PathRow r;
-  r.default_text = default_text;
-  r.choose = new QPushButton(button_text, parent);
+void App::_add_path_row(QWidget* parent, QGridLayout* grid, int row, PathField field) {
+  const PathRowTexts& texts = texts_of(field);
+  PathRow& r = _row(field);
+  r.path.reset();
+  r.full_path.reset();
+  r.default_text = qs(texts.empty);
+  r.choose = new QPushButton(qs(texts.button), parent);
   r.choose->setObjectName(QStringLiteral("Secondary"));
   r.choose->setMinimumWidth(char_width(r.choose, 18));
-  connect(r.choose, &QPushButton::clicked, this, command);
+  connect(r.choose, &QPushButton::clicked, this, [this, field] { _choose(field); });
   grid->addWidget(r.choose, row, 0, Qt::AlignLeft);
-  r.label = label(default_text, "CL.CardMuted", parent);
+  r.label = label(r.default_text, "CL.CardMuted", parent);
   r.label->setMinimumWidth(char_width(r.label, 1));
   r.label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   r.label->setContentsMargins(_px(10), 0, _px(10), 0);
   grid->addWidget(r.label, row, 1);
-  r.tooltip = new Tooltip(r.label, [this, attr_name]() -> std::optional<QString> {
-    auto it = _full_paths.find(attr_name);
-    if (it == _full_paths.end()) return std::nullopt;
-    return it->second;
-  });
+  r.tooltip = new Tooltip(r.label, [this, field] { return _row(field).full_path; });
   r.clear = new QPushButton(QStringLiteral("\u2716"), parent);
   r.clear->setObjectName(QStringLiteral("Icon"));
   r.clear->setMinimumWidth(char_width(r.clear, 3));
   QSizePolicy keep = r.clear->sizePolicy();
   keep.setRetainSizeWhenHidden(true);
   r.clear->setSizePolicy(keep);
-  connect(r.clear, &QPushButton::clicked, this, [this, attr_name] { _clear_path(attr_name); });
+  connect(r.clear, &QPushButton::clicked, this, [this, field] { _clear_path(field); });
   grid->addWidget(r.clear, row, 2, Qt::AlignRight);
   grid->setVerticalSpacing(_px(2) + _px(2));
   r.clear->hide();
-  _path_rows[attr_name] = r;
 }
 
-std::optional<std::filesystem::path>& App::_path_field(const std::string& attr_name) {
-  if (attr_name == "input_file") return input_file;
-  if (attr_name == "output_dir") return output_dir;
-  if (attr_name == "log_dir") return log_dir;
-  if (attr_name == "extra_names_path") return extra_names_path;
-  if (attr_name == "extra_medewerkers_names_path") return extra_medewerkers_names_path;
-  if (attr_name == "extra_locaties_names_path") return extra_locaties_names_path;
-  return whitelist_path;
+const std::optional<std::filesystem::path>& App::_path(PathField field) const {
+  return _row(field).path;
 }
 
-void App::_set_path(const std::string& attr_name, const std::filesystem::path& path, bool is_file) {
-  _path_field(attr_name) = path;
-  _full_paths[attr_name] = qpath(normalised_path(path));
-  PathRow& r = _path_rows.at(attr_name);
-  r.label->setText(QString::fromStdString(display_path(path, is_file)));
+void App::_set_path(PathField field, const std::filesystem::path& path) {
+  PathRow& r = _row(field);
+  r.path = path;
+  r.full_path = qpath(normalised_path(path));
+  r.label->setText(QString::fromStdString(display_path(path, texts_of(field).is_file)));
   restyle(r.label, "CL.Card");
   r.clear->show();
 }
 
-void App::_clear_path(const std::string& attr_name) {
-  _path_field(attr_name).reset();
-  _full_paths.erase(attr_name);
-  PathRow& r = _path_rows.at(attr_name);
+void App::_clear_path(PathField field) {
+  PathRow& r = _row(field);
+  r.path.reset();
+  r.full_path.reset();
   r.tooltip->hide_tip();
   r.label->setText(r.default_text);
   restyle(r.label, "CL.CardMuted");
   r.clear->hide();
 }
 
-std::vector<std::pair<std::string, bool>> App::filter_vars() const {
+std::vector<std::pair<std::string, bool>> App::_filter_vars() const {
   std::vector<std::pair<std::string, bool>> out;
   for (const auto& entry : app::DEDUCE_FILTER_GROUPS) {
     const std::string key(deid::filter_group_key(entry.group));
-    out.emplace_back(key, filter_checks.at(key)->isChecked());
+    out.emplace_back(key, _filter_checks.at(key)->isChecked());
   }
   return out;
 }

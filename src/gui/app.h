@@ -5,12 +5,16 @@
 //
 // Threads: the GUI thread owns every control and field. The warm-up thread
 // and the (at most one) run thread touch nothing of the window: they put
-// messages into `ui_queue`, which a 100 ms timer drains, and the run reads
-// its own cancel flag. Both threads are detached, so neither keeps the
-// process alive; each holds its own reference to the queue and the flag.
+// messages into `_ui_queue`, which a 100 ms timer drains, and the run reads
+// its cancel flag. The run thread belongs to `_runner` (run_controller.h),
+// which joins it; no run outlives the window. The warm-up thread is
+// detached, because a warm-up cannot be stopped and closing the window
+// during one must not wait for it; it holds its own reference to the queue.
 //
 // Everything outside the window (warm-up, run, dialogs, opening files,
-// standard output) goes through the `Seams` given at construction.
+// standard output) goes through the `Seams` given at construction. The
+// public members are what a user can do; controls and fields are private,
+// and tests reach them through `AppProbe` (tests/gui/gui_fixture.h).
 #pragma once
 
 #include <QDialog>
@@ -18,7 +22,9 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -27,7 +33,9 @@
 #include <tuple>
 #include <vector>
 
+#include "gui/path_rows.h"
 #include "gui/preferences.h"
+#include "gui/run_controller.h"
 #include "gui/seams.h"
 #include "gui/theme.h"
 #include "gui/ui_queue.h"
@@ -50,25 +58,7 @@ class App : public QMainWindow {
   explicit App(Seams seams = default_seams(), QWidget* parent = nullptr);
   ~App() override;
 
-  // Controls driven by the run flow.
-  QPushButton* btn_run = nullptr;
-  QPushButton* btn_cancel = nullptr;
-  ClProgressBar* progressbar = nullptr;
-  QLabel* progress_label = nullptr;
-  QFrame* result_links = nullptr;
-  QPlainTextEdit* txt_out = nullptr;
-  StyleRegistry style;
-  std::map<std::string, QCheckBox*> filter_checks;  // key -> checkbox (its state is filter_vars)
-  std::shared_ptr<UiQueue> ui_queue;
-
-  // The seven paths, each exactly as the chooser gave it.
-  std::optional<std::filesystem::path> input_file, output_dir, log_dir, extra_names_path,
-      extra_medewerkers_names_path, extra_locaties_names_path, whitelist_path;
-
-  // filter-group key -> ticked (the group is on), in the table's order.
-  std::vector<std::pair<std::string, bool>> filter_vars() const;
-
-  // Actions of the controls.
+  // Actions of the controls, as a user starts them (GUI thread).
   void choose_input();
   void choose_output();
   void choose_log();
@@ -83,28 +73,34 @@ class App : public QMainWindow {
   void open_log();
   void bring_to_front();
 
-  // Path rows (also used by the choosers).
-  void _set_path(const std::string& attr_name, const std::filesystem::path& path,
-                 bool is_file = true);
-  void _clear_path(const std::string& attr_name);
-
-  // Design pixels to Qt's logical pixels (see theme.h).
-  int _px(int value) const;
-  // The work area of the window's screen, in device pixels.
-  Area _work_area() const;
-
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  friend class AppProbe;  // tests
+  friend class AppProbe;  // tests (tests/gui/gui_fixture.h)
   struct PathRow {
+    std::optional<std::filesystem::path> path;  // exactly as the chooser gave it
+    std::optional<QString> full_path;           // normalised, for the tooltip; set with `path`
     QLabel* label = nullptr;
     QPushButton* clear = nullptr;
     QString default_text;
     QPushButton* choose = nullptr;
     Tooltip* tooltip = nullptr;
   };
+
+  // Path rows (app.cpp). The label shows the path as a file or as a folder,
+  // as the row's texts say.
+  const std::optional<std::filesystem::path>& _path(PathField field) const;
+  void _set_path(PathField field, const std::filesystem::path& path);
+  void _clear_path(PathField field);
+
+  // filter-group key -> ticked (the group is on), in the table's order.
+  std::vector<std::pair<std::string, bool>> _filter_vars() const;
+
+  // Design pixels to Qt's logical pixels (see theme.h).
+  int _px(int value) const;
+  // The work area of the window's screen, in device pixels.
+  Area _work_area() const;
 
   // Construction and layout (app.cpp).
   void _set_icons();
@@ -113,16 +109,28 @@ class App : public QMainWindow {
   QWidget* _build_filters(QWidget* parent);
   QWidget* _build_run_rows(QWidget* parent);
   QWidget* _build_preview(QWidget* parent);
-  void _add_path_row(QWidget* parent, QGridLayout* grid, int row, const QString& button_text,
-                     void (App::*command)(), const std::string& attr_name,
-                     const QString& default_text);
-  std::optional<std::filesystem::path>& _path_field(const std::string& attr_name);
+  void _add_path_row(QWidget* parent, QGridLayout* grid, int row, PathField field);
+  PathRow& _row(PathField field) { return _path_rows[index_of(field)]; }
+  const PathRow& _row(PathField field) const { return _path_rows[index_of(field)]; }
   void _fit_to_screen();
   int _to_logical(int device) const;
 
   // Run flow (run_flow.cpp).
   // What the fields and checkboxes choose for a run.
   app::RunChoices _run_choices() const;
+  // The steps of run(), in order. Shows every problem of the chosen paths
+  // in one dialog; true when there is none.
+  bool _check_paths();
+  // The input file's size in bytes; 0 when it cannot be read. Needs a set
+  // input path.
+  std::uint64_t _input_size() const;
+  // Shows the summary and asks whether to start; true for OK. Needs set
+  // input and output paths.
+  bool _confirm_start(std::uint64_t size);
+  // Writes the sorted keys of the switched-off groups as a diagnostic line.
+  void _report_disabled_groups(const app::RunChoices& choices);
+  // Puts the controls, bar and status line into the running state.
+  void _show_run_started(std::uint64_t size);
   void _start_warmup();
   void _process_ui_queue();
   void _handle(const WarmupDone& m);
@@ -139,17 +147,25 @@ class App : public QMainWindow {
   double _now() const;
 
   // Choosers and results (results.cpp).
-  void _choose_txt(const std::string& attr_name, const QString& title);
-  void _choose_dir(const std::string& attr_name, const QString& title);
+  void _choose(PathField field);
+  void _choose_txt(PathField field);
+  void _choose_dir(PathField field);
   void _show_run_log_popup(const std::filesystem::path& log_path);
   void _open_path(const std::optional<std::filesystem::path>& path);
 
   Seams seams_;
+  // Controls driven by the run flow.
+  QPushButton* _btn_run = nullptr;
+  QPushButton* _btn_cancel = nullptr;
+  ClProgressBar* _progressbar = nullptr;
+  QLabel* _progress_label = nullptr;
+  QFrame* _result_links = nullptr;
+  QPlainTextEdit* _txt_out = nullptr;
+  StyleRegistry _style;
+  std::map<std::string, QCheckBox*> _filter_checks;  // key -> checkbox (its state is _filter_vars)
+  std::shared_ptr<UiQueue> _ui_queue = std::make_shared<UiQueue>();
   double _scale = 1.0;         // ui_scale, taken once
   double _layout_scale = 1.0;  // the part of it Qt leaves to us
-  bool _run_active = false;
-  bool _cancel_requested = false;
-  std::shared_ptr<app::CancelFlag> _cancel_event;
   bool _ready_for_run = false;
   double _run_started_at = 0.0;
   std::string _current_phase;
@@ -158,10 +174,12 @@ class App : public QMainWindow {
   QImage _icon_img;
   std::optional<QImage> _cl_logo_img;
   int _logo_height = 64;
-  std::map<std::string, PathRow> _path_rows;
-  std::map<std::string, QString> _full_paths;
+  std::array<PathRow, PATH_FIELD_COUNT> _path_rows;  // indexed by index_of(PathField)
   std::pair<QImage, QImage> _check_images;
   QPointer<QDialog> _results_window;
+  // Declared last: destroyed first, so a run still going is stopped and
+  // joined while everything it was started with still exists.
+  RunController _runner{_ui_queue, seams_.run};
 };
 
 }  // namespace gui

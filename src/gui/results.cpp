@@ -36,39 +36,40 @@ std::string read_all(const std::filesystem::path& path) {
 
 }  // namespace
 
-void App::choose_input() { _choose_txt("input_file", QStringLiteral("Kies invoerbestand (.txt)")); }
-void App::choose_output() { _choose_dir("output_dir", QStringLiteral("Kies uitvoermap")); }
-void App::choose_log() { _choose_dir("log_dir", QStringLiteral("Kies map voor logbestanden")); }
-void App::choose_extra_names() {
-  _choose_txt("extra_names_path", QStringLiteral("Kies patiëntenbestand (.txt)"));
-}
-void App::choose_extra_medewerkers_names() {
-  _choose_txt("extra_medewerkers_names_path", QStringLiteral("Kies medewerkersbestand (.txt)"));
-}
-void App::choose_extra_locaties_names() {
-  _choose_txt("extra_locaties_names_path", QStringLiteral("Kies locatiesbestand (.txt)"));
-}
-void App::choose_whitelist() {
-  _choose_txt("whitelist_path", QStringLiteral("Kies whitelistbestand (.txt)"));
+void App::choose_input() { _choose(PathField::Input); }
+void App::choose_output() { _choose(PathField::Output); }
+void App::choose_log() { _choose(PathField::Log); }
+void App::choose_extra_names() { _choose(PathField::Patients); }
+void App::choose_extra_medewerkers_names() { _choose(PathField::Employees); }
+void App::choose_extra_locaties_names() { _choose(PathField::Locations); }
+void App::choose_whitelist() { _choose(PathField::Whitelist); }
+
+void App::_choose(PathField field) {
+  if (texts_of(field).is_file) {
+    _choose_txt(field);
+  } else {
+    _choose_dir(field);
+  }
 }
 
-void App::_choose_txt(const std::string& attr_name, const QString& title) {
-  const QString chosen =
-      seams_.dialogs.open_file(this, title, qpath(application_directory()),
-                               QStringLiteral("Tekstbestanden (*.txt);;Alle bestanden (*.*)"));
+void App::_choose_txt(PathField field) {
+  const QString chosen = seams_.dialogs.open_file(
+      this, qs(texts_of(field).chooser_title), qpath(application_directory()),
+      QStringLiteral("Tekstbestanden (*.txt);;Alle bestanden (*.*)"));
   if (chosen.isEmpty()) return;
   const std::filesystem::path path = from_q(chosen);
   if (const auto problem = io::validate_txt_path(path)) {
     seams_.dialogs.error(this, QStringLiteral("Ongeldig bestand"), qs(*problem));
     return;
   }
-  _set_path(attr_name, path);
+  _set_path(field, path);
 }
 
-void App::_choose_dir(const std::string& attr_name, const QString& title) {
-  const QString chosen = seams_.dialogs.choose_dir(this, title, qpath(application_directory()));
+void App::_choose_dir(PathField field) {
+  const QString chosen = seams_.dialogs.choose_dir(this, qs(texts_of(field).chooser_title),
+                                                   qpath(application_directory()));
   if (chosen.isEmpty()) return;
-  _set_path(attr_name, from_q(chosen), /*is_file=*/false);
+  _set_path(field, from_q(chosen));
 }
 
 void App::_show_run_log_popup(const std::filesystem::path& log_path) {

@@ -43,7 +43,7 @@ double App::_now() const {
 }
 
 void App::_start_warmup() {
-  std::thread([queue = ui_queue, warmup = seams_.warmup] {
+  std::thread([queue = _ui_queue, warmup = seams_.warmup] {
     try {
       warmup();
       queue->put(WarmupDone{});
@@ -56,77 +56,100 @@ void App::_start_warmup() {
 }
 
 void App::_process_ui_queue() {
-  while (auto message = ui_queue->take()) {
+  while (auto message = _ui_queue->take()) {
     std::visit([this](const auto& m) { _handle(m); }, *message);
   }
   QTimer::singleShot(100, this, &App::_process_ui_queue);
 }
 
 void App::_handle(const WarmupDone& m) {
-  progressbar->stop_busy();
-  progressbar->set_maximum64(100);
-  progressbar->set_value64(0);
+  _progressbar->stop_busy();
+  _progressbar->set_maximum64(100);
+  _progressbar->set_value64(0);
   if (m.failure) {
-    progress_label->setText(QStringLiteral("Initialisatie mislukt."));
-    btn_run->setText(QStringLiteral("Initialisatie mislukt"));
-    btn_run->setEnabled(false);
+    _progress_label->setText(QStringLiteral("Initialisatie mislukt."));
+    _btn_run->setText(QStringLiteral("Initialisatie mislukt"));
+    _btn_run->setEnabled(false);
     seams_.dialogs.error(this, QStringLiteral("Initialisatie mislukt"),
                          first_line_q(*m.failure, 220));
     return;
   }
-  progress_label->setText(QStringLiteral("Klaar voor gebruik."));
+  _progress_label->setText(QStringLiteral("Klaar voor gebruik."));
   _ready_for_run = true;
   _set_controls_enabled(true);
-  btn_run->setText(QStringLiteral("Anonimiseer bestand"));
+  _btn_run->setText(QStringLiteral("Anonimiseer bestand"));
 }
 
 void App::_set_controls_enabled(bool enabled) {
   for (QAbstractButton* button : centralWidget()->findChildren<QAbstractButton*>())
     button->setEnabled(enabled);
-  btn_run->setEnabled(enabled && _ready_for_run);
-  btn_cancel->setEnabled(_run_active && !_cancel_requested);
-  if (!_run_active) btn_cancel->setText(QStringLiteral("Annuleer verwerking"));
+  _btn_run->setEnabled(enabled && _ready_for_run);
+  _btn_cancel->setEnabled(_runner.active() && !_runner.cancel_requested());
+  if (!_runner.active()) _btn_cancel->setText(QStringLiteral("Annuleer verwerking"));
 }
 
 app::RunChoices App::_run_choices() const {
   app::RunChoices choices;
-  choices.input_file = input_file.value_or("");
-  choices.output_dir = output_dir.value_or("");
-  choices.log_dir = log_dir;
-  choices.list(app::ListKind::Patients) = extra_names_path;
-  choices.list(app::ListKind::Employees) = extra_medewerkers_names_path;
-  choices.list(app::ListKind::Locations) = extra_locaties_names_path;
-  choices.whitelist = whitelist_path;
-  for (const auto& [key, on] : filter_vars()) {
+  choices.input_file = _path(PathField::Input).value_or("");
+  choices.output_dir = _path(PathField::Output).value_or("");
+  choices.log_dir = _path(PathField::Log);
+  choices.list(app::ListKind::Patients) = _path(PathField::Patients);
+  choices.list(app::ListKind::Employees) = _path(PathField::Employees);
+  choices.list(app::ListKind::Locations) = _path(PathField::Locations);
+  choices.whitelist = _path(PathField::Whitelist);
+  for (const auto& [key, on] : _filter_vars()) {
     if (!on) choices.disabled_groups.insert(*deid::find_filter_group(key));
   }
   return choices;
 }
 
+// Checks the paths, asks, then starts; a failed check or a declined
+// question leaves the window as it was.
 void App::run() {
-  if (_run_active) return;
+  if (_runner.active()) return;
+  if (!_check_paths()) return;
+  const std::uint64_t size = _input_size();
+  if (!_confirm_start(size)) return;
+  const app::RunChoices choices = _run_choices();
+  _report_disabled_groups(choices);
+  app::Settings settings = app::make_settings(choices);
+  _show_run_started(size);
+  _runner.start(std::move(settings));
+}
+
+bool App::_check_paths() {
   const std::vector<std::string> problems =
-      app::validate_run_paths(input_file, output_dir, log_dir, app::optional_files(_run_choices()));
-  if (!problems.empty()) {
-    QString text = QStringLiteral("Corrigeer eerst:\n");
-    for (const auto& p : problems) text += QStringLiteral("\n\u2022 ") + qs(p);
-    seams_.dialogs.error(this, QStringLiteral("Controle mislukt"), text);
-    return;
-  }
+      app::validate_run_paths(_path(PathField::Input), _path(PathField::Output),
+                              _path(PathField::Log), app::optional_files(_run_choices()));
+  if (problems.empty()) return true;
+  QString text = QStringLiteral("Corrigeer eerst:\n");
+  for (const auto& p : problems) text += QStringLiteral("\n\u2022 ") + qs(p);
+  seams_.dialogs.error(this, QStringLiteral("Controle mislukt"), text);
+  return false;
+}
+
+std::uint64_t App::_input_size() const {
   std::error_code ec;
-  std::uint64_t size = std::filesystem::file_size(*input_file, ec);
-  if (ec) size = 0;  // checked a moment ago; a file that vanished fails in the run
-  const std::filesystem::path& shown_log = log_dir && !log_dir->empty() ? *log_dir : *output_dir;
-  QString summary = QStringLiteral("Bestand: ") + qpath(input_file->filename()) +
+  const std::uint64_t size = std::filesystem::file_size(*_path(PathField::Input), ec);
+  return ec ? 0 : size;  // checked a moment ago; a file that vanished fails in the run
+}
+
+bool App::_confirm_start(std::uint64_t size) {
+  const std::filesystem::path& input_file = *_path(PathField::Input);
+  const std::filesystem::path& output_dir = *_path(PathField::Output);
+  const auto& log_dir = _path(PathField::Log);
+  const std::filesystem::path& shown_log = log_dir && !log_dir->empty() ? *log_dir : output_dir;
+  QString summary = QStringLiteral("Bestand: ") + qpath(input_file.filename()) +
                     QStringLiteral("\nGrootte: ") + qs(app::format_file_size(size)) +
-                    QStringLiteral("\nUitvoer: ") + qpath(*output_dir) + QStringLiteral("\nLog: ") +
+                    QStringLiteral("\nUitvoer: ") + qpath(output_dir) + QStringLiteral("\nLog: ") +
                     qpath(shown_log);
   if (size > LARGE_FILE_BYTES)
     summary += QStringLiteral("\n\nGroot bestand; de verwerking kan enige tijd duren.");
   summary += QStringLiteral("\n\nStart anonimiseren?");
-  if (!seams_.dialogs.ask_ok_cancel(this, QStringLiteral("Controle voor start"), summary)) return;
+  return seams_.dialogs.ask_ok_cancel(this, QStringLiteral("Controle voor start"), summary);
+}
 
-  const app::RunChoices choices = _run_choices();
+void App::_report_disabled_groups(const app::RunChoices& choices) {
   std::vector<std::string> off;  // sorted keys, as the line has always shown them
   for (deid::FilterGroup group : deid::FILTER_GROUPS)
     if (choices.disabled_groups.contains(group)) off.emplace_back(deid::filter_group_key(group));
@@ -134,117 +157,91 @@ void App::run() {
   std::string line = "[GUI] Uitgeschakelde groepen: {";
   for (std::size_t i = 0; i < off.size(); ++i) line += (i == 0 ? "'" : ", '") + off[i] + "'";
   seams_.diagnostic(line + "}");
-  const app::Settings settings = app::make_settings(choices);
+}
 
-  _run_active = true;
-  _cancel_requested = false;
-  _cancel_event = std::make_shared<app::CancelFlag>();
+void App::_show_run_started(std::uint64_t size) {
   _run_started_at = _now();
   _current_phase = std::string(app::PHASE_PREPARING);
   _last_output_path.reset();
   _last_log_path.reset();
-  result_links->hide();
+  _result_links->hide();
   _set_controls_enabled(false);
-  btn_run->setText(QStringLiteral("Anonimiseren..."));
-  btn_cancel->setText(QStringLiteral("Annuleer verwerking"));
-  btn_cancel->setEnabled(true);
+  _btn_run->setText(QStringLiteral("Anonimiseren..."));
+  _btn_cancel->setText(QStringLiteral("Annuleer verwerking"));
+  _btn_cancel->setEnabled(true);
   _replace_preview(QString());
-  progressbar->stop_busy();
-  progressbar->set_maximum64(static_cast<std::int64_t>(std::max<std::uint64_t>(size, 1)));
-  progressbar->set_value64(0);
-  progress_label->setText(qs(app::initial_status_text(size)));
-
-  std::thread([queue = ui_queue, run_fn = seams_.run, cancel = _cancel_event,
-               settings = std::move(settings)] {
-    try {
-      app::RunResult result = run_fn(
-          settings,
-          [&queue](std::uint64_t done, std::uint64_t total) {
-            queue->put(RunProgress{done, total});
-          },
-          cancel.get(),
-          [&queue](std::string_view phase) { queue->put(RunPhase{std::string(phase)}); });
-      queue->put(RunSuccess{std::move(result.preview), result.output_path, result.log_path});
-    } catch (const app::ProcessingCancelled&) {
-      queue->put(RunCancelled{});
-    } catch (const std::exception& e) {
-      queue->put(RunError{std::string(e.what())});
-    } catch (...) {
-      queue->put(RunError{std::string()});
-    }
-  }).detach();
+  _progressbar->stop_busy();
+  _progressbar->set_maximum64(static_cast<std::int64_t>(std::max<std::uint64_t>(size, 1)));
+  _progressbar->set_value64(0);
+  _progress_label->setText(qs(app::initial_status_text(size)));
 }
 
 void App::_handle(const RunProgress& m) {
   const std::uint64_t total = std::max<std::uint64_t>(m.total, 1);
   const std::uint64_t processed = std::min(m.processed, total);
-  progressbar->set_maximum64(static_cast<std::int64_t>(total));
-  progressbar->set_value64(static_cast<std::int64_t>(processed));
-  progress_label->setText(
+  _progressbar->set_maximum64(static_cast<std::int64_t>(total));
+  _progressbar->set_value64(static_cast<std::int64_t>(processed));
+  _progress_label->setText(
       qs(app::progress_status_text(_current_phase, processed, total, _now() - _run_started_at)));
 }
 
 void App::_handle(const RunPhase& m) {
   _current_phase = m.phase;
   if (m.phase == app::PHASE_SAVING) {
-    btn_cancel->setEnabled(false);
-    btn_cancel->setText(QStringLiteral("Afronden..."));
+    _btn_cancel->setEnabled(false);
+    _btn_cancel->setText(QStringLiteral("Afronden..."));
   }
-  progress_label->setText(qs(m.phase));
+  _progress_label->setText(qs(m.phase));
 }
 
 void App::_end_run() {
-  progressbar->stop_busy();
-  _run_active = false;
-  _cancel_event.reset();
-  _cancel_requested = false;
+  _progressbar->stop_busy();
+  _runner.finish();
   _set_controls_enabled(true);
-  btn_run->setText(QStringLiteral("Anonimiseer bestand"));
+  _btn_run->setText(QStringLiteral("Anonimiseer bestand"));
 }
 
 void App::_handle(const RunSuccess& m) {
-  progressbar->set_value64(progressbar->maximum64());
+  _progressbar->set_value64(_progressbar->maximum64());
   _last_output_path = m.output_path;
   _last_log_path = m.log_path;
-  result_links->show();
+  _result_links->show();
   _end_run();
-  progress_label->setText(QStringLiteral("Gereed | verwerking en uitvoer opslaan voltooid"));
+  _progress_label->setText(QStringLiteral("Gereed | verwerking en uitvoer opslaan voltooid"));
   _replace_preview(QString::fromUcs4(m.preview.data(), static_cast<qsizetype>(m.preview.size())));
   _show_run_log_popup(m.log_path);
 }
 
 void App::_handle(const RunCancelled& /*m*/) {
   _end_run();
-  btn_cancel->setText(QStringLiteral("Annuleer verwerking"));
-  progress_label->setText(
+  _btn_cancel->setText(QStringLiteral("Annuleer verwerking"));
+  _progress_label->setText(
       QStringLiteral("Geannuleerd | er is geen gedeeltelijke uitvoer opgeslagen."));
 }
 
 void App::_handle(const RunError& m) {
   _end_run();
-  progress_label->setText(QStringLiteral("Anonimiseren mislukt."));
+  _progress_label->setText(QStringLiteral("Anonimiseren mislukt."));
   seams_.dialogs.error(this, QStringLiteral("Verwerking mislukt"), first_line_q(m.failure, 240));
 }
 
 void App::cancel_run() {
-  if (!_run_active || _cancel_requested) return;
+  if (!_runner.active() || _runner.cancel_requested()) return;
   if (!seams_.dialogs.ask_yes_no(
           this, QStringLiteral("Annuleren bevestigen"),
           QStringLiteral("De huidige tekstchunk wordt afgemaakt. Gedeeltelijke uitvoer wordt "
                          "verwijderd. Annuleren?"))) {
     return;
   }
-  if (!_run_active) return;  // the run ended while the question was open
-  _cancel_requested = true;
-  _cancel_event->set();
-  btn_cancel->setEnabled(false);
-  btn_cancel->setText(QStringLiteral("Annuleren..."));
-  progress_label->setText(qs(_current_phase) +
-                          QStringLiteral(" | Annuleren na de huidige tekstchunk..."));
+  if (!_runner.cancel()) return;  // the run ended while the question was open
+  _btn_cancel->setEnabled(false);
+  _btn_cancel->setText(QStringLiteral("Annuleren..."));
+  _progress_label->setText(qs(_current_phase) +
+                           QStringLiteral(" | Annuleren na de huidige tekstchunk..."));
 }
 
 void App::_on_close(QCloseEvent* event) {
-  if (_run_active) {
+  if (_runner.active()) {
     event->ignore();
     seams_.dialogs.warning(this, QStringLiteral("Verwerking bezig"),
                            QStringLiteral("Wacht tot de run klaar is of annuleer eerst."));
@@ -255,21 +252,21 @@ void App::_on_close(QCloseEvent* event) {
 
 void App::_save_preferences() {
   std::set<std::string> disabled;
-  for (const auto& [key, on] : filter_vars()) {
+  for (const auto& [key, on] : _filter_vars()) {
     if (!on) disabled.insert(key);
   }
   try {
     save_preferences(disabled);
   } catch (const std::system_error&) {
-    progress_label->setText(QStringLiteral("Instellingen opslaan mislukt."));
+    _progress_label->setText(QStringLiteral("Instellingen opslaan mislukt."));
   }
 }
 
 void App::_replace_preview(const QString& text) {
-  txt_out->setReadOnly(false);
-  txt_out->clear();
-  if (!text.isEmpty()) txt_out->setPlainText(text);
-  txt_out->setReadOnly(true);
+  _txt_out->setReadOnly(false);
+  _txt_out->clear();
+  if (!text.isEmpty()) _txt_out->setPlainText(text);
+  _txt_out->setReadOnly(true);
 }
 
 }  // namespace gui

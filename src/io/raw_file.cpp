@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "text/errors.h"
+#include "io/errors.h"
 
 namespace io {
 namespace {
@@ -18,7 +18,7 @@ std::string describe(const std::filesystem::path& path) {
 [[noreturn]] void fail(const char* what, const std::filesystem::path& path, int err) {
   std::string msg = std::string(what) + " " + describe(path);
   if (err != 0) msg += ": " + std::generic_category().message(err);
-  throw text::FileSystemError(msg);
+  throw FileSystemError(msg);
 }
 
 std::FILE* open_binary(const std::filesystem::path& path) {

@@ -1,7 +1,7 @@
 // A file opened for reading raw bytes, and reading whole files.
 //
 // `RawFile` owns one std::FILE* opened in binary mode and closes it when
-// destroyed. Every failure (open, read, size) throws text::FileSystemError
+// destroyed. Every failure (open, read, size) throws FileSystemError
 // whose message names the operation, the path and the system's reason; it
 // never holds any of the file's content. Not thread-safe; movable.
 #pragma once

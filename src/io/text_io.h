@@ -21,12 +21,13 @@
 #include <optional>
 #include <string>
 
+#include "io/errors.h"
 #include "text/errors.h"
 
 namespace io {
 
-using text::DecodeError;      // ill-formed bytes after a byte-order mark
-using text::FileSystemError;  // missing, unreadable or unopenable file
+using text::DecodeError;  // ill-formed bytes after a byte-order mark
+// FileSystemError (io/errors.h): missing, unreadable or unopenable file.
 
 // The decodings the streaming reader chooses between.
 enum class StreamEncoding { Utf8Bom, Utf16, Utf32, Utf8, Windows1252 };

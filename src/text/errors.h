@@ -2,7 +2,9 @@
 //
 // Every failure that the program raises on purpose derives from `Error`.
 // `kind()` is the stable class name that the run log prints after
-// "Foutcategorie: "; each subsystem adds its own classes next to its code.
+// "Foutcategorie: "; each subsystem adds its own classes next to its code
+// (io/errors.h holds FileSystemError). The two here belong to the text
+// layer: decoding and patterns.
 #pragma once
 
 #include <stdexcept>
@@ -13,15 +15,8 @@ namespace text {
 class Error : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-  // The stable name of the error class, e.g. "FileSystemError".
+  // The stable name of the error class, e.g. "DecodeError".
   [[nodiscard]] virtual const char* kind() const noexcept = 0;
-};
-
-// A file or folder could not be read, written, created, renamed or removed.
-class FileSystemError : public Error {
- public:
-  using Error::Error;
-  [[nodiscard]] const char* kind() const noexcept override { return "FileSystemError"; }
 };
 
 // Bytes that are not well formed in the encoding they must be read in.
@@ -39,3 +34,14 @@ class RegexError : public Error {
 };
 
 }  // namespace text
+
+// Transitional: the lookup-cache writer in deid/ still throws the old name
+// text::FileSystemError. This alias keeps it compiling until it throws
+// io::FileSystemError; then the alias and this include go.
+namespace io {
+class FileSystemError;
+}  // namespace io
+namespace text {
+using FileSystemError = io::FileSystemError;
+}  // namespace text
+#include "io/errors.h"

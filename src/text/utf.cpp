@@ -78,30 +78,24 @@ bool is_valid_utf8(std::string_view bytes) {
 }
 
 void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    if (c >= 0xD800 && c <= 0xDFFF) c = REPLACEMENT_CHARACTER;
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c <= 0x10FFFF) {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    append_utf8(out, REPLACEMENT_CHARACTER);
-  }
+  char bytes[4];
+  out.append(bytes, static_cast<std::size_t>(utf8::encode(c, bytes) - bytes));
+}
+
+void append_utf8(std::string& out, std::u32string_view text) {
+  const std::size_t start = out.size();
+  out.resize(start + text.size() * 4);  // the most that `text` can take
+  char* p = out.data() + start;
+  for (char32_t c : text) p = utf8::encode(c, p);
+  out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 std::string u32_to_utf8(std::u32string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char32_t c : text) append_utf8(out, c);
+  std::size_t length = 0;
+  for (char32_t c : text) length += utf8_length(c);
+  std::string out(length, '\0');
+  char* p = out.data();
+  for (char32_t c : text) p = utf8::encode(c, p);
   return out;
 }
 

@@ -32,6 +32,12 @@ std::string u32_to_utf8(std::u32string_view text);
 // Appends the UTF-8 form of one code point to `out`.
 void append_utf8(std::string& out, char32_t c);
 
+// Appends the UTF-8 form of `text` to `out`, the same bytes u32_to_utf8
+// gives. For encoding chunk after chunk into one reused buffer: clear it,
+// append, and its capacity serves the next chunk. May leave `out` with
+// capacity for four bytes per code point.
+void append_utf8(std::string& out, std::u32string_view text);
+
 // Number of UTF-8 bytes that `c` takes (U+FFFD's 3 for invalid values).
 inline std::size_t utf8_length(char32_t c) {
   if (c < 0x80) return 1;

@@ -1,8 +1,9 @@
-// The shared core of UTF-8 decoding: fast runs of ASCII and whole
-// sequences, and the byte ranges that each position of a sequence allows.
-// Both the whole-string converters (text/utf.h) and the incremental codecs
-// (io/codecs.h) are built on these, so they agree on every input. Internal
-// to those two; plain functions on bytes, any thread.
+// The shared core of UTF-8: for decoding, fast runs of ASCII and whole
+// sequences, and the byte ranges that each position of a sequence allows;
+// for encoding, the bytes of one code point. Both the whole-string
+// converters (text/utf.h) and the incremental codecs (io/codecs.h) are
+// built on these, so they agree on every input. Internal to those two;
+// plain functions on bytes, any thread.
 #pragma once
 
 #include <cstddef>
@@ -173,6 +174,29 @@ inline std::size_t decode_at(const unsigned char* p, std::size_t n, std::size_t 
     if (const std::size_t len = sequence(p + i, out)) return len;
   }
   return decode_one(p, n, i, out, bad);
+}
+
+// Writes the UTF-8 form of `c` at `out`, which has room for four bytes,
+// and returns the end of what it wrote. Surrogates and values above
+// U+10FFFF (which a valid u32string never holds) are written as U+FFFD.
+inline char* encode(char32_t c, char* out) {
+  if (c < 0x80) {
+    *out++ = static_cast<char>(c);
+    return out;
+  }
+  if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+  if (c < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+  } else if (c < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  }
+  *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  return out;
 }
 
 }  // namespace text::utf8

@@ -15,7 +15,7 @@
 #include "app/library_instance.h"
 #include "app/resources.h"
 #include "engine/fake_deid.h"
-#include "text/errors.h"
+#include "io/errors.h"
 
 namespace app {
 namespace {
@@ -137,7 +137,7 @@ TEST_F(Seeding, AFailedCopyIsReportedAsAFileSystemError) {
     fs::permissions(user_.parent_path(), fs::perms::owner_all);
     GTEST_SKIP() << "running with rights that ignore folder permissions";
   }
-  EXPECT_THROW(ensure_cache_seeded(bundled_, user_), text::FileSystemError);
+  EXPECT_THROW(ensure_cache_seeded(bundled_, user_), io::FileSystemError);
   fs::permissions(user_.parent_path(), fs::perms::owner_all);
   EXPECT_FALSE(fs::exists(user_ / ".seeded"));
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "io/errors.h"
 #include "temp_dir.h"
-#include "text/errors.h"
 
 namespace {
 
@@ -222,10 +222,10 @@ TEST(WriteLogAtomically, FailingWriterKeepsOldLogAndRemovesTemporary) {
   const app::ContentWriter fail_after_3 = [&](app::FileWriter& w, std::string_view c) {
     seen_temp = w.path();
     w.write(c.substr(0, 3));
-    throw text::FileSystemError("schijf vol");
+    throw io::FileSystemError("schijf vol");
   };
   EXPECT_THROW(write_log_atomically(target, dir.path(), "notes", "nieuwe inhoud\n", fail_after_3),
-               text::FileSystemError);
+               io::FileSystemError);
   EXPECT_EQ(app_test::read_file(target), "oud\n");
   EXPECT_EQ(app_test::list_dir(dir.path()), std::vector<std::string>{"notes_log_x.txt"});
   EXPECT_TRUE(seen_temp.filename().string().starts_with(".notes_log_"));
@@ -236,7 +236,7 @@ TEST(WriteLogAtomically, FailingRenameLeavesTargetAndNoTemporary) {
   TempDir dir;
   const auto target = dir / "notes_log_x.txt";
   std::filesystem::create_directories(target / "inhoud");  // a folder cannot be replaced
-  EXPECT_THROW(write_log_atomically(target, dir.path(), "notes", "nieuw\n"), text::FileSystemError);
+  EXPECT_THROW(write_log_atomically(target, dir.path(), "notes", "nieuw\n"), io::FileSystemError);
   EXPECT_TRUE(std::filesystem::is_directory(target / "inhoud"));
   EXPECT_EQ(app_test::list_dir(dir.path()), std::vector<std::string>{"notes_log_x.txt"});
 }
@@ -244,7 +244,7 @@ TEST(WriteLogAtomically, FailingRenameLeavesTargetAndNoTemporary) {
 TEST(WriteLogAtomically, MissingFolderCreatesNothing) {
   TempDir dir;
   EXPECT_THROW(write_log_atomically(dir / "gone/log.txt", dir / "gone", "notes", "x"),
-               text::FileSystemError);
+               io::FileSystemError);
   EXPECT_TRUE(app_test::list_dir(dir.path()).empty());
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/filter_labels.h"
 #include "app/platform.h"
+#include "io/errors.h"
 #include "run_harness.h"
 #include "text/utf.h"
 
@@ -335,7 +336,7 @@ TEST(Run, OutputFolderRemovedDuringTheRun) {
     std::error_code ec;
     std::filesystem::remove_all(h.settings.output_dir, ec);
   };
-  EXPECT_THROW(h.run(), text::FileSystemError);
+  EXPECT_THROW(h.run(), io::FileSystemError);
   EXPECT_FALSE(std::filesystem::exists(h.output_path()));
   ASSERT_EQ(list_dir(*h.settings.log_dir), Strings{h.log_path().filename().string()});
   const std::string log = read_file(h.log_path());
@@ -380,7 +381,7 @@ TEST(Run, OutputFolderBecomesReadOnly) {
     std::filesystem::permissions(h.settings.output_dir, std::filesystem::perms::owner_read |
                                                             std::filesystem::perms::owner_exec);
   };
-  EXPECT_THROW(h.run(), text::FileSystemError);
+  EXPECT_THROW(h.run(), io::FileSystemError);
   std::filesystem::permissions(h.settings.output_dir, std::filesystem::perms::owner_all);
   // Nothing is published; the temporary output could not be removed from
   // a folder that no longer allows it.
@@ -412,7 +413,7 @@ TEST(Run, FailingLogRenameLeavesOutputAndNoTemporaryFiles) {
   h.input("Jansen\n");
   h.settings.log_dir = h.dir / "logs";
   std::filesystem::create_directories(h.log_path() / "blocker");
-  EXPECT_THROW(h.run(), text::FileSystemError);
+  EXPECT_THROW(h.run(), io::FileSystemError);
   EXPECT_TRUE(std::filesystem::exists(h.output_path()));
   EXPECT_EQ(list_dir(*h.settings.log_dir), Strings{h.log_path().filename().string()});
   EXPECT_TRUE(std::filesystem::is_directory(h.log_path() / "blocker"));
@@ -421,7 +422,7 @@ TEST(Run, FailingLogRenameLeavesOutputAndNoTemporaryFiles) {
 
 TEST(Run, PreparationFailureWritesNoLog) {
   RunHarness h;  // no input file written
-  EXPECT_THROW(h.run(), text::FileSystemError);
+  EXPECT_THROW(h.run(), io::FileSystemError);
   EXPECT_TRUE(h.phases.empty());
   EXPECT_TRUE(std::filesystem::is_directory(h.settings.output_dir));
   EXPECT_TRUE(list_dir(h.settings.output_dir).empty());

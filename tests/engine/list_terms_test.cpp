@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/testing_list_files.h"
-#include "text/errors.h"
+#include "io/errors.h"
 #include "text/utf.h"
 
 namespace engine {
@@ -163,7 +163,7 @@ TEST_F(ListFiles, AbsentMissingAndEmptyFilesGiveNothing) {
 }
 
 TEST_F(ListFiles, UnreadableFileRaisesTheReadersError) {
-  EXPECT_THROW(read_lines_smart(dir()), text::FileSystemError);
+  EXPECT_THROW(read_lines_smart(dir()), io::FileSystemError);
 }
 
 TEST_F(ListFiles, LocationPatternFromAFile) {

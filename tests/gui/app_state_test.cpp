@@ -41,28 +41,27 @@ class AppState : public GuiTest {
   }
   // The chooser, clear and filter controls all share one state.
   static void expect_state(const gui::App& w, const Expect& e, const char* state) {
-    EXPECT_EQ(w.btn_run->text(), e.run_text) << state;
-    EXPECT_EQ(w.btn_run->isEnabled(), e.run_enabled) << state;
-    EXPECT_EQ(w.btn_cancel->text(), e.cancel_text) << state;
-    EXPECT_EQ(w.btn_cancel->isEnabled(), e.cancel_enabled) << state;
-    for (const char* attr :
-         {"input_file", "output_dir", "log_dir", "extra_names_path", "extra_medewerkers_names_path",
-          "extra_locaties_names_path", "whitelist_path"}) {
-      EXPECT_EQ(AppProbe::choose_button(w, attr)->isEnabled(), e.path_controls)
-          << state << " " << attr;
-      EXPECT_EQ(AppProbe::clear_button(w, attr)->isEnabled(), e.path_controls)
-          << state << " " << attr;
+    EXPECT_EQ(AppProbe::run_button(w)->text(), e.run_text) << state;
+    EXPECT_EQ(AppProbe::run_button(w)->isEnabled(), e.run_enabled) << state;
+    EXPECT_EQ(AppProbe::cancel_button(w)->text(), e.cancel_text) << state;
+    EXPECT_EQ(AppProbe::cancel_button(w)->isEnabled(), e.cancel_enabled) << state;
+    for (gui::PathField field : gui::PATH_FIELDS) {
+      EXPECT_EQ(AppProbe::choose_button(w, field)->isEnabled(), e.path_controls)
+          << state << " row " << gui::index_of(field);
+      EXPECT_EQ(AppProbe::clear_button(w, field)->isEnabled(), e.path_controls)
+          << state << " row " << gui::index_of(field);
     }
-    for (const auto& [key, box] : w.filter_checks)
+    for (const auto& [key, box] : AppProbe::filter_checks(w))
       EXPECT_EQ(box->isEnabled(), e.path_controls) << state << " " << key;
     if (!e.status.isEmpty()) {
-      EXPECT_EQ(w.progress_label->text(), e.status) << state;
+      EXPECT_EQ(AppProbe::status_label(w)->text(), e.status) << state;
     }
   }
   void choose_valid_paths(gui::App& w) {
-    w._set_path("input_file", tmp.write("notities.txt", "Jansen woont in Utrecht.\n"));
+    AppProbe::set_path(w, gui::PathField::Input,
+                       tmp.write("notities.txt", "Jansen woont in Utrecht.\n"));
     std::filesystem::create_directories(tmp.path() / "uit");
-    w._set_path("output_dir", tmp.path() / "uit", false);
+    AppProbe::set_path(w, gui::PathField::Output, tmp.path() / "uit");
   }
 };
 
@@ -81,18 +80,18 @@ TEST_F(AppState, InitialisingThenReady) {
   expect_state(*w,
                {INIT_TEXT, false, CANCEL, false, true, QStringLiteral("Initialiseren (Deduce)...")},
                "initialising");
-  EXPECT_TRUE(w->progressbar->busy());
-  EXPECT_FALSE(w->result_links->isVisible());
-  EXPECT_TRUE(w->txt_out->isReadOnly());
-  EXPECT_TRUE(w->txt_out->toPlainText().isEmpty());
-  for (const auto& [key, on] : w->filter_vars()) EXPECT_TRUE(on) << key;
+  EXPECT_TRUE(AppProbe::progress_bar(*w)->busy());
+  EXPECT_FALSE(AppProbe::result_links(*w)->isVisible());
+  EXPECT_TRUE(AppProbe::preview(*w)->isReadOnly());
+  EXPECT_TRUE(AppProbe::preview(*w)->toPlainText().isEmpty());
+  for (const auto& [key, on] : AppProbe::filter_vars(*w)) EXPECT_TRUE(on) << key;
 
   warmup->release();
   ASSERT_TRUE(wait_until([&] { return AppProbe::ready(*w); }));
   expect_state(*w, {RUN, true, CANCEL, false, true, QStringLiteral("Klaar voor gebruik.")},
                "ready");
-  EXPECT_FALSE(w->progressbar->busy());
-  EXPECT_EQ(w->progressbar->value64(), 0);
+  EXPECT_FALSE(AppProbe::progress_bar(*w)->busy());
+  EXPECT_EQ(AppProbe::progress_bar(*w)->value64(), 0);
   EXPECT_TRUE(dialogs->shown.empty());
 }
 
@@ -109,7 +108,7 @@ TEST_F(AppState, WarmupFailureIsFinalAndShowsTheFirstLine) {
   EXPECT_EQ(dialogs->shown[0].kind, "error");
   EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Initialisatie mislukt"));
   EXPECT_EQ(dialogs->shown[0].text, QString(220, QLatin1Char('x')));
-  EXPECT_FALSE(w->progressbar->busy());
+  EXPECT_FALSE(AppProbe::progress_bar(*w)->busy());
   // Paths can still be chosen, but nothing starts a run.
   w->run();
   EXPECT_FALSE(AppProbe::run_active(*w));
@@ -136,13 +135,14 @@ TEST_F(AppState, RunningCancellingFinishingAndBackToReady) {
                {RUNNING, false, CANCEL, true, false,
                 QStringLiteral("Voortgang: 0% van 0 KB | tijdsinschatting volgt")},
                "running");
-  ASSERT_TRUE(wait_until(
-      [&] { return w->progress_label->text().startsWith(QStringLiteral("Tekst inlezen")); }));
-  EXPECT_EQ(w->progress_label->text(),
+  ASSERT_TRUE(wait_until([&] {
+    return AppProbe::status_label(*w)->text().startsWith(QStringLiteral("Tekst inlezen"));
+  }));
+  EXPECT_EQ(AppProbe::status_label(*w)->text(),
             QStringLiteral("Tekst inlezen en anonimiseren | 10% | 0 KB van 0 KB verwerkt | "
                            "tijdsinschatting volgt"));
-  EXPECT_EQ(w->progressbar->maximum64(), 10);
-  EXPECT_EQ(w->progressbar->value64(), 1);
+  EXPECT_EQ(AppProbe::progress_bar(*w)->maximum64(), 10);
+  EXPECT_EQ(AppProbe::progress_bar(*w)->value64(), 1);
 
   // Cancelling: the question, then the cancelling state.
   dialogs->answer_yes_no = false;
@@ -165,9 +165,9 @@ TEST_F(AppState, RunningCancellingFinishingAndBackToReady) {
                {RUN, true, CANCEL, false, true,
                 QStringLiteral("Geannuleerd | er is geen gedeeltelijke uitvoer opgeslagen.")},
                "ready after cancel");
-  EXPECT_EQ(w->progressbar->value64(), 1) << "the bar keeps its value";
-  EXPECT_FALSE(w->result_links->isVisible());
-  EXPECT_TRUE(w->txt_out->toPlainText().isEmpty());
+  EXPECT_EQ(AppProbe::progress_bar(*w)->value64(), 1) << "the bar keeps its value";
+  EXPECT_FALSE(AppProbe::result_links(*w)->isVisible());
+  EXPECT_TRUE(AppProbe::preview(*w)->toPlainText().isEmpty());
   EXPECT_FALSE(AppProbe::last_output(*w).has_value());
   EXPECT_FALSE(AppProbe::has_cancel_event(*w));
   EXPECT_EQ(dialogs->shown.back().kind, "yes_no") << "no dialog after a cancel";
@@ -186,7 +186,8 @@ TEST_F(AppState, FinishingPhaseLocksCancel) {
   ASSERT_TRUE(wait_until([&] { return AppProbe::ready(*w); }));
   choose_valid_paths(*w);
   w->run();
-  ASSERT_TRUE(wait_until([&] { return w->btn_cancel->text() == QStringLiteral("Afronden..."); }));
+  ASSERT_TRUE(wait_until(
+      [&] { return AppProbe::cancel_button(*w)->text() == QStringLiteral("Afronden..."); }));
   expect_state(*w, {RUNNING, false, QStringLiteral("Afronden..."), false, false, QString()},
                "finishing");
   gate->release();
@@ -209,8 +210,8 @@ TEST_F(AppState, CancelConfirmedAfterTheRunEndedChangesNothing) {
   w->cancel_run();
   dialogs->during_question = nullptr;
   EXPECT_FALSE(AppProbe::cancel_requested(*w));
-  EXPECT_EQ(w->btn_cancel->text(), CANCEL);
-  EXPECT_EQ(w->progress_label->text(), QStringLiteral("Anonimiseren mislukt."));
+  EXPECT_EQ(AppProbe::cancel_button(*w)->text(), CANCEL);
+  EXPECT_EQ(AppProbe::status_label(*w)->text(), QStringLiteral("Anonimiseren mislukt."));
 }
 
 TEST_F(AppState, ClosingIsRefusedDuringARun) {
@@ -250,20 +251,20 @@ TEST_F(AppState, FiltersComeFromThePreferencesAndAToggleSavesThem) {
   auto seams = gui_test::scripted_seams(dialogs);
   seams.warmup = [warmup] { (*warmup)(); };
   auto w = make(seams);
-  for (const auto& [key, on] : w->filter_vars())
+  for (const auto& [key, on] : AppProbe::filter_vars(*w))
     EXPECT_EQ(on, key != "urls" && key != "dates") << key;
   // The labels, in the table's order, with a leading space.
   std::size_t i = 0;
   for (const auto& group : app::DEDUCE_FILTER_GROUPS) {
-    EXPECT_EQ(w->filter_checks.at(std::string(deid::filter_group_key(group.group)))->text(),
+    EXPECT_EQ(AppProbe::filter_check(*w, std::string(deid::filter_group_key(group.group)))->text(),
               QStringLiteral(" ") + QString::fromUtf8(group.label.data(), group.label.size()));
     ++i;
   }
   // Toggled during the warm-up: saved at once, the unknown key dropped.
-  QTest::mouseClick(w->filter_checks.at("names"), Qt::LeftButton);
+  QTest::mouseClick(AppProbe::filter_check(*w, "names"), Qt::LeftButton);
   EXPECT_EQ(gui::load_preferences().at("disabled_groups"),
             (std::vector<std::string>{"dates", "names", "urls"}));
-  w->filter_checks.at("urls")->setChecked(true);
+  AppProbe::filter_check(*w, "urls")->setChecked(true);
   EXPECT_EQ(gui::load_preferences().at("disabled_groups"),
             (std::vector<std::string>{"dates", "names"}));
   warmup->release();
@@ -275,30 +276,31 @@ TEST_F(AppState, FailingPreferenceSaveShowsInTheStatusLine) {
   ASSERT_TRUE(wait_until([&] { return AppProbe::ready(*w); }));
   std::filesystem::create_directories(gui::preferences_path() /
                                       "blocker");  // rename cannot replace a folder
-  w->filter_checks.at("ages")->setChecked(false);
-  EXPECT_EQ(w->progress_label->text(), QStringLiteral("Instellingen opslaan mislukt."));
-  EXPECT_FALSE(w->filter_checks.at("ages")->isChecked());
+  AppProbe::filter_check(*w, "ages")->setChecked(false);
+  EXPECT_EQ(AppProbe::status_label(*w)->text(), QStringLiteral("Instellingen opslaan mislukt."));
+  EXPECT_FALSE(AppProbe::filter_check(*w, "ages")->isChecked());
   EXPECT_TRUE(dialogs->shown.empty());
 }
 
 TEST_F(AppState, PathRowsShowTextTooltipAndClear) {
   auto seams = gui_test::scripted_seams(dialogs);
   auto w = make(seams);
-  QLabel* label = AppProbe::path_label(*w, "output_dir");
-  gui::Tooltip* tip = AppProbe::tooltip(*w, "output_dir");
+  QLabel* label = AppProbe::path_label(*w, gui::PathField::Output);
+  gui::Tooltip* tip = AppProbe::tooltip(*w, gui::PathField::Output);
   EXPECT_EQ(label->text(), QStringLiteral("Geen map geselecteerd"));
   EXPECT_EQ(label->objectName(), QStringLiteral("CL.CardMuted"));
-  EXPECT_FALSE(AppProbe::clear_button(*w, "output_dir")->isVisible());
+  EXPECT_FALSE(AppProbe::clear_button(*w, gui::PathField::Output)->isVisible());
   tip->show_tip();
   EXPECT_EQ(tip->tip(), nullptr) << "no tooltip while the path is not set";
 
   const std::string chosen = tmp.path().string() + "//exports/./week";
-  w->_set_path("output_dir", chosen, false);
-  EXPECT_EQ(w->output_dir, std::filesystem::path(chosen)) << "the field keeps the chooser's form";
+  AppProbe::set_path(*w, gui::PathField::Output, chosen);
+  EXPECT_EQ(AppProbe::path(*w, gui::PathField::Output), std::filesystem::path(chosen))
+      << "the field keeps the chooser's form";
   const QString normal = QString::fromStdString((tmp.path() / "exports" / "week").string());
   EXPECT_EQ(label->text(), normal);
   EXPECT_EQ(label->objectName(), QStringLiteral("CL.Card"));
-  EXPECT_TRUE(AppProbe::clear_button(*w, "output_dir")->isVisible());
+  EXPECT_TRUE(AppProbe::clear_button(*w, gui::PathField::Output)->isVisible());
   tip->show_tip();
   ASSERT_NE(tip->tip(), nullptr);
   EXPECT_EQ(tip->tip()->text(), normal);
@@ -307,12 +309,12 @@ TEST_F(AppState, PathRowsShowTextTooltipAndClear) {
   EXPECT_EQ(tip->tip()->pos().y(), below.y() + 4);
   tip->hide_tip();
 
-  QTest::mouseClick(AppProbe::clear_button(*w, "output_dir"), Qt::LeftButton);
-  EXPECT_FALSE(w->output_dir.has_value());
+  QTest::mouseClick(AppProbe::clear_button(*w, gui::PathField::Output), Qt::LeftButton);
+  EXPECT_FALSE(AppProbe::path(*w, gui::PathField::Output).has_value());
   EXPECT_EQ(label->text(), QStringLiteral("Geen map geselecteerd"));
   EXPECT_EQ(label->objectName(), QStringLiteral("CL.CardMuted"));
-  EXPECT_FALSE(AppProbe::clear_button(*w, "output_dir")->isVisible());
-  EXPECT_EQ(AppProbe::full_paths(*w).count("output_dir"), 0u);
+  EXPECT_FALSE(AppProbe::clear_button(*w, gui::PathField::Output)->isVisible());
+  EXPECT_FALSE(AppProbe::full_path(*w, gui::PathField::Output).has_value());
   tip->show_tip();
   EXPECT_EQ(tip->tip(), nullptr);
 }
@@ -322,24 +324,93 @@ TEST_F(AppState, ChoosersTakeValidFilesAndRefuseOthers) {
   auto w = make(seams);
   dialogs->next_file = QString::fromStdString(tmp.write("patienten.txt", "Jan Jansen\n").string());
   w->choose_extra_names();
-  ASSERT_TRUE(w->extra_names_path.has_value());
-  EXPECT_EQ(AppProbe::path_label(*w, "extra_names_path")->text(), QStringLiteral("patienten.txt"));
+  ASSERT_TRUE(AppProbe::path(*w, gui::PathField::Patients).has_value());
+  EXPECT_EQ(AppProbe::path_label(*w, gui::PathField::Patients)->text(),
+            QStringLiteral("patienten.txt"));
 
   dialogs->next_file = QString::fromStdString(tmp.write("lijst.csv", "x").string());
   w->choose_extra_names();
   ASSERT_EQ(dialogs->shown.size(), 1u);
   EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Ongeldig bestand"));
-  EXPECT_EQ(AppProbe::path_label(*w, "extra_names_path")->text(), QStringLiteral("patienten.txt"))
+  EXPECT_EQ(AppProbe::path_label(*w, gui::PathField::Patients)->text(),
+            QStringLiteral("patienten.txt"))
       << "kept";
 
   dialogs->next_file.clear();  // cancelled
   w->choose_extra_names();
-  EXPECT_TRUE(w->extra_names_path.has_value());
-  EXPECT_TRUE(AppProbe::clear_button(*w, "extra_names_path")->isVisible());
+  EXPECT_TRUE(AppProbe::path(*w, gui::PathField::Patients).has_value());
+  EXPECT_TRUE(AppProbe::clear_button(*w, gui::PathField::Patients)->isVisible());
 
   dialogs->next_dir = QString::fromStdString(tmp.path().string());
   w->choose_log();
-  EXPECT_EQ(w->log_dir, tmp.path());
+  EXPECT_EQ(AppProbe::path(*w, gui::PathField::Log), tmp.path());
+}
+
+// Each chooser fills its own row, and only that row.
+TEST_F(AppState, EveryChooserFillsItsOwnRow) {
+  using gui::PathField;
+  struct Row {
+    const char* name;
+    void (gui::App::*choose)();
+    PathField field;
+    QString title;
+    QString empty;
+    bool is_file;
+  };
+  const Row rows[] = {
+      {"input", &gui::App::choose_input, PathField::Input,
+       QStringLiteral("Kies invoerbestand (.txt)"), QStringLiteral("Geen bestand geselecteerd"),
+       true},
+      {"output", &gui::App::choose_output, PathField::Output, QStringLiteral("Kies uitvoermap"),
+       QStringLiteral("Geen map geselecteerd"), false},
+      {"log", &gui::App::choose_log, PathField::Log, QStringLiteral("Kies map voor logbestanden"),
+       QStringLiteral("Geen map geselecteerd (log komt in de uitvoermap)"), false},
+      {"patients", &gui::App::choose_extra_names, PathField::Patients,
+       QStringLiteral("Kies patiëntenbestand (.txt)"),
+       QStringLiteral("Geen patiëntenbestand geselecteerd"), true},
+      {"employees", &gui::App::choose_extra_medewerkers_names, PathField::Employees,
+       QStringLiteral("Kies medewerkersbestand (.txt)"),
+       QStringLiteral("Geen medewerkersbestand geselecteerd"), true},
+      {"locations", &gui::App::choose_extra_locaties_names, PathField::Locations,
+       QStringLiteral("Kies locatiesbestand (.txt)"),
+       QStringLiteral("Geen locatiesbestand geselecteerd"), true},
+      {"whitelist", &gui::App::choose_whitelist, PathField::Whitelist,
+       QStringLiteral("Kies whitelistbestand (.txt)"),
+       QStringLiteral("Geen whitelistbestand geselecteerd"), true},
+  };
+  auto w = make(gui_test::scripted_seams(dialogs));
+  const auto file = tmp.write("lijst.txt", "Jansen\n");
+  for (const Row& row : rows) {
+    EXPECT_EQ(AppProbe::path_label(*w, row.field)->text(), row.empty) << row.name;
+    // The chooser button runs this row's chooser.
+    dialogs->next_file.clear();
+    dialogs->next_dir.clear();
+    AppProbe::choose_button(*w, row.field)->click();
+    ASSERT_FALSE(dialogs->chooser_titles.empty()) << row.name;
+    EXPECT_EQ(dialogs->chooser_titles.back(), row.title) << row.name;
+
+    dialogs->next_file = QString::fromStdString(file.string());
+    dialogs->next_dir = QString::fromStdString(tmp.path().string());
+    (w.get()->*row.choose)();
+    EXPECT_EQ(dialogs->chooser_titles.back(), row.title) << row.name;
+    const std::filesystem::path expected = row.is_file ? file : tmp.path();
+    for (PathField other : gui::PATH_FIELDS) {
+      if (other == row.field) {
+        EXPECT_EQ(AppProbe::path(*w, other), expected) << row.name;
+      } else {
+        EXPECT_FALSE(AppProbe::path(*w, other).has_value())
+            << row.name << " set row " << gui::index_of(other);
+      }
+    }
+    EXPECT_EQ(
+        AppProbe::path_label(*w, row.field)->text(),
+        row.is_file ? QStringLiteral("lijst.txt") : QString::fromStdString(tmp.path().string()))
+        << row.name;
+    AppProbe::clear_button(*w, row.field)->click();
+    EXPECT_FALSE(AppProbe::path(*w, row.field).has_value()) << row.name;
+    EXPECT_EQ(AppProbe::path_label(*w, row.field)->text(), row.empty) << row.name;
+  }
+  EXPECT_TRUE(dialogs->shown.empty());
 }
 
 TEST_F(AppState, CheckImagesMatchTheScreen) {

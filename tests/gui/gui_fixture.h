@@ -28,13 +28,37 @@
 
 namespace gui {
 
-// Reads what the tests need of the window's private state.
+// Reads and sets what the tests need of the window's private state.
 class AppProbe {
  public:
-  static bool run_active(const App& a) { return a._run_active; }
+  // Controls.
+  static QPushButton* run_button(const App& a) { return a._btn_run; }
+  static QPushButton* cancel_button(const App& a) { return a._btn_cancel; }
+  static ClProgressBar* progress_bar(const App& a) { return a._progressbar; }
+  static QLabel* status_label(const App& a) { return a._progress_label; }
+  static QFrame* result_links(const App& a) { return a._result_links; }
+  static QPlainTextEdit* preview(const App& a) { return a._txt_out; }
+  static const std::map<std::string, QCheckBox*>& filter_checks(const App& a) {
+    return a._filter_checks;
+  }
+  static QCheckBox* filter_check(const App& a, const std::string& key) {
+    return a._filter_checks.at(key);
+  }
+  static std::vector<std::pair<std::string, bool>> filter_vars(const App& a) {
+    return a._filter_vars();
+  }
+  // Path rows: set as the chooser would, read back as the run takes them.
+  static void set_path(App& a, PathField field, const std::filesystem::path& path) {
+    a._set_path(field, path);
+  }
+  static const std::optional<std::filesystem::path>& path(const App& a, PathField field) {
+    return a._path(field);
+  }
+  // Run flow.
+  static bool run_active(const App& a) { return a._runner.active(); }
   static bool ready(const App& a) { return a._ready_for_run; }
-  static bool cancel_requested(const App& a) { return a._cancel_requested; }
-  static bool has_cancel_event(const App& a) { return a._cancel_event != nullptr; }
+  static bool cancel_requested(const App& a) { return a._runner.cancel_requested(); }
+  static bool has_cancel_event(const App& a) { return a._runner.holds_cancel_flag(); }
   static const std::optional<std::filesystem::path>& last_output(const App& a) {
     return a._last_output_path;
   }
@@ -42,19 +66,13 @@ class AppProbe {
     return a._last_log_path;
   }
   static QDialog* results_window(const App& a) { return a._results_window.data(); }
-  static const std::map<std::string, QString>& full_paths(const App& a) { return a._full_paths; }
-  static QLabel* path_label(const App& a, const std::string& attr) {
-    return a._path_rows.at(attr).label;
+  static const std::optional<QString>& full_path(const App& a, PathField field) {
+    return a._row(field).full_path;
   }
-  static QPushButton* clear_button(const App& a, const std::string& attr) {
-    return a._path_rows.at(attr).clear;
-  }
-  static QPushButton* choose_button(const App& a, const std::string& attr) {
-    return a._path_rows.at(attr).choose;
-  }
-  static Tooltip* tooltip(const App& a, const std::string& attr) {
-    return a._path_rows.at(attr).tooltip;
-  }
+  static QLabel* path_label(const App& a, PathField field) { return a._row(field).label; }
+  static QPushButton* clear_button(const App& a, PathField field) { return a._row(field).clear; }
+  static QPushButton* choose_button(const App& a, PathField field) { return a._row(field).choose; }
+  static Tooltip* tooltip(const App& a, PathField field) { return a._row(field).tooltip; }
   static const std::pair<QImage, QImage>& check_images(const App& a) { return a._check_images; }
   static void set_started_at(App& a, double t) { a._run_started_at = t; }
   static double now(const App& a) { return a._now(); }
@@ -123,6 +141,7 @@ struct DialogLog {
   std::function<void()> during_question;  // runs while a question is "open"
   QString next_file;
   QString next_dir;
+  std::vector<QString> chooser_titles;  // of every file and folder dialog, in order
 };
 
 // A run function that reports the processing phase and a first progress,
@@ -226,10 +245,14 @@ inline gui::Seams scripted_seams(const std::shared_ptr<DialogLog>& log) {
     if (log->during_question) log->during_question();
     return log->answer_ok_cancel;
   };
-  s.dialogs.open_file = [log](QWidget*, const QString&, const QString&, const QString&) {
+  s.dialogs.open_file = [log](QWidget*, const QString& title, const QString&, const QString&) {
+    log->chooser_titles.push_back(title);
     return log->next_file;
   };
-  s.dialogs.choose_dir = [log](QWidget*, const QString&, const QString&) { return log->next_dir; };
+  s.dialogs.choose_dir = [log](QWidget*, const QString& title, const QString&) {
+    log->chooser_titles.push_back(title);
+    return log->next_dir;
+  };
   s.open_path = [](const std::filesystem::path&) -> std::optional<std::string> {
     return std::nullopt;
   };

@@ -85,25 +85,25 @@ TEST_F(RunFlow, NothingChosenListsBothProblems) {
 
 TEST_F(RunFlow, DeclinedConfirmationChangesNothing) {
   auto w = ready_window(real_run_seams());
-  w->_set_path("input_file", tmp.write("a.txt", "tekst\n"));
-  w->_set_path("output_dir", tmp.path(), false);
+  AppProbe::set_path(*w, gui::PathField::Input, tmp.write("a.txt", "tekst\n"));
+  AppProbe::set_path(*w, gui::PathField::Output, tmp.path());
   dialogs->answer_ok_cancel = false;
   w->run();
   EXPECT_FALSE(AppProbe::run_active(*w));
-  EXPECT_EQ(w->progress_label->text(), QStringLiteral("Klaar voor gebruik."));
+  EXPECT_EQ(AppProbe::status_label(*w)->text(), QStringLiteral("Klaar voor gebruik."));
   EXPECT_TRUE(diagnostics.empty());
 }
 
 TEST_F(RunFlow, LargeFileNoteStartsAboveFiftyMebibytes) {
   auto w = ready_window(real_run_seams());
   std::filesystem::create_directories(tmp.path() / "uit");
-  w->_set_path("output_dir", tmp.path() / "uit", false);
+  AppProbe::set_path(*w, gui::PathField::Output, tmp.path() / "uit");
   dialogs->answer_ok_cancel = false;
   for (const std::uintmax_t size : {52428800u, 52428801u}) {
     const auto input = tmp.path() / ("groot" + std::to_string(size) + ".txt");
     std::ofstream(input).close();
     std::filesystem::resize_file(input, size);
-    w->_set_path("input_file", input);
+    AppProbe::set_path(*w, gui::PathField::Input, input);
     w->run();
     const bool note = dialogs->shown.back().text.contains(
         QStringLiteral("Groot bestand; de verwerking kan enige tijd duren."));
@@ -117,11 +117,11 @@ TEST_F(RunFlow, SmallFileFromConfirmationToResultsWindow) {
       tmp.write("notities.txt", "Gesprek met Jansen over de zorg.\nJansen belt morgen.\n");
   std::filesystem::create_directories(tmp.path() / "uit");
   std::filesystem::create_directories(tmp.path() / "logs");
-  w->_set_path("input_file", input);
-  w->_set_path("output_dir", tmp.path() / "uit", false);
-  w->_set_path("log_dir", tmp.path() / "logs", false);
-  w->filter_checks.at("urls")->setChecked(false);
-  w->filter_checks.at("dates")->setChecked(false);
+  AppProbe::set_path(*w, gui::PathField::Input, input);
+  AppProbe::set_path(*w, gui::PathField::Output, tmp.path() / "uit");
+  AppProbe::set_path(*w, gui::PathField::Log, tmp.path() / "logs");
+  AppProbe::filter_check(*w, "urls")->setChecked(false);
+  AppProbe::filter_check(*w, "dates")->setChecked(false);
   w->run();
 
   ASSERT_GE(dialogs->shown.size(), 1u);
@@ -138,15 +138,15 @@ TEST_F(RunFlow, SmallFileFromConfirmationToResultsWindow) {
 
   ASSERT_TRUE(wait_until([&] { return AppProbe::results_window(*w) != nullptr; }));
   EXPECT_FALSE(AppProbe::run_active(*w));
-  EXPECT_EQ(w->btn_run->text(), QStringLiteral("Anonimiseer bestand"));
-  EXPECT_TRUE(w->btn_run->isEnabled());
-  EXPECT_EQ(w->progress_label->text(),
+  EXPECT_EQ(AppProbe::run_button(*w)->text(), QStringLiteral("Anonimiseer bestand"));
+  EXPECT_TRUE(AppProbe::run_button(*w)->isEnabled());
+  EXPECT_EQ(AppProbe::status_label(*w)->text(),
             QStringLiteral("Gereed | verwerking en uitvoer opslaan voltooid"));
-  EXPECT_EQ(w->progressbar->value64(), w->progressbar->maximum64());
-  EXPECT_TRUE(w->result_links->isVisible());
-  EXPECT_EQ(w->txt_out->toPlainText(),
+  EXPECT_EQ(AppProbe::progress_bar(*w)->value64(), AppProbe::progress_bar(*w)->maximum64());
+  EXPECT_TRUE(AppProbe::result_links(*w)->isVisible());
+  EXPECT_EQ(AppProbe::preview(*w)->toPlainText(),
             QStringLiteral("Gesprek met [PERSOON-1] over de zorg.\n[PERSOON-1] belt morgen.\n"));
-  EXPECT_TRUE(w->txt_out->isReadOnly());
+  EXPECT_TRUE(AppProbe::preview(*w)->isReadOnly());
 
   const auto out = AppProbe::last_output(*w);
   const auto log = AppProbe::last_log(*w);
@@ -181,7 +181,7 @@ TEST_F(RunFlow, SmallFileFromConfirmationToResultsWindow) {
 
   // The links work too, and a failure to open shows its dialog.
   open_error = "geen toepassing\nmeer";
-  for (auto* link : w->result_links->findChildren<gui::LinkLabel*>()) {
+  for (auto* link : AppProbe::result_links(*w)->findChildren<gui::LinkLabel*>()) {
     if (link->text() == QStringLiteral("Resultaat")) QTest::mouseClick(link, Qt::LeftButton);
   }
   EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Openen mislukt"));
@@ -194,20 +194,20 @@ TEST_F(RunFlow, FailingRunShowsFirstLineAndReturnsToReady) {
   auto w = ready_window(seams);
   // The input disappears after the checks: the run service fails.
   const auto input = tmp.write("weg.txt", "x\n");
-  w->_set_path("input_file", input);
-  w->_set_path("output_dir", tmp.path(), false);
+  AppProbe::set_path(*w, gui::PathField::Input, input);
+  AppProbe::set_path(*w, gui::PathField::Output, tmp.path());
   dialogs->during_question = [&] { std::filesystem::remove(input); };
   w->run();
   dialogs->during_question = nullptr;
   ASSERT_TRUE(wait_until([&] { return !AppProbe::run_active(*w); }));
-  EXPECT_EQ(w->progress_label->text(), QStringLiteral("Anonimiseren mislukt."));
-  EXPECT_EQ(w->btn_run->text(), QStringLiteral("Anonimiseer bestand"));
-  EXPECT_TRUE(w->btn_run->isEnabled());
+  EXPECT_EQ(AppProbe::status_label(*w)->text(), QStringLiteral("Anonimiseren mislukt."));
+  EXPECT_EQ(AppProbe::run_button(*w)->text(), QStringLiteral("Anonimiseer bestand"));
+  EXPECT_TRUE(AppProbe::run_button(*w)->isEnabled());
   EXPECT_EQ(dialogs->shown.back().kind, "error");
   EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Verwerking mislukt"));
   EXPECT_FALSE(dialogs->shown.back().text.contains(QLatin1Char('\n')));
   EXPECT_LE(dialogs->shown.back().text.size(), 240);
-  EXPECT_FALSE(w->result_links->isVisible());
+  EXPECT_FALSE(AppProbe::result_links(*w)->isVisible());
   EXPECT_FALSE(AppProbe::last_output(*w).has_value());
 }
 
@@ -223,14 +223,14 @@ TEST_F(RunFlow, UnreadableLogAfterSuccessShowsDialogInsteadOfWindow) {
     return r;
   };
   auto w = ready_window(seams);
-  w->_set_path("input_file", tmp.write("a.txt", "tekst\n"));
-  w->_set_path("output_dir", tmp.path(), false);
+  AppProbe::set_path(*w, gui::PathField::Input, tmp.write("a.txt", "tekst\n"));
+  AppProbe::set_path(*w, gui::PathField::Output, tmp.path());
   w->run();
   ASSERT_TRUE(wait_until([&] { return !AppProbe::run_active(*w); }));
   EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Log openen mislukt"));
   EXPECT_EQ(AppProbe::results_window(*w), nullptr);
-  EXPECT_TRUE(w->result_links->isVisible());
-  EXPECT_EQ(w->txt_out->toPlainText(), QStringLiteral("klaar"));
+  EXPECT_TRUE(AppProbe::result_links(*w)->isVisible());
+  EXPECT_EQ(AppProbe::preview(*w)->toPlainText(), QStringLiteral("klaar"));
 }
 
 TEST_F(RunFlow, RemainingTimeAppearsAfterTenSeconds) {
@@ -247,20 +247,20 @@ TEST_F(RunFlow, RemainingTimeAppearsAfterTenSeconds) {
     return (*gate)(s, p, c, ph);
   };
   auto w = ready_window(seams);
-  w->_set_path("input_file", tmp.write("a.txt", "tekst\n"));
-  w->_set_path("output_dir", tmp.path(), false);
+  AppProbe::set_path(*w, gui::PathField::Input, tmp.write("a.txt", "tekst\n"));
+  AppProbe::set_path(*w, gui::PathField::Output, tmp.path());
   w->run();
-  ASSERT_TRUE(
-      wait_until([&] { return w->progress_label->text().startsWith(QStringLiteral("Tekst")); }));
+  ASSERT_TRUE(wait_until(
+      [&] { return AppProbe::status_label(*w)->text().startsWith(QStringLiteral("Tekst")); }));
   // Pretend the run started 20 seconds ago.
   AppProbe::set_started_at(*w, AppProbe::now(*w) - 20.0);
   {
     std::lock_guard<std::mutex> lock(m);
     report(5242880, 10485760);
   }
-  ASSERT_TRUE(
-      wait_until([&] { return w->progress_label->text().contains(QStringLiteral("resterend")); }));
-  EXPECT_EQ(w->progress_label->text(),
+  ASSERT_TRUE(wait_until(
+      [&] { return AppProbe::status_label(*w)->text().contains(QStringLiteral("resterend")); }));
+  EXPECT_EQ(AppProbe::status_label(*w)->text(),
             QStringLiteral("Tekst inlezen en anonimiseren | 50% | 5.0 MB van 10.0 MB verwerkt | "
                            "resterend ca. 00:20"));
   gate->release();

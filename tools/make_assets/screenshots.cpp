@@ -6,6 +6,8 @@
 // run service on a generated, fictional care note; set LOCALAPPDATA to a
 // scratch folder so that the user's own preferences are not touched.
 // screenshots.sh beside this file runs it under Xvfb at 100 % and 150 %.
+// It drives the window as a user would: through its choosers (answered by
+// the seams), its buttons and its checkboxes.
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -21,6 +23,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/filter_labels.h"
 #include "gui/app.h"
 #include "gui/widgets.h"
 
@@ -42,6 +45,25 @@ void settle() {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+}
+
+// The enabled push button of `window` with the text `text`, or null.
+QPushButton* enabled_button(QWidget* window, const QString& text) {
+  for (auto* b : window->findChildren<QPushButton*>()) {
+    if (b->text() == text && b->isEnabled()) return b;
+  }
+  return nullptr;
+}
+
+// The checkbox of a filter group (its label with the leading space).
+QCheckBox* filter_box(QWidget* window, deid::FilterGroup group) {
+  const std::string_view label = app::filter_group_label(group);
+  const QString text =
+      QStringLiteral(" ") + QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+  for (auto* box : window->findChildren<QCheckBox*>()) {
+    if (box->text() == text) return box;
+  }
+  return nullptr;
 }
 
 // The main window with every visible top-level window drawn over it.
@@ -132,20 +154,27 @@ int main(int argc, char** argv) {
   };
   seams.dialogs.ask_ok_cancel = [](QWidget*, const QString&, const QString&) { return true; };
   seams.diagnostic = [](const std::string&) {};
+  seams.dialogs.open_file = [input](QWidget*, const QString&, const QString&, const QString&) {
+    return QString::fromStdU16String(input.u16string());
+  };
+  seams.dialogs.choose_dir = [scratch](QWidget*, const QString&, const QString&) {
+    return QString::fromStdU16String((scratch / "uitvoer").u16string());
+  };
 
   auto* w = new gui::App(seams);
   w->show();
-  if (!wait_until([&] { return w->btn_run->isEnabled(); }, 120000)) {
+  const QString run_text = QStringLiteral("Anonimiseer bestand");
+  if (!wait_until([&] { return enabled_button(w, run_text) != nullptr; }, 120000)) {
     std::fputs("gui_screenshots: the warm-up did not finish\n", stderr);
     return 1;
   }
-  w->_set_path("input_file", input);
-  w->_set_path("output_dir", scratch / "uitvoer", false);
-  w->filter_checks.at("urls")->setChecked(false);
+  w->choose_input();
+  w->choose_output();
+  if (QCheckBox* urls = filter_box(w, deid::FilterGroup::Urls)) urls->setChecked(false);
   settle();
   bool ok = composite(w, nullptr).save(folder + QStringLiteral("/ready-%1.png").arg(tag));
 
-  w->run();
+  enabled_button(w, run_text)->click();
   wait_until([&] { return gate->held(); }, 60000);
   settle();
   ok = composite(w, nullptr).save(folder + QStringLiteral("/running-%1.png").arg(tag)) && ok;
