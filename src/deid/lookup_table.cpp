@@ -23,6 +23,7 @@
 #endif
 
 #include "deid/fold.h"
+#include "io/errors.h"
 #include "deid/library.h"
 
 namespace deid {
@@ -241,7 +242,7 @@ void LookupTable::save(const std::filesystem::path& file) const {
   out.write(reinterpret_cast<const char*>(&h), HEADER_SIZE);
   out.write(reinterpret_cast<const char*>(entries_), static_cast<std::streamsize>(h.payload_bytes));
   out.flush();
-  if (!out) throw text::FileSystemError("Kan cachebestand niet schrijven: " + file.string());
+  if (!out) throw io::FileSystemError("Kan cachebestand niet schrijven: " + file.string());
 }
 
 }  // namespace deid

@@ -58,7 +58,7 @@ class LookupTable {
   static LookupTable load(const std::filesystem::path& file);
   // Builds a table from (hash, flags) pairs; pairs with the same hash merge.
   static LookupTable build(std::span<const Slot> entries);
-  // Writes the cache file; throws text::FileSystemError.
+  // Writes the cache file; throws io::FileSystemError.
   void save(const std::filesystem::path& file) const;
 
   // Flags of the sequence with hash `h` (0 when absent).

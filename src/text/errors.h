@@ -34,14 +34,3 @@ class RegexError : public Error {
 };
 
 }  // namespace text
-
-// Transitional: the lookup-cache writer in deid/ still throws the old name
-// text::FileSystemError. This alias keeps it compiling until it throws
-// io::FileSystemError; then the alias and this include go.
-namespace io {
-class FileSystemError;
-}  // namespace io
-namespace text {
-using FileSystemError = io::FileSystemError;
-}  // namespace text
-#include "io/errors.h"

@@ -270,14 +270,14 @@ TEST(TemporaryFiles, AreWrittenThroughTheirOwnDescriptorNeverThroughAPlantedLink
   temp.writer.write("geanonimiseerd\n");
   temp.writer.close();
   EXPECT_EQ(app_test::read_file(victim), "niet aankomen\n");
-  EXPECT_THROW(temp.check_in_place(), text::FileSystemError);
+  EXPECT_THROW(temp.check_in_place(), io::FileSystemError);
 }
 
 TEST(TemporaryFiles, ARemovedTemporaryFileIsNoticedBeforePublishing) {
   TempDir dir;
   auto temp = app::TempFile::create(dir.path(), "notes_log_");
   std::filesystem::remove(temp.path);
-  EXPECT_THROW(temp.check_in_place(), text::FileSystemError);
+  EXPECT_THROW(temp.check_in_place(), io::FileSystemError);
 }
 
 }  // namespace

@@ -364,7 +364,7 @@ TEST(Run, ATemporaryOutputSwappedForALinkIsNeitherFollowedNorPublished) {
     }
     return build(deduce, lists, disabled, w);
   };
-  EXPECT_THROW(h.run(), text::FileSystemError);
+  EXPECT_THROW(h.run(), io::FileSystemError);
   EXPECT_EQ(read_file(victim), "niet aankomen\n");
   EXPECT_TRUE(list_dir(h.settings.output_dir).empty());
   ASSERT_EQ(list_dir(*h.settings.log_dir), Strings{h.log_path().filename().string()});
