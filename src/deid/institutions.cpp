@@ -10,6 +10,8 @@
 // ("het ziekenhuis", "de huisartsenpraktijk") is no finding; departments
 // and teams are not institutions.
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 
 #include "deid/detectors.h"
 
@@ -177,7 +179,90 @@ std::size_t home_without_kind(const Scan& s, std::size_t i) {
   return home_ending(s.folded(i)) ? i + 1 : i;
 }
 
+// The key of a word sequence, as the lookup table forms it.
+struct Body {
+  std::size_t words;
+  std::uint64_t first;  // hash of the first word
+  std::uint64_t key;
+};
+consteval Body body(std::initializer_list<std::u32string_view> words) {
+  Body b{0, 0, 0};
+  for (std::u32string_view w : words) {
+    b.key = b.words == 0 ? hash_word(w) : hash_extend(b.key, hash_word(w));
+    if (b.words == 0) b.first = b.key;
+    ++b.words;
+  }
+  return b;
+}
+
+// National bodies, registers, insurers and national help lines: they give
+// care or money to all, so naming them identifies no one.
+constexpr Body NATIONAL_BODIES[] = {
+    body({U"leger", U"des", U"heils"}),
+    body({U"veilig", U"thuis"}),
+    body({U"raad", U"voor", U"de", U"kinderbescherming"}),
+    body({U"openbaar", U"ministerie"}),
+    body({U"dienst", U"toeslagen"}),
+    body({U"reclassering", U"nederland"}),
+    body({U"zorginstituut", U"nederland"}),
+    body({U"nederlandse", U"zorgautoriteit"}),
+    body({U"zilveren", U"kruis"}),
+    body({U"zorg", U"en", U"zekerheid"}),
+    body({U"de", U"friesland"}),
+    body({U"de", U"kindertelefoon"}),
+    body({U"ciz"}),
+    body({U"uwv"}),
+    body({U"svb"}),
+    body({U"cak"}),
+    body({U"coa"}),
+    body({U"ind"}),
+    body({U"duo"}),
+    body({U"nza"}),
+    body({U"igj"}),
+    body({U"rivm"}),
+    body({U"belastingdienst"}),
+    body({U"cz"}),
+    body({U"vgz"}),
+    body({U"menzis"}),
+    body({U"dsw"}),
+    body({U"ohra"}),
+    body({U"onvz"}),
+    body({U"fbto"}),
+    body({U"achmea"}),
+    body({U"interpolis"}),
+    body({U"valys"}),
+    body({U"cruks"}),
+    body({U"sanquin"}),
+};
+
+// One bit per first word (by the low six bits of its hash): most words
+// open no national body and are answered by one test.
+consteval std::uint64_t first_word_bits() {
+  std::uint64_t bits = 0;
+  for (const Body& b : NATIONAL_BODIES) bits |= std::uint64_t{1} << (b.first & 63);
+  return bits;
+}
+
 }  // namespace
+
+std::size_t national_body_len(const Scan& s, std::size_t i) {
+  static constexpr std::uint64_t FIRST = first_word_bits();
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word) return 0;
+  if (!(FIRST & (std::uint64_t{1} << (s.toks[i].hash & 63)))) return 0;
+  std::size_t best = 0;
+  std::uint64_t key = s.toks[i].hash;
+  for (std::size_t len = 1; len <= 4 && i + len <= s.size(); ++len) {
+    const std::size_t k = i + len - 1;
+    if (len > 1) {
+      if (s.toks[k].kind != TokenKind::Word || s.toks[k].newline_before) break;
+      key = hash_extend(key, s.toks[k].hash);
+    }
+    for (const Body& b : NATIONAL_BODIES) {
+      if (b.words == len && b.first == s.toks[i].hash && b.key == key) best = len;
+    }
+  }
+  return best;
+}
 
 void find_institutions(Scan& s) {
   const std::size_t n = s.size();
@@ -186,6 +271,12 @@ void find_institutions(Scan& s) {
     const Tok& t = s.toks[i];
     const bool apostrophe = s.punct(i, U'\'') && s.is(i + 1, W(U"s"));
     if (t.kind != TokenKind::Word && !apostrophe) continue;
+    if (t.shape != Shape::Lower) {
+      if (const std::size_t body_len = national_body_len(s, i); body_len > 0) {
+        i += body_len - 1;
+        continue;
+      }
+    }
     // Listed organisations.
     if (t.shape != Shape::Lower || s.has(i, flag::PREFIX_INSTITUTION)) {
       const std::size_t len =

@@ -24,7 +24,8 @@ const text::Regex& house_number() {
   static const text::Regex re(
       "[ \\t]+\\d{1,5}+(?!\\d)(?![:.,]\\d)(?:[a-zA-Z]{1,2}(?![\\w]))?"
       "(?:(?:[ \\t]?-[ \\t]?|/)(?:\\d{1,5}[a-zA-Z]?|hs|HS|bis|[IVX]{1,4}|[a-zA-Z]{1,2})(?![\\w]))?"
-      "(?:[ \\t]+(?:bis|hs|huis|[IVX]{1,4}|[a-z])(?![\\w'’]))?");
+      "(?:[ \\t]+(?:bis|hs|huis|[IVX]{1,4}|[a-z])(?![\\w'’])|[ \\t]+[A-Z](?=[ "
+      "\\t]*(?:\\r?\\n|,|$)))?");
   return re;
 }
 
@@ -108,6 +109,63 @@ bool number_follows(const Scan& s, std::size_t i) {
          s.text[s.toks[i + 1].start] >= U'0' && s.text[s.toks[i + 1].start] <= U'9';
 }
 
+// Start of a street without a house number: with the lower-case article
+// before it ("woont aan de Lindelaan"), so that the street covers the words a
+// name finding would take ("de Lindelaan") and the name gives way to it.
+std::size_t street_start(const Scan& s, std::size_t i) {
+  if (i > 0 && !s.toks[i].newline_before && s.toks[i - 1].shape == Shape::Lower &&
+      (s.is(i - 1, W(U"de")) || s.is(i - 1, W(U"het"))))
+    return s.toks[i - 1].start;
+  return s.toks[i].start;
+}
+
+// Words that name a ward, unit or floor before its name ("Afdeling:
+// Beukenhof", "unit Noord 3").
+bool ward_label(const Scan& s, std::size_t i) {
+  if (i == 0 || s.toks[i].newline_before) return false;
+  std::size_t j = i - 1;
+  if ((s.punct(j, U':') || s.punct(j, U'.')) && j > 0) --j;
+  return s.is(j, W(U"afdeling")) || s.is(j, W(U"afd")) || s.is(j, W(U"unit")) ||
+         s.is(j, W(U"opname")) || s.is(j, W(U"kliniek")) || s.is(j, W(U"woongroep")) ||
+         s.is(j, W(U"paviljoen")) || s.is(j, W(U"dagrapportage"));
+}
+
+// A street of one listed word without a street ending ("Noord", "Atrium",
+// "Haadwei") with a number is an address only with an address around it:
+// a label or "aan", "op", "woont" before, or a postcode or listed place after
+// ("Noord 3, kamer 3.14" and "Atrium 2, Oostvaarderskliniek" are wards).
+bool address_around(const Scan& s, std::size_t i, std::size_t after) {
+  if (i > 0 && !s.toks[i].newline_before) {
+    std::size_t j = i - 1;
+    if (s.punct(j, U':') && j > 0) --j;
+    if ((s.is(j, W(U"de")) || s.is(j, W(U"het"))) && j > 0) --j;  // "op de Boterbloem 9"
+    static constexpr std::uint64_t before[] = {W(U"adres"),      W(U"woonadres"),
+                                               W(U"postadres"),  W(U"bezoekadres"),
+                                               W(U"briefadres"), W(U"aan"),
+                                               W(U"op"),         W(U"woont"),
+                                               W(U"woonachtig"), W(U"wonend"),
+                                               W(U"verhuisd"),   W(U"naar"),
+                                               W(U"huisadres"),  W(U"correspondentieadres")};
+    for (std::uint64_t b : before) {
+      if (s.is(j, b)) return true;
+    }
+  }
+  std::size_t k = after;
+  if (s.punct(k, U',')) ++k;
+  if (k >= s.size()) return false;
+  const Tok& t = s.toks[k];
+  if (t.kind == TokenKind::Number && t.size() == 4) return true;  // a postcode
+  if ((s.is(k, W(U"in")) || s.is(k, W(U"te"))) && !t.newline_before)
+    ++k;  // "... 9 in Heerhugowaard"
+  return k < s.size() && !s.toks[k].newline_before && s.toks[k].shape == Shape::Capitalized &&
+         s.has(k, flag::PLACE);
+}
+
+// A number that counts floors, not houses ("1e etage", "2e verdieping").
+bool floor_after(const Scan& s, std::size_t after) {
+  return s.is(after, W(U"etage")) || s.is(after, W(U"verdieping")) || s.is(after, W(U"verd"));
+}
+
 void find_streets(Scan& s) {
   const std::size_t n = s.size();
   // A street opens with a street-list word or a capitalised word.
@@ -128,13 +186,20 @@ void find_streets(Scan& s) {
     const bool capital =
         t.shape == Shape::Capitalized || t.shape == Shape::Upper || t.kind == TokenKind::Number;
     if (len > 0 && s.toks[last].shape != Shape::Lower) {
-      if (hn != 0 && capital) {
-        s.add(t.start, hn, Tag::Locatie, 3);
-        i = s.token_at(hn) - 1;
+      const std::size_t after = hn != 0 ? s.token_at(hn) : 0;
+      if (hn != 0 && (floor_after(s, after) || ward_label(s, i))) {
+        i = after - 1;
         continue;
       }
-      if (capital && ends_with_street_word(folded_last) && !(len == 1 && s.has(i, flag::COMMON))) {
-        s.add(t.start, s.toks[last].end, Tag::Locatie, 2);
+      if (hn != 0 && capital &&
+          (len > 1 || ends_with_street_word(folded_last) || address_around(s, i, after))) {
+        s.add(t.start, hn, Tag::Locatie, 3);
+        i = after - 1;
+        continue;
+      }
+      if (capital && ends_with_street_word(folded_last) && !(len == 1 && s.has(i, flag::COMMON)) &&
+          !ward_label(s, i)) {
+        s.add(street_start(s, i), s.toks[last].end, Tag::Locatie, 2);
         i = last;
         continue;
       }
@@ -142,7 +207,8 @@ void find_streets(Scan& s) {
     // Streets that the list lacks: a capitalised word ending in a street word.
     if (maybe_unlisted && strong_street_word(len == 1 ? folded_last : s.tok_text(i))) {
       if (hn != 0 || !s.has(i, flag::COMMON | flag::MEDICAL)) {
-        s.add(t.start, hn != 0 ? hn : t.end, Tag::Locatie, hn != 0 ? 3 : 1);
+        s.add(hn != 0 ? t.start : street_start(s, i), hn != 0 ? hn : t.end, Tag::Locatie,
+              hn != 0 ? 3 : 1);
       }
     }
   }
@@ -155,7 +221,54 @@ bool place_context(const Scan& s, std::size_t i) {
     // "1234 AB, Amsterdam" or "Dorpsstraat 1, Amsterdam"
     return s.toks[j - 1].kind == TokenKind::Number || s.toks[j - 1].shape == Shape::Upper;
   }
+  // "Woonplaats: Ee", "Geboorteplaats:\tHoms": a label word and a colon.
+  if (s.punct(j, U':') && j > 0 && !s.toks[j].newline_before) {
+    return s.has(j - 1, flag::LOC_PREP) && s.toks[j - 1].kind == TokenKind::Word &&
+           s.toks[j - 1].size() > 3;
+  }
   return s.has(j, flag::LOC_PREP) && s.toks[j].kind == TokenKind::Word;
+}
+
+// Token i ends a line, the text, a bracket or a clause.
+bool closes(const Scan& s, std::size_t i) {
+  if (i >= s.size() || s.toks[i].newline_before) return true;
+  return s.punct(i, U')') || s.punct(i, U',') || s.punct(i, U';') ||
+         (s.punct(i, U'.') && (i + 1 >= s.size() || s.toks[i + 1].newline_before ||
+                               s.toks[i + 1].shape == Shape::Capitalized));
+}
+
+// A listed place [i, last] that closes a signature, address or heading line:
+// after a comma and before the end of the line or clause ("huisarts Rijpma,
+// Drachten", "(Boslaan 4, Wezep)", "dhr. Frissen (77), Beek"), or opening a
+// line before a comma and a day ("Assen, 20 november 2023").
+bool line_place(const Scan& s, std::size_t i, std::size_t last) {
+  if (i > 1 && s.punct(i - 1, U',') && !s.toks[i].newline_before && closes(s, last + 1)) {
+    // Not after a greeting ("Groetjes, Laren" names the writer).
+    static constexpr std::uint64_t greetings[] = {W(U"groet"), W(U"groeten"), W(U"groetjes"),
+                                                  W(U"hoi"),   W(U"hallo"),   W(U"beste"),
+                                                  W(U"dag"),   W(U"bedankt"), W(U"dank")};
+    for (std::uint64_t g : greetings) {
+      if (s.is(i - 2, g)) return false;
+    }
+    return true;
+  }
+  return (i == 0 || s.toks[i].newline_before) && s.punct(last + 1, U',') && last + 2 < s.size() &&
+         s.toks[last + 2].kind == TokenKind::Number && !s.toks[last + 2].newline_before;
+}
+
+// The place ending at `last` opens the name of a scale, score or set of
+// criteria: "Glasgow Coma Scale", "Edinburgh Postnatal Depression Scale".
+bool names_scale(const Scan& s, std::size_t last) {
+  for (std::size_t k = last + 1; k < s.size() && k <= last + 4; ++k) {
+    const Tok& t = s.toks[k];
+    if (t.kind != TokenKind::Word || t.newline_before || t.shape == Shape::Lower) return false;
+    if (s.is(k, W(U"scale")) || s.is(k, W(U"schaal")) || s.is(k, W(U"score")) ||
+        s.is(k, W(U"criteria")) || s.is(k, W(U"classificatie")) || s.is(k, W(U"classification")) ||
+        s.is(k, W(U"questionnaire")) || s.is(k, W(U"vragenlijst")) || s.is(k, W(U"index")) ||
+        s.is(k, W(U"coma")))
+      return true;
+  }
+  return false;
 }
 
 void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
@@ -169,6 +282,12 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
     if (!apostrophe &&
         (t.kind != TokenKind::Word || t.shape == Shape::Lower || t.shape == Shape::Mixed))
       continue;
+    if (!apostrophe) {
+      if (const std::size_t body_len = national_body_len(s, i); body_len > 0) {
+        i += body_len - 1;  // "bij Leger des Heils", "in Cruks"
+        continue;
+      }
+    }
     while (next_pc < after_postcode.size() && after_postcode[next_pc] < i) ++next_pc;
     const bool post = next_pc < after_postcode.size() && after_postcode[next_pc] == i;
     const std::size_t len = s.longest(i, flag::PLACE | flag::PLACE_MINOR, flag::PREFIX_PLACE, 8);
@@ -204,13 +323,46 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
     const bool clear = len > 1 ? true : (f & ambiguous) == 0;
     const bool upper_ok = t.shape != Shape::Upper || t.size() >= 4;
     if (!upper_ok) continue;
-    if ((strong && clear && (len > 1 || t.size() >= 3)) || post || place_context(s, i)) {
+    // Countries are never annotated on their own, nor places in the names
+    // of scales and criteria ("Glasgow Coma Scale").
+    if ((f & flag::COUNTRY) && !post) continue;
+    if (names_scale(s, last)) {
+      i = last;
+      continue;
+    }
+    // "op Texel", "op de Veluwe": islands and regions.
+    const bool on =
+        strong && i > 0 && !s.toks[i].newline_before &&
+        (s.is(i - 1, W(U"op")) || (i > 1 && s.is(i - 1, W(U"de")) && s.is(i - 2, W(U"op")))) &&
+        !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::FIRST_NAME));
+    if ((strong && clear && (len > 1 || t.size() >= 3)) || post || place_context(s, i) || on ||
+        (strong && !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY)) &&
+         line_place(s, i, last))) {
       if (!strong && !post &&
           (f & (flag::STOPWORD | flag::NOT_NAME | flag::MONTH | flag::WEEKDAY | flag::MEDICAL)))
         continue;
       s.add_tokens(i, last, Tag::Locatie, 2);
       i = last;
     }
+  }
+}
+
+// Places in lower case after a place preposition ("moet werken in
+// drachten", "terug naar zevenhuizen"), when no ordinary or function word.
+void find_lower_places(Scan& s) {
+  const std::size_t n = s.size();
+  constexpr Flags other = flag::COMMON | flag::STOPWORD | flag::MEDICAL | flag::TUSSEN |
+                          flag::MONTH | flag::WEEKDAY | flag::NOT_NAME | flag::TITLE |
+                          flag::COUNTRY | flag::LOC_PREP;
+  for (std::size_t i = s.next(1, cls::WORD); i < n; i = s.next(i + 1, cls::WORD)) {
+    const Tok& t = s.toks[i];
+    if (t.shape != Shape::Lower || !(t.flags & (flag::PLACE | flag::PREFIX_PLACE))) continue;
+    if (t.newline_before || !s.has(i - 1, flag::LOC_PREP) || s.toks[i - 1].shape != Shape::Lower)
+      continue;
+    const std::size_t len = s.longest(i, flag::PLACE, flag::PREFIX_PLACE, 8);
+    if (len == 0 || (len == 1 && (t.flags & other)) || t.size() < 3) continue;
+    s.add_tokens(i, i + len - 1, Tag::Locatie, 2);
+    i += len - 1;
   }
 }
 
@@ -273,6 +425,7 @@ void find_locations(Scan& s) {
     if (s.is(i - 1, W(U"postbus"))) s.add_tokens(i - 1, i, Tag::Locatie, 3);
   }
   find_places(s, after_postcode);
+  find_lower_places(s);
 }
 
 }  // namespace deid

@@ -1,0 +1,111 @@
+// The location and institution rules on the shipped lookup cache: places in
+// signature and address lines, labels and lower case, places abroad, streets
+// without a house number, wards that look like addresses, care providers by
+// kind word or known name, and the look-alikes each rule must leave alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shipped_library.h"
+
+namespace {
+
+using deid::testing::Case;
+using deid::testing::found;
+
+class PlaceRule : public testing::TestWithParam<Case> {};
+
+TEST_P(PlaceRule, FindsExactlyTheExpected) {
+  EXPECT_EQ(found(GetParam().text), GetParam().expected) << GetParam().text;
+}
+
+std::string case_name(const testing::TestParamInfo<Case>& info) { return info.param.name; }
+
+const Case PLACES[] = {
+    // a listed place that closes a signature or address line after a comma
+    {"after_comma_at_line_end",
+     "Kopie aan: huisarts Rijpma, Drachten\nx",
+     {"persoon:Rijpma", "locatie:Drachten"}},
+    {"after_comma_common_word_place",
+     "Visite bij dhr. Frissen, Beek\nS: pijn",
+     {"persoon:Frissen", "locatie:Beek"}},
+    {"after_comma_before_bracket",
+     "Huisbezoek (Kerkpad 4, Wezep) gedaan.",
+     {"locatie:Kerkpad 4", "locatie:Wezep"}},
+    {"after_comma_before_comma", "Pleegouders: fam. Mol, Laren, twee kinderen", {"locatie:Laren"}},
+    {"dateline_at_line_start",
+     "Verslag\nAssen, 20 november 2023\nGeachte",
+     {"locatie:Assen", "datum:20 november 2023"}},
+    // labels whose value is a place
+    {"label_with_colon",
+     "Adres:\tHaadwei 3\nWoonplaats:\tEe\nTel",
+     {"locatie:Haadwei 3", "locatie:Ee"}},
+    {"label_common_word_place", "Woonplaats: Putten\nBSN", {"locatie:Putten"}},
+    {"label_without_colon", "geb. 1950, woonplaats Lent\nBron", {"locatie:Lent"}},
+    {"birth_place_abroad", "Geboorteplaats:\tAleppo, Syrië\nBSN", {"locatie:Aleppo"}},
+    // places abroad, and islands and regions after "op"
+    {"city_abroad_after_in", "Zijn zus woont in Berlijn.", {"locatie:Berlijn"}},
+    {"city_abroad_english_note", "Her parents live in Norwich and visit.", {"locatie:Norwich"}},
+    {"english_name_of_dutch_city", "Last year she moved to The Hague.", {"locatie:The Hague"}},
+    {"island_after_op", "Haar vader woont op Bonaire.", {"locatie:Bonaire"}},
+    {"region_after_op_de", "Ze fietst graag op de Veluwe.", {"locatie:Veluwe"}},
+    {"district_after_in", "Hij verblijft nu in Overvecht bij een vriend.", {"locatie:Overvecht"}},
+    {"merged_municipality", "Gemeld bij de gemeente Dijk en Waard.", {"locatie:Dijk en Waard"}},
+    // places in lower case after a place preposition
+    {"lower_case_after_in", "dochter woont in lelystad sinds mei", {"locatie:lelystad"}},
+    {"lower_case_after_naar", "wil terug naar zevenhuizen na ontslag", {"locatie:zevenhuizen"}},
+};
+INSTANTIATE_TEST_SUITE_P(Places, PlaceRule, testing::ValuesIn(PLACES), case_name);
+
+const Case NOT_PLACES[] = {
+    // countries stay unannotated, also after a preposition
+    {"country_after_naar", "Ze vertrekt morgen naar Indonesië.", {}},
+    {"country_after_in", "Hij is geboren in Eritrea.", {}},
+    // a place opening the name of a scale or set of criteria
+    {"scale_after_place", "Glasgow Coma Schaal: 14.", {}},
+    {"criteria_after_place", "Voldoet aan de Amsterdam Criteria voor HNPCC.", {}},
+    // a comma before a listed place that is also a word, in running text
+    {"comma_then_word_mid_sentence", "Hij is moe, Best is het om te rusten.", {}},
+    {"greeting_then_place_word", "Groetjes, Laren\n", {}},
+    // lower case: an ordinary word that is also a place stays a word
+    {"lower_case_common_word", "het zit in putten en gaten", {}},
+    {"lower_case_without_preposition", "groningen is mooi", {}},
+    // a dateline needs a day after the comma
+    {"line_start_place_no_day", "Assen, dat is ver weg.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(NotPlaces, PlaceRule, testing::ValuesIn(NOT_PLACES), case_name);
+
+const Case STREETS[] = {
+    // a street without a house number takes the article a name finding would take
+    {"listed_street_after_aan_de",
+     "Ze woont alleen aan de Populierenlaan.",
+     {"locatie:de Populierenlaan"}},
+    {"unlisted_street_after_aan_de",
+     "Cl. woont aan de Gaaikersstraat, boven de winkel.",
+     {"locatie:de Gaaikersstraat"}},
+    // a one-word street without a street ending, in an address
+    {"one_word_street_with_label", "Adres: Boterbloem 9\n", {"locatie:Boterbloem 9"}},
+    {"one_word_street_after_op_de",
+     "aanwezig op de Boterbloem 9 in Heerhugowaard.",
+     {"locatie:Boterbloem 9", "locatie:Heerhugowaard"}},
+    {"one_word_street_before_postcode",
+     "Brink 3\n7431 AB Diepenveen",
+     {"locatie:Brink 3", "locatie:7431 AB", "locatie:Diepenveen"}},
+    {"capital_letter_after_number",
+     "Adres:\tKerkweg 112 A\nWoonplaats:\tPutten",
+     {"locatie:Kerkweg 112 A", "locatie:Putten"}},
+};
+INSTANTIATE_TEST_SUITE_P(Streets, PlaceRule, testing::ValuesIn(STREETS), case_name);
+
+const Case WARDS[] = {
+    // a ward name with a number is no address
+    {"ward_in_heading",
+     "Behandelplanbespreking Klinische Opname Noord 1, 12.03.2024",
+     {"datum:12.03.2024"}},
+    {"ward_after_label", "Afdeling: Beukenhof 1e etage", {}},
+    {"floor_is_no_house_number", "Kamer op Beukenhof 2e verdieping.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(Wards, PlaceRule, testing::ValuesIn(WARDS), case_name);
+
+}  // namespace
