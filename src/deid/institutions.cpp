@@ -46,7 +46,30 @@ Tag tag_of(const Scan& s, std::size_t keyword) {
 }
 
 bool keyword(const Scan& s, std::size_t i) {
-  return s.has(i, flag::HOSPITAL_WORD | flag::CARE_WORD) && s.toks[i].kind == TokenKind::Word;
+  if (s.toks[i].kind != TokenKind::Word) return false;
+  if (s.has(i, flag::HOSPITAL_WORD | flag::CARE_WORD)) return true;
+  // "Sociaal Team Culemborg", "Beschermd Wonen Drenthe-Zuid"
+  return i > 0 && !s.toks[i].newline_before &&
+         ((s.is(i, W(U"team")) && s.is(i - 1, W(U"sociaal"))) ||
+          (s.is(i, W(U"wonen")) && s.is(i - 1, W(U"beschermd"))));
+}
+
+// Exercise and therapy methods named after a person, not a practice:
+// "Oefentherapie Cesar", "oefentherapie Mensendieck".
+bool method_word(const Scan& s, std::size_t i) {
+  return s.is(i, W(U"cesar")) || s.is(i, W(U"mensendieck"));
+}
+
+// Words that end the name of a report, shift or heading ("Matchingsverslag",
+// "Nachtdienst", "Incidentmelding"): such a word opening a line is no name.
+bool heading_word(std::u32string_view folded) {
+  static constexpr std::u32string_view endings[] = {
+      U"verslag",    U"rapport",    U"rapportage", U"overleg", U"melding", U"dienst",
+      U"bespreking", U"overdracht", U"gesprek",    U"brief",   U"notitie", U"verwijzing"};
+  for (std::u32string_view e : endings) {
+    if (folded.size() >= e.size() && folded.substr(folded.size() - e.size()) == e) return true;
+  }
+  return false;
 }
 
 // Name after a keyword at i: "[De|Het] Proper [Proper...]". One past the end, or i + 1.
@@ -60,8 +83,11 @@ std::size_t name_after(const Scan& s, std::size_t i) {
   }
   std::size_t e = k;
   for (;;) {
-    if (e < s.size() && e - k < 5 && proper(s, e, false)) {
+    if (e < s.size() && e - k < 5 && proper(s, e, false) && !method_word(s, e)) {
       ++e;
+    } else if (e > k && e - k < 4 && s.is(e, W(U"en")) && proper(s, e + 1, false) &&
+               !keyword(s, e + 1) && !s.toks[e + 1].sentence_start) {
+      e += 2;  // "Pleegzorg Gooi en Vecht", "Fysio Vecht en Dal"
     } else if (e > k && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) && e + 1 < s.size() &&
                s.toks[e + 1].kind == TokenKind::Word && s.toks[e + 1].shape != Shape::Lower) {
       e += 2;  // "Huisartsenpraktijk Chouikha-Meer"
@@ -90,6 +116,17 @@ std::size_t name_before(const Scan& s, std::size_t i) {
     k -= 2;
   // "Verpleeg- en verzorgingshuis"
   if (k == i && k >= 3 && s.is(k - 1, W(U"en")) && s.punct(k - 2, U'-') && s.glued(k - 2)) k -= 3;
+  // One ordinary word opening a line or sentence is a heading or shift, not a
+  // name: "Verwijzing GGZ", "Nachtdienst Kliniek 2 Oost".
+  if (k + 1 == i && s.toks[k].sentence_start &&
+      (s.has(k, flag::COMMON) || heading_word(s.folded(k))) &&
+      !s.has(k, flag::HOSPITAL | flag::CARE_ORG | flag::PLACE))
+    k = i;
+  // "Leger des Heils Jeugdbescherming": the words before belong to another
+  // name, joined by a lower-case particle.
+  if (k < i && k > 1 && (s.is(k - 1, W(U"des")) || s.is(k - 1, W(U"der"))) &&
+      s.toks[k - 1].shape == Shape::Lower)
+    k = i;
   return k;
 }
 
@@ -115,7 +152,11 @@ bool org_context(const Scan& s, std::size_t i, std::size_t last) {
                                              W(U"wijkverpleegkundige"),
                                              W(U"evv"),
                                              W(U"begeleider"),
-                                             W(U"medewerker")};
+                                             W(U"medewerker"),
+                                             W(U"rapportage"),
+                                             W(U"incidentmelding"),
+                                             W(U"opname"),
+                                             W(U"overdracht")};
   if (last + 1 < s.size() && keyword(s, last + 1)) return true;
   if (i == 0) return false;
   if (article(s, i - 1) || (i > 1 && article(s, i - 2) && s.punct(i - 2, U'\''))) return true;
@@ -128,11 +169,13 @@ bool org_context(const Scan& s, std::size_t i, std::size_t last) {
 
 // A word that continues a listed organisation's name: "Zorg", "Groep",
 // "WoonZorg", a place ("Zonnehuisgroep Vlaardingen").
-bool org_tail(const Scan& s, std::size_t i) {
+// A place after a hospital names its site and stays a place of its own
+// ("Alrijne Ziekenhuis Leiderdorp", "St Jansdal Lelystad").
+bool org_tail(const Scan& s, std::size_t i, bool hospital) {
   const Tok& t = s.toks[i];
   if (t.kind != TokenKind::Word || (t.shape != Shape::Capitalized && t.shape != Shape::Mixed))
     return false;
-  return s.has(i, flag::PLACE) || s.is(i, W(U"zorg")) || s.is(i, W(U"groep")) ||
+  return (s.has(i, flag::PLACE) && !hospital) || s.is(i, W(U"zorg")) || s.is(i, W(U"groep")) ||
          s.is(i, W(U"woonzorg")) || s.is(i, W(U"thuiszorg")) || s.is(i, W(U"welzijn"));
 }
 
@@ -156,14 +199,21 @@ bool home_ending(std::u32string_view word) {
 // With a capitalised article any proper name that is no place qualifies;
 // without one only a name with a care-home ending. One past the end, or i.
 std::size_t home_without_kind(const Scan& s, std::size_t i) {
-  if (i == 0 || s.toks[i].sentence_start || s.toks[i].newline_before) return i;
-  const std::size_t p = i - 1;
-  if (!(s.is(p, W(U"in")) || s.is(p, W(U"naar")) || s.is(p, W(U"vanuit")) || s.is(p, W(U"voor"))) ||
-      s.toks[p].shape != Shape::Lower) {
+  if (i == 0 || s.toks[i].newline_before || (s.toks[i].sentence_start && !s.punct(i - 1, U':')))
+    return i;
+  std::size_t p = i - 1;
+  // "locatie Den Ooiman", "Locatie: De Wingerd"
+  const bool site =
+      s.is(p, W(U"locatie")) || (s.punct(p, U':') && p > 0 && s.is(p - 1, W(U"locatie")));
+  if (site && !s.has(i, flag::PLACE) && article(s, i)) {
+    p = i;  // only the form with an article below
+  } else if (!(s.is(p, W(U"in")) || s.is(p, W(U"naar")) || s.is(p, W(U"vanuit")) ||
+               s.is(p, W(U"voor"))) ||
+             s.toks[p].shape != Shape::Lower) {
     return i;
   }
   if (s.longest(i, flag::PLACE, flag::PREFIX_PLACE) > 0) return i;
-  if (article(s, i) && s.toks[i].shape == Shape::Capitalized) {
+  if (article(s, i) && (s.toks[i].shape == Shape::Capitalized || p == i)) {
     const std::size_t k = i + article_len(s, i);
     std::size_t e = k;
     while (e < s.size() && e - k < 3 && proper(s, e, false) && !s.has(e, flag::PLACE) &&
@@ -304,8 +354,10 @@ void find_institutions(Scan& s) {
           std::size_t end = last;
           // "Isala ziekenhuis", "Zonnehuisgroep Vlaardingen", "Philadelphia Zorg"
           // "Vitalis WoonZorg Groep"
-          for (int extra = 0; extra < 2 && end + 1 < n && !s.toks[end + 1].newline_before &&
-                              (keyword(s, end + 1) || org_tail(s, end + 1));
+          for (int extra = 0;
+               extra < 2 && end + 1 < n && !s.toks[end + 1].newline_before &&
+               (keyword(s, end + 1) ||
+                org_tail(s, end + 1, (f & flag::HOSPITAL) || s.has(end, flag::HOSPITAL_WORD)));
                ++extra) {
             ++end;
           }
@@ -316,7 +368,9 @@ void find_institutions(Scan& s) {
       }
     }
     if (std::size_t e = home_without_kind(s, i); e > i) {
-      s.add_tokens(i, e - 1, Tag::Zorginstelling, 3);
+      // After "locatie" the name outranks a name finding of the same words.
+      const bool site = s.is(i - 1, W(U"locatie")) || s.is(i - 2, W(U"locatie"));
+      s.add_tokens(i, e - 1, Tag::Zorginstelling, site ? 6 : 3);
       i = e - 1;
       continue;
     }

@@ -100,12 +100,76 @@ INSTANTIATE_TEST_SUITE_P(Streets, PlaceRule, testing::ValuesIn(STREETS), case_na
 
 const Case WARDS[] = {
     // a ward name with a number is no address
+    {"ward_after_home", "Locatie: De Wingerd, Noord 3, kamer 3.14", {"zorginstelling:De Wingerd"}},
     {"ward_in_heading",
      "Behandelplanbespreking Klinische Opname Noord 1, 12.03.2024",
      {"datum:12.03.2024"}},
     {"ward_after_label", "Afdeling: Beukenhof 1e etage", {}},
     {"floor_is_no_house_number", "Kamer op Beukenhof 2e verdieping.", {}},
+    {"ward_before_clinic",
+     "Dagrapportage Atrium 2, Oostvaarderskliniek\nPt",
+     {"zorginstelling:Oostvaarderskliniek"}},
 };
 INSTANTIATE_TEST_SUITE_P(Wards, PlaceRule, testing::ValuesIn(WARDS), case_name);
+
+const Case INSTITUTIONS[] = {
+    // providers by kind word and a proper name or area
+    {"wijkteam_area",
+     "Aanwezig: moeder, Fleur (Wijkteam Noord-Oost)",
+     {"zorginstelling:Wijkteam Noord-Oost"}},
+    {"wijkteam_place", "Aangemeld door: Wijkteam Deurne\n", {"zorginstelling:Wijkteam Deurne"}},
+    {"jeugdbescherming_region",
+     "Overleg met Jeugdbescherming Baronie gepland.",
+     {"zorginstelling:Jeugdbescherming Baronie"}},
+    {"ggd_region", "Gemeld aan GGD Zeeland, afdeling TBC.", {"zorginstelling:GGD Zeeland"}},
+    {"cjg_place", "Overdracht aan CJG Goes met toestemming.", {"zorginstelling:CJG Goes"}},
+    {"sociaal_team",
+     "Overdracht aan Sociaal Team Culemborg volgt.",
+     {"zorginstelling:Sociaal Team Culemborg"}},
+    {"beschermd_wonen_region",
+     "aanmelding bij Beschermd Wonen Drenthe-Zuid loopt",
+     {"zorginstelling:Beschermd Wonen Drenthe-Zuid"}},
+    {"name_with_en",
+     "Begeleider van Pleegzorg Gooi en Vecht belde.",
+     {"zorginstelling:Pleegzorg Gooi en Vecht"}},
+    {"group_home_with_article",
+     "Hij is weg van Groepswonen Het Anker sinds gisteren.",
+     {"zorginstelling:Groepswonen Het Anker"}},
+    {"site_with_article",
+     "geriatrische revalidatie, locatie Den Ooiman\nKopie",
+     {"zorginstelling:Den Ooiman"}},
+    // known names without a kind word
+    {"known_youth_care", "Intake bij Lijn5 volgende week.", {"zorginstelling:Lijn5"}},
+    {"known_disability_care", "Rapportage Zozijn, woning 4", {"zorginstelling:Zozijn"}},
+    {"hospital_short_name_common_word", "Na ontslag uit Meander thuis.", {"ziekenhuis:Meander"}},
+    {"hospital_with_site_name",
+     "Overdracht SEH ETZ Elisabeth om 14:51.",
+     {"ziekenhuis:ETZ Elisabeth"}},
+    // a place after a hospital is its site, a place of its own
+    {"hospital_then_place",
+     "Verwezen naar Alrijne Ziekenhuis Leiderdorp.",
+     {"ziekenhuis:Alrijne Ziekenhuis", "locatie:Leiderdorp"}},
+    {"care_org_keeps_place",
+     "Contact met Zonnehuisgroep Vlaardingen gehad.",
+     {"zorginstelling:Zonnehuisgroep Vlaardingen"}},
+};
+INSTANTIATE_TEST_SUITE_P(Institutions, PlaceRule, testing::ValuesIn(INSTITUTIONS), case_name);
+
+const Case NOT_INSTITUTIONS[] = {
+    // a national body is no care provider
+    {"insurer_after_bij", "Verzekerd bij Zilveren Kruis, aanvraag bij het CIZ.", {}},
+    {"national_help_line", "Melding bij Veilig Thuis gedaan.", {}},
+    {"child_protection_board", "Gesprek met de Raad voor de Kinderbescherming.", {}},
+    // a heading or shift word before a kind word is no name
+    {"heading_before_kind_word", "Verwijzing GGZ\nGraag", {}},
+    {"report_word_before_kind_word", "Matchingsverslag pleegzorg\nKind", {}},
+    {"shift_before_clinic_ward", "Nachtdienst Kliniek 2 Oost\nPt", {}},
+    // a kind word alone, or before a method named after a person
+    {"kind_word_alone", "Overleg met het wijkteam en de GGD.", {}},
+    {"method_after_kind_word", "Oefentherapie Mensendieck, zes behandelingen.", {}},
+    {"team_without_sociaal", "Team Noord heeft overdracht.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(NotInstitutions, PlaceRule, testing::ValuesIn(NOT_INSTITUTIONS),
+                         case_name);
 
 }  // namespace
