@@ -119,6 +119,22 @@ std::size_t street_start(const Scan& s, std::size_t i) {
   return s.toks[i].start;
 }
 
+// A street word after a preposition and a lower-case article ("naar de
+// Lindelaan", "op het Stationsplein") is a street even when it is also an
+// ordinary word.
+bool street_after_preposition(const Scan& s, std::size_t i) {
+  if (i < 2 || s.toks[i].newline_before || s.toks[i - 1].shape != Shape::Lower ||
+      !(s.is(i - 1, W(U"de")) || s.is(i - 1, W(U"het"))))
+    return false;
+  static constexpr std::uint64_t before[] = {W(U"aan"), W(U"op"),    W(U"in"),      W(U"naar"),
+                                             W(U"bij"), W(U"via"),   W(U"langs"),   W(U"over"),
+                                             W(U"uit"), W(U"vanaf"), W(U"richting")};
+  for (std::uint64_t b : before) {
+    if (s.is(i - 2, b)) return true;
+  }
+  return false;
+}
+
 // Words that name a ward, unit or floor before its name ("Afdeling:
 // Beukenhof", "unit Noord 3").
 bool ward_label(const Scan& s, std::size_t i) {
@@ -197,7 +213,8 @@ void find_streets(Scan& s) {
         i = after - 1;
         continue;
       }
-      if (capital && ends_with_street_word(folded_last) && !(len == 1 && s.has(i, flag::COMMON)) &&
+      if (capital && ends_with_street_word(folded_last) &&
+          !(len == 1 && s.has(i, flag::COMMON) && !street_after_preposition(s, i)) &&
           !ward_label(s, i)) {
         s.add(street_start(s, i), s.toks[last].end, Tag::Locatie, 2);
         i = last;
@@ -206,7 +223,8 @@ void find_streets(Scan& s) {
     }
     // Streets that the list lacks: a capitalised word ending in a street word.
     if (maybe_unlisted && strong_street_word(len == 1 ? folded_last : s.tok_text(i))) {
-      if (hn != 0 || !s.has(i, flag::COMMON | flag::MEDICAL)) {
+      if (hn != 0 || !s.has(i, flag::COMMON | flag::MEDICAL) ||
+          (street_after_preposition(s, i) && !s.has(i, flag::MEDICAL))) {
         s.add(hn != 0 ? t.start : street_start(s, i), hn != 0 ? hn : t.end, Tag::Locatie,
               hn != 0 ? 3 : 1);
       }
