@@ -82,6 +82,17 @@ std::size_t name_after(const Scan& s, std::size_t i) {
     ++k;
   }
   std::size_t e = k;
+  // A practice named after its doctor: "Huisartsenpraktijk Van der Berg",
+  // "apotheek van Dijk" (lower-case particles only before no place).
+  if (s.has(k, flag::TUSSEN) && !article(s, k) && !s.toks[k].newline_before) {
+    std::size_t j = k;
+    while (j < s.size() && j - k < 3 && s.has(j, flag::TUSSEN) && !s.toks[j].newline_before) ++j;
+    if (j > k && proper(s, j, false) && !keyword(s, j) &&
+        (s.toks[k].shape == Shape::Capitalized ||
+         (s.toks[j].shape == Shape::Capitalized && !s.has(j, flag::PLACE) &&
+          national_body_len(s, j) == 0)))
+      e = j;
+  }
   for (;;) {
     if (e < s.size() && e - k < 5 && proper(s, e, false) && !method_word(s, e)) {
       ++e;
@@ -103,11 +114,22 @@ std::size_t name_after(const Scan& s, std::size_t i) {
   return e;
 }
 
+// English determiners before a hospital word ("The hospital", "His clinic").
+bool determiner(const Scan& s, std::size_t i) {
+  static constexpr std::uint64_t words[] = {W(U"the"),  W(U"a"),     W(U"an"),  W(U"this"),
+                                            W(U"his"),  W(U"her"),   W(U"our"), W(U"my"),
+                                            W(U"your"), W(U"their"), W(U"its"), W(U"that")};
+  for (std::uint64_t w : words) {
+    if (s.is(i, w)) return true;
+  }
+  return false;
+}
+
 // Start of a name before a keyword at i: "Maasstad Ziekenhuis", "Erasmus MC".
 std::size_t name_before(const Scan& s, std::size_t i) {
   std::size_t k = i;
   while (k > 0 && i - k < 3 && !s.toks[k].newline_before && proper(s, k - 1, true) &&
-         !keyword(s, k - 1)) {
+         !keyword(s, k - 1) && !determiner(s, k - 1)) {
     --k;
     if (s.toks[k].sentence_start) break;
   }

@@ -139,6 +139,12 @@ const Case INSTITUTIONS[] = {
     {"group_home_with_article",
      "Hij is weg van Groepswonen Het Anker sinds gisteren.",
      {"zorginstelling:Groepswonen Het Anker"}},
+    {"practice_of_doctor_with_particles",
+     "Huisartsenpraktijk Van der Berg, Zwolle\nAan",
+     {"zorginstelling:Huisartsenpraktijk Van der Berg", "locatie:Zwolle"}},
+    {"hospital_abroad",
+     "Opgenomen in Clínica San Telmo na een val.",
+     {"ziekenhuis:Clínica San Telmo"}},
     {"site_with_article",
      "geriatrische revalidatie, locatie Den Ooiman\nKopie",
      {"zorginstelling:Den Ooiman"}},
@@ -172,6 +178,9 @@ const Case NOT_INSTITUTIONS[] = {
     {"kind_word_alone", "Overleg met het wijkteam en de GGD.", {}},
     {"method_after_kind_word", "Oefentherapie Mensendieck, zes behandelingen.", {}},
     {"team_without_sociaal", "Team Noord heeft overdracht.", {}},
+    // a national body after a kind word and "van het"
+    {"shelter_of_national_body", "Het gezin woonde in de opvang van het COA.", {}},
+    {"determiner_before_hospital_word", "The hospital called back.", {}},
 };
 INSTANTIATE_TEST_SUITE_P(NotInstitutions, PlaceRule, testing::ValuesIn(NOT_INSTITUTIONS),
                          case_name);
