@@ -365,8 +365,24 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
   }
 }
 
+// "woont in", "verhuisd naar", "geboren te" before token i: a place follows
+// even when it is also an ordinary word ("woont in putten").
+bool residence_before(const Scan& s, std::size_t i) {
+  if (i < 2 || !(s.is(i - 1, W(U"in")) || s.is(i - 1, W(U"te")) || s.is(i - 1, W(U"naar"))))
+    return false;
+  static constexpr std::uint64_t verbs[] = {W(U"woont"),      W(U"wonen"),     W(U"woonde"),
+                                            W(U"woonachtig"), W(U"wonend"),    W(U"verhuisd"),
+                                            W(U"verhuist"),   W(U"verhuizen"), W(U"geboren"),
+                                            W(U"getogen"),    W(U"opgegroeid")};
+  for (std::uint64_t v : verbs) {
+    if (s.is(i - 2, v)) return true;
+  }
+  return false;
+}
+
 // Places in lower case after a place preposition ("moet werken in
-// drachten", "terug naar zevenhuizen"), when no ordinary or function word.
+// drachten", "terug naar zevenhuizen"), when no ordinary or function word,
+// or after "woont in" and the like.
 void find_lower_places(Scan& s) {
   const std::size_t n = s.size();
   constexpr Flags other = flag::COMMON | flag::STOPWORD | flag::MEDICAL | flag::TUSSEN |
@@ -378,7 +394,10 @@ void find_lower_places(Scan& s) {
     if (t.newline_before || !s.has(i - 1, flag::LOC_PREP) || s.toks[i - 1].shape != Shape::Lower)
       continue;
     const std::size_t len = s.longest(i, flag::PLACE, flag::PREFIX_PLACE, 8);
-    if (len == 0 || (len == 1 && (t.flags & other)) || t.size() < 3) continue;
+    if (len == 0 || t.size() < 3) continue;
+    if (len == 1 && (t.flags & other) &&
+        ((t.flags & (other & ~flag::COMMON)) || !residence_before(s, i)))
+      continue;
     s.add_tokens(i, i + len - 1, Tag::Locatie, 2);
     i += len - 1;
   }

@@ -54,6 +54,7 @@ const Case PLACES[] = {
     {"merged_municipality", "Gemeld bij de gemeente Dijk en Waard.", {"locatie:Dijk en Waard"}},
     // places in lower case after a place preposition
     {"lower_case_after_in", "dochter woont in lelystad sinds mei", {"locatie:lelystad"}},
+    {"lower_case_word_after_woont_in", "zoon woont in assen en belt vaak", {"locatie:assen"}},
     {"lower_case_after_naar", "wil terug naar zevenhuizen na ontslag", {"locatie:zevenhuizen"}},
 };
 INSTANTIATE_TEST_SUITE_P(Places, PlaceRule, testing::ValuesIn(PLACES), case_name);
@@ -71,6 +72,7 @@ const Case NOT_PLACES[] = {
     // lower case: an ordinary word that is also a place stays a word
     {"lower_case_common_word", "het zit in putten en gaten", {}},
     {"lower_case_without_preposition", "groningen is mooi", {}},
+    {"lower_case_word_after_in_only", "de pijn zit in assen en wielen", {}},
     // a dateline needs a day after the comma
     {"line_start_place_no_day", "Assen, dat is ver weg.", {}},
 };
