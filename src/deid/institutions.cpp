@@ -227,6 +227,17 @@ std::size_t home_without_kind(const Scan& s, std::size_t i) {
   // "locatie Den Ooiman", "Locatie: De Wingerd"
   const bool site =
       s.is(p, W(U"locatie")) || (s.punct(p, U':') && p > 0 && s.is(p - 1, W(U"locatie")));
+  if (site && !s.has(i, flag::PLACE) && !article(s, i)) {
+    // "locatie Kortland": up to two proper words, no place, no bare compass
+    // point ("locatie Noord").
+    std::size_t e = i;
+    while (e < s.size() && e - i < 2 && proper(s, e, e == i) && !s.has(e, flag::PLACE) &&
+           !keyword(s, e))
+      ++e;
+    const bool compass = e == i + 1 && (s.is(i, W(U"noord")) || s.is(i, W(U"zuid")) ||
+                                        s.is(i, W(U"oost")) || s.is(i, W(U"west")));
+    return compass ? i : e;
+  }
   if (site && !s.has(i, flag::PLACE) && article(s, i)) {
     p = i;  // only the form with an article below
   } else if (!(s.is(p, W(U"in")) || s.is(p, W(U"naar")) || s.is(p, W(U"vanuit")) ||

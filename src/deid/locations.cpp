@@ -247,6 +247,13 @@ bool place_context(const Scan& s, std::size_t i) {
   return s.has(j, flag::LOC_PREP) && s.toks[j].kind == TokenKind::Word;
 }
 
+// After "locatie" only a listed place is a place: "locatie Almelo", but
+// "locatie Kortland" names a building of a care organisation.
+bool after_site(const Scan& s, std::size_t i) {
+  return (i > 0 && s.is(i - 1, W(U"locatie"))) ||
+         (i > 1 && s.punct(i - 1, U':') && s.is(i - 2, W(U"locatie")));
+}
+
 // Token i ends a line, the text, a bracket or a clause.
 bool closes(const Scan& s, std::size_t i) {
   if (i >= s.size() || s.toks[i].newline_before) return true;
@@ -313,7 +320,8 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
       // "in Abbenbroek", "woonachtig te Spaarndam": a capitalised word in no
       // list after a place preposition.
       if (!post && !apostrophe && t.shape == Shape::Capitalized && t.flags == 0 &&
-          !t.sentence_start && place_context(s, i) && i > 0 && !s.is(i - 1, W(U"bij"))) {
+          !t.sentence_start && place_context(s, i) && i > 0 && !s.is(i - 1, W(U"bij")) &&
+          !after_site(s, i)) {
         s.add_tokens(i, i, Tag::Locatie, 2);
         continue;
       }
@@ -353,7 +361,8 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
         strong && i > 0 && !s.toks[i].newline_before &&
         (s.is(i - 1, W(U"op")) || (i > 1 && s.is(i - 1, W(U"de")) && s.is(i - 2, W(U"op")))) &&
         !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::FIRST_NAME));
-    if ((strong && clear && (len > 1 || t.size() >= 3)) || post || place_context(s, i) || on ||
+    if ((strong && clear && (len > 1 || t.size() >= 3)) || post ||
+        (place_context(s, i) && (strong || !after_site(s, i))) || on ||
         (strong && !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY)) &&
          line_place(s, i, last))) {
       if (!strong && !post &&

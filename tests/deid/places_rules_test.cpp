@@ -147,6 +147,8 @@ const Case INSTITUTIONS[] = {
     {"hospital_abroad",
      "Opgenomen in Clínica San Telmo na een val.",
      {"ziekenhuis:Clínica San Telmo"}},
+    {"site_without_article", "Opname locatie Kortland, kamer 4.", {"zorginstelling:Kortland"}},
+    {"site_that_is_a_place", "MRI knie, ZGT locatie Almelo", {"ziekenhuis:ZGT", "locatie:Almelo"}},
     {"site_with_article",
      "geriatrische revalidatie, locatie Den Ooiman\nKopie",
      {"zorginstelling:Den Ooiman"}},
@@ -180,6 +182,7 @@ const Case NOT_INSTITUTIONS[] = {
     {"kind_word_alone", "Overleg met het wijkteam en de GGD.", {}},
     {"method_after_kind_word", "Oefentherapie Mensendieck, zes behandelingen.", {}},
     {"team_without_sociaal", "Team Noord heeft overdracht.", {}},
+    {"site_compass_point", "Opname locatie Noord, kamer 4.", {}},
     // a national body after a kind word and "van het"
     {"shelter_of_national_body", "Het gezin woonde in de opvang van het COA.", {}},
     {"determiner_before_hospital_word", "The hospital called back.", {}},
