@@ -347,7 +347,7 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
                             flag::NOT_NAME | flag::MONTH | flag::WEEKDAY | flag::TITLE |
                             flag::TUSSEN | flag::HOSPITAL | flag::CARE_ORG;
     const bool clear = len > 1 ? true : (f & ambiguous) == 0;
-    const bool upper_ok = t.shape != Shape::Upper || t.size() >= 4;
+    const bool upper_ok = t.shape != Shape::Upper || t.size() >= 4 || len > 1 || post;
     if (!upper_ok) continue;
     // Countries are never annotated on their own, nor places in the names
     // of scales and criteria ("Glasgow Coma Scale").
@@ -356,13 +356,20 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
       i = last;
       continue;
     }
+    // "Duivendrecht (Zeeland)": a province or place in brackets after a
+    // place; "apotheek Monster": the pharmacy of a place.
+    const bool bracketed = strong && i > 1 && s.punct(i - 1, U'(') && s.punct(last + 1, U')') &&
+                           s.toks[i - 2].shape == Shape::Capitalized &&
+                           s.has(i - 2, flag::PLACE | flag::PLACE_MINOR);
+    const bool pharmacy = strong && i > 0 && s.is(i - 1, W(U"apotheek")) &&
+                          !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY));
     // "op Texel", "op de Veluwe": islands and regions.
     const bool on =
         strong && i > 0 && !s.toks[i].newline_before &&
         (s.is(i - 1, W(U"op")) || (i > 1 && s.is(i - 1, W(U"de")) && s.is(i - 2, W(U"op")))) &&
         !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::FIRST_NAME));
     if ((strong && clear && (len > 1 || t.size() >= 3)) || post ||
-        (place_context(s, i) && (strong || !after_site(s, i))) || on ||
+        (place_context(s, i) && (strong || !after_site(s, i))) || on || bracketed || pharmacy ||
         (strong && !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY)) &&
          line_place(s, i, last))) {
       if (!strong && !post &&

@@ -52,6 +52,17 @@ const Case PLACES[] = {
     {"region_after_op_de", "Ze fietst graag op de Veluwe.", {"locatie:Veluwe"}},
     {"district_after_in", "Hij verblijft nu in Overvecht bij een vriend.", {"locatie:Overvecht"}},
     {"merged_municipality", "Gemeld bij de gemeente Dijk en Waard.", {"locatie:Dijk en Waard"}},
+    // a province in brackets after a place, the place of a pharmacy
+    {"province_in_brackets",
+     "Opgegroeid in Arnemuiden (Zeeland) en verhuisd.",
+     {"locatie:Arnemuiden", "locatie:Zeeland"}},
+    {"pharmacy_of_place_word",
+     "Gebeld met apotheek Monster over de lactulose.",
+     {"locatie:Monster"}},
+    // a place in capitals after a postcode, also with a short first word
+    {"capitals_after_postcode",
+     "Adres: Voortplein 2\n5275 ET  DE GOORN\nTel",
+     {"locatie:Voortplein 2", "locatie:5275 ET", "locatie:DE GOORN"}},
     // places in lower case after a place preposition
     {"lower_case_after_in", "dochter woont in lelystad sinds mei", {"locatie:lelystad"}},
     {"lower_case_word_after_woont_in", "zoon woont in assen en belt vaak", {"locatie:assen"}},
@@ -73,6 +84,8 @@ const Case NOT_PLACES[] = {
     {"lower_case_common_word", "het zit in putten en gaten", {}},
     {"lower_case_without_preposition", "groningen is mooi", {}},
     {"lower_case_word_after_in_only", "de pijn zit in assen en wielen", {}},
+    // brackets after an ordinary word
+    {"bracket_after_word", "de zorg (Zeeland) is goed geregeld", {}},
     // a dateline needs a day after the comma
     {"line_start_place_no_day", "Assen, dat is ver weg.", {}},
 };
