@@ -94,7 +94,16 @@ std::size_t name_after(const Scan& s, std::size_t i) {
       e = j;
   }
   for (;;) {
-    if (e < s.size() && e - k < 5 && proper(s, e, false) && !method_word(s, e)) {
+    // A listed place of several words or with a hyphen: "Huisartsengroep
+    // Nieuw-Buinen", "Medisch Centrum Ouderkerk aan de Amstel".
+    const std::size_t place_len = e < s.size() && e - k < 5 && !s.toks[e].newline_before &&
+                                          s.toks[e].shape != Shape::Lower &&
+                                          !s.toks[e].sentence_start
+                                      ? s.longest(e, flag::PLACE, flag::PREFIX_PLACE, 8)
+                                      : 0;
+    if (place_len > 1) {
+      e += place_len;
+    } else if (e < s.size() && e - k < 5 && proper(s, e, false) && !method_word(s, e)) {
       ++e;
     } else if (e > k && e - k < 4 && s.is(e, W(U"en")) && proper(s, e + 1, false) &&
                !keyword(s, e + 1) && !s.toks[e + 1].sentence_start) {
@@ -412,7 +421,8 @@ void find_institutions(Scan& s) {
     const std::size_t before = name_before(s, i);
     // "apotheek Spaarndam": the pharmacy of a place names the place.
     const bool pharmacy_place =
-        s.is(i, W(U"apotheek")) && before == i && after == i + 2 && s.has(i + 1, flag::PLACE);
+        s.is(i, W(U"apotheek")) && before == i &&
+        after == i + 1 + s.longest(i + 1, flag::PLACE, flag::PREFIX_PLACE, 8);
     if ((after > i + 1 || before < i) && !pharmacy_place) {
       std::size_t first = before < i ? before : i;
       s.add_tokens(first, after - 1, tag_of(s, i), 3);

@@ -59,6 +59,9 @@ const Case PLACES[] = {
     {"pharmacy_of_place_word",
      "Gebeld met apotheek Monster over de lactulose.",
      {"locatie:Monster"}},
+    {"pharmacy_of_hyphenated_place",
+     "Gebeld met apotheek Noord-Scharwoude over Movicolon.",
+     {"locatie:Noord-Scharwoude"}},
     // a place in capitals after a postcode, also with a short first word
     {"capitals_after_postcode",
      "Adres: Voortplein 2\n5275 ET  DE GOORN\nTel",
@@ -165,6 +168,13 @@ const Case INSTITUTIONS[] = {
     {"site_with_article",
      "geriatrische revalidatie, locatie Den Ooiman\nKopie",
      {"zorginstelling:Den Ooiman"}},
+    // a listed place of several words after a kind word
+    {"kind_word_then_long_place",
+     "Verwijzer: Medisch Centrum Ouderkerk aan de Amstel\nAGB",
+     {"ziekenhuis:Medisch Centrum Ouderkerk aan de Amstel"}},
+    {"kind_word_then_hyphenated_place",
+     "Huisartsengroep Nieuw-Buinen\nConsult",
+     {"zorginstelling:Huisartsengroep Nieuw-Buinen"}},
     // known names without a kind word
     {"known_youth_care", "Intake bij Lijn5 volgende week.", {"zorginstelling:Lijn5"}},
     {"known_disability_care", "Rapportage Zozijn, woning 4", {"zorginstelling:Zozijn"}},
