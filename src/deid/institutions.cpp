@@ -363,16 +363,14 @@ void find_institutions(Scan& s) {
     const Tok& t = s.toks[i];
     const bool apostrophe = s.punct(i, U'\'') && s.is(i + 1, W(U"s"));
     if (t.kind != TokenKind::Word && !apostrophe) continue;
-    if (t.shape != Shape::Lower) {
-      if (const std::size_t body_len = national_body_len(s, i); body_len > 0) {
-        i += body_len - 1;
-        continue;
-      }
-    }
     // Listed organisations.
     if (t.shape != Shape::Lower || s.has(i, flag::PREFIX_INSTITUTION)) {
       const std::size_t len =
           s.longest(i, flag::HOSPITAL | flag::CARE_ORG, flag::PREFIX_INSTITUTION);
+      if (const std::size_t body_len = len > 0 ? national_body_len(s, i) : 0; body_len > 0) {
+        i += body_len - 1;  // a national body is no care provider
+        continue;
+      }
       if (len > 0) {
         const std::size_t last = i + len - 1;
         std::uint64_t key = t.hash;
@@ -409,7 +407,7 @@ void find_institutions(Scan& s) {
         }
       }
     }
-    if (std::size_t e = home_without_kind(s, i); e > i) {
+    if (std::size_t e = home_without_kind(s, i); e > i && national_body_len(s, i) == 0) {
       // After "locatie" the name outranks a name finding of the same words.
       const bool site = s.is(i - 1, W(U"locatie")) || s.is(i - 2, W(U"locatie"));
       s.add_tokens(i, e - 1, Tag::Zorginstelling, site ? 6 : 3);
@@ -423,7 +421,8 @@ void find_institutions(Scan& s) {
     const bool pharmacy_place =
         s.is(i, W(U"apotheek")) && before == i &&
         after == i + 1 + s.longest(i + 1, flag::PLACE, flag::PREFIX_PLACE, 8);
-    if ((after > i + 1 || before < i) && !pharmacy_place) {
+    if ((after > i + 1 || before < i) && !pharmacy_place &&
+        national_body_len(s, before < i ? before : i) == 0) {
       std::size_t first = before < i ? before : i;
       s.add_tokens(first, after - 1, tag_of(s, i), 3);
       i = after - 1;

@@ -307,12 +307,6 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
     if (!apostrophe &&
         (t.kind != TokenKind::Word || t.shape == Shape::Lower || t.shape == Shape::Mixed))
       continue;
-    if (!apostrophe) {
-      if (const std::size_t body_len = national_body_len(s, i); body_len > 0) {
-        i += body_len - 1;  // "bij Leger des Heils", "in Cruks"
-        continue;
-      }
-    }
     while (next_pc < after_postcode.size() && after_postcode[next_pc] < i) ++next_pc;
     const bool post = next_pc < after_postcode.size() && after_postcode[next_pc] == i;
     const std::size_t len = s.longest(i, flag::PLACE | flag::PLACE_MINOR, flag::PREFIX_PLACE, 8);
@@ -321,7 +315,7 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
       // list after a place preposition.
       if (!post && !apostrophe && t.shape == Shape::Capitalized && t.flags == 0 &&
           !t.sentence_start && place_context(s, i) && i > 0 && !s.is(i - 1, W(U"bij")) &&
-          !after_site(s, i)) {
+          !after_site(s, i) && national_body_len(s, i) == 0) {  // "in Cruks"
         s.add_tokens(i, i, Tag::Locatie, 2);
         continue;
       }
@@ -375,6 +369,10 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
       if (!strong && !post &&
           (f & (flag::STOPWORD | flag::NOT_NAME | flag::MONTH | flag::WEEKDAY | flag::MEDICAL)))
         continue;
+      if (const std::size_t body_len = national_body_len(s, i); body_len > 0) {
+        i += body_len - 1;  // "bij Leger des Heils"
+        continue;
+      }
       s.add_tokens(i, last, Tag::Locatie, 2);
       i = last;
     }
