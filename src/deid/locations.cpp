@@ -265,7 +265,8 @@ bool closes(const Scan& s, std::size_t i) {
 // A listed place [i, last] that closes a signature, address or heading line:
 // after a comma and before the end of the line or clause ("huisarts Rijpma,
 // Drachten", "(Boslaan 4, Wezep)", "dhr. Frissen (77), Beek"), or opening a
-// line before a comma and a day ("Assen, 20 november 2023").
+// line before a comma and a day ("Assen, 20 november 2023"), or alone on the
+// line under a house number.
 bool line_place(const Scan& s, std::size_t i, std::size_t last) {
   if (i > 1 && s.punct(i - 1, U',') && !s.toks[i].newline_before && closes(s, last + 1)) {
     // Not after a greeting ("Groetjes, Laren" names the writer).
@@ -277,7 +278,12 @@ bool line_place(const Scan& s, std::size_t i, std::size_t last) {
     }
     return true;
   }
-  return (i == 0 || s.toks[i].newline_before) && s.punct(last + 1, U',') && last + 2 < s.size() &&
+  if (i == 0 || !s.toks[i].newline_before) return false;
+  // Alone on the line under a street and house number ("Kerkweg 12\nPutten").
+  if (s.toks[i - 1].kind == TokenKind::Number && closes(s, last + 1) && !s.punct(last + 1, U',') &&
+      !s.punct(last + 1, U'.'))
+    return true;
+  return s.punct(last + 1, U',') && last + 2 < s.size() &&
          s.toks[last + 2].kind == TokenKind::Number && !s.toks[last + 2].newline_before;
 }
 

@@ -37,6 +37,9 @@ const Case PLACES[] = {
     {"dateline_at_line_start",
      "Verslag\nAssen, 20 november 2023\nGeachte",
      {"locatie:Assen", "datum:20 november 2023"}},
+    {"alone_under_house_number",
+     "Dhr. Jansen\nKerkweg 12\nPutten\nTel",
+     {"persoon:Jansen", "locatie:Kerkweg 12", "locatie:Putten"}},
     // labels whose value is a place
     {"label_with_colon",
      "Adres:\tHaadwei 3\nWoonplaats:\tEe\nTel",
@@ -91,6 +94,7 @@ const Case NOT_PLACES[] = {
     {"bracket_after_word", "de zorg (Zeeland) is goed geregeld", {}},
     // a dateline needs a day after the comma
     {"line_start_place_no_day", "Assen, dat is ver weg.", {}},
+    {"word_line_under_number", "Kamer 12\nBest wensen van de ploeg", {}},
 };
 INSTANTIATE_TEST_SUITE_P(NotPlaces, PlaceRule, testing::ValuesIn(NOT_PLACES), case_name);
 
