@@ -186,6 +186,12 @@ const Case INSTITUTIONS[] = {
     {"hospital_with_site_name",
      "Overdracht SEH ETZ Elisabeth om 14:51.",
      {"ziekenhuis:ETZ Elisabeth"}},
+    {"hospital_across_the_border",
+     "Second opinion in het UZ Leuven gepland.",
+     {"ziekenhuis:UZ Leuven"}},
+    {"speech_therapy_practice",
+     "Verslag van Logopedie Stemkracht ontvangen.",
+     {"zorginstelling:Logopedie Stemkracht"}},
     // a place after a hospital is its site, a place of its own
     {"hospital_then_place",
      "Verwezen naar Alrijne Ziekenhuis Leiderdorp.",
@@ -207,6 +213,7 @@ const Case NOT_INSTITUTIONS[] = {
     {"shift_before_clinic_ward", "Nachtdienst Kliniek 2 Oost\nPt", {}},
     // a kind word alone, or before a method named after a person
     {"kind_word_alone", "Overleg met het wijkteam en de GGD.", {}},
+    {"therapy_kind_word_lower_case", "Start logopedie volgende week.", {}},
     {"method_after_kind_word", "Oefentherapie Mensendieck, zes behandelingen.", {}},
     {"team_without_sociaal", "Team Noord heeft overdracht.", {}},
     {"site_compass_point", "Opname locatie Noord, kamer 4.", {}},
