@@ -8,7 +8,8 @@
 // Ziekenhuis", "Erasmus MC", "UMC Utrecht", "Verpleeghuis De Linde",
 // "Huisartsenpraktijk Jansen". An institution word without a proper name
 // ("het ziekenhuis", "de huisartsenpraktijk") is no finding; departments
-// and teams are not institutions.
+// and teams are not institutions, nor are national bodies, insurers and
+// registers ("Veilig Thuis", "CIZ", "Zilveren Kruis"; national_body_len).
 #include <algorithm>
 #include <initializer_list>
 #include <string_view>

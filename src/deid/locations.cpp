@@ -1,5 +1,5 @@
 // Locations (locatie): streets with house numbers and additions, postcodes,
-// "Postbus 123", places, municipalities and provinces.
+// "Postbus 123", places, municipalities and provinces, places abroad.
 //
 // A street from the street list counts when a house number follows, or when
 // it is capitalised and its last word ends in a street word (straat, laan,
@@ -8,6 +8,10 @@
 // A place counts when it is capitalised and no ordinary word, name or other
 // list word; otherwise (and for minor geographic names) only after a place
 // preposition ("in", "te", "uit", "woonachtig") or right after a postcode.
+// More contexts for listed places: a label ("Woonplaats:"), the end of a
+// signature or address line after a comma, brackets after a place,
+// "apotheek", "op (de)", and lower case after a place preposition (see
+// docs/deid.md, "Places and institutions on realistic writing").
 #include <array>
 #include <bit>
 #include <optional>
@@ -415,6 +419,10 @@ void find_lower_places(Scan& s) {
       continue;
     const std::size_t len = s.longest(i, flag::PLACE, flag::PREFIX_PLACE, 8);
     if (len == 0 || t.size() < 3) continue;
+    // "in de hoek", "in het veld": an article and an ordinary word are a
+    // phrase, though "De Hoek" and "Het Veld" are villages.
+    if (len > 1 && (s.is(i, W(U"de")) || s.is(i, W(U"het"))) && s.has(i + 1, flag::COMMON))
+      continue;
     if (len == 1 && (t.flags & other) &&
         ((t.flags & (other & ~flag::COMMON)) || !residence_before(s, i)))
       continue;

@@ -90,6 +90,7 @@ const Case NOT_PLACES[] = {
     {"lower_case_common_word", "het zit in putten en gaten", {}},
     {"lower_case_without_preposition", "groningen is mooi", {}},
     {"lower_case_word_after_in_only", "de pijn zit in assen en wielen", {}},
+    {"lower_case_article_phrase", "de stoel staat in de hoek bij het raam", {}},
     // brackets after an ordinary word
     {"bracket_after_word", "de zorg (Zeeland) is goed geregeld", {}},
     // a dateline needs a day after the comma
