@@ -431,6 +431,50 @@ void find_lower_places(Scan& s) {
   }
 }
 
+// English addresses: a house number before up to three capitalised words
+// and a street word ("14 Marlowe Road", "221 Baker Street"), and British
+// postcodes ("CB2 7QT", "M1 4BT") after a capitalised place or word.
+void find_english_addresses(Scan& s) {
+  const std::size_t n = s.size();
+  for (std::size_t i = s.next(2, cls::CAPITAL); i < n; i = s.next(i + 1, cls::CAPITAL)) {
+    const Tok& t = s.toks[i];
+    if (t.shape != Shape::Capitalized) continue;
+    if (!(s.is(i, W(U"road")) || s.is(i, W(U"street")) || s.is(i, W(U"avenue")) ||
+          s.is(i, W(U"lane")) || s.is(i, W(U"drive")) || s.is(i, W(U"crescent")) ||
+          s.is(i, W(U"terrace"))))
+      continue;
+    std::size_t k = i;
+    while (k > 0 && i - k < 3 && !s.toks[k].newline_before &&
+           s.toks[k - 1].shape == Shape::Capitalized && s.toks[k - 1].kind == TokenKind::Word)
+      --k;
+    if (k == i || k == 0 || s.toks[k].newline_before) continue;
+    const Tok& num = s.toks[k - 1];
+    if (num.kind != TokenKind::Number || num.size() > 4) continue;
+    s.add(num.start, t.end, Tag::Locatie, 3);
+  }
+  // "CB2 7QT": outward code (one or two capitals, a digit, perhaps one more
+  // digit or capital) and inward code (a digit and two capitals).
+  for (std::size_t i = s.next(1, cls::DIGIT_FIRST); i < n; i = s.next(i + 1, cls::DIGIT_FIRST)) {
+    const std::u32string_view in = s.tok_text(i);
+    auto upper = [](char32_t c) { return c >= U'A' && c <= U'Z'; };
+    auto digit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+    if (in.size() != 3 || !digit(in[0]) || !upper(in[1]) || !upper(in[2])) continue;
+    if (!s.toks[i].space_before || s.toks[i].newline_before) continue;
+    const std::u32string_view out = s.tok_text(i - 1);
+    if (out.size() < 2 || out.size() > 4 || !upper(out[0])) continue;
+    std::size_t p = 1;
+    if (upper(out[p])) ++p;
+    if (p >= out.size() || !digit(out[p])) continue;
+    ++p;
+    if (p < out.size() && (digit(out[p]) || upper(out[p]))) ++p;
+    if (p != out.size()) continue;
+    // A place or street before it, on the same line.
+    if (i < 2 || s.toks[i - 1].newline_before || s.toks[i - 2].shape != Shape::Capitalized)
+      continue;
+    s.add(s.toks[i - 1].start, s.toks[i].end, Tag::Locatie, 4);
+  }
+}
+
 }  // namespace
 
 void find_locations(Scan& s) {
@@ -491,6 +535,7 @@ void find_locations(Scan& s) {
   }
   find_places(s, after_postcode);
   find_lower_places(s);
+  find_english_addresses(s);
 }
 
 }  // namespace deid
