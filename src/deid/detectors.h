@@ -29,6 +29,11 @@ void find_locations(Scan& s);
 void find_institutions(Scan& s);
 void find_names(Scan& s);
 
+// Number of tokens of the name of a national body, insurer or register that
+// starts at token i ("Leger des Heils", "Veilig Thuis", "Zilveren Kruis",
+// "UWV"), or 0. Such names are neither institutions nor places.
+std::size_t national_body_len(const Scan& s, std::size_t i);
+
 // Eleven-test of a Dutch citizen service number (9 digits, first weighed 9,
 // last weighed -1; the sum must be a multiple of 11 and not 0).
 bool passes_eleven_test(std::u32string_view digits);

@@ -8,8 +8,11 @@
 // Ziekenhuis", "Erasmus MC", "UMC Utrecht", "Verpleeghuis De Linde",
 // "Huisartsenpraktijk Jansen". An institution word without a proper name
 // ("het ziekenhuis", "de huisartsenpraktijk") is no finding; departments
-// and teams are not institutions.
+// and teams are not institutions, nor are national bodies, insurers and
+// registers ("Veilig Thuis", "CIZ", "Zilveren Kruis"; national_body_len).
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 
 #include "deid/detectors.h"
 
@@ -44,7 +47,30 @@ Tag tag_of(const Scan& s, std::size_t keyword) {
 }
 
 bool keyword(const Scan& s, std::size_t i) {
-  return s.has(i, flag::HOSPITAL_WORD | flag::CARE_WORD) && s.toks[i].kind == TokenKind::Word;
+  if (s.toks[i].kind != TokenKind::Word) return false;
+  if (s.has(i, flag::HOSPITAL_WORD | flag::CARE_WORD)) return true;
+  // "Sociaal Team Culemborg", "Beschermd Wonen Drenthe-Zuid"
+  return i > 0 && !s.toks[i].newline_before &&
+         ((s.is(i, W(U"team")) && s.is(i - 1, W(U"sociaal"))) ||
+          (s.is(i, W(U"wonen")) && s.is(i - 1, W(U"beschermd"))));
+}
+
+// Exercise and therapy methods named after a person, not a practice:
+// "Oefentherapie Cesar", "oefentherapie Mensendieck".
+bool method_word(const Scan& s, std::size_t i) {
+  return s.is(i, W(U"cesar")) || s.is(i, W(U"mensendieck"));
+}
+
+// Words that end the name of a report, shift or heading ("Matchingsverslag",
+// "Nachtdienst", "Incidentmelding"): such a word opening a line is no name.
+bool heading_word(std::u32string_view folded) {
+  static constexpr std::u32string_view endings[] = {
+      U"verslag",    U"rapport",    U"rapportage", U"overleg", U"melding", U"dienst",
+      U"bespreking", U"overdracht", U"gesprek",    U"brief",   U"notitie", U"verwijzing"};
+  for (std::u32string_view e : endings) {
+    if (folded.size() >= e.size() && folded.substr(folded.size() - e.size()) == e) return true;
+  }
+  return false;
 }
 
 // Name after a keyword at i: "[De|Het] Proper [Proper...]". One past the end, or i + 1.
@@ -57,9 +83,32 @@ std::size_t name_after(const Scan& s, std::size_t i) {
     ++k;
   }
   std::size_t e = k;
+  // A practice named after its doctor: "Huisartsenpraktijk Van der Berg",
+  // "apotheek van Dijk" (lower-case particles only before no place).
+  if (s.has(k, flag::TUSSEN) && !article(s, k) && !s.toks[k].newline_before) {
+    std::size_t j = k;
+    while (j < s.size() && j - k < 3 && s.has(j, flag::TUSSEN) && !s.toks[j].newline_before) ++j;
+    if (j > k && proper(s, j, false) && !keyword(s, j) &&
+        (s.toks[k].shape == Shape::Capitalized ||
+         (s.toks[j].shape == Shape::Capitalized && !s.has(j, flag::PLACE) &&
+          national_body_len(s, j) == 0)))
+      e = j;
+  }
   for (;;) {
-    if (e < s.size() && e - k < 5 && proper(s, e, false)) {
+    // A listed place of several words or with a hyphen: "Huisartsengroep
+    // Nieuw-Buinen", "Medisch Centrum Ouderkerk aan de Amstel".
+    const std::size_t place_len = e < s.size() && e - k < 5 && !s.toks[e].newline_before &&
+                                          s.toks[e].shape != Shape::Lower &&
+                                          !s.toks[e].sentence_start
+                                      ? s.longest(e, flag::PLACE, flag::PREFIX_PLACE, 8)
+                                      : 0;
+    if (place_len > 1) {
+      e += place_len;
+    } else if (e < s.size() && e - k < 5 && proper(s, e, false) && !method_word(s, e)) {
       ++e;
+    } else if (e > k && e - k < 4 && s.is(e, W(U"en")) && proper(s, e + 1, false) &&
+               !keyword(s, e + 1) && !s.toks[e + 1].sentence_start) {
+      e += 2;  // "Pleegzorg Gooi en Vecht", "Fysio Vecht en Dal"
     } else if (e > k && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) && e + 1 < s.size() &&
                s.toks[e + 1].kind == TokenKind::Word && s.toks[e + 1].shape != Shape::Lower) {
       e += 2;  // "Huisartsenpraktijk Chouikha-Meer"
@@ -75,11 +124,22 @@ std::size_t name_after(const Scan& s, std::size_t i) {
   return e;
 }
 
+// English determiners before a hospital word ("The hospital", "His clinic").
+bool determiner(const Scan& s, std::size_t i) {
+  static constexpr std::uint64_t words[] = {W(U"the"),  W(U"a"),     W(U"an"),  W(U"this"),
+                                            W(U"his"),  W(U"her"),   W(U"our"), W(U"my"),
+                                            W(U"your"), W(U"their"), W(U"its"), W(U"that")};
+  for (std::uint64_t w : words) {
+    if (s.is(i, w)) return true;
+  }
+  return false;
+}
+
 // Start of a name before a keyword at i: "Maasstad Ziekenhuis", "Erasmus MC".
 std::size_t name_before(const Scan& s, std::size_t i) {
   std::size_t k = i;
   while (k > 0 && i - k < 3 && !s.toks[k].newline_before && proper(s, k - 1, true) &&
-         !keyword(s, k - 1)) {
+         !keyword(s, k - 1) && !determiner(s, k - 1)) {
     --k;
     if (s.toks[k].sentence_start) break;
   }
@@ -88,6 +148,17 @@ std::size_t name_before(const Scan& s, std::size_t i) {
     k -= 2;
   // "Verpleeg- en verzorgingshuis"
   if (k == i && k >= 3 && s.is(k - 1, W(U"en")) && s.punct(k - 2, U'-') && s.glued(k - 2)) k -= 3;
+  // One ordinary word opening a line or sentence is a heading or shift, not a
+  // name: "Verwijzing GGZ", "Nachtdienst Kliniek 2 Oost".
+  if (k + 1 == i && s.toks[k].sentence_start &&
+      (s.has(k, flag::COMMON) || heading_word(s.folded(k))) &&
+      !s.has(k, flag::HOSPITAL | flag::CARE_ORG | flag::PLACE))
+    k = i;
+  // "Leger des Heils Jeugdbescherming": the words before belong to another
+  // name, joined by a lower-case particle.
+  if (k < i && k > 1 && (s.is(k - 1, W(U"des")) || s.is(k - 1, W(U"der"))) &&
+      s.toks[k - 1].shape == Shape::Lower)
+    k = i;
   return k;
 }
 
@@ -113,7 +184,11 @@ bool org_context(const Scan& s, std::size_t i, std::size_t last) {
                                              W(U"wijkverpleegkundige"),
                                              W(U"evv"),
                                              W(U"begeleider"),
-                                             W(U"medewerker")};
+                                             W(U"medewerker"),
+                                             W(U"rapportage"),
+                                             W(U"incidentmelding"),
+                                             W(U"opname"),
+                                             W(U"overdracht")};
   if (last + 1 < s.size() && keyword(s, last + 1)) return true;
   if (i == 0) return false;
   if (article(s, i - 1) || (i > 1 && article(s, i - 2) && s.punct(i - 2, U'\''))) return true;
@@ -126,11 +201,13 @@ bool org_context(const Scan& s, std::size_t i, std::size_t last) {
 
 // A word that continues a listed organisation's name: "Zorg", "Groep",
 // "WoonZorg", a place ("Zonnehuisgroep Vlaardingen").
-bool org_tail(const Scan& s, std::size_t i) {
+// A place after a hospital names its site and stays a place of its own
+// ("Alrijne Ziekenhuis Leiderdorp", "St Jansdal Lelystad").
+bool org_tail(const Scan& s, std::size_t i, bool hospital) {
   const Tok& t = s.toks[i];
   if (t.kind != TokenKind::Word || (t.shape != Shape::Capitalized && t.shape != Shape::Mixed))
     return false;
-  return s.has(i, flag::PLACE) || s.is(i, W(U"zorg")) || s.is(i, W(U"groep")) ||
+  return (s.has(i, flag::PLACE) && !hospital) || s.is(i, W(U"zorg")) || s.is(i, W(U"groep")) ||
          s.is(i, W(U"woonzorg")) || s.is(i, W(U"thuiszorg")) || s.is(i, W(U"welzijn"));
 }
 
@@ -154,14 +231,32 @@ bool home_ending(std::u32string_view word) {
 // With a capitalised article any proper name that is no place qualifies;
 // without one only a name with a care-home ending. One past the end, or i.
 std::size_t home_without_kind(const Scan& s, std::size_t i) {
-  if (i == 0 || s.toks[i].sentence_start || s.toks[i].newline_before) return i;
-  const std::size_t p = i - 1;
-  if (!(s.is(p, W(U"in")) || s.is(p, W(U"naar")) || s.is(p, W(U"vanuit")) || s.is(p, W(U"voor"))) ||
-      s.toks[p].shape != Shape::Lower) {
+  if (i == 0 || s.toks[i].newline_before || (s.toks[i].sentence_start && !s.punct(i - 1, U':')))
+    return i;
+  std::size_t p = i - 1;
+  // "locatie Den Ooiman", "Locatie: De Wingerd"
+  const bool site =
+      s.is(p, W(U"locatie")) || (s.punct(p, U':') && p > 0 && s.is(p - 1, W(U"locatie")));
+  if (site && !s.has(i, flag::PLACE) && !article(s, i)) {
+    // "locatie Kortland": up to two proper words, no place, no bare compass
+    // point ("locatie Noord").
+    std::size_t e = i;
+    while (e < s.size() && e - i < 2 && proper(s, e, e == i) && !s.has(e, flag::PLACE) &&
+           !keyword(s, e))
+      ++e;
+    const bool compass = e == i + 1 && (s.is(i, W(U"noord")) || s.is(i, W(U"zuid")) ||
+                                        s.is(i, W(U"oost")) || s.is(i, W(U"west")));
+    return compass ? i : e;
+  }
+  if (site && !s.has(i, flag::PLACE) && article(s, i)) {
+    p = i;  // only the form with an article below
+  } else if (!(s.is(p, W(U"in")) || s.is(p, W(U"naar")) || s.is(p, W(U"vanuit")) ||
+               s.is(p, W(U"voor"))) ||
+             s.toks[p].shape != Shape::Lower) {
     return i;
   }
   if (s.longest(i, flag::PLACE, flag::PREFIX_PLACE) > 0) return i;
-  if (article(s, i) && s.toks[i].shape == Shape::Capitalized) {
+  if (article(s, i) && (s.toks[i].shape == Shape::Capitalized || p == i)) {
     const std::size_t k = i + article_len(s, i);
     std::size_t e = k;
     while (e < s.size() && e - k < 3 && proper(s, e, false) && !s.has(e, flag::PLACE) &&
@@ -177,7 +272,90 @@ std::size_t home_without_kind(const Scan& s, std::size_t i) {
   return home_ending(s.folded(i)) ? i + 1 : i;
 }
 
+// The key of a word sequence, as the lookup table forms it.
+struct Body {
+  std::size_t words;
+  std::uint64_t first;  // hash of the first word
+  std::uint64_t key;
+};
+consteval Body body(std::initializer_list<std::u32string_view> words) {
+  Body b{0, 0, 0};
+  for (std::u32string_view w : words) {
+    b.key = b.words == 0 ? hash_word(w) : hash_extend(b.key, hash_word(w));
+    if (b.words == 0) b.first = b.key;
+    ++b.words;
+  }
+  return b;
+}
+
+// National bodies, registers, insurers and national help lines: they give
+// care or money to all, so naming them identifies no one.
+constexpr Body NATIONAL_BODIES[] = {
+    body({U"leger", U"des", U"heils"}),
+    body({U"veilig", U"thuis"}),
+    body({U"raad", U"voor", U"de", U"kinderbescherming"}),
+    body({U"openbaar", U"ministerie"}),
+    body({U"dienst", U"toeslagen"}),
+    body({U"reclassering", U"nederland"}),
+    body({U"zorginstituut", U"nederland"}),
+    body({U"nederlandse", U"zorgautoriteit"}),
+    body({U"zilveren", U"kruis"}),
+    body({U"zorg", U"en", U"zekerheid"}),
+    body({U"de", U"friesland"}),
+    body({U"de", U"kindertelefoon"}),
+    body({U"ciz"}),
+    body({U"uwv"}),
+    body({U"svb"}),
+    body({U"cak"}),
+    body({U"coa"}),
+    body({U"ind"}),
+    body({U"duo"}),
+    body({U"nza"}),
+    body({U"igj"}),
+    body({U"rivm"}),
+    body({U"belastingdienst"}),
+    body({U"cz"}),
+    body({U"vgz"}),
+    body({U"menzis"}),
+    body({U"dsw"}),
+    body({U"ohra"}),
+    body({U"onvz"}),
+    body({U"fbto"}),
+    body({U"achmea"}),
+    body({U"interpolis"}),
+    body({U"valys"}),
+    body({U"cruks"}),
+    body({U"sanquin"}),
+};
+
+// One bit per first word (by the low six bits of its hash): most words
+// open no national body and are answered by one test.
+consteval std::uint64_t first_word_bits() {
+  std::uint64_t bits = 0;
+  for (const Body& b : NATIONAL_BODIES) bits |= std::uint64_t{1} << (b.first & 63);
+  return bits;
+}
+
 }  // namespace
+
+std::size_t national_body_len(const Scan& s, std::size_t i) {
+  static constexpr std::uint64_t FIRST = first_word_bits();
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word) return 0;
+  if (!(FIRST & (std::uint64_t{1} << (s.toks[i].hash & 63)))) return 0;
+  std::size_t best = 0;
+  std::uint64_t key = s.toks[i].hash;
+  for (std::size_t len = 1; len <= 4 && i + len <= s.size(); ++len) {
+    const std::size_t k = i + len - 1;
+    if (len > 1) {
+      if (s.toks[k].kind != TokenKind::Word || s.toks[k].newline_before) break;
+      key = hash_extend(key, s.toks[k].hash);
+    }
+    for (const Body& b : NATIONAL_BODIES) {
+      if (b.words == len && b.first == s.toks[i].hash && b.key == key) best = len;
+    }
+  }
+  return best;
+}
 
 void find_institutions(Scan& s) {
   const std::size_t n = s.size();
@@ -190,6 +368,10 @@ void find_institutions(Scan& s) {
     if (t.shape != Shape::Lower || s.has(i, flag::PREFIX_INSTITUTION)) {
       const std::size_t len =
           s.longest(i, flag::HOSPITAL | flag::CARE_ORG, flag::PREFIX_INSTITUTION);
+      if (const std::size_t body_len = len > 0 ? national_body_len(s, i) : 0; body_len > 0) {
+        i += body_len - 1;  // a national body is no care provider
+        continue;
+      }
       if (len > 0) {
         const std::size_t last = i + len - 1;
         std::uint64_t key = t.hash;
@@ -213,8 +395,10 @@ void find_institutions(Scan& s) {
           std::size_t end = last;
           // "Isala ziekenhuis", "Zonnehuisgroep Vlaardingen", "Philadelphia Zorg"
           // "Vitalis WoonZorg Groep"
-          for (int extra = 0; extra < 2 && end + 1 < n && !s.toks[end + 1].newline_before &&
-                              (keyword(s, end + 1) || org_tail(s, end + 1));
+          for (int extra = 0;
+               extra < 2 && end + 1 < n && !s.toks[end + 1].newline_before &&
+               (keyword(s, end + 1) ||
+                org_tail(s, end + 1, (f & flag::HOSPITAL) || s.has(end, flag::HOSPITAL_WORD)));
                ++extra) {
             ++end;
           }
@@ -224,8 +408,10 @@ void find_institutions(Scan& s) {
         }
       }
     }
-    if (std::size_t e = home_without_kind(s, i); e > i) {
-      s.add_tokens(i, e - 1, Tag::Zorginstelling, 3);
+    if (std::size_t e = home_without_kind(s, i); e > i && national_body_len(s, i) == 0) {
+      // After "locatie" the name outranks a name finding of the same words.
+      const bool site = s.is(i - 1, W(U"locatie")) || s.is(i - 2, W(U"locatie"));
+      s.add_tokens(i, e - 1, Tag::Zorginstelling, site ? 6 : 3);
       i = e - 1;
       continue;
     }
@@ -234,8 +420,10 @@ void find_institutions(Scan& s) {
     const std::size_t before = name_before(s, i);
     // "apotheek Spaarndam": the pharmacy of a place names the place.
     const bool pharmacy_place =
-        s.is(i, W(U"apotheek")) && before == i && after == i + 2 && s.has(i + 1, flag::PLACE);
-    if ((after > i + 1 || before < i) && !pharmacy_place) {
+        s.is(i, W(U"apotheek")) && before == i &&
+        after == i + 1 + s.longest(i + 1, flag::PLACE, flag::PREFIX_PLACE, 8);
+    if ((after > i + 1 || before < i) && !pharmacy_place &&
+        national_body_len(s, before < i ? before : i) == 0) {
       std::size_t first = before < i ? before : i;
       s.add_tokens(first, after - 1, tag_of(s, i), 3);
       i = after - 1;

@@ -1,5 +1,5 @@
 // Locations (locatie): streets with house numbers and additions, postcodes,
-// "Postbus 123", places, municipalities and provinces.
+// "Postbus 123", places, municipalities and provinces, places abroad.
 //
 // A street from the street list counts when a house number follows, or when
 // it is capitalised and its last word ends in a street word (straat, laan,
@@ -8,6 +8,10 @@
 // A place counts when it is capitalised and no ordinary word, name or other
 // list word; otherwise (and for minor geographic names) only after a place
 // preposition ("in", "te", "uit", "woonachtig") or right after a postcode.
+// More contexts for listed places: a label ("Woonplaats:"), the end of a
+// signature or address line after a comma, brackets after a place,
+// "apotheek", "op (de)", and lower case after a place preposition (see
+// docs/deid.md, "Places and institutions on realistic writing").
 #include <array>
 #include <bit>
 #include <optional>
@@ -24,7 +28,8 @@ const text::Regex& house_number() {
   static const text::Regex re(
       "[ \\t]+\\d{1,5}+(?!\\d)(?![:.,]\\d)(?:[a-zA-Z]{1,2}(?![\\w]))?"
       "(?:(?:[ \\t]?-[ \\t]?|/)(?:\\d{1,5}[a-zA-Z]?|hs|HS|bis|[IVX]{1,4}|[a-zA-Z]{1,2})(?![\\w]))?"
-      "(?:[ \\t]+(?:bis|hs|huis|[IVX]{1,4}|[a-z])(?![\\w'’]))?");
+      "(?:[ \\t]+(?:bis|hs|huis|[IVX]{1,4}|[a-z])(?![\\w'’])|[ \\t]+[A-Z](?=[ "
+      "\\t]*(?:\\r?\\n|,|$)))?");
   return re;
 }
 
@@ -108,6 +113,79 @@ bool number_follows(const Scan& s, std::size_t i) {
          s.text[s.toks[i + 1].start] >= U'0' && s.text[s.toks[i + 1].start] <= U'9';
 }
 
+// Start of a street without a house number: with the lower-case article
+// before it ("woont aan de Lindelaan"), so that the street covers the words a
+// name finding would take ("de Lindelaan") and the name gives way to it.
+std::size_t street_start(const Scan& s, std::size_t i) {
+  if (i > 0 && !s.toks[i].newline_before && s.toks[i - 1].shape == Shape::Lower &&
+      (s.is(i - 1, W(U"de")) || s.is(i - 1, W(U"het"))))
+    return s.toks[i - 1].start;
+  return s.toks[i].start;
+}
+
+// A street word after a preposition and a lower-case article ("naar de
+// Lindelaan", "op het Stationsplein") is a street even when it is also an
+// ordinary word.
+bool street_after_preposition(const Scan& s, std::size_t i) {
+  if (i < 2 || s.toks[i].newline_before || s.toks[i - 1].shape != Shape::Lower ||
+      !(s.is(i - 1, W(U"de")) || s.is(i - 1, W(U"het"))))
+    return false;
+  static constexpr std::uint64_t before[] = {W(U"aan"), W(U"op"),    W(U"in"),      W(U"naar"),
+                                             W(U"bij"), W(U"via"),   W(U"langs"),   W(U"over"),
+                                             W(U"uit"), W(U"vanaf"), W(U"richting")};
+  for (std::uint64_t b : before) {
+    if (s.is(i - 2, b)) return true;
+  }
+  return false;
+}
+
+// Words that name a ward, unit or floor before its name ("Afdeling:
+// Beukenhof", "unit Noord 3").
+bool ward_label(const Scan& s, std::size_t i) {
+  if (i == 0 || s.toks[i].newline_before) return false;
+  std::size_t j = i - 1;
+  if ((s.punct(j, U':') || s.punct(j, U'.')) && j > 0) --j;
+  return s.is(j, W(U"afdeling")) || s.is(j, W(U"afd")) || s.is(j, W(U"unit")) ||
+         s.is(j, W(U"opname")) || s.is(j, W(U"kliniek")) || s.is(j, W(U"woongroep")) ||
+         s.is(j, W(U"paviljoen")) || s.is(j, W(U"dagrapportage"));
+}
+
+// A street of one listed word without a street ending ("Noord", "Atrium",
+// "Haadwei") with a number is an address only with an address around it:
+// a label or "aan", "op", "woont" before, or a postcode or listed place after
+// ("Noord 3, kamer 3.14" and "Atrium 2, Oostvaarderskliniek" are wards).
+bool address_around(const Scan& s, std::size_t i, std::size_t after) {
+  if (i > 0 && !s.toks[i].newline_before) {
+    std::size_t j = i - 1;
+    if (s.punct(j, U':') && j > 0) --j;
+    if ((s.is(j, W(U"de")) || s.is(j, W(U"het"))) && j > 0) --j;  // "op de Boterbloem 9"
+    static constexpr std::uint64_t before[] = {W(U"adres"),      W(U"woonadres"),
+                                               W(U"postadres"),  W(U"bezoekadres"),
+                                               W(U"briefadres"), W(U"aan"),
+                                               W(U"op"),         W(U"woont"),
+                                               W(U"woonachtig"), W(U"wonend"),
+                                               W(U"verhuisd"),   W(U"naar"),
+                                               W(U"huisadres"),  W(U"correspondentieadres")};
+    for (std::uint64_t b : before) {
+      if (s.is(j, b)) return true;
+    }
+  }
+  std::size_t k = after;
+  if (s.punct(k, U',')) ++k;
+  if (k >= s.size()) return false;
+  const Tok& t = s.toks[k];
+  if (t.kind == TokenKind::Number && t.size() == 4) return true;  // a postcode
+  if ((s.is(k, W(U"in")) || s.is(k, W(U"te"))) && !t.newline_before)
+    ++k;  // "... 9 in Heerhugowaard"
+  return k < s.size() && !s.toks[k].newline_before && s.toks[k].shape == Shape::Capitalized &&
+         s.has(k, flag::PLACE);
+}
+
+// A number that counts floors, not houses ("1e etage", "2e verdieping").
+bool floor_after(const Scan& s, std::size_t after) {
+  return s.is(after, W(U"etage")) || s.is(after, W(U"verdieping")) || s.is(after, W(U"verd"));
+}
+
 void find_streets(Scan& s) {
   const std::size_t n = s.size();
   // A street opens with a street-list word or a capitalised word.
@@ -128,21 +206,31 @@ void find_streets(Scan& s) {
     const bool capital =
         t.shape == Shape::Capitalized || t.shape == Shape::Upper || t.kind == TokenKind::Number;
     if (len > 0 && s.toks[last].shape != Shape::Lower) {
-      if (hn != 0 && capital) {
-        s.add(t.start, hn, Tag::Locatie, 3);
-        i = s.token_at(hn) - 1;
+      const std::size_t after = hn != 0 ? s.token_at(hn) : 0;
+      if (hn != 0 && (floor_after(s, after) || ward_label(s, i))) {
+        i = after - 1;
         continue;
       }
-      if (capital && ends_with_street_word(folded_last) && !(len == 1 && s.has(i, flag::COMMON))) {
-        s.add(t.start, s.toks[last].end, Tag::Locatie, 2);
+      if (hn != 0 && capital &&
+          (len > 1 || ends_with_street_word(folded_last) || address_around(s, i, after))) {
+        s.add(t.start, hn, Tag::Locatie, 3);
+        i = after - 1;
+        continue;
+      }
+      if (capital && ends_with_street_word(folded_last) &&
+          !(len == 1 && s.has(i, flag::COMMON) && !street_after_preposition(s, i)) &&
+          !ward_label(s, i)) {
+        s.add(street_start(s, i), s.toks[last].end, Tag::Locatie, 2);
         i = last;
         continue;
       }
     }
     // Streets that the list lacks: a capitalised word ending in a street word.
     if (maybe_unlisted && strong_street_word(len == 1 ? folded_last : s.tok_text(i))) {
-      if (hn != 0 || !s.has(i, flag::COMMON | flag::MEDICAL)) {
-        s.add(t.start, hn != 0 ? hn : t.end, Tag::Locatie, hn != 0 ? 3 : 1);
+      if (hn != 0 || !s.has(i, flag::COMMON | flag::MEDICAL) ||
+          (street_after_preposition(s, i) && !s.has(i, flag::MEDICAL))) {
+        s.add(hn != 0 ? t.start : street_start(s, i), hn != 0 ? hn : t.end, Tag::Locatie,
+              hn != 0 ? 3 : 1);
       }
     }
   }
@@ -155,7 +243,67 @@ bool place_context(const Scan& s, std::size_t i) {
     // "1234 AB, Amsterdam" or "Dorpsstraat 1, Amsterdam"
     return s.toks[j - 1].kind == TokenKind::Number || s.toks[j - 1].shape == Shape::Upper;
   }
+  // "Woonplaats: Ee", "Geboorteplaats:\tHoms": a label word and a colon.
+  if (s.punct(j, U':') && j > 0 && !s.toks[j].newline_before) {
+    return s.has(j - 1, flag::LOC_PREP) && s.toks[j - 1].kind == TokenKind::Word &&
+           s.toks[j - 1].size() > 3;
+  }
   return s.has(j, flag::LOC_PREP) && s.toks[j].kind == TokenKind::Word;
+}
+
+// After "locatie" only a listed place is a place: "locatie Almelo", but
+// "locatie Kortland" names a building of a care organisation.
+bool after_site(const Scan& s, std::size_t i) {
+  return (i > 0 && s.is(i - 1, W(U"locatie"))) ||
+         (i > 1 && s.punct(i - 1, U':') && s.is(i - 2, W(U"locatie")));
+}
+
+// Token i ends a line, the text, a bracket or a clause.
+bool closes(const Scan& s, std::size_t i) {
+  if (i >= s.size() || s.toks[i].newline_before) return true;
+  return s.punct(i, U')') || s.punct(i, U',') || s.punct(i, U';') ||
+         (s.punct(i, U'.') && (i + 1 >= s.size() || s.toks[i + 1].newline_before ||
+                               s.toks[i + 1].shape == Shape::Capitalized));
+}
+
+// A listed place [i, last] that closes a signature, address or heading line:
+// after a comma and before the end of the line or clause ("huisarts Rijpma,
+// Drachten", "(Boslaan 4, Wezep)", "dhr. Frissen (77), Beek"), or opening a
+// line before a comma and a day ("Assen, 20 november 2023"), or alone on the
+// line under a house number.
+bool line_place(const Scan& s, std::size_t i, std::size_t last) {
+  if (i > 1 && s.punct(i - 1, U',') && !s.toks[i].newline_before && closes(s, last + 1)) {
+    // Not after a greeting ("Groetjes, Laren" names the writer).
+    static constexpr std::uint64_t greetings[] = {W(U"groet"), W(U"groeten"), W(U"groetjes"),
+                                                  W(U"hoi"),   W(U"hallo"),   W(U"beste"),
+                                                  W(U"dag"),   W(U"bedankt"), W(U"dank")};
+    for (std::uint64_t g : greetings) {
+      if (s.is(i - 2, g)) return false;
+    }
+    return true;
+  }
+  if (i == 0 || !s.toks[i].newline_before) return false;
+  // Alone on the line under a street and house number ("Kerkweg 12\nPutten").
+  if (s.toks[i - 1].kind == TokenKind::Number && closes(s, last + 1) && !s.punct(last + 1, U',') &&
+      !s.punct(last + 1, U'.'))
+    return true;
+  return s.punct(last + 1, U',') && last + 2 < s.size() &&
+         s.toks[last + 2].kind == TokenKind::Number && !s.toks[last + 2].newline_before;
+}
+
+// The place ending at `last` opens the name of a scale, score or set of
+// criteria: "Glasgow Coma Scale", "Edinburgh Postnatal Depression Scale".
+bool names_scale(const Scan& s, std::size_t last) {
+  for (std::size_t k = last + 1; k < s.size() && k <= last + 4; ++k) {
+    const Tok& t = s.toks[k];
+    if (t.kind != TokenKind::Word || t.newline_before || t.shape == Shape::Lower) return false;
+    if (s.is(k, W(U"scale")) || s.is(k, W(U"schaal")) || s.is(k, W(U"score")) ||
+        s.is(k, W(U"criteria")) || s.is(k, W(U"classificatie")) || s.is(k, W(U"classification")) ||
+        s.is(k, W(U"questionnaire")) || s.is(k, W(U"vragenlijst")) || s.is(k, W(U"index")) ||
+        s.is(k, W(U"coma")))
+      return true;
+  }
+  return false;
 }
 
 void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
@@ -176,7 +324,8 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
       // "in Abbenbroek", "woonachtig te Spaarndam": a capitalised word in no
       // list after a place preposition.
       if (!post && !apostrophe && t.shape == Shape::Capitalized && t.flags == 0 &&
-          !t.sentence_start && place_context(s, i) && i > 0 && !s.is(i - 1, W(U"bij"))) {
+          !t.sentence_start && place_context(s, i) && i > 0 && !s.is(i - 1, W(U"bij")) &&
+          !after_site(s, i) && national_body_len(s, i) == 0) {  // "in Cruks"
         s.add_tokens(i, i, Tag::Locatie, 2);
         continue;
       }
@@ -202,15 +351,127 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
                             flag::NOT_NAME | flag::MONTH | flag::WEEKDAY | flag::TITLE |
                             flag::TUSSEN | flag::HOSPITAL | flag::CARE_ORG;
     const bool clear = len > 1 ? true : (f & ambiguous) == 0;
-    const bool upper_ok = t.shape != Shape::Upper || t.size() >= 4;
+    const bool upper_ok = t.shape != Shape::Upper || t.size() >= 4 || len > 1 || post;
     if (!upper_ok) continue;
-    if ((strong && clear && (len > 1 || t.size() >= 3)) || post || place_context(s, i)) {
+    // Countries are never annotated on their own, nor places in the names
+    // of scales and criteria ("Glasgow Coma Scale").
+    if ((f & flag::COUNTRY) && !post) continue;
+    if (names_scale(s, last)) {
+      i = last;
+      continue;
+    }
+    // "Duivendrecht (Zeeland)": a province or place in brackets after a
+    // place; "apotheek Monster": the pharmacy of a place.
+    const bool bracketed = strong && i > 1 && s.punct(i - 1, U'(') && s.punct(last + 1, U')') &&
+                           s.toks[i - 2].shape == Shape::Capitalized &&
+                           s.has(i - 2, flag::PLACE | flag::PLACE_MINOR);
+    const bool pharmacy = strong && i > 0 && s.is(i - 1, W(U"apotheek")) &&
+                          !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY));
+    // "op Texel", "op de Veluwe": islands and regions.
+    const bool on =
+        strong && i > 0 && !s.toks[i].newline_before &&
+        (s.is(i - 1, W(U"op")) || (i > 1 && s.is(i - 1, W(U"de")) && s.is(i - 2, W(U"op")))) &&
+        !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::FIRST_NAME));
+    if ((strong && clear && (len > 1 || t.size() >= 3)) || post ||
+        (place_context(s, i) && (strong || !after_site(s, i))) || on || bracketed || pharmacy ||
+        (strong && !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY)) &&
+         line_place(s, i, last))) {
       if (!strong && !post &&
           (f & (flag::STOPWORD | flag::NOT_NAME | flag::MONTH | flag::WEEKDAY | flag::MEDICAL)))
         continue;
+      if (const std::size_t body_len = national_body_len(s, i); body_len > 0) {
+        i += body_len - 1;  // "bij Leger des Heils"
+        continue;
+      }
       s.add_tokens(i, last, Tag::Locatie, 2);
       i = last;
     }
+  }
+}
+
+// "woont in", "verhuisd naar", "geboren te" before token i: a place follows
+// even when it is also an ordinary word ("woont in putten").
+bool residence_before(const Scan& s, std::size_t i) {
+  if (i < 2 || !(s.is(i - 1, W(U"in")) || s.is(i - 1, W(U"te")) || s.is(i - 1, W(U"naar"))))
+    return false;
+  static constexpr std::uint64_t verbs[] = {W(U"woont"),      W(U"wonen"),     W(U"woonde"),
+                                            W(U"woonachtig"), W(U"wonend"),    W(U"verhuisd"),
+                                            W(U"verhuist"),   W(U"verhuizen"), W(U"geboren"),
+                                            W(U"getogen"),    W(U"opgegroeid")};
+  for (std::uint64_t v : verbs) {
+    if (s.is(i - 2, v)) return true;
+  }
+  return false;
+}
+
+// Places in lower case after a place preposition ("moet werken in
+// drachten", "terug naar zevenhuizen"), when no ordinary or function word,
+// or after "woont in" and the like.
+void find_lower_places(Scan& s) {
+  const std::size_t n = s.size();
+  constexpr Flags other = flag::COMMON | flag::STOPWORD | flag::MEDICAL | flag::TUSSEN |
+                          flag::MONTH | flag::WEEKDAY | flag::NOT_NAME | flag::TITLE |
+                          flag::COUNTRY | flag::LOC_PREP;
+  for (std::size_t i = s.next(1, cls::WORD); i < n; i = s.next(i + 1, cls::WORD)) {
+    const Tok& t = s.toks[i];
+    if (t.shape != Shape::Lower || !(t.flags & (flag::PLACE | flag::PREFIX_PLACE))) continue;
+    if (t.newline_before || !s.has(i - 1, flag::LOC_PREP) || s.toks[i - 1].shape != Shape::Lower)
+      continue;
+    const std::size_t len = s.longest(i, flag::PLACE, flag::PREFIX_PLACE, 8);
+    if (len == 0 || t.size() < 3) continue;
+    // "in de hoek", "in het veld": an article and an ordinary word are a
+    // phrase, though "De Hoek" and "Het Veld" are villages.
+    if (len > 1 && (s.is(i, W(U"de")) || s.is(i, W(U"het"))) && s.has(i + 1, flag::COMMON))
+      continue;
+    if (len == 1 && (t.flags & other) &&
+        ((t.flags & (other & ~flag::COMMON)) || !residence_before(s, i)))
+      continue;
+    s.add_tokens(i, i + len - 1, Tag::Locatie, 2);
+    i += len - 1;
+  }
+}
+
+// English addresses: a house number before up to three capitalised words
+// and a street word ("14 Marlowe Road", "221 Baker Street"), and British
+// postcodes ("CB2 7QT", "M1 4BT") after a capitalised place or word.
+void find_english_addresses(Scan& s) {
+  const std::size_t n = s.size();
+  for (std::size_t i = s.next(2, cls::CAPITAL); i < n; i = s.next(i + 1, cls::CAPITAL)) {
+    const Tok& t = s.toks[i];
+    if (t.shape != Shape::Capitalized) continue;
+    if (!(s.is(i, W(U"road")) || s.is(i, W(U"street")) || s.is(i, W(U"avenue")) ||
+          s.is(i, W(U"lane")) || s.is(i, W(U"drive")) || s.is(i, W(U"crescent")) ||
+          s.is(i, W(U"terrace"))))
+      continue;
+    std::size_t k = i;
+    while (k > 0 && i - k < 3 && !s.toks[k].newline_before &&
+           s.toks[k - 1].shape == Shape::Capitalized && s.toks[k - 1].kind == TokenKind::Word)
+      --k;
+    if (k == i || k == 0 || s.toks[k].newline_before) continue;
+    const Tok& num = s.toks[k - 1];
+    if (num.kind != TokenKind::Number || num.size() > 4) continue;
+    s.add(num.start, t.end, Tag::Locatie, 3);
+  }
+  // "CB2 7QT": outward code (one or two capitals, a digit, perhaps one more
+  // digit or capital) and inward code (a digit and two capitals).
+  for (std::size_t i = s.next(1, cls::DIGIT_FIRST); i < n; i = s.next(i + 1, cls::DIGIT_FIRST)) {
+    const std::u32string_view in = s.tok_text(i);
+    auto upper = [](char32_t c) { return c >= U'A' && c <= U'Z'; };
+    auto digit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+    if (in.size() != 3 || !digit(in[0]) || !upper(in[1]) || !upper(in[2])) continue;
+    if (!s.toks[i].space_before || s.toks[i].newline_before) continue;
+    const std::u32string_view out = s.tok_text(i - 1);
+    if (out.size() < 2 || out.size() > 4 || !upper(out[0])) continue;
+    std::size_t p = 1;
+    if (upper(out[p])) ++p;
+    if (p >= out.size() || !digit(out[p])) continue;
+    ++p;
+    if (p < out.size() && (digit(out[p]) || upper(out[p]))) ++p;
+    if (p != out.size()) continue;
+    // A place or street before it, on the same line.
+    if (i < 2 || s.toks[i - 1].newline_before || s.toks[i - 2].shape != Shape::Capitalized)
+      continue;
+    s.add(s.toks[i - 1].start, s.toks[i].end, Tag::Locatie, 4);
   }
 }
 
@@ -273,6 +534,8 @@ void find_locations(Scan& s) {
     if (s.is(i - 1, W(U"postbus"))) s.add_tokens(i - 1, i, Tag::Locatie, 3);
   }
   find_places(s, after_postcode);
+  find_lower_places(s);
+  find_english_addresses(s);
 }
 
 }  // namespace deid

@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
         {"care_words.txt", {f::CARE_WORD, 0}},
         {"location_prepositions.txt", {f::LOC_PREP, 0}},
         {"countries.txt", {f::COUNTRY, 0}},
+        {"places.txt", {f::PLACE, f::PREFIX_PLACE}},
         {"hospitals.txt", {f::HOSPITAL, f::PREFIX_INSTITUTION}},
         {"care_organisations.txt", {f::CARE_ORG, f::PREFIX_INSTITUTION}},
     };

@@ -1,0 +1,232 @@
+// The location and institution rules on the shipped lookup cache: places in
+// signature and address lines, labels and lower case, places abroad, streets
+// without a house number, wards that look like addresses, care providers by
+// kind word or known name, and the look-alikes each rule must leave alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shipped_library.h"
+
+namespace {
+
+using deid::testing::Case;
+using deid::testing::found;
+
+class PlaceRule : public testing::TestWithParam<Case> {};
+
+TEST_P(PlaceRule, FindsExactlyTheExpected) {
+  EXPECT_EQ(found(GetParam().text), GetParam().expected) << GetParam().text;
+}
+
+std::string case_name(const testing::TestParamInfo<Case>& info) { return info.param.name; }
+
+const Case PLACES[] = {
+    // a listed place that closes a signature or address line after a comma
+    {"after_comma_at_line_end",
+     "Kopie aan: huisarts Rijpma, Drachten\nx",
+     {"persoon:Rijpma", "locatie:Drachten"}},
+    {"after_comma_common_word_place",
+     "Visite bij dhr. Frissen, Beek\nS: pijn",
+     {"persoon:Frissen", "locatie:Beek"}},
+    {"after_comma_before_bracket",
+     "Huisbezoek (Kerkpad 4, Wezep) gedaan.",
+     {"locatie:Kerkpad 4", "locatie:Wezep"}},
+    {"after_comma_before_comma", "Pleegouders: fam. Mol, Laren, twee kinderen", {"locatie:Laren"}},
+    {"dateline_at_line_start",
+     "Verslag\nAssen, 20 november 2023\nGeachte",
+     {"locatie:Assen", "datum:20 november 2023"}},
+    {"alone_under_house_number",
+     "Dhr. Jansen\nKerkweg 12\nPutten\nTel",
+     {"persoon:Jansen", "locatie:Kerkweg 12", "locatie:Putten"}},
+    // labels whose value is a place
+    {"label_with_colon",
+     "Adres:\tHaadwei 3\nWoonplaats:\tEe\nTel",
+     {"locatie:Haadwei 3", "locatie:Ee"}},
+    {"label_common_word_place", "Woonplaats: Putten\nBSN", {"locatie:Putten"}},
+    {"label_without_colon", "geb. 1950, woonplaats Lent\nBron", {"locatie:Lent"}},
+    {"birth_place_abroad", "Geboorteplaats:\tAleppo, Syrië\nBSN", {"locatie:Aleppo"}},
+    // places abroad, and islands and regions after "op"
+    {"city_abroad_after_in", "Zijn zus woont in Berlijn.", {"locatie:Berlijn"}},
+    {"city_abroad_english_note", "Her parents live in Norwich and visit.", {"locatie:Norwich"}},
+    {"english_name_of_dutch_city", "Last year she moved to The Hague.", {"locatie:The Hague"}},
+    {"island_after_op", "Haar vader woont op Bonaire.", {"locatie:Bonaire"}},
+    {"region_after_op_de", "Ze fietst graag op de Veluwe.", {"locatie:Veluwe"}},
+    {"district_after_in", "Hij verblijft nu in Overvecht bij een vriend.", {"locatie:Overvecht"}},
+    {"merged_municipality", "Gemeld bij de gemeente Dijk en Waard.", {"locatie:Dijk en Waard"}},
+    // a province in brackets after a place, the place of a pharmacy
+    {"province_in_brackets",
+     "Opgegroeid in Arnemuiden (Zeeland) en verhuisd.",
+     {"locatie:Arnemuiden", "locatie:Zeeland"}},
+    {"pharmacy_of_place_word",
+     "Gebeld met apotheek Monster over de lactulose.",
+     {"locatie:Monster"}},
+    {"pharmacy_of_hyphenated_place",
+     "Gebeld met apotheek Noord-Scharwoude over Movicolon.",
+     {"locatie:Noord-Scharwoude"}},
+    // a place in capitals after a postcode, also with a short first word
+    {"capitals_after_postcode",
+     "Adres: Voortplein 2\n5275 ET  DE GOORN\nTel",
+     {"locatie:Voortplein 2", "locatie:5275 ET", "locatie:DE GOORN"}},
+    // places in lower case after a place preposition
+    {"lower_case_after_in", "dochter woont in lelystad sinds mei", {"locatie:lelystad"}},
+    {"lower_case_word_after_woont_in", "zoon woont in assen en belt vaak", {"locatie:assen"}},
+    {"lower_case_after_naar", "wil terug naar zevenhuizen na ontslag", {"locatie:zevenhuizen"}},
+};
+INSTANTIATE_TEST_SUITE_P(Places, PlaceRule, testing::ValuesIn(PLACES), case_name);
+
+const Case NOT_PLACES[] = {
+    // countries stay unannotated, also after a preposition
+    {"country_after_naar", "Ze vertrekt morgen naar Indonesië.", {}},
+    {"country_after_in", "Hij is geboren in Eritrea.", {}},
+    // a place opening the name of a scale or set of criteria
+    {"scale_after_place", "Glasgow Coma Schaal: 14.", {}},
+    {"criteria_after_place", "Voldoet aan de Amsterdam Criteria voor HNPCC.", {}},
+    // a comma before a listed place that is also a word, in running text
+    {"comma_then_word_mid_sentence", "Hij is moe, Best is het om te rusten.", {}},
+    {"greeting_then_place_word", "Groetjes, Laren\n", {}},
+    // lower case: an ordinary word that is also a place stays a word
+    {"lower_case_common_word", "het zit in putten en gaten", {}},
+    {"lower_case_without_preposition", "groningen is mooi", {}},
+    {"lower_case_word_after_in_only", "de pijn zit in assen en wielen", {}},
+    {"lower_case_article_phrase", "de stoel staat in de hoek bij het raam", {}},
+    // brackets after an ordinary word
+    {"bracket_after_word", "de zorg (Zeeland) is goed geregeld", {}},
+    // a dateline needs a day after the comma
+    {"line_start_place_no_day", "Assen, dat is ver weg.", {}},
+    {"word_line_under_number", "Kamer 12\nBest wensen van de ploeg", {}},
+};
+INSTANTIATE_TEST_SUITE_P(NotPlaces, PlaceRule, testing::ValuesIn(NOT_PLACES), case_name);
+
+const Case STREETS[] = {
+    // a street without a house number takes the article a name finding would take
+    {"listed_street_after_aan_de",
+     "Ze woont alleen aan de Populierenlaan.",
+     {"locatie:de Populierenlaan"}},
+    {"common_word_street_after_naar_de",
+     "Ze verhuist naar de Lindelaan in Zwolle.",
+     {"locatie:de Lindelaan", "locatie:Zwolle"}},
+    {"common_word_street_without_preposition", "De Lindelaan is lang.", {}},
+    {"unlisted_street_after_aan_de",
+     "Cl. woont aan de Gaaikersstraat, boven de winkel.",
+     {"locatie:de Gaaikersstraat"}},
+    // a one-word street without a street ending, in an address
+    {"one_word_street_with_label", "Adres: Boterbloem 9\n", {"locatie:Boterbloem 9"}},
+    {"one_word_street_after_op_de",
+     "aanwezig op de Boterbloem 9 in Heerhugowaard.",
+     {"locatie:Boterbloem 9", "locatie:Heerhugowaard"}},
+    {"one_word_street_before_postcode",
+     "Brink 3\n7431 AB Diepenveen",
+     {"locatie:Brink 3", "locatie:7431 AB", "locatie:Diepenveen"}},
+    {"english_address_and_postcode",
+     "Practice\n14 Marlowe Road, Cambridge CB2 7QT\nTel",
+     {"locatie:14 Marlowe Road", "locatie:Cambridge", "locatie:CB2 7QT"}},
+    {"lab_code_is_no_postcode", "Uitslag: HB2 7QT\n", {}},
+    {"capital_letter_after_number",
+     "Adres:\tKerkweg 112 A\nWoonplaats:\tPutten",
+     {"locatie:Kerkweg 112 A", "locatie:Putten"}},
+};
+INSTANTIATE_TEST_SUITE_P(Streets, PlaceRule, testing::ValuesIn(STREETS), case_name);
+
+const Case WARDS[] = {
+    // a ward name with a number is no address
+    {"ward_after_home", "Locatie: De Wingerd, Noord 3, kamer 3.14", {"zorginstelling:De Wingerd"}},
+    {"ward_in_heading",
+     "Behandelplanbespreking Klinische Opname Noord 1, 12.03.2024",
+     {"datum:12.03.2024"}},
+    {"ward_after_label", "Afdeling: Beukenhof 1e etage", {}},
+    {"floor_is_no_house_number", "Kamer op Beukenhof 2e verdieping.", {}},
+    {"ward_before_clinic",
+     "Dagrapportage Atrium 2, Oostvaarderskliniek\nPt",
+     {"zorginstelling:Oostvaarderskliniek"}},
+};
+INSTANTIATE_TEST_SUITE_P(Wards, PlaceRule, testing::ValuesIn(WARDS), case_name);
+
+const Case INSTITUTIONS[] = {
+    // providers by kind word and a proper name or area
+    {"wijkteam_area",
+     "Aanwezig: moeder, Fleur (Wijkteam Noord-Oost)",
+     {"zorginstelling:Wijkteam Noord-Oost"}},
+    {"wijkteam_place", "Aangemeld door: Wijkteam Deurne\n", {"zorginstelling:Wijkteam Deurne"}},
+    {"jeugdbescherming_region",
+     "Overleg met Jeugdbescherming Baronie gepland.",
+     {"zorginstelling:Jeugdbescherming Baronie"}},
+    {"ggd_region", "Gemeld aan GGD Zeeland, afdeling TBC.", {"zorginstelling:GGD Zeeland"}},
+    {"cjg_place", "Overdracht aan CJG Goes met toestemming.", {"zorginstelling:CJG Goes"}},
+    {"sociaal_team",
+     "Overdracht aan Sociaal Team Culemborg volgt.",
+     {"zorginstelling:Sociaal Team Culemborg"}},
+    {"beschermd_wonen_region",
+     "aanmelding bij Beschermd Wonen Drenthe-Zuid loopt",
+     {"zorginstelling:Beschermd Wonen Drenthe-Zuid"}},
+    {"name_with_en",
+     "Begeleider van Pleegzorg Gooi en Vecht belde.",
+     {"zorginstelling:Pleegzorg Gooi en Vecht"}},
+    {"group_home_with_article",
+     "Hij is weg van Groepswonen Het Anker sinds gisteren.",
+     {"zorginstelling:Groepswonen Het Anker"}},
+    {"practice_of_doctor_with_particles",
+     "Huisartsenpraktijk Van der Berg, Zwolle\nAan",
+     {"zorginstelling:Huisartsenpraktijk Van der Berg", "locatie:Zwolle"}},
+    {"hospital_abroad",
+     "Opgenomen in Clínica San Telmo na een val.",
+     {"ziekenhuis:Clínica San Telmo"}},
+    {"site_without_article", "Opname locatie Kortland, kamer 4.", {"zorginstelling:Kortland"}},
+    {"site_that_is_a_place", "MRI knie, ZGT locatie Almelo", {"ziekenhuis:ZGT", "locatie:Almelo"}},
+    {"site_with_article",
+     "geriatrische revalidatie, locatie Den Ooiman\nKopie",
+     {"zorginstelling:Den Ooiman"}},
+    // a listed place of several words after a kind word
+    {"kind_word_then_long_place",
+     "Verwijzer: Medisch Centrum Ouderkerk aan de Amstel\nAGB",
+     {"ziekenhuis:Medisch Centrum Ouderkerk aan de Amstel"}},
+    {"kind_word_then_hyphenated_place",
+     "Huisartsengroep Nieuw-Buinen\nConsult",
+     {"zorginstelling:Huisartsengroep Nieuw-Buinen"}},
+    // known names without a kind word
+    {"known_youth_care", "Intake bij Lijn5 volgende week.", {"zorginstelling:Lijn5"}},
+    {"known_disability_care", "Rapportage Zozijn, woning 4", {"zorginstelling:Zozijn"}},
+    {"hospital_short_name_common_word", "Na ontslag uit Meander thuis.", {"ziekenhuis:Meander"}},
+    {"hospital_with_site_name",
+     "Overdracht SEH ETZ Elisabeth om 14:51.",
+     {"ziekenhuis:ETZ Elisabeth"}},
+    {"hospital_across_the_border",
+     "Second opinion in het UZ Leuven gepland.",
+     {"ziekenhuis:UZ Leuven"}},
+    {"speech_therapy_practice",
+     "Verslag van Logopedie Stemkracht ontvangen.",
+     {"zorginstelling:Logopedie Stemkracht"}},
+    // a place after a hospital is its site, a place of its own
+    {"hospital_then_place",
+     "Verwezen naar Alrijne Ziekenhuis Leiderdorp.",
+     {"ziekenhuis:Alrijne Ziekenhuis", "locatie:Leiderdorp"}},
+    {"care_org_keeps_place",
+     "Contact met Zonnehuisgroep Vlaardingen gehad.",
+     {"zorginstelling:Zonnehuisgroep Vlaardingen"}},
+};
+INSTANTIATE_TEST_SUITE_P(Institutions, PlaceRule, testing::ValuesIn(INSTITUTIONS), case_name);
+
+const Case NOT_INSTITUTIONS[] = {
+    // a national body is no care provider
+    {"insurer_after_bij", "Verzekerd bij Zilveren Kruis, aanvraag bij het CIZ.", {}},
+    {"national_help_line", "Melding bij Veilig Thuis gedaan.", {}},
+    {"child_protection_board", "Gesprek met de Raad voor de Kinderbescherming.", {}},
+    // a heading or shift word before a kind word is no name
+    {"heading_before_kind_word", "Verwijzing GGZ\nGraag", {}},
+    {"report_word_before_kind_word", "Matchingsverslag pleegzorg\nKind", {}},
+    {"shift_before_clinic_ward", "Nachtdienst Kliniek 2 Oost\nPt", {}},
+    // a kind word alone, or before a method named after a person
+    {"kind_word_alone", "Overleg met het wijkteam en de GGD.", {}},
+    {"therapy_kind_word_lower_case", "Start logopedie volgende week.", {}},
+    {"method_after_kind_word", "Oefentherapie Mensendieck, zes behandelingen.", {}},
+    {"team_without_sociaal", "Team Noord heeft overdracht.", {}},
+    {"site_compass_point", "Opname locatie Noord, kamer 4.", {}},
+    // a national body after a kind word and "van het"
+    {"shelter_of_national_body", "Het gezin woonde in de opvang van het COA.", {}},
+    {"determiner_before_hospital_word", "The hospital called back.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(NotInstitutions, PlaceRule, testing::ValuesIn(NOT_INSTITUTIONS),
+                         case_name);
+
+}  // namespace
