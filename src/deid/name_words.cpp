@@ -59,8 +59,20 @@ Flags never_flags(const Scan& s, std::size_t i) {
 }
 
 bool name_word(const Scan& s, std::size_t i, Ctx ctx, bool first_word) {
-  if (!cap(s, i) || s.has(i, never_flags(s, i)) || compound(s, i)) return false;
+  // After a title a listed surname is a name even when it is never one alone ("Mw. Groot").
+  Flags never = never_flags(s, i);
+  if (ctx == Ctx::Title && s.has(i, flag::SURNAME)) never &= ~flag::NOT_NAME;
+  if (!cap(s, i) || s.has(i, never) || compound(s, i)) return false;
   const Tok& t = s.toks[i];
+  // "Mevrouw Sliep goed": an ordinary word before a lower-case word that is
+  // no verb is itself the verb when it is in no name list or reads as a
+  // past tense ("Sliep", "Belde"); "Mevrouw Smit belde" stays a name.
+  if (first_word && s.has(i, flag::COMMON) && i + 1 < s.size() &&
+      s.toks[i + 1].kind == TokenKind::Word && s.toks[i + 1].shape == Shape::Lower &&
+      !s.toks[i + 1].newline_before && !s.has(i + 1, flag::TUSSEN) && !finite_verb(s, i + 1) &&
+      (!s.has(i, NAME_LISTED) || verb_form(s, i, false))) {
+    return false;
+  }
   if (t.newline_before && !first_word) return false;
   if (!first_word && t.sentence_start) return false;
   if (s.has(i, flag::STOPWORD) && !s.has(i, NAME_LISTED)) return false;
@@ -266,7 +278,74 @@ constexpr std::uint64_t ROLES[] = {W(U"huisarts"),
                                    W(U"evv-er"),
                                    W(U"cliënte"),
                                    W(U"bezoek"),
-                                   W(U"teamleider")};
+                                   W(U"teamleider"),
+                                   // care and youth-care roles, school, sports and minutes
+                                   W(U"wijkagent"),
+                                   W(U"jeugdbeschermer"),
+                                   W(U"gezinsvoogd"),
+                                   W(U"gezinscoach"),
+                                   W(U"jongerencoach"),
+                                   W(U"coach"),
+                                   W(U"trainer"),
+                                   W(U"trainers"),
+                                   W(U"juf"),
+                                   W(U"meester"),
+                                   W(U"leerkracht"),
+                                   W(U"mentrix"),
+                                   W(U"wondconsulent"),
+                                   W(U"wondverpleegkundige"),
+                                   W(U"vpk"),
+                                   W(U"wijkvpk"),
+                                   W(U"pb"),
+                                   W(U"aios"),
+                                   W(U"anios"),
+                                   W(U"coassistent"),
+                                   W(U"pleegmoeder"),
+                                   W(U"pleegvader"),
+                                   W(U"pleegouders"),
+                                   W(U"pleegzorgbegeleider"),
+                                   W(U"ouderenadviseur"),
+                                   W(U"ervaringsdeskundige"),
+                                   W(U"maatschappelijk"),
+                                   W(U"notulist"),
+                                   W(U"notulen"),
+                                   W(U"voorzitter"),
+                                   W(U"melder"),
+                                   W(U"afwezig"),
+                                   W(U"aanwezigen"),
+                                   W(U"buurjongen"),
+                                   W(U"buurmeisje"),
+                                   W(U"vriendje"),
+                                   W(U"vriendinnetje"),
+                                   W(U"zoontje"),
+                                   W(U"dochtertje"),
+                                   W(U"broertje"),
+                                   W(U"zusje"),
+                                   W(U"stiefvader"),
+                                   W(U"stiefmoeder"),
+                                   W(U"schoonmoeder"),
+                                   W(U"schoonvader"),
+                                   W(U"kleinkind"),
+                                   W(U"achterkleinkind"),
+                                   W(U"zwagerin"),
+                                   W(U"nichtje"),
+                                   W(U"neefje"),
+                                   W(U"mama"),
+                                   W(U"papa"),
+                                   W(U"mams"),
+                                   W(U"cl"),
+                                   W(U"pt"),
+                                   W(U"husband"),
+                                   W(U"wife"),
+                                   W(U"son"),
+                                   W(U"daughter"),
+                                   W(U"brother"),
+                                   W(U"sister"),
+                                   W(U"consultant"),
+                                   W(U"registrar"),
+                                   W(U"familie"),
+                                   W(U"fam"),
+                                   W(U"echtpaar")};
 
 // A bit per hash bucket of ROLES: most words fail this test and skip the
 // set lookup.
@@ -282,6 +361,9 @@ constexpr std::array<std::uint64_t, ROLE_BITS / 64> ROLE_FILTER = [] {
 
 bool role_word(const Scan& s, std::size_t i) {
   if (i >= s.size() || s.toks[i].kind != TokenKind::Word) return false;
+  // The letters of a postcode: "6266 PT Edam", "1234 CL".
+  if (s.toks[i].shape == Shape::Upper && i > 0 && s.toks[i - 1].kind == TokenKind::Number)
+    return false;
   if (s.has(i, flag::PERSON_WORD)) return true;
   const std::uint64_t h = s.toks[i].hash;
   if (!(ROLE_FILTER[role_bucket(h) / 64] & (1ULL << (role_bucket(h) % 64)))) return false;
@@ -296,6 +378,121 @@ bool eponym_at(const Scan& s, std::size_t first) {
   if (morbus && s.has(first, flag::MEDICAL)) return true;
   return s.toks[first].shape == Shape::Capitalized && (s.toks[first].flags & ~NAME_LISTED) == 0 &&
          medical_compound(s, first);
+}
+
+}  // namespace deid
+
+namespace deid {
+
+bool finite_verb(const Scan& s, std::size_t i) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].shape != Shape::Lower ||
+      s.toks[i].newline_before) {
+    return false;
+  }
+  return verb_form(s, i, true);
+}
+
+bool verb_form(const Scan& s, std::size_t i, bool present) {
+  static constexpr std::uint64_t irregular[] = {
+      W(U"is"),     W(U"was"),    W(U"had"),    W(U"heeft"),  W(U"wil"),    W(U"kan"),
+      W(U"kon"),    W(U"werd"),   W(U"zal"),    W(U"zou"),    W(U"mag"),    W(U"kwam"),
+      W(U"kwamen"), W(U"ging"),   W(U"gingen"), W(U"zei"),    W(U"zag"),    W(U"at"),
+      W(U"nam"),    W(U"gaf"),    W(U"vond"),   W(U"bleef"),  W(U"lag"),    W(U"zat"),
+      W(U"stond"),  W(U"sliep"),  W(U"liep"),   W(U"viel"),   W(U"hielp"),  W(U"vroeg"),
+      W(U"kreeg"),  W(U"schreef"), W(U"bleek"), W(U"sprak"),  W(U"las"),    W(U"trok"),
+      W(U"waren"),  W(U"hadden"), W(U"zijn"),   W(U"komen"),  W(U"gaan"),   W(U"hebben"),
+      W(U"willen"), W(U"zaten"),  W(U"lagen"),  W(U"zagen"),  W(U"spraken"), W(U"belden")};
+  if (std::find(std::begin(irregular), std::end(irregular), s.toks[i].hash) != std::end(irregular))
+    return true;
+  // Third person present ("belt", "komt") and weak past ("belde", "wilde", "praatten").
+  if (!s.has(i, flag::COMMON) || s.has(i, flag::STOPWORD)) return false;
+  const std::u32string_view v = s.folded(i);
+  if (present && v.size() >= 3 && v.back() == U't') return true;
+  // Not an adjective in -ende or -ste ("wisselende", "laatste").
+  return v.size() >= 4 && (v.ends_with(U"de") || v.ends_with(U"te")) && !v.ends_with(U"ende") &&
+         !v.ends_with(U"ste");
+}
+
+bool determiner_before(const Scan& s, std::size_t i) {
+  if (i == 0) return false;
+  static constexpr std::uint64_t words[] = {W(U"de"),   W(U"het"),  W(U"een"),  W(U"deze"),
+                                            W(U"die"),  W(U"dit"),  W(U"dat"),  W(U"geen"),
+                                            W(U"zijn"), W(U"haar"), W(U"mijn"), W(U"onze"),
+                                            W(U"the"),  W(U"a"),    W(U"elke"), W(U"welke")};
+  return std::find(std::begin(words), std::end(words), s.toks[i - 1].hash) != std::end(words);
+}
+
+bool lower_first_name(const Scan& s, std::size_t i, bool common_ok) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].shape != Shape::Lower ||
+      s.toks[i].size() < 3 || (s.text[s.toks[i].start] >= U'0' && s.text[s.toks[i].start] <= U'9')) {
+    return false;
+  }
+  if (s.has(i, NAME_NEVER | flag::STOPWORD | flag::MEDICAL | flag::TUSSEN | flag::PLACE |
+                   flag::HOSPITAL | flag::CARE_ORG) ||
+      role_word(s, i)) {
+    return false;
+  }
+  if (s.has(i, flag::FIRST_NAME)) return common_ok || !s.has(i, flag::COMMON);
+  return unknown_word(s, i) && !compound_word(s, i) && !medical_word(s, i);
+}
+
+bool item_end(const Scan& s, std::size_t i) {
+  return i >= s.size() || s.toks[i].newline_before ||
+         (s.toks[i].kind == TokenKind::Punct && !s.punct(i, U'-') && !s.punct(i, U'\'')) ||
+         s.is(i, W(U"en"));
+}
+
+bool staff_initials_word(const Scan& s, std::size_t i) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word) return false;
+  const std::u32string_view v = s.tok_text(i);
+  const auto upper = [](char32_t c) { return (c >= U'A' && c <= U'Z'); };
+  if (s.toks[i].shape == Shape::Upper) {
+    return v.size() >= 2 && v.size() <= 3 && upper(v[0]) &&
+           !s.has(i, NAME_NEVER | flag::MEDICAL | flag::STOPWORD | flag::PLACE | flag::COUNTRY);
+  }
+  // "JvH", "KdR", "TvdL", "PvD": capitals around the initials of particles.
+  if (v.size() < 3 || v.size() > 5 || !upper(v.front()) || !upper(v.back())) return false;
+  const std::u32string_view mid = v.substr(1, v.size() - 2);
+  return mid == U"v" || mid == U"d" || mid == U"vd" || mid == U"t" || mid == U"vt" ||
+         mid == U"dl";
+}
+
+std::size_t dotted_initials(const Scan& s, std::size_t i) {
+  // "A.v.d.M.", "J.v.d.Berg": capital initials with particle initials between.
+  if (!initial_at(s, i) || s.toks[i].size() != 1) return i;
+  std::size_t k = i + 2;
+  std::size_t particles = 0;
+  while (k + 1 < s.size() && s.glued(k) && s.punct(k + 1, U'.') && s.glued(k + 1) &&
+         (s.is(k, W(U"v")) || s.is(k, W(U"d")) || s.is(k, W(U"t")) || s.is(k, W(U"vd")))) {
+    ++particles;
+    k += 2;
+  }
+  if (particles == 0 || !s.glued(k)) return i;
+  if (initial_at(s, k) && s.toks[k].size() == 1) return k + 2;
+  return i;
+}
+
+bool english_text(const Scan& s) {
+  static constexpr std::uint64_t en[] = {
+      W(U"the"),  W(U"and"),  W(U"of"),    W(U"with"), W(U"his"),   W(U"she"),  W(U"he"),
+      W(U"they"), W(U"you"),  W(U"your"),  W(U"for"),  W(U"to"),    W(U"from"), W(U"has"),
+      W(U"have"), W(U"will"), W(U"would"), W(U"this"), W(U"that"),  W(U"are"),  W(U"were"),
+      W(U"been"), W(U"not"),  W(U"on"),    W(U"at"),   W(U"by"),    W(U"it"),   W(U"our"),
+      W(U"my"),   W(U"her"),  W(U"please"), W(U"dear"), W(U"which"), W(U"there")};
+  static constexpr std::uint64_t nl[] = {
+      W(U"de"),  W(U"het"),  W(U"een"),  W(U"en"),   W(U"van"),   W(U"met"),  W(U"op"),
+      W(U"niet"), W(U"dat"), W(U"die"),  W(U"voor"), W(U"naar"),  W(U"zijn"), W(U"ook"),
+      W(U"bij"), W(U"heeft"), W(U"wordt"), W(U"ze"), W(U"hij"),   W(U"zij"),  W(U"er")};
+  std::size_t english = 0, dutch = 0;
+  for (std::size_t i = s.next(0, cls::WORD); i < s.size(); i = s.next(i + 1, cls::WORD)) {
+    const std::uint64_t h = s.toks[i].hash;
+    if (std::find(std::begin(nl), std::end(nl), h) != std::end(nl)) {
+      ++dutch;
+    } else if (std::find(std::begin(en), std::end(en), h) != std::end(en)) {
+      ++english;
+    }
+  }
+  return english >= 4 && english > dutch;
 }
 
 }  // namespace deid

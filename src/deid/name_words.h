@@ -135,6 +135,13 @@ bool eponym_at(const Scan& s, std::size_t first);
 // surname and hyphenated parts. Gives one past the last token, or j.
 std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower);
 
+// A surname of the list in lower case at the end of a list item, ordinary
+// word or not: "dhr klein (psychiater)", "mw schaap (93)".
+bool lower_surname_at_end(const Scan& s, std::size_t i);
+
+// "al-", "el-", "ben-", "Ait-": a particle glued by a hyphen to the surname.
+bool glued_particle(const Scan& s, std::size_t i);
+
 // Token after a title at i ("dhr.", "de heer", "mevrouw"), or npos.
 std::size_t after_title(const Scan& s, std::size_t i);
 
@@ -178,5 +185,39 @@ std::size_t caps_name(const Scan& s, std::size_t i);
 // ("van der Veen") or one that is never a plain preposition ("ter", "ten").
 // A lone lower-case "van" or "de" stays outside ("Schoenen van Bas").
 std::size_t leading_particles(const Scan& s, std::size_t first);
+
+}  // namespace deid
+
+namespace deid {
+
+// A lower-case finite verb of the third person ("belt", "belde", "kwam",
+// "is"): after a first name it makes the name the subject of a sentence.
+bool finite_verb(const Scan& s, std::size_t i);
+
+// Token i (any case) reads as a finite verb: an irregular form or a weak
+// past ("belde", "wilde"); with `present` also a form in -t ("belt").
+bool verb_form(const Scan& s, std::size_t i, bool present);
+
+// An article or possessive before token i ("de Storm", "haar Roos").
+bool determiner_before(const Scan& s, std::size_t i);
+
+// A first name in lower case: a word of the first-name list (an ordinary
+// word too only with `common_ok`) or a word in no list, never a function
+// word, role, place or medical word.
+bool lower_first_name(const Scan& s, std::size_t i, bool common_ok);
+
+// The end of a list item after token i - 1: a line end, punctuation or "en".
+bool item_end(const Scan& s, std::size_t i);
+
+// Staff initials: two or three capitals ("MK", "RH") or capitals around
+// particle initials ("JvH", "TvdL", "PvD").
+bool staff_initials_word(const Scan& s, std::size_t i);
+
+// "A.v.d.M.": capital initials with particle initials between. One past
+// the end, or i.
+std::size_t dotted_initials(const Scan& s, std::size_t i);
+
+// A text written in English: more English function words than Dutch ones.
+bool english_text(const Scan& s);
 
 }  // namespace deid

@@ -43,6 +43,9 @@ namespace {
 struct Found {
   std::size_t first = 0, end = 0;
   int priority = 0;
+  // Found on weak evidence (an initial alone, a word opening a sentence):
+  // its ordinary words mark no later mentions.
+  bool weak = false;
 };
 
 // A rule's answer at token i: what it found (end 0 when it found nothing)
@@ -53,9 +56,14 @@ struct Match {
   std::size_t next = 0;
 };
 
-Match hit(std::size_t first, std::size_t end, int priority) {
-  return Match{Found{first, end, priority}, end};
+Match hit(std::size_t first, std::size_t end, int priority, bool weak = false) {
+  return Match{Found{first, end, priority, weak}, end};
 }
+
+// The whole text: is it written in English?
+struct TextInfo {
+  bool english = false;
+};
 
 // Drops eponyms and trailing hyphens or full stops (unless they close an initial).
 void add_span(const Scan& s, std::vector<Found>& out, const Found& f) {
@@ -65,19 +73,90 @@ void add_span(const Scan& s, std::vector<Found>& out, const Found& f) {
     if (s.punct(end - 1, U'.') && end >= 2 && initial_at(s, end - 2)) break;
     --end;
   }
-  if (end > f.first) out.push_back(Found{f.first, end, f.priority});
+  if (end > f.first) out.push_back(Found{f.first, end, f.priority, f.weak});
 }
 
 // After a role or label at i: "huisarts Jansen", "zoon Mark", "Naam: Jansen",
 // "Cliënt: Jansen, J.P.", "Patiënt: T.H. DE HAAN", "arts van Ottelmeijer".
-Match after_role(const Scan& s, std::size_t i) {
+// Role words that are verbs or prepositions ("gebeld", "door"), or that
+// stand for a person only after a possessive ("mijn man"): no lower-case
+// name after them.
+bool weak_role(const Scan& s, std::size_t i) {
+  static constexpr std::uint64_t words[] = {
+      W(U"door"),  W(U"aan"),   W(U"gesproken"), W(U"gebeld"), W(U"overleg"), W(U"bezoek"),
+      W(U"betreft"), W(U"naam"), W(U"cl"),       W(U"pt"),     W(U"kind"),    W(U"ouders")};
+  if (std::find(std::begin(words), std::end(words), s.toks[i].hash) != std::end(words)) return true;
+  if (s.is(i, W(U"man")) || s.is(i, W(U"vrouw"))) {
+    return !(i > 0 && (s.is(i - 1, W(U"mijn")) || s.is(i - 1, W(U"haar")) ||
+                       s.is(i - 1, W(U"zijn")) || s.is(i - 1, W(U"uw")) || s.is(i - 1, W(U"je"))));
+  }
+  return false;
+}
+
+// A name in lower case after a role word at j: "buurman teun", "casemanager
+// femke de lange", "huisarts van der veen,", "moeder van thijs (tel.)".
+std::size_t lower_after_role(const Scan& s, std::size_t j) {
+  if (j >= s.size() || s.toks[j].shape != Shape::Lower || s.toks[j].newline_before) return j;
+  if (lower_first_name(s, j, false) ||
+      (lower_first_name(s, j, true) && (item_end(s, j + 1) || finite_verb(s, j + 1)))) {
+    std::size_t p = j + 1;
+    while (p < s.size() && particle(s, p) && p - j < 4) p += particle_len(s, p);
+    if (p > j + 1 && p < s.size() && s.toks[p].kind == TokenKind::Word &&
+        s.toks[p].shape == Shape::Lower && !s.has(p, NAME_NEVER | flag::STOPWORD) &&
+        !role_word(s, p) && item_end(s, p + 1) && !s.toks[p].newline_before) {
+      return p + 1;
+    }
+    return j + 1;
+  }
+  if (!core_particle(s, j)) return j;
+  std::size_t p = j;
+  while (p < s.size() && particle(s, p) && p - j < 4) p += particle_len(s, p);
+  if (p >= s.size() || s.toks[p].shape != Shape::Lower || s.toks[p].newline_before) return j;
+  // "moeder van thijs": the first name alone.
+  if (p == j + 1 && s.is(j, W(U"van")) && lower_first_name(s, p, false) && item_end(s, p + 1))
+    return j;
+  if (s.has(p, flag::SURNAME) && !s.has(p, NAME_NEVER | flag::STOPWORD | flag::MEDICAL) &&
+      !role_word(s, p) && item_end(s, p + 1)) {
+    return p + 1;
+  }
+  return j;
+}
+
+Match after_role(const Scan& s, std::size_t i, const TextInfo& info) {
   const std::size_t n = s.size();
   std::size_t j = i + 1;
+  // "Zoon (ronald)", "Cl. (Samira al-Amrani)", "psychiater (TvdL)".
+  std::size_t b = i + 1;
+  if (s.punct(b, U'.') && s.glued(b)) ++b;
+  if (s.punct(b, U'(') && b + 2 < n) {
+    const std::size_t k = b + 1;
+    if (staff_initials_word(s, k) && s.punct(k + 1, U')')) return hit(k, k + 1, 5);
+    if (cap(s, k) && s.toks[k].shape != Shape::Upper) {
+      if (std::size_t e = parse_name(s, k, Ctx::Strong, false); e > k && s.punct(e, U')'))
+        return hit(k, e, 5);
+    }
+    if (lower_first_name(s, k, true) && s.punct(k + 1, U')')) return hit(k, k + 1, 4);
+    return {};
+  }
   if (s.punct(j, U':')) ++j;
   if (j >= n) return {};
+  if (std::size_t e = dotted_initials(s, j); e > j)
+    return hit(j, std::max(e, parse_name(s, e, Ctx::Strong, false)), 5);
+  if (!weak_role(s, i) && !info.english && !s.toks[j].newline_before) {
+    if (std::size_t e = lower_after_role(s, j); e > j) return hit(j, e, 4);
+    if (s.is(j, W(U"van")) && lower_first_name(s, j + 1, false) && item_end(s, j + 2))
+      return hit(j + 1, j + 2, 4);
+  }
   if (std::size_t e = std::max(header_name(s, j), caps_name(s, j)); e > j) return hit(j, e, 6);
+  // Staff initials after a role or label at a line end: "Melder: KdR", "notulen HV".
+  if (staff_initials_word(s, j) && !s.toks[j].newline_before &&
+      (j + 1 >= n || s.toks[j + 1].newline_before || s.punct(j + 1, U','))) {
+    return hit(j, j + 1, 5);
+  }
   const bool short_caps = s.toks[j].shape == Shape::Upper && s.toks[j].size() < 4;
-  const bool starts = (cap(s, j) && !short_caps) || (particle(s, j) && !s.toks[j].sentence_start);
+  const bool starts = (cap(s, j) && !short_caps) ||
+                     (particle(s, j) && !s.toks[j].sentence_start &&
+                      (core_particle(s, j) || s.toks[j].shape != Shape::Lower));
   if (!starts) return {};
   if (!s.toks[j].sentence_start && !s.has(j, flag::MEDICAL)) {
     // A particle after a role may be a preposition ("zus aan de Mispad 14"):
@@ -90,9 +169,42 @@ Match after_role(const Scan& s, std::size_t i) {
   return {};
 }
 
+bool dash(const Scan& s, std::size_t i) {
+  return s.punct(i, U'-') || s.punct(i, U'\u2013') || s.punct(i, U'\u2014');
+}
+
+// Staff initials as a sign-off or a writer's mark: alone on a line, or at a
+// line end after a slash or dash ("/MK", "– PvD", "HvB").
+Match initials_alone(const Scan& s, std::size_t i) {
+  if (!staff_initials_word(s, i)) return {};
+  const std::size_t n = s.size();
+  if (!(i + 1 >= n || s.toks[i + 1].newline_before)) return {};
+  const bool line_start = i == 0 || s.toks[i].newline_before;
+  const bool after_mark = i > 0 && (s.punct(i - 1, U'/') || dash(s, i - 1)) &&
+                          (i == 1 || s.toks[i - 1].newline_before || s.toks[i - 1].space_before);
+  if (!line_start && !after_mark) return {};
+  return hit(i, i + 1, 5);
+}
+
+// An initial without a full stop before a particle and a surname: "A de
+// Jong", "P van Dam", at the start of a line or after a label, comma,
+// full stop or dash.
+Match letter_before_particle(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  if (t.kind != TokenKind::Word || t.size() != 1 || t.shape == Shape::Lower ||
+      !core_particle(s, i + 1) || s.glued(i + 1)) {
+    return {};
+  }
+  const bool lead = i == 0 || t.newline_before || s.punct(i - 1, U':') || s.punct(i - 1, U',') ||
+                    s.punct(i - 1, U'.') || dash(s, i - 1) || s.punct(i - 1, U'(');
+  if (!lead) return {};
+  if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 2) return hit(i, e, 5);
+  return {};
+}
+
 // Names with context in front of them or a form of their own: titles,
 // header forms, greetings, capitals, initials, roles and labels.
-Match with_context(const Scan& s, std::size_t i) {
+Match with_context(const Scan& s, std::size_t i, const TextInfo& info) {
   const std::size_t n = s.size();
   if (std::size_t j = after_title(s, i); j != std::size_t(-1) && j < n) {
     if (std::size_t e = parse_name(s, j, Ctx::Title, true); e > j) return hit(j, e, 6);
@@ -104,11 +216,28 @@ Match with_context(const Scan& s, std::size_t i) {
     if (std::size_t e = parse_name(s, i, Ctx::Strong, false); e > i) return hit(i, e, 5);
   }
   if (std::size_t e = caps_name(s, i); e > i) return hit(i, e, 5);
-  if (initial_at(s, i) && !(i > 0 && s.glued(i) && s.toks[i - 1].is_alnum())) {
-    if (std::size_t e = parse_name(s, i, Ctx::Strong, false); e > i + 2) return hit(i, e, 5);
+  if (std::size_t e = dotted_initials(s, i); e > i) {
+    const std::size_t end = std::max(e, parse_name(s, e, Ctx::Strong, false));
+    return hit(i, end, 5);
   }
+  // A unit after a number is no initial: "38,1 °C. Overleg".
+  const bool after_number =
+      i > 0 && (s.toks[i - 1].kind == TokenKind::Number || s.punct(i - 1, U'\u00B0') ||
+                (s.toks[i - 1].kind == TokenKind::Word && s.toks[i - 1].size() > 0 &&
+                 s.text[s.toks[i - 1].start] >= U'0' && s.text[s.toks[i - 1].start] <= U'9'));
+  if (initial_at(s, i) && !after_number && !(i > 0 && s.glued(i) && s.toks[i - 1].is_alnum())) {
+    if (std::size_t e = parse_name(s, i, Ctx::Strong, false); e > i + 2) {
+      // One ordinary word after an initial is weak evidence.
+      std::size_t k = i;
+      while (initial_at(s, k)) k += 2;
+      const bool weak = e == k + 1 && s.has(k, flag::COMMON | flag::NOT_NAME | flag::MEDICAL);
+      return hit(i, e, 5, weak);
+    }
+  }
+  if (Match m = initials_alone(s, i); m.found.end != 0) return m;
+  if (Match m = letter_before_particle(s, i); m.found.end != 0) return m;
   if (role_word(s, i)) {
-    if (Match m = after_role(s, i); m.found.end != 0) return m;
+    if (Match m = after_role(s, i, info); m.found.end != 0) return m;
   }
   // A subject line holds a name only when it is no ordinary word: "Onderwerp: Karatürk".
   if (s.is(i, W(U"onderwerp")) && s.punct(i + 1, U':')) {
@@ -122,10 +251,71 @@ Match with_context(const Scan& s, std::size_t i) {
 // Ahedar", "Fokske:", "Bram's", "Groetjes, Bram", "met Bram", and an
 // unknown word opening a sentence before a lower-case word ("Lamrik had
 // vannacht goed geslapen").
-Match first_name(const Scan& s, std::size_t i) {
+// A capitalised word of the first-name list that is no function word,
+// never-name, medical word or organisation (a place may be one: "Lies").
+bool listed_first_name(const Scan& s, std::size_t i) {
+  return s.has(i, flag::FIRST_NAME) && s.toks[i].shape == Shape::Capitalized &&
+         s.toks[i].size() >= 2 && !determiner_before(s, i) &&
+         !s.has(i, never_flags(s, i) | flag::STOPWORD | flag::MEDICAL | flag::HOSPITAL |
+                       flag::CARE_ORG | flag::TUSSEN);
+}
+
+// A listed first name as the subject of a sentence: "Kees belde", "Sem
+// (9,5 jaar) kwam", "Lies en Gert kwamen".
+bool subject_name(const Scan& s, std::size_t i) {
+  if (!listed_first_name(s, i)) return false;
+  std::size_t k = i + 1;
+  // A bracket with an age or a role: "Sem (9,5 jaar) kwam", "Roos (16) komt".
+  if (s.punct(k, U'(')) {
+    std::size_t c = k + 1;
+    while (c < s.size() && c - k < 6 && !s.punct(c, U')') && !s.toks[c].newline_before) ++c;
+    if (!s.punct(c, U')')) return false;
+    k = c + 1;
+  }
+  if (finite_verb(s, k)) return true;
+  // "Kees en Ria kwamen": a second listed first name.
+  return k == i + 1 && s.is(k, W(U"en")) && s.has(k + 1, flag::FIRST_NAME) &&
+         s.toks[k + 1].shape == Shape::Capitalized && !s.has(k + 1, NAME_NEVER & ~flag::MONTH) &&
+         !(s.has(i, flag::COMMON) && s.has(k + 1, flag::COMMON));
+}
+
+// First names in lower case: after a greeting ("hoi iris", "groetjes anke"),
+// as a speaker at the start of a line ("joke: wie gaat er"), after "ik
+// ben" ("ik ben dirk van nr 12").
+Match lower_first(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  if (t.shape != Shape::Lower || !lower_first_name(s, i, true)) return {};
+  const bool plain = lower_first_name(s, i, false);
+  if (greeting_before(s, i) && (plain || item_end(s, i + 1))) return hit(i, i + 1, 3);
+  if ((i == 0 || t.newline_before) && s.punct(i + 1, U':') && s.glued(i + 1) && i + 2 < s.size() &&
+      !s.toks[i + 2].newline_before && s.toks[i + 2].kind == TokenKind::Word &&
+      !s.has(i, flag::ID_KEYWORD | flag::COMMON | flag::NOT_NAME)) {
+    return hit(i, i + 1, 3);
+  }
+  if ((i == 0 || t.newline_before) && s.punct(i + 1, U':') && s.glued(i + 1) && i + 2 < s.size() &&
+      !s.toks[i + 2].newline_before && s.toks[i + 2].shape == Shape::Lower &&
+      s.has(i, flag::FIRST_NAME) && s.has(i + 2, flag::STOPWORD)) {
+    return hit(i, i + 1, 3);
+  }
+  if (i >= 2 && s.is(i - 1, W(U"ben")) && s.is(i - 2, W(U"ik")) &&
+      (plain || s.has(i, flag::FIRST_NAME)))
+    return hit(i, i + 1, 3);
+  return {};
+}
+
+Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   const std::size_t n = s.size();
   const Tok& t = s.toks[i];
+  if (!info.english) {
+    if (Match m = lower_first(s, i); m.found.end != 0) return m;
+  }
   if (std::size_t e = particle_name(s, i); e > i) return hit(i, e, 4);
+  if (!info.english && subject_name(s, i) && !(i > 0 && s.glued(i)))
+    return hit(i, i + 1, 3, s.has(i, flag::COMMON));
+  // "Iris (dochter van mw. K.)", "Joyce (SPV)": a role in brackets after the name.
+  if (!info.english && s.punct(i + 1, U'(') && role_word(s, i + 2) &&
+      (listed_first_name(s, i) || first_name_like(s, i)))
+    return hit(i, i + 1, 3);
   if (!first_name_like(s, i) || (i > 0 && s.glued(i) && s.toks[i - 1].is_alnum())) return {};
   if (surname_position(s, i + 1)) {
     if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 1) return hit(i, e, 4);
@@ -133,10 +323,11 @@ Match first_name(const Scan& s, std::size_t i) {
   const bool after_prep = !t.sentence_start && person_preposition(s, i - 1) && !cap(s, i + 1);
   if (speaker_label(s, i) || possessive_after(s, i) || greeting_before(s, i) || after_prep)
     return hit(i, i + 1, 3);
-  if (t.sentence_start && unknown_word(s, i) && t.shape == Shape::Capitalized && i + 1 < n &&
+  if (!info.english && t.sentence_start && unknown_word(s, i) && t.shape == Shape::Capitalized &&
+      i + 1 < n &&
       !s.toks[i + 1].newline_before && s.toks[i + 1].kind == TokenKind::Word &&
       s.toks[i + 1].shape == Shape::Lower && !compound_word(s, i) && !medical_word(s, i)) {
-    return hit(i, i + 1, 1);
+    return hit(i, i + 1, 1, true);
   }
   return {};
 }
@@ -145,7 +336,9 @@ Match first_name(const Scan& s, std::size_t i) {
 // "Gesprek met agnieszena over de verhuizing".
 Match lower_case_name(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
-  if (t.shape != Shape::Lower || i == 0 || t.sentence_start || !unknown_word(s, i)) return {};
+  if (t.shape != Shape::Lower || i == 0 || t.sentence_start ||
+      !(unknown_word(s, i) || lower_first_name(s, i, false)))
+    return {};
   if (!(s.is(i - 1, W(U"met")) || s.is(i - 1, W(U"naar")) || s.is(i - 1, W(U"aan")) ||
         s.is(i - 1, W(U"bij")))) {
     return {};
@@ -158,12 +351,17 @@ Match lower_case_name(const Scan& s, std::size_t i) {
 // List names and unknown capitalised words: first name + surname, an
 // unknown word before a list surname, an unambiguous list name alone, and
 // a capitalised word in no list inside a sentence.
-Match listed_or_unknown(const Scan& s, std::size_t i) {
+Match listed_or_unknown(const Scan& s, std::size_t i, const TextInfo& info) {
   const std::size_t n = s.size();
   const Tok& t = s.toks[i];
   if (!cap(s, i) || s.has(i, NAME_NEVER)) return {};
+  // In English prose a capitalised word opening a sentence before a
+  // lower-case word ("Will arrange", "Mother lives") is no name by itself.
+  const bool english_opener = info.english && (t.sentence_start || t.newline_before || i == 0) &&
+                              i + 1 < n && s.toks[i + 1].kind == TokenKind::Word &&
+                              s.toks[i + 1].shape == Shape::Lower;
   const bool strong = s.has(i, NAME_LISTED) && !s.has(i, NAME_AMBIGUOUS) && t.size() >= 2 &&
-                      (t.shape != Shape::Upper || t.size() >= 3);
+                      (t.shape != Shape::Upper || t.size() >= 3) && !english_opener;
   const bool unknown = (t.flags & ~NAME_LISTED) == 0 && t.size() >= 3;
   // Every finding below needs one of these: most capitalised words (sentence
   // openers) stop here, before the parse.
@@ -178,8 +376,11 @@ Match listed_or_unknown(const Scan& s, std::size_t i) {
     const bool first_ok = strong || unknown || s.has(i, flag::FIRST_NAME);
     if (listed_part && first_ok && !s.has(i, flag::STOPWORD)) return hit(i, e, 4);
   }
+  // "The Hague", "Medical Practice": part of the name of a place or body.
+  const bool after_never = info.english && i > 0 && cap(s, i - 1) &&
+                           s.has(i - 1, flag::NOT_NAME) && !s.toks[i].newline_before;
   if (!strong && unknown && !t.sentence_start && t.shape == Shape::Capitalized && !compound(s, i) &&
-      !s.punct(i - 1, U'(') && !(s.punct(i - 1, U'-') && s.glued(i))) {
+      !after_never && !s.punct(i - 1, U'(') && !(s.punct(i - 1, U'-') && s.glued(i))) {
     return hit(i, i + 1, 1);
   }
   if (strong && !compound(s, i) && (t.shape != Shape::Upper || t.size() >= 4)) {
@@ -189,6 +390,118 @@ Match listed_or_unknown(const Scan& s, std::size_t i) {
     return hit(i, end, 2);
   }
   return {};
+}
+
+// "Van:", "Aan:", "To:", "From:" at the start of a line: the address
+// fields of a letter or an e-mail.
+bool header_label(const Scan& s, std::size_t i) {
+  return (s.is(i, W(U"van")) || s.is(i, W(U"aan")) || s.is(i, W(U"to")) || s.is(i, W(U"from"))) &&
+         (i == 0 || s.toks[i].newline_before) && s.punct(i + 1, U':');
+}
+
+// Participant lists after "Aanwezig:", "afwezig m.k.:", "cc:": every item
+// that opens with a first name (capitalised or not, list word or unknown)
+// is a name, with particles and a surname: "Aanwezig: Ricardo, Mike, Lex",
+// "aanwezig: fleur (pb), sanne de wit (spv), jorien (ergo)".
+void participants(const Scan& s, std::vector<Found>& found) {
+  const std::size_t n = s.size();
+  for (std::size_t i = s.next(0, cls::WORD); i < n; i = s.next(i + 1, cls::WORD)) {
+    if (!(s.is(i, W(U"aanwezig")) || s.is(i, W(U"afwezig")) || s.is(i, W(U"aanwezigen")) ||
+          s.is(i, W(U"deelnemers")) || s.is(i, W(U"cc")) || s.is(i, W(U"pleegouders")) ||
+          s.is(i, W(U"present")) ||
+          header_label(s, i))) {
+      continue;
+    }
+    const bool header = header_label(s, i);
+    std::size_t k = i + 1;
+    // "afwezig m.k.:"
+    while (k < n && k - i < 6 && !s.punct(k, U':') && !s.toks[k].newline_before &&
+           s.toks[k].kind != TokenKind::Word)
+      ++k;
+    if (!s.punct(k, U':')) {
+      if (!(s.is(k, W(U"mk")) || s.is(k, W(U"m"))) ) continue;
+      while (k < n && k - i < 8 && !s.punct(k, U':') && !s.toks[k].newline_before) ++k;
+      if (!s.punct(k, U':')) continue;
+    }
+    ++k;
+    std::size_t item = k;
+    while (item < n && !s.toks[item].newline_before) {
+      std::size_t j = item;
+      if (cap(s, j) && s.toks[j].shape != Shape::Upper && first_name_like(s, j) &&
+          !role_word(s, j)) {
+        std::size_t e = parse_name(s, j, Ctx::Strong, false);
+        if (e == j) e = j + 1;
+        found.push_back(Found{j, e, 3, false});
+      } else if (lower_first_name(s, j, true) &&
+                 (lower_first_name(s, j, false) || item_end(s, j + 1)) &&
+                 (!header || s.has(j, flag::FIRST_NAME))) {
+        std::size_t p = j + 1;
+        while (p < n && particle(s, p) && p - j < 4) p += particle_len(s, p);
+        // "sanne de wit (spv)", "anke brouwer <...>": a surname in lower case.
+        const bool surname = p < n && s.toks[p].shape == Shape::Lower &&
+                             s.toks[p].kind == TokenKind::Word &&
+                             (p > j + 1 || s.has(p, flag::SURNAME) || unknown_word(s, p)) &&
+                             !s.has(p, NAME_NEVER | flag::STOPWORD) && !role_word(s, p) &&
+                             item_end(s, p + 1) && !s.toks[p].newline_before;
+        found.push_back(Found{j, surname ? p + 1 : j + 1, 3, false});
+      }
+      // On to the next item: past a bracket, to a comma, "en", "+" or ";".
+      std::size_t q = item + 1;
+      int depth = 0;
+      while (q < n && !s.toks[q].newline_before) {
+        if (s.punct(q, U'(')) ++depth;
+        if (s.punct(q, U')') && depth > 0) --depth;
+        if (depth == 0 && (s.punct(q, U',') || s.punct(q, U';') || s.punct(q, U'+') ||
+                           s.is(q, W(U"en")))) {
+          break;
+        }
+        if (depth == 0 && s.punct(q, U'.') && q + 1 < n && s.toks[q + 1].sentence_start &&
+            !s.toks[q + 1].newline_before && cap(s, q + 1) && !s.glued(q + 1)) {
+          q = n;
+          break;
+        }
+        ++q;
+      }
+      if (q >= n || s.toks[q].newline_before) break;
+      item = q + 1;
+    }
+  }
+}
+
+// Around a name found: a second name or nickname in brackets ("Hendrika
+// (Riek) Smit-Bosman", "J.A.M. Hagenaars (\"Jan\")", "Klaassen (Aaltje)"),
+// and a listed first name joined by "en" before it ("Ria en Frans Mol").
+void around_names(const Scan& s, std::vector<Found>& found) {
+  const std::size_t n = s.size();
+  const std::size_t count = found.size();
+  for (std::size_t f = 0; f < count; ++f) {
+    const std::size_t end = found[f].end;
+    if (s.punct(end, U'(') && !s.toks[end].newline_before) {
+      std::size_t k = end + 1;
+      const bool quote = s.punct(k, U'"') || s.punct(k, U'\u201C') || s.punct(k, U'\'');
+      if (quote) ++k;
+      if (k < n && (first_name_like(s, k) || lower_first_name(s, k, true))) {
+        std::size_t e = k + 1;
+        while (e + 1 < n && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) &&
+               first_name_like(s, e + 1))
+          e += 2;
+        std::size_t c = e;
+        if (quote && (s.punct(c, U'"') || s.punct(c, U'\u201D') || s.punct(c, U'\''))) ++c;
+        if (s.punct(c, U')')) {
+          found.push_back(Found{k, e, 4, false});
+          // The surname after the bracket.
+          if (std::size_t e2 = parse_name(s, c + 1, Ctx::Strong, false);
+              e2 > c + 1 && !s.toks[c + 1].newline_before && !s.toks[c + 1].sentence_start)
+            found.push_back(Found{c + 1, e2, 4, false});
+        }
+      }
+    }
+    const std::size_t first = found[f].first;
+    if (first >= 2 && s.is(first - 1, W(U"en")) && s.has(first - 2, flag::FIRST_NAME) &&
+        first_name_like(s, first - 2) && !determiner_before(s, first - 2)) {
+      found.push_back(Found{first - 2, first - 1, 3, false});
+    }
+  }
 }
 
 // Later mentions of words found as names: capitalised, or in lower case
@@ -206,6 +519,7 @@ void later_mentions(const Scan& s, std::vector<Found>& found) {
     for (std::size_t k = f.first; k < f.end; ++k) {
       covered[k] = true;
       const Tok& t = s.toks[k];
+      if (f.weak && s.has(k, flag::COMMON | flag::MEDICAL)) continue;
       if (t.kind == TokenKind::Word && t.size() >= 2 &&
           !s.has(k, flag::TUSSEN | flag::STOPWORD | NAME_NEVER)) {
         known.insert(t.hash);
@@ -221,7 +535,9 @@ void later_mentions(const Scan& s, std::vector<Found>& found) {
       continue;
     const bool ok =
         cap(s, i) || (t.shape == Shape::Lower && !s.has(i, flag::STOPWORD | flag::MEDICAL) &&
-                      (!s.has(i, flag::COMMON) || (i > 0 && person_preposition(s, i - 1))));
+                      (!s.has(i, flag::COMMON) || (i > 0 && person_preposition(s, i - 1)) ||
+                       (s.has(i, flag::FIRST_NAME) && finite_verb(s, i + 1) &&
+                        (t.sentence_start || s.punct(i - 1, U',')))));
     if (!ok || eponym_at(s, i)) continue;
     std::size_t first = i;
     while (first > 0 && !s.toks[first].newline_before) {
@@ -274,23 +590,28 @@ class Places {
 bool lower_case_skip(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
   return t.shape == Shape::Lower && !(t.flags & (flag::TITLE | flag::TUSSEN | flag::PERSON_WORD)) &&
-         !unknown_word(s, i) && !role_word(s, i) && !s.is(i, W(U"onderwerp"));
+         !unknown_word(s, i) && !role_word(s, i) && !s.is(i, W(U"onderwerp")) &&
+         !s.has(i, flag::FIRST_NAME);
 }
 
 }  // namespace
 
 void find_names(Scan& s) {
   std::vector<Found> found;
+  TextInfo info;
+  info.english = english_text(s);
   for (std::size_t i = s.next(0, cls::WORD); i < s.size(); i = s.next(i + 1, cls::WORD)) {
     if (lower_case_skip(s, i)) continue;
-    Match m = with_context(s, i);
+    Match m = with_context(s, i, info);
     if (m.found.end == 0) m = lower_case_name(s, i);
-    if (m.found.end == 0) m = first_name(s, i);
-    if (m.found.end == 0) m = listed_or_unknown(s, i);
+    if (m.found.end == 0) m = first_name(s, i, info);
+    if (m.found.end == 0) m = listed_or_unknown(s, i, info);
     if (m.found.end == 0) continue;
     add_span(s, found, m.found);
     i = m.next - 1;
   }
+  participants(s, found);
+  around_names(s, found);
   later_mentions(s, found);
   const Places places(s);
   for (const Found& f : found) {
