@@ -467,8 +467,12 @@ std::size_t dotted_initials(const Scan& s, std::size_t i) {
     ++particles;
     k += 2;
   }
-  if (particles == 0 || !s.glued(k)) return i;
-  if (initial_at(s, k) && s.toks[k].size() == 1) return k + 2;
+  if (particles == 0) return i;
+  if (s.glued(k) && initial_at(s, k) && s.toks[k].size() == 1) return k + 2;
+  // "J.v.d. Berg": the surname written out.
+  if (k < s.size() && !s.glued(k) && !s.toks[k].newline_before && cap(s, k) &&
+      s.toks[k].shape == Shape::Capitalized && s.toks[k].size() > 1)
+    return k;
   return i;
 }
 

@@ -78,6 +78,13 @@ void add_span(const Scan& s, std::vector<Found>& out, const Found& f) {
 
 // After a role or label at i: "huisarts Jansen", "zoon Mark", "Naam: Jansen",
 // "Cliënt: Jansen, J.P.", "Patiënt: T.H. DE HAAN", "arts van Ottelmeijer".
+// The end of a name after dotted initials that end at e: a surname on the
+// same line ("J.v.d.M. Berg"), or e.
+std::size_t dotted_name(const Scan& s, std::size_t e) {
+  if (e >= s.size() || s.toks[e].newline_before) return e;
+  return std::max(e, parse_name(s, e, Ctx::Strong, false));
+}
+
 // Role words that are verbs or prepositions ("gebeld", "door"), or that
 // stand for a person only after a possessive ("mijn man"): no lower-case
 // name after them.
@@ -140,8 +147,7 @@ Match after_role(const Scan& s, std::size_t i, const TextInfo& info) {
   }
   if (s.punct(j, U':')) ++j;
   if (j >= n) return {};
-  if (std::size_t e = dotted_initials(s, j); e > j)
-    return hit(j, std::max(e, parse_name(s, e, Ctx::Strong, false)), 5);
+  if (std::size_t e = dotted_initials(s, j); e > j) return hit(j, dotted_name(s, e), 5);
   if (!weak_role(s, i) && !info.english && !s.toks[j].newline_before) {
     if (std::size_t e = lower_after_role(s, j); e > j) return hit(j, e, 4);
     if (s.is(j, W(U"van")) && lower_first_name(s, j + 1, false) && item_end(s, j + 2))
@@ -197,7 +203,7 @@ Match letter_before_particle(const Scan& s, std::size_t i) {
   }
   const bool lead = i == 0 || t.newline_before || s.punct(i - 1, U':') || s.punct(i - 1, U',') ||
                     s.punct(i - 1, U'.') || dash(s, i - 1) || s.punct(i - 1, U'(');
-  if (!lead) return {};
+  if (!lead || s.toks[i + 1].newline_before) return {};
   if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 2) return hit(i, e, 5);
   return {};
 }
@@ -216,10 +222,7 @@ Match with_context(const Scan& s, std::size_t i, const TextInfo& info) {
     if (std::size_t e = parse_name(s, i, Ctx::Strong, false); e > i) return hit(i, e, 5);
   }
   if (std::size_t e = caps_name(s, i); e > i) return hit(i, e, 5);
-  if (std::size_t e = dotted_initials(s, i); e > i) {
-    const std::size_t end = std::max(e, parse_name(s, e, Ctx::Strong, false));
-    return hit(i, end, 5);
-  }
+  if (std::size_t e = dotted_initials(s, i); e > i) return hit(i, dotted_name(s, e), 5);
   // A unit after a number is no initial: "38,1 °C. Overleg".
   const bool after_number =
       i > 0 && (s.toks[i - 1].kind == TokenKind::Number || s.punct(i - 1, U'\u00B0') ||

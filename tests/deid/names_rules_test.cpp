@@ -100,6 +100,8 @@ const Case INITIALS[] = {
     {"initials_in_brackets_after_role", "Aanwezig: psychiater (TvdL), psycholoog (MB), x\n",
      {"persoon:TvdL", "persoon:MB"}},
     {"dotted_with_particles", "Besproken met SPV A.v.d.M.\n", {"persoon:A.v.d.M."}},
+    {"dotted_stops_at_line_end", "SPV A.v.d.M.\n\nDagrapportage avond", {"persoon:A.v.d.M."}},
+    {"dotted_with_surname", "Opgesteld door J.v.d. Berg, arts", {"persoon:J.v.d. Berg"}},
     {"letter_particle_surname", "Gemeld door: P van Dam, vz\n", {"persoon:P van Dam"}},
     {"letter_particle_after_full_stop", "Weekend blijft hij hier. J de Graaf\n",
      {"persoon:J de Graaf"}},
