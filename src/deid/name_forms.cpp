@@ -93,8 +93,9 @@ bool glued_particle(const Scan& s, std::size_t i) {
 
 std::size_t after_title(const Scan& s, std::size_t i) {
   if (!s.has(i, flag::TITLE) || s.toks[i].kind != TokenKind::Word) return std::size_t(-1);
-  // The letters of a postcode ("8903 HR Nieuw Heeten") are no title.
-  if (s.toks[i].shape == Shape::Upper && i > 0 && s.toks[i - 1].kind == TokenKind::Number)
+  // The letters of a postcode ("8903 HR Nieuw Heeten") and "jr" after an
+  // age ("11 jr. Val van de trampoline") are no title.
+  if (i > 0 && s.toks[i - 1].kind == TokenKind::Number && !s.toks[i].newline_before)
     return std::size_t(-1);
   if (s.is(i, W(U"heer")) && !(i > 0 && (s.is(i - 1, W(U"de")) || s.is(i - 1, W(U"geachte"))))) {
     return std::size_t(-1);

@@ -79,7 +79,7 @@ bool name_word(const Scan& s, std::size_t i, Ctx ctx, bool first_word) {
   if (ctx == Ctx::Title) return true;
   if (s.has(i, flag::MEDICAL)) return false;
   if (ctx == Ctx::Strong) return true;
-  return !s.has(i, NAME_AMBIGUOUS) ||
+  return !s.has(i, NAME_AMBIGUOUS & ~(NAME_NEVER & ~never)) ||
          (s.has(i, flag::SURNAME) && !s.has(i, flag::COMMON | flag::STOPWORD));
 }
 
@@ -136,7 +136,8 @@ bool medical_word(const Scan& s, std::size_t i) {
   if (s.is(i + 1, W(U"van")) && cap(s, i + 2)) return true;
   static constexpr std::u32string_view endings[] = {U"itis",   U"ose",    U"oom",     U"pathie",
                                                     U"emie",   U"algie",  U"ectomie", U"plegie",
-                                                    U"parese", U"trofie", U"plasie",  U"cele"};
+                                                    U"parese", U"trofie", U"plasie",  U"cele",
+                                                    U"atie",   U"ografie", U"oscopie", U"isme"};
   const std::u32string_view folded = s.folded(i);
   for (std::u32string_view e : endings) {
     if (folded.size() > e.size() + 2 &&
@@ -147,7 +148,9 @@ bool medical_word(const Scan& s, std::size_t i) {
 }
 
 bool first_name_like(const Scan& s, std::size_t i) {
-  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].size() < 2) return false;
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].size() < 2 ||
+      abbreviation_shape(s, i))
+    return false;
   const Shape sh = s.toks[i].shape;
   if (sh != Shape::Capitalized && sh != Shape::Mixed) return false;
   if (s.has(i, never_flags(s, i) | flag::STOPWORD | flag::MEDICAL | flag::PLACE | flag::HOSPITAL |
@@ -158,8 +161,20 @@ bool first_name_like(const Scan& s, std::size_t i) {
 }
 
 bool surname_position(const Scan& s, std::size_t i) {
-  return i < s.size() && unknown_word(s, i) && s.toks[i].shape == Shape::Capitalized &&
-         !s.toks[i].newline_before && !s.toks[i].sentence_start && !compound(s, i);
+  if (!(i < s.size() && unknown_word(s, i) && s.toks[i].shape == Shape::Capitalized &&
+        !s.toks[i].newline_before && !s.toks[i].sentence_start && !compound(s, i))) {
+    return false;
+  }
+  return !building_word(s, i);
+}
+
+bool building_word(const Scan& s, std::size_t i) {
+  const std::u32string_view f = s.folded(i);
+  for (std::u32string_view e : {U"school", U"college", U"lyceum", U"kliniek",
+                                U"centrum", U"praktijk", U"stichting"}) {
+    if (f.size() > e.size() + 2 && f.ends_with(e)) return true;
+  }
+  return false;
 }
 
 bool possessive_after(const Scan& s, std::size_t i) {
@@ -383,6 +398,29 @@ bool eponym_at(const Scan& s, std::size_t first) {
 }  // namespace deid
 
 namespace deid {
+
+bool abbreviation_shape(const Scan& s, std::size_t i) {
+  const std::u32string_view v = s.tok_text(i);
+  if (v.size() < 2) return false;
+  const auto upper = [](char32_t c) { return c >= U'A' && c <= U'Z'; };
+  const auto lower = [](char32_t c) { return c >= U'a' && c <= U'z'; };
+  bool digit = false, lower_seen = false, inner_capital = false;
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    if (v[k] >= U'0' && v[k] <= U'9') digit = true;
+    if (lower(v[k])) lower_seen = true;
+    if (k > 0 && upper(v[k]) && lower_seen) inner_capital = true;
+  }
+  if (digit) return true;
+  // "QTc", "GFRe": two capitals, then lower case ("IJ" is one Dutch letter).
+  if (upper(v[0]) && upper(v[1]) && lower_seen && !(v[0] == U'I' && v[1] == U'J')) return true;
+  // "HoNOS", "RhD": a capital after lower case in a short word ("McKay", "DeVries" are longer
+  // or open with a name prefix).
+  const bool name_prefix = v.starts_with(U"Mc") || v.starts_with(U"Mac") ||
+                           v.starts_with(U"De") || v.starts_with(U"Le") ||
+                           v.starts_with(U"La") || v.starts_with(U"Di") ||
+                           v.starts_with(U"Van") || v.starts_with(U"O");
+  return inner_capital && !name_prefix && v.size() <= 6;
+}
 
 bool finite_verb(const Scan& s, std::size_t i) {
   if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].shape != Shape::Lower ||

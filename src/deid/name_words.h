@@ -118,6 +118,11 @@ bool first_name_like(const Scan& s, std::size_t i);
 // Lingelvoort").
 bool surname_position(const Scan& s, std::size_t i);
 
+// "Ligthartschool": a building or body named after a person, by its
+// ending (-school, -college, -lyceum, -kliniek, -centrum, -praktijk,
+// -stichting; not -huis, the ending of many surnames: "Bolhuis").
+bool building_word(const Scan& s, std::size_t i);
+
 // "'s" glued to token i.
 bool possessive_after(const Scan& s, std::size_t i);
 
@@ -189,6 +194,11 @@ std::size_t leading_particles(const Scan& s, std::size_t first);
 }  // namespace deid
 
 namespace deid {
+
+// A word that reads as an abbreviation: a digit ("SpO2", "Th12"), two
+// capitals before lower case ("QTc"), or a capital after lower case in a
+// short word ("HoNOS", "RhD"; not "McKay").
+bool abbreviation_shape(const Scan& s, std::size_t i);
 
 // A lower-case finite verb of the third person ("belt", "belde", "kwam",
 // "is"): after a first name it makes the name the subject of a sentence.

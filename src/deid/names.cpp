@@ -85,6 +85,18 @@ std::size_t dotted_name(const Scan& s, std::size_t e) {
   return std::max(e, parse_name(s, e, Ctx::Strong, false));
 }
 
+// Words after a role that are all ordinary words in no name list: the name
+// of a body or service ("aan Openbaar Ministerie", "Overleg Veilig Thuis").
+bool ordinary_run(const Scan& s, std::size_t first, std::size_t end) {
+  std::size_t words = 0;
+  for (std::size_t k = first; k < end; ++k) {
+    if (s.toks[k].kind != TokenKind::Word || particle(s, k)) continue;
+    if (!s.has(k, flag::COMMON | flag::NOT_NAME) || s.has(k, flag::FIRST_NAME)) return false;
+    ++words;
+  }
+  return words >= 2;
+}
+
 // Role words that are verbs or prepositions ("gebeld", "door"), or that
 // stand for a person only after a possessive ("mijn man"): no lower-case
 // name after them.
@@ -168,7 +180,8 @@ Match after_role(const Scan& s, std::size_t i, const TextInfo& info) {
     // A particle after a role may be a preposition ("zus aan de Mispad 14"):
     // such a finding gives way to an address.
     const int priority = particle(s, j) ? 4 : 5;
-    if (std::size_t e = parse_name(s, j, Ctx::Strong, false); e > j) return hit(j, e, priority);
+    if (std::size_t e = parse_name(s, j, Ctx::Strong, false); e > j && !ordinary_run(s, j, e))
+      return hit(j, e, priority);
   } else if (s.punct(i + 1, U':') && (!s.has(j, flag::COMMON) || s.has(j, NAME_LISTED))) {
     if (std::size_t e = parse_name(s, j, Ctx::Strong, true); e > j) return hit(j, e, 5);
   }
@@ -313,6 +326,19 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
     if (Match m = lower_first(s, i); m.found.end != 0) return m;
   }
   if (std::size_t e = particle_name(s, i); e > i) return hit(i, e, 4);
+  // "Jan-Willem Bakker", "Anne-Marie": first names joined by hyphens, with a surname or alone.
+  if (listed_first_name(s, i) && s.punct(i + 1, U'-') && !(i > 0 && s.glued(i))) {
+    std::size_t k = i + 1;
+    while (k + 1 < n && s.punct(k, U'-') && s.glued(k) && s.glued(k + 1) &&
+           s.has(k + 1, flag::FIRST_NAME) && first_name_like(s, k + 1))
+      k += 2;
+    if (k > i + 1 && !(k < n && s.glued(k) && s.toks[k].is_alnum())) {
+      if (k < n && !s.toks[k].newline_before && cap(s, k)) {
+        if (std::size_t e = parse_name(s, k, Ctx::Strong, false); e > k) return hit(i, e, 4);
+      }
+      return hit(i, k, 3);
+    }
+  }
   if (!info.english && subject_name(s, i) && !(i > 0 && s.glued(i)))
     return hit(i, i + 1, 3, s.has(i, flag::COMMON));
   // "Iris (dochter van mw. K.)", "Joyce (SPV)": a role in brackets after the name.
@@ -351,19 +377,66 @@ Match lower_case_name(const Scan& s, std::size_t i) {
   return hit(i, i + 1, 1);
 }
 
+// A finding without any context (a list name or unknown word alone) that
+// reads as something else: a pair of capitalised names joined by a hyphen
+// is a sign or criterion named after people ("Salter-Harris",
+// "Cheyne-Stokes"), a name glued after "anti-" is a blood group ("anti-Kell"),
+// a word before a small number or a score code is a scale ("Westley 1",
+// "Tanner M2"), and a word with a digit or inner capitals is an abbreviation
+// ("QTc", "HoNOS", "SpO2").
+bool context_free_lookalike(const Scan& s, const Found& f) {
+  const std::size_t n = s.size();
+  const std::size_t i = f.first;
+  if (i > 0 && s.punct(i - 1, U'-') && s.glued(i) && i >= 2 && s.glued(i - 1) &&
+      s.toks[i - 2].kind == TokenKind::Word && s.toks[i - 2].shape == Shape::Lower)
+    return true;
+  for (std::size_t k = f.first; k < f.end; ++k) {
+    if (s.toks[k].kind == TokenKind::Word && abbreviation_shape(s, k)) return true;
+  }
+  // Capitalised parts joined by hyphens at the start, not all of them first
+  // names ("Jan-Willem Bakker" stays).
+  if (s.punct(i + 1, U'-') && s.glued(i + 1) && s.glued(i + 2) && cap(s, i + 2)) {
+    bool first_names = true;
+    for (std::size_t k = i; k < n && (k == i || (s.punct(k - 1, U'-') && s.glued(k))); k += 2)
+      first_names = first_names && s.has(k, flag::FIRST_NAME);
+    if (!first_names) return true;
+  }
+  const std::size_t e = f.end;
+  if (e < n && !s.toks[e].newline_before && f.end - f.first == 1) {
+    const Tok& t = s.toks[e];
+    // "(Westley 1)", "Braden 12.": the number ends the phrase ("Lynn 8 voedingen" does not).
+    const bool small_number =
+        t.kind == TokenKind::Number && t.size() <= 2 &&
+        (e + 1 >= n || s.toks[e + 1].newline_before || s.punct(e + 1, U')') ||
+         s.punct(e + 1, U',') || s.punct(e + 1, U';') ||
+         (s.punct(e + 1, U'.') && !(e + 2 < n && s.glued(e + 2))));
+    const std::u32string_view v = s.tok_text(e);
+    const bool code = t.kind == TokenKind::Word && v.size() >= 2 && v.size() <= 3 &&
+                      v[0] >= U'A' && v[0] <= U'Z' && v[1] >= U'0' && v[1] <= U'9';
+    if (small_number || code) return true;
+  }
+  return false;
+}
+
 // List names and unknown capitalised words: first name + surname, an
 // unknown word before a list surname, an unambiguous list name alone, and
 // a capitalised word in no list inside a sentence.
 Match listed_or_unknown(const Scan& s, std::size_t i, const TextInfo& info) {
   const std::size_t n = s.size();
   const Tok& t = s.toks[i];
-  if (!cap(s, i) || s.has(i, NAME_NEVER)) return {};
+  if (!cap(s, i) || s.has(i, never_flags(s, i))) return {};
   // In English prose a capitalised word opening a sentence before a
   // lower-case word ("Will arrange", "Mother lives") is no name by itself.
   const bool english_opener = info.english && (t.sentence_start || t.newline_before || i == 0) &&
                               i + 1 < n && s.toks[i + 1].kind == TokenKind::Word &&
                               s.toks[i + 1].shape == Shape::Lower;
-  const bool strong = s.has(i, NAME_LISTED) && !s.has(i, NAME_AMBIGUOUS) && t.size() >= 2 &&
+  // "review in May", "7 March": a month of English prose.
+  const bool english_month = info.english && (s.is(i, W(U"may")) || s.is(i, W(U"march")) ||
+                                              s.is(i, W(U"august")));
+  if (english_month) return {};
+  // "Jan" away from a number is a first name, not a month.
+  const Flags ambiguous = NAME_AMBIGUOUS & ~(NAME_NEVER & ~never_flags(s, i));
+  const bool strong = s.has(i, NAME_LISTED) && !s.has(i, ambiguous) && t.size() >= 2 &&
                       (t.shape != Shape::Upper || t.size() >= 3) && !english_opener;
   const bool unknown = (t.flags & ~NAME_LISTED) == 0 && t.size() >= 3;
   // Every finding below needs one of these: most capitalised words (sentence
@@ -377,19 +450,25 @@ Match listed_or_unknown(const Scan& s, std::size_t i, const TextInfo& info) {
           s.has(k, flag::SURNAME) && !s.has(k, flag::COMMON | flag::STOPWORD) && cap(s, k);
     }
     const bool first_ok = strong || unknown || s.has(i, flag::FIRST_NAME);
-    if (listed_part && first_ok && !s.has(i, flag::STOPWORD)) return hit(i, e, 4);
+    if (listed_part && first_ok && !s.has(i, flag::STOPWORD)) {
+      if (context_free_lookalike(s, Found{i, e, 4})) return Match{{}, e};
+      return hit(i, e, 4);
+    }
   }
   // "The Hague", "Medical Practice": part of the name of a place or body.
   const bool after_never = info.english && i > 0 && cap(s, i - 1) &&
                            s.has(i - 1, flag::NOT_NAME) && !s.toks[i].newline_before;
   if (!strong && unknown && !t.sentence_start && t.shape == Shape::Capitalized && !compound(s, i) &&
       !after_never && !s.punct(i - 1, U'(') && !(s.punct(i - 1, U'-') && s.glued(i))) {
+    if (context_free_lookalike(s, Found{i, i + 1, 1}) || building_word(s, i))
+      return Match{{}, i + 1};
     return hit(i, i + 1, 1);
   }
   if (strong && !compound(s, i) && (t.shape != Shape::Upper || t.size() >= 4)) {
     std::size_t end = i + 1;
     while (end + 1 < n && s.punct(end, U'-') && s.glued(end) && s.glued(end + 1) && cap(s, end + 1))
       end += 2;
+    if (context_free_lookalike(s, Found{i, end, 2})) return Match{{}, end};
     return hit(i, end, 2);
   }
   return {};
@@ -609,7 +688,11 @@ void find_names(Scan& s) {
     if (m.found.end == 0) m = lower_case_name(s, i);
     if (m.found.end == 0) m = first_name(s, i, info);
     if (m.found.end == 0) m = listed_or_unknown(s, i, info);
-    if (m.found.end == 0) continue;
+    if (m.found.end == 0) {
+      // A rule that read a look-alike moves the scan past it.
+      if (m.next > i + 1) i = m.next - 1;
+      continue;
+    }
     add_span(s, found, m.found);
     i = m.next - 1;
   }

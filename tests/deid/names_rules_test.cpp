@@ -153,7 +153,37 @@ const Case NOT_NAMES[] = {
     {"english_title_and_greeting", "Dear Maarten,\nThank you for your letter about Mrs Hilde Groen.",
      {"persoon:Maarten", "persoon:Hilde Groen"}},
     {"english_place_after_article", "She moved to The Hague in January with her husband.", {}},
+    {"english_month", "Drink 2 litres a day, add salt, review in May at the unit with her GP.",
+     {}},
 };
 INSTANTIATE_TEST_SUITE_P(NotNames, NameRule, testing::ValuesIn(NOT_NAMES), case_name);
+
+// Findings without any context that read as something else, next to the
+// names of the same shape that must stay.
+const Case LOOKALIKES[] = {
+    {"hyphenated_eponyms", "Conclusie: Salter-Harris II distale radius; Cheyne-Stokes ademhaling.",
+     {}},
+    {"blood_group_after_anti", "Antistoffen: anti-Kell, titer 1:32.", {}},
+    {"scale_before_score", "Pseudokroep, mild (Westley 1). Borstontwikkeling (Tanner M2).", {}},
+    {"abbreviations_by_shape", "ECG: QTc 428 ms. SpO2 95%. HoNOS bij opname 27. Fractuur Th12.",
+     {}},
+    {"building_after_first_name", "Leerling, 10 jr, Jan Ligthartschool", {"leeftijd:10 jr"}},
+    {"body_after_weak_role", "Adres doorgegeven aan Openbaar Ministerie. Overleg Veilig Thuis.",
+     {}},
+    {"age_unit_is_no_title", "Jens, 11 jr. Val van de trampoline.",
+     {"persoon:Jens", "leeftijd:11 jr."}},
+    {"hyphenated_first_names_stay", "Daarna belde Jan-Willem Bakker terug.",
+     {"persoon:Jan-Willem Bakker"}},
+    // names of the same shapes
+    {"double_surname_with_first_name", "Gisteren belde Hendrika Smit-Bosman.",
+     {"persoon:Hendrika Smit-Bosman"}},
+    {"name_before_a_count", "dag 2: Lynn 8 voedingen, goed aangelegd.", {"persoon:Lynn"}},
+    {"surname_ending_in_huis", "Groetjes,\nJan Bolhuis\n", {"persoon:Jan Bolhuis"}},
+    {"title_on_the_line_after_a_date", "Telefoonnotitie 5-4-2024\nMw. Kramer belt over haar zoon.",
+     {"datum:5-4-2024", "persoon:Kramer"}},
+    {"name_prefix_inner_capital", "Gesprek met dhr. McKay over de verhuizing.",
+     {"persoon:McKay"}},
+};
+INSTANTIATE_TEST_SUITE_P(Lookalikes, NameRule, testing::ValuesIn(LOOKALIKES), case_name);
 
 }  // namespace
