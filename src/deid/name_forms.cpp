@@ -51,8 +51,8 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
       ++k;
       last_good = k;
       // A particle glued to the surname by a hyphen: "al-Amrani", "el-Idrissi".
-      if (k + 2 < s.size() && !s.toks[k].newline_before && glued_particle(s, k) &&
-          cap(s, k + 2) && !s.has(k + 2, NAME_NEVER)) {
+      if (k + 2 < s.size() && !s.toks[k].newline_before && glued_particle(s, k) && cap(s, k + 2) &&
+          !s.has(k + 2, NAME_NEVER)) {
         k += 3;
         last_good = k;
       }
@@ -205,7 +205,7 @@ bool greeting_before(const Scan& s, std::size_t i) {
   static constexpr std::uint64_t closing[] = {W(U"groet"), W(U"groeten"), W(U"groetjes"),
                                               W(U"hoogachtend"), W(U"gr")};
   static constexpr std::uint64_t opening[] = {W(U"hoi"),   W(U"beste"), W(U"hallo"), W(U"dag"),
-                                              W(U"lieve"), W(U"hey"),   W(U"hi"), W(U"dear")};
+                                              W(U"lieve"), W(U"hey"),   W(U"hi"),    W(U"dear")};
   if (std::find(std::begin(closing), std::end(closing), s.toks[g].hash) != std::end(closing))
     return true;
   // An opening greeting starts the line, perhaps after a quote: "\"hoi mirjam,".

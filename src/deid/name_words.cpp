@@ -70,7 +70,7 @@ bool name_word(const Scan& s, std::size_t i, Ctx ctx, bool first_word) {
   if (first_word && s.has(i, flag::COMMON) && i + 1 < s.size() &&
       s.toks[i + 1].kind == TokenKind::Word && s.toks[i + 1].shape == Shape::Lower &&
       !s.toks[i + 1].newline_before && !s.has(i + 1, flag::TUSSEN) && !finite_verb(s, i + 1) &&
-      (!s.has(i, NAME_LISTED) || verb_form(s, i, false))) {
+      (!s.has(i, NAME_LISTED) || irregular_verb(s, i))) {
     return false;
   }
   if (t.newline_before && !first_word) return false;
@@ -134,10 +134,9 @@ bool medical_compound(const Scan& s, std::size_t i) {
 
 bool medical_word(const Scan& s, std::size_t i) {
   if (s.is(i + 1, W(U"van")) && cap(s, i + 2)) return true;
-  static constexpr std::u32string_view endings[] = {U"itis",   U"ose",    U"oom",     U"pathie",
-                                                    U"emie",   U"algie",  U"ectomie", U"plegie",
-                                                    U"parese", U"trofie", U"plasie",  U"cele",
-                                                    U"atie",   U"ografie", U"oscopie", U"isme"};
+  static constexpr std::u32string_view endings[] = {
+      U"itis",   U"ose",    U"oom",    U"pathie", U"emie", U"algie",   U"ectomie", U"plegie",
+      U"parese", U"trofie", U"plasie", U"cele",   U"atie", U"ografie", U"oscopie", U"isme"};
   const std::u32string_view folded = s.folded(i);
   for (std::u32string_view e : endings) {
     if (folded.size() > e.size() + 2 &&
@@ -170,8 +169,8 @@ bool surname_position(const Scan& s, std::size_t i) {
 
 bool building_word(const Scan& s, std::size_t i) {
   const std::u32string_view f = s.folded(i);
-  for (std::u32string_view e : {U"school", U"college", U"lyceum", U"kliniek",
-                                U"centrum", U"praktijk", U"stichting"}) {
+  for (std::u32string_view e :
+       {U"school", U"college", U"lyceum", U"kliniek", U"centrum", U"praktijk", U"stichting"}) {
     if (f.size() > e.size() + 2 && f.ends_with(e)) return true;
   }
   return false;
@@ -193,174 +192,40 @@ bool person_preposition(const Scan& s, std::size_t i) {
 namespace {
 
 // Role and label words after which a capitalised word is a name.
-constexpr std::uint64_t ROLES[] = {W(U"huisarts"),
-                                   W(U"arts"),
-                                   W(U"collega"),
-                                   W(U"verpleegkundige"),
-                                   W(U"verzorgende"),
-                                   W(U"psychiater"),
-                                   W(U"psycholoog"),
-                                   W(U"casemanager"),
-                                   W(U"behandelaar"),
-                                   W(U"mentor"),
-                                   W(U"fysiotherapeut"),
-                                   W(U"ergotherapeut"),
-                                   W(U"specialist"),
-                                   W(U"internist"),
-                                   W(U"cardioloog"),
-                                   W(U"neuroloog"),
-                                   W(U"geriater"),
-                                   W(U"logopedist"),
-                                   W(U"diëtist"),
-                                   W(U"begeleider"),
-                                   W(U"begeleidster"),
-                                   W(U"wijkverpleegkundige"),
-                                   W(U"stagiaire"),
-                                   W(U"student"),
-                                   W(U"buurvrouw"),
-                                   W(U"buurman"),
-                                   W(U"vriend"),
-                                   W(U"vriendin"),
-                                   W(U"kleinzoon"),
-                                   W(U"kleindochter"),
-                                   W(U"schoonzoon"),
-                                   W(U"schoondochter"),
-                                   W(U"neef"),
-                                   W(U"nicht"),
-                                   W(U"tante"),
-                                   W(U"oom"),
-                                   W(U"zwager"),
-                                   W(U"schoonzus"),
-                                   W(U"contactpersoon"),
-                                   W(U"naam"),
-                                   W(U"achternaam"),
-                                   W(U"voornaam"),
-                                   W(U"voornamen"),
-                                   W(U"roepnaam"),
-                                   W(U"door"),
-                                   W(U"aan"),
-                                   W(U"cc"),
-                                   W(U"apotheker"),
-                                   W(U"chirurg"),
-                                   W(U"uroloog"),
-                                   W(U"longarts"),
-                                   W(U"kinderarts"),
-                                   W(U"oogarts"),
-                                   W(U"tandarts"),
-                                   W(U"verloskundige"),
-                                   W(U"orthopeed"),
-                                   W(U"dermatoloog"),
-                                   W(U"gynaecoloog"),
-                                   W(U"anesthesist"),
-                                   W(U"radioloog"),
-                                   W(U"assistent"),
-                                   W(U"praktijkondersteuner"),
-                                   W(U"poh"),
-                                   W(U"poh-ggz"),
-                                   W(U"spv"),
-                                   W(U"bewindvoerder"),
-                                   W(U"mantelzorger"),
-                                   W(U"cliënt"),
-                                   W(U"client"),
-                                   W(U"patiënt"),
-                                   W(U"patient"),
-                                   W(U"zus"),
-                                   W(U"broer"),
-                                   W(U"zoon"),
-                                   W(U"dochter"),
-                                   W(U"partner"),
-                                   W(U"echtgenoot"),
-                                   W(U"echtgenote"),
-                                   W(U"vader"),
-                                   W(U"moeder"),
-                                   W(U"man"),
-                                   W(U"vrouw"),
-                                   W(U"opa"),
-                                   W(U"oma"),
-                                   W(U"kind"),
-                                   W(U"medewerker"),
-                                   W(U"medewerkster"),
-                                   W(U"dochters"),
-                                   W(U"zonen"),
-                                   W(U"ouders"),
-                                   W(U"gesproken"),
-                                   W(U"gebeld"),
-                                   W(U"overleg"),
-                                   W(U"betreft"),
-                                   W(U"verwijzer"),
-                                   W(U"aanwezig"),
-                                   W(U"evv"),
-                                   W(U"evv-er"),
-                                   W(U"cliënte"),
-                                   W(U"bezoek"),
-                                   W(U"teamleider"),
-                                   // care and youth-care roles, school, sports and minutes
-                                   W(U"wijkagent"),
-                                   W(U"jeugdbeschermer"),
-                                   W(U"gezinsvoogd"),
-                                   W(U"gezinscoach"),
-                                   W(U"jongerencoach"),
-                                   W(U"coach"),
-                                   W(U"trainer"),
-                                   W(U"trainers"),
-                                   W(U"juf"),
-                                   W(U"meester"),
-                                   W(U"leerkracht"),
-                                   W(U"mentrix"),
-                                   W(U"wondconsulent"),
-                                   W(U"wondverpleegkundige"),
-                                   W(U"vpk"),
-                                   W(U"wijkvpk"),
-                                   W(U"pb"),
-                                   W(U"aios"),
-                                   W(U"anios"),
-                                   W(U"coassistent"),
-                                   W(U"pleegmoeder"),
-                                   W(U"pleegvader"),
-                                   W(U"pleegouders"),
-                                   W(U"pleegzorgbegeleider"),
-                                   W(U"ouderenadviseur"),
-                                   W(U"ervaringsdeskundige"),
-                                   W(U"maatschappelijk"),
-                                   W(U"notulist"),
-                                   W(U"notulen"),
-                                   W(U"voorzitter"),
-                                   W(U"melder"),
-                                   W(U"afwezig"),
-                                   W(U"aanwezigen"),
-                                   W(U"buurjongen"),
-                                   W(U"buurmeisje"),
-                                   W(U"vriendje"),
-                                   W(U"vriendinnetje"),
-                                   W(U"zoontje"),
-                                   W(U"dochtertje"),
-                                   W(U"broertje"),
-                                   W(U"zusje"),
-                                   W(U"stiefvader"),
-                                   W(U"stiefmoeder"),
-                                   W(U"schoonmoeder"),
-                                   W(U"schoonvader"),
-                                   W(U"kleinkind"),
-                                   W(U"achterkleinkind"),
-                                   W(U"zwagerin"),
-                                   W(U"nichtje"),
-                                   W(U"neefje"),
-                                   W(U"mama"),
-                                   W(U"papa"),
-                                   W(U"mams"),
-                                   W(U"cl"),
-                                   W(U"pt"),
-                                   W(U"husband"),
-                                   W(U"wife"),
-                                   W(U"son"),
-                                   W(U"daughter"),
-                                   W(U"brother"),
-                                   W(U"sister"),
-                                   W(U"consultant"),
-                                   W(U"registrar"),
-                                   W(U"familie"),
-                                   W(U"fam"),
-                                   W(U"echtpaar")};
+constexpr std::uint64_t ROLES[] = {
+    W(U"huisarts"), W(U"arts"), W(U"collega"), W(U"verpleegkundige"), W(U"verzorgende"),
+    W(U"psychiater"), W(U"psycholoog"), W(U"casemanager"), W(U"behandelaar"), W(U"mentor"),
+    W(U"fysiotherapeut"), W(U"ergotherapeut"), W(U"specialist"), W(U"internist"), W(U"cardioloog"),
+    W(U"neuroloog"), W(U"geriater"), W(U"logopedist"), W(U"diëtist"), W(U"begeleider"),
+    W(U"begeleidster"), W(U"wijkverpleegkundige"), W(U"stagiaire"), W(U"student"), W(U"buurvrouw"),
+    W(U"buurman"), W(U"vriend"), W(U"vriendin"), W(U"kleinzoon"), W(U"kleindochter"),
+    W(U"schoonzoon"), W(U"schoondochter"), W(U"neef"), W(U"nicht"), W(U"tante"), W(U"oom"),
+    W(U"zwager"), W(U"schoonzus"), W(U"contactpersoon"), W(U"naam"), W(U"achternaam"),
+    W(U"voornaam"), W(U"voornamen"), W(U"roepnaam"), W(U"door"), W(U"aan"), W(U"cc"),
+    W(U"apotheker"), W(U"chirurg"), W(U"uroloog"), W(U"longarts"), W(U"kinderarts"), W(U"oogarts"),
+    W(U"tandarts"), W(U"verloskundige"), W(U"orthopeed"), W(U"dermatoloog"), W(U"gynaecoloog"),
+    W(U"anesthesist"), W(U"radioloog"), W(U"assistent"), W(U"praktijkondersteuner"), W(U"poh"),
+    W(U"poh-ggz"), W(U"spv"), W(U"bewindvoerder"), W(U"mantelzorger"), W(U"cliënt"), W(U"client"),
+    W(U"patiënt"), W(U"patient"), W(U"zus"), W(U"broer"), W(U"zoon"), W(U"dochter"), W(U"partner"),
+    W(U"echtgenoot"), W(U"echtgenote"), W(U"vader"), W(U"moeder"), W(U"man"), W(U"vrouw"),
+    W(U"opa"), W(U"oma"), W(U"kind"), W(U"medewerker"), W(U"medewerkster"), W(U"dochters"),
+    W(U"zonen"), W(U"ouders"), W(U"gesproken"), W(U"gebeld"), W(U"overleg"), W(U"betreft"),
+    W(U"verwijzer"), W(U"aanwezig"), W(U"evv"), W(U"evv-er"), W(U"cliënte"), W(U"bezoek"),
+    W(U"teamleider"),
+    // care and youth-care roles, school, sports and minutes
+    W(U"wijkagent"), W(U"jeugdbeschermer"), W(U"gezinsvoogd"), W(U"gezinscoach"),
+    W(U"jongerencoach"), W(U"coach"), W(U"trainer"), W(U"trainers"), W(U"juf"), W(U"meester"),
+    W(U"leerkracht"), W(U"mentrix"), W(U"wondconsulent"), W(U"wondverpleegkundige"), W(U"vpk"),
+    W(U"wijkvpk"), W(U"pb"), W(U"aios"), W(U"anios"), W(U"coassistent"), W(U"pleegmoeder"),
+    W(U"pleegvader"), W(U"pleegouders"), W(U"pleegzorgbegeleider"), W(U"ouderenadviseur"),
+    W(U"ervaringsdeskundige"), W(U"maatschappelijk"), W(U"notulist"), W(U"notulen"),
+    W(U"voorzitter"), W(U"melder"), W(U"afwezig"), W(U"aanwezigen"), W(U"buurjongen"),
+    W(U"buurmeisje"), W(U"vriendje"), W(U"vriendinnetje"), W(U"zoontje"), W(U"dochtertje"),
+    W(U"broertje"), W(U"zusje"), W(U"stiefvader"), W(U"stiefmoeder"), W(U"schoonmoeder"),
+    W(U"schoonvader"), W(U"kleinkind"), W(U"achterkleinkind"), W(U"zwagerin"), W(U"nichtje"),
+    W(U"neefje"), W(U"mama"), W(U"papa"), W(U"mams"), W(U"cl"), W(U"pt"), W(U"husband"), W(U"wife"),
+    W(U"son"), W(U"daughter"), W(U"brother"), W(U"sister"), W(U"consultant"), W(U"registrar"),
+    W(U"familie"), W(U"fam"), W(U"echtpaar")};
 
 // A bit per hash bucket of ROLES: most words fail this test and skip the
 // set lookup.
@@ -415,9 +280,8 @@ bool abbreviation_shape(const Scan& s, std::size_t i) {
   if (upper(v[0]) && upper(v[1]) && lower_seen && !(v[0] == U'I' && v[1] == U'J')) return true;
   // "HoNOS", "RhD": a capital after lower case in a short word ("McKay", "DeVries" are longer
   // or open with a name prefix).
-  const bool name_prefix = v.starts_with(U"Mc") || v.starts_with(U"Mac") ||
-                           v.starts_with(U"De") || v.starts_with(U"Le") ||
-                           v.starts_with(U"La") || v.starts_with(U"Di") ||
+  const bool name_prefix = v.starts_with(U"Mc") || v.starts_with(U"Mac") || v.starts_with(U"De") ||
+                           v.starts_with(U"Le") || v.starts_with(U"La") || v.starts_with(U"Di") ||
                            v.starts_with(U"Van") || v.starts_with(U"O");
   return inner_capital && !name_prefix && v.size() <= 6;
 }
@@ -430,18 +294,24 @@ bool finite_verb(const Scan& s, std::size_t i) {
   return verb_form(s, i, true);
 }
 
+bool irregular_verb(const Scan& s, std::size_t i) {
+  static constexpr std::uint64_t forms[] = {
+      W(U"is"),     W(U"was"),     W(U"had"),    W(U"heeft"),  W(U"wil"),     W(U"kan"),
+      W(U"kon"),    W(U"werd"),    W(U"zal"),    W(U"zou"),    W(U"mag"),     W(U"kwam"),
+      W(U"kwamen"), W(U"ging"),    W(U"gingen"), W(U"zei"),    W(U"zag"),     W(U"at"),
+      W(U"nam"),    W(U"gaf"),     W(U"vond"),   W(U"bleef"),  W(U"lag"),     W(U"zat"),
+      W(U"stond"),  W(U"sliep"),   W(U"liep"),   W(U"viel"),   W(U"hielp"),   W(U"vroeg"),
+      W(U"kreeg"),  W(U"schreef"), W(U"bleek"),  W(U"sprak"),  W(U"las"),     W(U"trok"),
+      W(U"waren"),  W(U"hadden"),  W(U"zijn"),   W(U"komen"),  W(U"gaan"),    W(U"hebben"),
+      W(U"willen"), W(U"zaten"),   W(U"lagen"),  W(U"zagen"),  W(U"spraken"), W(U"belden"),
+      W(U"deed"),   W(U"deden"),   W(U"wist"),   W(U"bracht"), W(U"dacht"),   W(U"zocht"),
+      W(U"kocht"),  W(U"mocht"),   W(U"moest"),  W(U"ligt"),   W(U"zit"),     W(U"doet")};
+  return i < s.size() &&
+         std::find(std::begin(forms), std::end(forms), s.toks[i].hash) != std::end(forms);
+}
+
 bool verb_form(const Scan& s, std::size_t i, bool present) {
-  static constexpr std::uint64_t irregular[] = {
-      W(U"is"),     W(U"was"),    W(U"had"),    W(U"heeft"),  W(U"wil"),    W(U"kan"),
-      W(U"kon"),    W(U"werd"),   W(U"zal"),    W(U"zou"),    W(U"mag"),    W(U"kwam"),
-      W(U"kwamen"), W(U"ging"),   W(U"gingen"), W(U"zei"),    W(U"zag"),    W(U"at"),
-      W(U"nam"),    W(U"gaf"),    W(U"vond"),   W(U"bleef"),  W(U"lag"),    W(U"zat"),
-      W(U"stond"),  W(U"sliep"),  W(U"liep"),   W(U"viel"),   W(U"hielp"),  W(U"vroeg"),
-      W(U"kreeg"),  W(U"schreef"), W(U"bleek"), W(U"sprak"),  W(U"las"),    W(U"trok"),
-      W(U"waren"),  W(U"hadden"), W(U"zijn"),   W(U"komen"),  W(U"gaan"),   W(U"hebben"),
-      W(U"willen"), W(U"zaten"),  W(U"lagen"),  W(U"zagen"),  W(U"spraken"), W(U"belden")};
-  if (std::find(std::begin(irregular), std::end(irregular), s.toks[i].hash) != std::end(irregular))
-    return true;
+  if (irregular_verb(s, i)) return true;
   // Third person present ("belt", "komt") and weak past ("belde", "wilde", "praatten").
   if (!s.has(i, flag::COMMON) || s.has(i, flag::STOPWORD)) return false;
   const std::u32string_view v = s.folded(i);
@@ -462,7 +332,8 @@ bool determiner_before(const Scan& s, std::size_t i) {
 
 bool lower_first_name(const Scan& s, std::size_t i, bool common_ok) {
   if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].shape != Shape::Lower ||
-      s.toks[i].size() < 3 || (s.text[s.toks[i].start] >= U'0' && s.text[s.toks[i].start] <= U'9')) {
+      s.toks[i].size() < 3 ||
+      (s.text[s.toks[i].start] >= U'0' && s.text[s.toks[i].start] <= U'9')) {
     return false;
   }
   if (s.has(i, NAME_NEVER | flag::STOPWORD | flag::MEDICAL | flag::TUSSEN | flag::PLACE |
@@ -491,8 +362,7 @@ bool staff_initials_word(const Scan& s, std::size_t i) {
   // "JvH", "KdR", "TvdL", "PvD": capitals around the initials of particles.
   if (v.size() < 3 || v.size() > 5 || !upper(v.front()) || !upper(v.back())) return false;
   const std::u32string_view mid = v.substr(1, v.size() - 2);
-  return mid == U"v" || mid == U"d" || mid == U"vd" || mid == U"t" || mid == U"vt" ||
-         mid == U"dl";
+  return mid == U"v" || mid == U"d" || mid == U"vd" || mid == U"t" || mid == U"vt" || mid == U"dl";
 }
 
 std::size_t dotted_initials(const Scan& s, std::size_t i) {
@@ -516,15 +386,15 @@ std::size_t dotted_initials(const Scan& s, std::size_t i) {
 
 bool english_text(const Scan& s) {
   static constexpr std::uint64_t en[] = {
-      W(U"the"),  W(U"and"),  W(U"of"),    W(U"with"), W(U"his"),   W(U"she"),  W(U"he"),
-      W(U"they"), W(U"you"),  W(U"your"),  W(U"for"),  W(U"to"),    W(U"from"), W(U"has"),
-      W(U"have"), W(U"will"), W(U"would"), W(U"this"), W(U"that"),  W(U"are"),  W(U"were"),
-      W(U"been"), W(U"not"),  W(U"on"),    W(U"at"),   W(U"by"),    W(U"it"),   W(U"our"),
+      W(U"the"),  W(U"and"),  W(U"of"),     W(U"with"), W(U"his"),   W(U"she"),  W(U"he"),
+      W(U"they"), W(U"you"),  W(U"your"),   W(U"for"),  W(U"to"),    W(U"from"), W(U"has"),
+      W(U"have"), W(U"will"), W(U"would"),  W(U"this"), W(U"that"),  W(U"are"),  W(U"were"),
+      W(U"been"), W(U"not"),  W(U"on"),     W(U"at"),   W(U"by"),    W(U"it"),   W(U"our"),
       W(U"my"),   W(U"her"),  W(U"please"), W(U"dear"), W(U"which"), W(U"there")};
   static constexpr std::uint64_t nl[] = {
-      W(U"de"),  W(U"het"),  W(U"een"),  W(U"en"),   W(U"van"),   W(U"met"),  W(U"op"),
-      W(U"niet"), W(U"dat"), W(U"die"),  W(U"voor"), W(U"naar"),  W(U"zijn"), W(U"ook"),
-      W(U"bij"), W(U"heeft"), W(U"wordt"), W(U"ze"), W(U"hij"),   W(U"zij"),  W(U"er")};
+      W(U"de"),   W(U"het"),   W(U"een"),   W(U"en"),   W(U"van"),  W(U"met"),  W(U"op"),
+      W(U"niet"), W(U"dat"),   W(U"die"),   W(U"voor"), W(U"naar"), W(U"zijn"), W(U"ook"),
+      W(U"bij"),  W(U"heeft"), W(U"wordt"), W(U"ze"),   W(U"hij"),  W(U"zij"),  W(U"er")};
   std::size_t english = 0, dutch = 0;
   for (std::size_t i = s.next(0, cls::WORD); i < s.size(); i = s.next(i + 1, cls::WORD)) {
     const std::uint64_t h = s.toks[i].hash;

@@ -204,6 +204,9 @@ bool abbreviation_shape(const Scan& s, std::size_t i);
 // "is"): after a first name it makes the name the subject of a sentence.
 bool finite_verb(const Scan& s, std::size_t i);
 
+// Token i (any case) is an irregular finite verb form ("sliep", "deed", "is").
+bool irregular_verb(const Scan& s, std::size_t i);
+
 // Token i (any case) reads as a finite verb: an irregular form or a weak
 // past ("belde", "wilde"); with `present` also a form in -t ("belt").
 bool verb_form(const Scan& s, std::size_t i, bool present);

@@ -102,8 +102,8 @@ bool ordinary_run(const Scan& s, std::size_t first, std::size_t end) {
 // name after them.
 bool weak_role(const Scan& s, std::size_t i) {
   static constexpr std::uint64_t words[] = {
-      W(U"door"),  W(U"aan"),   W(U"gesproken"), W(U"gebeld"), W(U"overleg"), W(U"bezoek"),
-      W(U"betreft"), W(U"naam"), W(U"cl"),       W(U"pt"),     W(U"kind"),    W(U"ouders")};
+      W(U"door"),    W(U"aan"),  W(U"gesproken"), W(U"gebeld"), W(U"overleg"), W(U"bezoek"),
+      W(U"betreft"), W(U"naam"), W(U"cl"),        W(U"pt"),     W(U"kind"),    W(U"ouders")};
   if (std::find(std::begin(words), std::end(words), s.toks[i].hash) != std::end(words)) return true;
   if (s.is(i, W(U"man")) || s.is(i, W(U"vrouw"))) {
     return !(i > 0 && (s.is(i - 1, W(U"mijn")) || s.is(i - 1, W(U"haar")) ||
@@ -172,9 +172,9 @@ Match after_role(const Scan& s, std::size_t i, const TextInfo& info) {
     return hit(j, j + 1, 5);
   }
   const bool short_caps = s.toks[j].shape == Shape::Upper && s.toks[j].size() < 4;
-  const bool starts = (cap(s, j) && !short_caps) ||
-                     (particle(s, j) && !s.toks[j].sentence_start &&
-                      (core_particle(s, j) || s.toks[j].shape != Shape::Lower));
+  const bool starts =
+      (cap(s, j) && !short_caps) || (particle(s, j) && !s.toks[j].sentence_start &&
+                                     (core_particle(s, j) || s.toks[j].shape != Shape::Lower));
   if (!starts) return {};
   if (!s.toks[j].sentence_start && !s.has(j, flag::MEDICAL)) {
     // A particle after a role may be a preposition ("zus aan de Mispad 14"):
@@ -353,8 +353,7 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   if (speaker_label(s, i) || possessive_after(s, i) || greeting_before(s, i) || after_prep)
     return hit(i, i + 1, 3);
   if (!info.english && t.sentence_start && unknown_word(s, i) && t.shape == Shape::Capitalized &&
-      i + 1 < n &&
-      !s.toks[i + 1].newline_before && s.toks[i + 1].kind == TokenKind::Word &&
+      i + 1 < n && !s.toks[i + 1].newline_before && s.toks[i + 1].kind == TokenKind::Word &&
       s.toks[i + 1].shape == Shape::Lower && !compound_word(s, i) && !medical_word(s, i)) {
     return hit(i, i + 1, 1, true);
   }
@@ -405,14 +404,13 @@ bool context_free_lookalike(const Scan& s, const Found& f) {
   if (e < n && !s.toks[e].newline_before && f.end - f.first == 1) {
     const Tok& t = s.toks[e];
     // "(Westley 1)", "Braden 12.": the number ends the phrase ("Lynn 8 voedingen" does not).
-    const bool small_number =
-        t.kind == TokenKind::Number && t.size() <= 2 &&
-        (e + 1 >= n || s.toks[e + 1].newline_before || s.punct(e + 1, U')') ||
-         s.punct(e + 1, U',') || s.punct(e + 1, U';') ||
-         (s.punct(e + 1, U'.') && !(e + 2 < n && s.glued(e + 2))));
+    const bool small_number = t.kind == TokenKind::Number && t.size() <= 2 &&
+                              (e + 1 >= n || s.toks[e + 1].newline_before || s.punct(e + 1, U')') ||
+                               s.punct(e + 1, U',') || s.punct(e + 1, U';') ||
+                               (s.punct(e + 1, U'.') && !(e + 2 < n && s.glued(e + 2))));
     const std::u32string_view v = s.tok_text(e);
-    const bool code = t.kind == TokenKind::Word && v.size() >= 2 && v.size() <= 3 &&
-                      v[0] >= U'A' && v[0] <= U'Z' && v[1] >= U'0' && v[1] <= U'9';
+    const bool code = t.kind == TokenKind::Word && v.size() >= 2 && v.size() <= 3 && v[0] >= U'A' &&
+                      v[0] <= U'Z' && v[1] >= U'0' && v[1] <= U'9';
     if (small_number || code) return true;
   }
   return false;
@@ -431,8 +429,8 @@ Match listed_or_unknown(const Scan& s, std::size_t i, const TextInfo& info) {
                               i + 1 < n && s.toks[i + 1].kind == TokenKind::Word &&
                               s.toks[i + 1].shape == Shape::Lower;
   // "review in May", "7 March": a month of English prose.
-  const bool english_month = info.english && (s.is(i, W(U"may")) || s.is(i, W(U"march")) ||
-                                              s.is(i, W(U"august")));
+  const bool english_month =
+      info.english && (s.is(i, W(U"may")) || s.is(i, W(U"march")) || s.is(i, W(U"august")));
   if (english_month) return {};
   // "Jan" away from a number is a first name, not a month.
   const Flags ambiguous = NAME_AMBIGUOUS & ~(NAME_NEVER & ~never_flags(s, i));
@@ -456,8 +454,8 @@ Match listed_or_unknown(const Scan& s, std::size_t i, const TextInfo& info) {
     }
   }
   // "The Hague", "Medical Practice": part of the name of a place or body.
-  const bool after_never = info.english && i > 0 && cap(s, i - 1) &&
-                           s.has(i - 1, flag::NOT_NAME) && !s.toks[i].newline_before;
+  const bool after_never = info.english && i > 0 && cap(s, i - 1) && s.has(i - 1, flag::NOT_NAME) &&
+                           !s.toks[i].newline_before;
   if (!strong && unknown && !t.sentence_start && t.shape == Shape::Capitalized && !compound(s, i) &&
       !after_never && !s.punct(i - 1, U'(') && !(s.punct(i - 1, U'-') && s.glued(i))) {
     if (context_free_lookalike(s, Found{i, i + 1, 1}) || building_word(s, i))
@@ -490,8 +488,7 @@ void participants(const Scan& s, std::vector<Found>& found) {
   for (std::size_t i = s.next(0, cls::WORD); i < n; i = s.next(i + 1, cls::WORD)) {
     if (!(s.is(i, W(U"aanwezig")) || s.is(i, W(U"afwezig")) || s.is(i, W(U"aanwezigen")) ||
           s.is(i, W(U"deelnemers")) || s.is(i, W(U"cc")) || s.is(i, W(U"pleegouders")) ||
-          s.is(i, W(U"present")) ||
-          header_label(s, i))) {
+          s.is(i, W(U"present")) || header_label(s, i))) {
       continue;
     }
     const bool header = header_label(s, i);
@@ -501,7 +498,7 @@ void participants(const Scan& s, std::vector<Found>& found) {
            s.toks[k].kind != TokenKind::Word)
       ++k;
     if (!s.punct(k, U':')) {
-      if (!(s.is(k, W(U"mk")) || s.is(k, W(U"m"))) ) continue;
+      if (!(s.is(k, W(U"mk")) || s.is(k, W(U"m")))) continue;
       while (k < n && k - i < 8 && !s.punct(k, U':') && !s.toks[k].newline_before) ++k;
       if (!s.punct(k, U':')) continue;
     }
@@ -533,8 +530,8 @@ void participants(const Scan& s, std::vector<Found>& found) {
       while (q < n && !s.toks[q].newline_before) {
         if (s.punct(q, U'(')) ++depth;
         if (s.punct(q, U')') && depth > 0) --depth;
-        if (depth == 0 && (s.punct(q, U',') || s.punct(q, U';') || s.punct(q, U'+') ||
-                           s.is(q, W(U"en")))) {
+        if (depth == 0 &&
+            (s.punct(q, U',') || s.punct(q, U';') || s.punct(q, U'+') || s.is(q, W(U"en")))) {
           break;
         }
         if (depth == 0 && s.punct(q, U'.') && q + 1 < n && s.toks[q + 1].sentence_start &&
@@ -589,7 +586,7 @@ void around_names(const Scan& s, std::vector<Found>& found) {
 // Later mentions of words found as names: capitalised, or in lower case
 // when no ordinary word or after "met", "naar" ... ("met bas"), with the
 // particles right before them ("de Vries", "van 't Hek").
-void later_mentions(const Scan& s, std::vector<Found>& found) {
+void later_mentions(const Scan& s, std::vector<Found>& found, const TextInfo& info) {
   const std::size_t n = s.size();
   std::unordered_set<std::uint64_t> known;
   // A bit per hash bucket of `known`: most words fail this test and skip the set.
@@ -616,10 +613,11 @@ void later_mentions(const Scan& s, std::vector<Found>& found) {
     if (!(maybe[bucket(t.hash) / 64] & (1ULL << (bucket(t.hash) % 64))) || !known.contains(t.hash))
       continue;
     const bool ok =
-        cap(s, i) || (t.shape == Shape::Lower && !s.has(i, flag::STOPWORD | flag::MEDICAL) &&
-                      (!s.has(i, flag::COMMON) || (i > 0 && person_preposition(s, i - 1)) ||
-                       (s.has(i, flag::FIRST_NAME) && finite_verb(s, i + 1) &&
-                        (t.sentence_start || s.punct(i - 1, U',')))));
+        cap(s, i) ||
+        (t.shape == Shape::Lower && !info.english && !s.has(i, flag::STOPWORD | flag::MEDICAL) &&
+         (!s.has(i, flag::COMMON) || (i > 0 && person_preposition(s, i - 1)) ||
+          (s.has(i, flag::FIRST_NAME) && finite_verb(s, i + 1) &&
+           (t.sentence_start || s.punct(i - 1, U',')))));
     if (!ok || eponym_at(s, i)) continue;
     std::size_t first = i;
     while (first > 0 && !s.toks[first].newline_before) {
@@ -698,7 +696,7 @@ void find_names(Scan& s) {
   }
   participants(s, found);
   around_names(s, found);
-  later_mentions(s, found);
+  later_mentions(s, found, info);
   const Places places(s);
   for (const Found& f : found) {
     const std::size_t first = leading_particles(s, f.first);
