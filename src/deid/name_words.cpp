@@ -63,6 +63,8 @@ bool name_word(const Scan& s, std::size_t i, Ctx ctx, bool first_word) {
   Flags never = never_flags(s, i);
   if (ctx == Ctx::Title && s.has(i, flag::SURNAME)) never &= ~flag::NOT_NAME;
   if (!cap(s, i) || s.has(i, never) || compound(s, i)) return false;
+  // "MSc", "CB2" after a name: a degree or code, no part of it.
+  if (!first_word && abbreviation_shape(s, i)) return false;
   const Tok& t = s.toks[i];
   // "Mevrouw Sliep goed": an ordinary word before a lower-case word that is
   // no verb is itself the verb when it is in no name list or reads as a

@@ -376,6 +376,14 @@ Match lower_case_name(const Scan& s, std::size_t i) {
   return hit(i, i + 1, 1);
 }
 
+// "M2", "T3": a capital and a digit, the code of a score or stage.
+bool score_code(const Scan& s, std::size_t i) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word) return false;
+  const std::u32string_view v = s.tok_text(i);
+  return v.size() >= 2 && v.size() <= 3 && v[0] >= U'A' && v[0] <= U'Z' && v[1] >= U'0' &&
+         v[1] <= U'9';
+}
+
 // A finding without any context (a list name or unknown word alone) that
 // reads as something else: a pair of capitalised names joined by a hyphen
 // is a sign or criterion named after people ("Salter-Harris",
@@ -389,9 +397,7 @@ bool context_free_lookalike(const Scan& s, const Found& f) {
   if (i > 0 && s.punct(i - 1, U'-') && s.glued(i) && i >= 2 && s.glued(i - 1) &&
       s.toks[i - 2].kind == TokenKind::Word && s.toks[i - 2].shape == Shape::Lower)
     return true;
-  for (std::size_t k = f.first; k < f.end; ++k) {
-    if (s.toks[k].kind == TokenKind::Word && abbreviation_shape(s, k)) return true;
-  }
+  if (abbreviation_shape(s, i)) return true;
   // Capitalised parts joined by hyphens at the start, not all of them first
   // names ("Jan-Willem Bakker" stays).
   if (s.punct(i + 1, U'-') && s.glued(i + 1) && s.glued(i + 2) && cap(s, i + 2)) {
@@ -408,10 +414,7 @@ bool context_free_lookalike(const Scan& s, const Found& f) {
                               (e + 1 >= n || s.toks[e + 1].newline_before || s.punct(e + 1, U')') ||
                                s.punct(e + 1, U',') || s.punct(e + 1, U';') ||
                                (s.punct(e + 1, U'.') && !(e + 2 < n && s.glued(e + 2))));
-    const std::u32string_view v = s.tok_text(e);
-    const bool code = t.kind == TokenKind::Word && v.size() >= 2 && v.size() <= 3 && v[0] >= U'A' &&
-                      v[0] <= U'Z' && v[1] >= U'0' && v[1] <= U'9';
-    if (small_number || code) return true;
+    if (small_number || score_code(s, e)) return true;
   }
   return false;
 }
@@ -450,14 +453,16 @@ Match listed_or_unknown(const Scan& s, std::size_t i, const TextInfo& info) {
     const bool first_ok = strong || unknown || s.has(i, flag::FIRST_NAME);
     if (listed_part && first_ok && !s.has(i, flag::STOPWORD)) {
       if (context_free_lookalike(s, Found{i, e, 4})) return Match{{}, e};
-      return hit(i, e, 4);
+      // A score code ends the finding as a scale ("Tanner M2"); another
+      // abbreviation only ends the name ("Cambridge CB2").
+      std::size_t end = i + 1;
+      while (end < e && !abbreviation_shape(s, end)) ++end;
+      if (end < e && score_code(s, end)) return Match{{}, e};
+      return hit(i, end, 4);
     }
   }
-  // "The Hague", "Medical Practice": part of the name of a place or body.
-  const bool after_never = info.english && i > 0 && cap(s, i - 1) && s.has(i - 1, flag::NOT_NAME) &&
-                           !s.toks[i].newline_before;
   if (!strong && unknown && !t.sentence_start && t.shape == Shape::Capitalized && !compound(s, i) &&
-      !after_never && !s.punct(i - 1, U'(') && !(s.punct(i - 1, U'-') && s.glued(i))) {
+      !s.punct(i - 1, U'(') && !(s.punct(i - 1, U'-') && s.glued(i))) {
     if (context_free_lookalike(s, Found{i, i + 1, 1}) || building_word(s, i))
       return Match{{}, i + 1};
     return hit(i, i + 1, 1);

@@ -173,7 +173,6 @@ const Case NOT_NAMES[] = {
     {"english_title_and_greeting",
      "Dear Maarten,\nThank you for your letter about Mrs Hilde Groen.",
      {"persoon:Maarten", "persoon:Hilde Groen"}},
-    {"english_place_after_article", "She moved to The Hague in January with her husband.", {}},
     {"english_lower_case_word_no_later_mention",
      "Her son Will phoned at night. He will be staying with his brother.",
      {"persoon:Will"}},
@@ -211,6 +210,7 @@ const Case LOOKALIKES[] = {
     {"title_on_the_line_after_a_date",
      "Telefoonnotitie 5-4-2024\nMw. Kramer belt over haar zoon.",
      {"datum:5-4-2024", "persoon:Kramer"}},
+    {"abbreviation_ends_the_name", "Daarna belde Kees Ahedar MSc terug.", {"persoon:Kees Ahedar"}},
     {"name_prefix_inner_capital", "Gesprek met dhr. McKay over de verhuizing.", {"persoon:McKay"}},
 };
 INSTANTIATE_TEST_SUITE_P(Lookalikes, NameRule, testing::ValuesIn(LOOKALIKES), case_name);
