@@ -173,6 +173,9 @@ const Case NOT_NAMES[] = {
     {"english_title_and_greeting",
      "Dear Maarten,\nThank you for your letter about Mrs Hilde Groen.",
      {"persoon:Maarten", "persoon:Hilde Groen"}},
+    // A place abroad stays covered (under the person tag) until places read English.
+    {"english_place_after_article", "She moved to The Hague in January with her husband.",
+     {"persoon:Hague"}},
     {"english_lower_case_word_no_later_mention",
      "Her son Will phoned at night. He will be staying with his brother.",
      {"persoon:Will"}},
