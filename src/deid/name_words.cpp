@@ -158,7 +158,8 @@ bool first_name_like(const Scan& s, std::size_t i) {
                    flag::CARE_ORG | flag::TUSSEN | flag::PLACE_MINOR)) {
     return false;
   }
-  return s.has(i, flag::FIRST_NAME) || (unknown_word(s, i) && !compound(s, i));
+  return s.has(i, flag::FIRST_NAME) ||
+         (unknown_word(s, i) && !compound(s, i) && !compound_word(s, i));
 }
 
 bool surname_position(const Scan& s, std::size_t i) {

@@ -339,6 +339,15 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
       return hit(i, k, 3);
     }
   }
+  // "Amber Peper, 2 jaar", "Frans Mol": a listed first name and a listed
+  // surname, both capitalised, make a name even when both are ordinary words.
+  if (!info.english && listed_first_name(s, i) && !(i > 0 && s.glued(i)) && i + 1 < n &&
+      s.toks[i + 1].shape == Shape::Capitalized && s.has(i + 1, flag::SURNAME) &&
+      !s.toks[i + 1].newline_before && !s.toks[i + 1].sentence_start &&
+      !s.has(i + 1, NAME_NEVER | flag::MEDICAL | flag::STOPWORD | flag::PLACE) &&
+      !compound(s, i + 1)) {
+    if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 1) return hit(i, e, 4);
+  }
   if (!info.english && subject_name(s, i) && !(i > 0 && s.glued(i)))
     return hit(i, i + 1, 3, s.has(i, flag::COMMON));
   // "Iris (dochter van mw. K.)", "Joyce (SPV)": a role in brackets after the name.

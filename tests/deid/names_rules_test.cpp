@@ -151,6 +151,13 @@ const Case FORMS[] = {
      {"persoon:Iris", "persoon:Kuijpers"}},
     {"family_particle_surname", "de app-groep \"familie de Boer + zorg\"", {"persoon:de Boer"}},
     {"adjective_surname_after_title", "Mw. Groot belde over de afspraak.", {"persoon:Groot"}},
+    {"first_name_and_surname_both_words",
+     "Amber Peper, 2 jaar, HAP Breda",
+     {"persoon:Amber Peper", "leeftijd:2 jaar", "locatie:Breda"}},
+    {"reader_before_colon", "X-thorax 21 feb, Rob Stam: geen infiltraat", {"persoon:Rob Stam"}},
+    // look-alikes: a compound opening a heading, a first name before an ordinary word
+    {"compound_heading_is_no_first_name", "Ochtendoverdracht De Bries di 9 jan\nx", {}},
+    {"first_name_before_lower_word", "Roos op de hoofdhuid, Storm in de nacht.", {}},
     // look-alikes: a verb after a form of address, a bracket with an age
     {"verb_after_form_of_address", "Mevrouw Sliep goed vannacht.", {}},
     {"name_in_te_after_role", "dag 4: verloskundige Mirte deed hielprik.", {"persoon:Mirte"}},
@@ -174,7 +181,8 @@ const Case NOT_NAMES[] = {
      "Dear Maarten,\nThank you for your letter about Mrs Hilde Groen.",
      {"persoon:Maarten", "persoon:Hilde Groen"}},
     // A place abroad stays covered (under the person tag) until places read English.
-    {"english_place_after_article", "She moved to The Hague in January with her husband.",
+    {"english_place_after_article",
+     "She moved to The Hague in January with her husband.",
      {"persoon:Hague"}},
     {"english_lower_case_word_no_later_mention",
      "Her son Will phoned at night. He will be staying with his brother.",
