@@ -202,10 +202,14 @@ bool greeting_before(const Scan& s, std::size_t i) {
   if (i == 0) return false;
   std::size_t g = i - 1;
   if (s.punct(g, U',') && g > 0) --g;
-  static constexpr std::uint64_t closing[] = {W(U"groet"), W(U"groeten"), W(U"groetjes"),
-                                              W(U"hoogachtend"), W(U"gr")};
-  static constexpr std::uint64_t opening[] = {W(U"hoi"),   W(U"beste"), W(U"hallo"), W(U"dag"),
-                                              W(U"lieve"), W(U"hey"),   W(U"hi"),    W(U"dear")};
+  static constexpr std::uint64_t closing[] = {W(U"groet"),       W(U"groeten"),    W(U"groetjes"),
+                                              W(U"hoogachtend"), W(U"gr"),         W(U"mvg"),
+                                              W(U"liefs"),       W(U"regards"),    W(U"wishes"),
+                                              W(U"sincerely"),   W(U"faithfully"), W(U"cheers")};
+  static constexpr std::uint64_t opening[] = {
+      W(U"hoi"),         W(U"beste"),       W(U"hallo"),      W(U"dag"), W(U"lieve"),
+      W(U"hey"),         W(U"hi"),          W(U"dear"),       W(U"hee"), W(U"hello"),
+      W(U"goedemorgen"), W(U"goedemiddag"), W(U"goedenavond")};
   if (std::find(std::begin(closing), std::end(closing), s.toks[g].hash) != std::end(closing))
     return true;
   // An opening greeting starts the line, perhaps after a quote: "\"hoi mirjam,".

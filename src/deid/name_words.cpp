@@ -65,6 +65,8 @@ bool name_word(const Scan& s, std::size_t i, Ctx ctx, bool first_word) {
   if (!cap(s, i) || s.has(i, never) || compound(s, i)) return false;
   // "MSc", "CB2" after a name: a degree or code, no part of it.
   if (!first_word && abbreviation_shape(s, i)) return false;
+  // "tolk Koerdisch", "Marokkaanse": a language or nationality.
+  if (ctx != Ctx::Title && language_word(s, i)) return false;
   const Tok& t = s.toks[i];
   // "Mevrouw Sliep goed": an ordinary word before a lower-case word that is
   // no verb is itself the verb when it is in no name list or reads as a
@@ -134,6 +136,32 @@ bool medical_compound(const Scan& s, std::size_t i) {
   return false;
 }
 
+bool language_word(const Scan& s, std::size_t i) {
+  const std::u32string_view f = s.folded(i);
+  if (f.size() < 6) return false;
+  for (std::u32string_view e : {U"isch", U"ische", U"aans", U"aanse"}) {
+    if (f.ends_with(e)) return true;
+  }
+  return false;
+}
+
+bool germ_word(const Scan& s, std::size_t i) {
+  const std::u32string_view f = s.folded(i);
+  for (std::u32string_view e : {U"coccus", U"cocci", U"bacter", U"bacterium", U"monas", U"oides",
+                                U"myces", U"virus", U"bacillus"}) {
+    if (f.size() > e.size() + 2 && f.ends_with(e)) return true;
+  }
+  // A genus before its species in Latin: "Staphylococcus aureus", "Clostridioides difficile".
+  if (i + 1 >= s.size() || s.toks[i + 1].shape != Shape::Lower || !unknown_word(s, i + 1))
+    return false;
+  const std::u32string_view g = s.folded(i + 1);
+  for (std::u32string_view e :
+       {U"us", U"um", U"ae", U"ii", U"ensis", U"ile", U"icus", U"ica", U"ella", U"genes"}) {
+    if (g.size() > e.size() + 2 && g.ends_with(e)) return true;
+  }
+  return false;
+}
+
 bool medical_word(const Scan& s, std::size_t i) {
   if (s.is(i + 1, W(U"van")) && cap(s, i + 2)) return true;
   static constexpr std::u32string_view endings[] = {
@@ -150,7 +178,7 @@ bool medical_word(const Scan& s, std::size_t i) {
 
 bool first_name_like(const Scan& s, std::size_t i) {
   if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].size() < 2 ||
-      abbreviation_shape(s, i))
+      abbreviation_shape(s, i) || language_word(s, i) || germ_word(s, i))
     return false;
   const Shape sh = s.toks[i].shape;
   if (sh != Shape::Capitalized && sh != Shape::Mixed) return false;
@@ -228,7 +256,19 @@ constexpr std::uint64_t ROLES[] = {
     W(U"schoonvader"), W(U"kleinkind"), W(U"achterkleinkind"), W(U"zwagerin"), W(U"nichtje"),
     W(U"neefje"), W(U"mama"), W(U"papa"), W(U"mams"), W(U"cl"), W(U"pt"), W(U"husband"), W(U"wife"),
     W(U"son"), W(U"daughter"), W(U"brother"), W(U"sister"), W(U"consultant"), W(U"registrar"),
-    W(U"familie"), W(U"fam"), W(U"echtpaar")};
+    W(U"familie"), W(U"fam"), W(U"echtpaar"),
+    // more care, youth-care and family roles
+    W(U"woonbegeleider"), W(U"zorgcoördinator"), W(U"regiebehandelaar"), W(U"hoofdbehandelaar"),
+    W(U"sociotherapeut"), W(U"klantmanager"), W(U"consulent"), W(U"jobcoach"),
+    W(U"trajectbegeleider"), W(U"kraamverzorgende"), W(U"doktersassistente"), W(U"assistente"),
+    W(U"triagist"), W(U"orthopedagoog"), W(U"jeugdverpleegkundige"), W(U"jeugdarts"),
+    W(U"reclasseringswerker"), W(U"advocaat"), W(U"stagiair"), W(U"vrijwilliger"), W(U"buddy"),
+    W(U"maatje"), W(U"overbuurvrouw"), W(U"overbuurman"), W(U"ex"), W(U"ex-partner"),
+    W(U"verloofde"), W(U"stiefzoon"), W(U"stiefdochter"), W(U"pleegzoon"), W(U"pleegdochter"),
+    W(U"pleegkind"), W(U"halfbroer"), W(U"halfzus"), W(U"tweelingzus"), W(U"tweelingbroer"),
+    W(U"achterkleinzoon"), W(U"achterkleindochter"), W(U"huisgenoot"), W(U"medebewoner"),
+    W(U"medebewoonster"), W(U"medecliënt"), W(U"medepatiënt"), W(U"pastor"), W(U"imam"), W(U"ergo"),
+    W(U"diëtiste"), W(U"podotherapeut"), W(U"dagbestedingsbegeleider"), W(U"pa"), W(U"tolk")};
 
 // A bit per hash bucket of ROLES: most words fail this test and skip the
 // set lookup.
@@ -308,7 +348,11 @@ bool irregular_verb(const Scan& s, std::size_t i) {
       W(U"waren"),  W(U"hadden"),  W(U"zijn"),   W(U"komen"),  W(U"gaan"),    W(U"hebben"),
       W(U"willen"), W(U"zaten"),   W(U"lagen"),  W(U"zagen"),  W(U"spraken"), W(U"belden"),
       W(U"deed"),   W(U"deden"),   W(U"wist"),   W(U"bracht"), W(U"dacht"),   W(U"zocht"),
-      W(U"kocht"),  W(U"mocht"),   W(U"moest"),  W(U"ligt"),   W(U"zit"),     W(U"doet")};
+      W(U"kocht"),  W(U"mocht"),   W(U"moest"),  W(U"ligt"),   W(U"zit"),     W(U"doet"),
+      W(U"wordt"),  W(U"begon"),   W(U"droeg"),  W(U"hield"),  W(U"hing"),    W(U"liet"),
+      W(U"reed"),   W(U"riep"),    W(U"sloeg"),  W(U"stierf"), W(U"vloog"),   W(U"won"),
+      W(U"zweeg"),  W(U"bood"),    W(U"koos"),   W(U"wees"),   W(U"gaat"),    W(U"komt"),
+      W(U"staat"),  W(U"ziet"),    W(U"zegt"),   W(U"weet"),   W(U"moet")};
   return i < s.size() &&
          std::find(std::begin(forms), std::end(forms), s.toks[i].hash) != std::end(forms);
 }
@@ -326,10 +370,10 @@ bool verb_form(const Scan& s, std::size_t i, bool present) {
 
 bool determiner_before(const Scan& s, std::size_t i) {
   if (i == 0) return false;
-  static constexpr std::uint64_t words[] = {W(U"de"),   W(U"het"),  W(U"een"),  W(U"deze"),
-                                            W(U"die"),  W(U"dit"),  W(U"dat"),  W(U"geen"),
-                                            W(U"zijn"), W(U"haar"), W(U"mijn"), W(U"onze"),
-                                            W(U"the"),  W(U"a"),    W(U"elke"), W(U"welke")};
+  // Not "dat" or "die": before a name they are conjunctions ("zei dat Kees komt").
+  static constexpr std::uint64_t words[] = {
+      W(U"de"),   W(U"het"),  W(U"een"),  W(U"deze"), W(U"dit"), W(U"geen"), W(U"zijn"),
+      W(U"haar"), W(U"mijn"), W(U"onze"), W(U"the"),  W(U"a"),   W(U"elke"), W(U"welke")};
   return std::find(std::begin(words), std::end(words), s.toks[i - 1].hash) != std::end(words);
 }
 

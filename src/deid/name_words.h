@@ -107,6 +107,13 @@ bool medical_compound(const Scan& s, std::size_t i);
 // or a word before an eponym ("chorea van Huntington", "Parese van Bell").
 bool medical_word(const Scan& s, std::size_t i);
 
+// A language or nationality by its ending: "Koerdisch", "Marokkaanse".
+bool language_word(const Scan& s, std::size_t i);
+
+// A germ: a genus by its ending ("Staphylococcus", "Pseudomonas") or a
+// capitalised word before a Latin species name ("Clostridioides difficile").
+bool germ_word(const Scan& s, std::size_t i);
+
 // A word that can be a first name used alone: capitalised, from the
 // first-name list (ordinary-word homographs such as "Bas" or "Kees"
 // included) or in no list at all; never a function word, place, month,

@@ -313,6 +313,18 @@ Match lower_first(const Scan& s, std::size_t i) {
       s.has(i, flag::FIRST_NAME) && s.has(i + 2, flag::STOPWORD)) {
     return hit(i, i + 1, 3);
   }
+  // "gonnie kijkt naar ...", "thijs (23)": a listed first name that is no
+  // ordinary word, as the subject at the start of a clause or before a
+  // bracket with an age or role.
+  if (plain && s.has(i, flag::FIRST_NAME)) {
+    const bool clause_start = i == 0 || t.newline_before || t.sentence_start ||
+                              s.punct(i - 1, U',') || s.is(i - 1, W(U"en")) ||
+                              s.is(i - 1, W(U"maar")) || s.is(i - 1, W(U"want")) ||
+                              s.is(i - 1, W(U"dus"));
+    const bool bracket = s.punct(i + 1, U'(') && i + 2 < s.size() &&
+                         (s.toks[i + 2].kind == TokenKind::Number || role_word(s, i + 2));
+    if ((clause_start && finite_verb(s, i + 1)) || bracket) return hit(i, i + 1, 3);
+  }
   if (i >= 2 && s.is(i - 1, W(U"ben")) && s.is(i - 2, W(U"ik")) &&
       (plain || s.has(i, flag::FIRST_NAME)))
     return hit(i, i + 1, 3);
@@ -406,7 +418,7 @@ bool context_free_lookalike(const Scan& s, const Found& f) {
   if (i > 0 && s.punct(i - 1, U'-') && s.glued(i) && i >= 2 && s.glued(i - 1) &&
       s.toks[i - 2].kind == TokenKind::Word && s.toks[i - 2].shape == Shape::Lower)
     return true;
-  if (abbreviation_shape(s, i)) return true;
+  if (abbreviation_shape(s, i) || language_word(s, i) || germ_word(s, i)) return true;
   // Capitalised parts joined by hyphens at the start, not all of them first
   // names ("Jan-Willem Bakker" stays).
   if (s.punct(i + 1, U'-') && s.glued(i + 1) && s.glued(i + 2) && cap(s, i + 2)) {
