@@ -213,9 +213,9 @@ bool possessive_after(const Scan& s, std::size_t i) {
 }
 
 bool person_preposition(const Scan& s, std::size_t i) {
-  static constexpr std::uint64_t words[] = {W(U"met"), W(U"naar"), W(U"aan"),
-                                            W(U"bij"), W(U"door"), W(U"voor"),
-                                            W(U"en"),  W(U"of"),   W(U"samen")};
+  static constexpr std::uint64_t words[] = {
+      W(U"met"), W(U"naar"),  W(U"aan"),   W(U"bij"),     W(U"door"),   W(U"voor"),  W(U"en"),
+      W(U"of"),  W(U"samen"), W(U"tegen"), W(U"volgens"), W(U"namens"), W(U"zonder")};
   return i < s.size() && s.toks[i].shape == Shape::Lower &&
          std::find(std::begin(words), std::end(words), s.toks[i].hash) != std::end(words);
 }
@@ -366,6 +366,18 @@ bool verb_form(const Scan& s, std::size_t i, bool present) {
   // Not an adjective in -ende or -ste ("wisselende", "laatste").
   return v.size() >= 4 && (v.ends_with(U"de") || v.ends_with(U"te")) && !v.ends_with(U"ende") &&
          !v.ends_with(U"ste");
+}
+
+bool participle(const Scan& s, std::size_t i) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].shape != Shape::Lower ||
+      s.toks[i].newline_before || !s.has(i, flag::COMMON) || s.has(i, flag::STOPWORD)) {
+    return false;
+  }
+  const std::u32string_view v = s.folded(i);
+  if (v.size() >= 6 && (v.starts_with(U"ge") || v.starts_with(U"ter") || v.starts_with(U"in")) &&
+      (v.back() == U'd' || v.back() == U't'))
+    return true;
+  return v == U"gesproken" || v == U"gezien" || v == U"teruggebeld" || v == U"ingelicht";
 }
 
 bool determiner_before(const Scan& s, std::size_t i) {

@@ -218,6 +218,10 @@ bool irregular_verb(const Scan& s, std::size_t i);
 // past ("belde", "wilde"); with `present` also a form in -t ("belt").
 bool verb_form(const Scan& s, std::size_t i, bool present);
 
+// A past participle that telegraphic notes put after a name: "Kees gebeld",
+// "dochter Petra ingelicht", "Kees gesproken".
+bool participle(const Scan& s, std::size_t i);
+
 // An article or possessive before token i ("de Storm", "haar Roos").
 bool determiner_before(const Scan& s, std::size_t i);
 

@@ -97,6 +97,22 @@ bool ordinary_run(const Scan& s, std::size_t first, std::size_t end) {
   return words >= 2;
 }
 
+// A surname in lower case right after a lower-case first name: a word of
+// the surname list that is no ordinary word, or a word in no list.
+bool lower_surname(const Scan& s, std::size_t i) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].shape != Shape::Lower ||
+      s.toks[i].newline_before || s.toks[i].size() < 3 || role_word(s, i))
+    return false;
+  if (s.has(i, flag::SURNAME) &&
+      !s.has(i, NAME_NEVER | flag::STOPWORD | flag::MEDICAL | flag::PLACE)) {
+    // An ordinary word ("brouwer", "bakker") only where the name ends: at
+    // the end of an item or before a function word or verb.
+    return !s.has(i, flag::COMMON) || item_end(s, i + 1) || s.has(i + 1, flag::STOPWORD) ||
+           finite_verb(s, i + 1);
+  }
+  return unknown_word(s, i) && !compound_word(s, i) && !medical_word(s, i);
+}
+
 // Role words that are verbs or prepositions ("gebeld", "door"), or that
 // stand for a person only after a possessive ("mijn man"): no lower-case
 // name after them.
@@ -125,6 +141,8 @@ std::size_t lower_after_role(const Scan& s, std::size_t j) {
         !role_word(s, p) && item_end(s, p + 1) && !s.toks[p].newline_before) {
       return p + 1;
     }
+    // "casemanager femke brouwer,": a surname of the list or an unknown word.
+    if (lower_surname(s, j + 1) && item_end(s, j + 2)) return j + 2;
     return j + 1;
   }
   if (!core_particle(s, j)) return j;
@@ -288,7 +306,11 @@ bool subject_name(const Scan& s, std::size_t i) {
     if (!s.punct(c, U')')) return false;
     k = c + 1;
   }
-  if (finite_verb(s, k)) return true;
+  if (finite_verb(s, k) || (k == i + 1 && participle(s, k) && !s.has(i, flag::COMMON))) return true;
+  // "Kees, zoon van mw. Jansen": a role in apposition.
+  if (k == i + 1 && s.punct(k, U',') && role_word(s, k + 1) && !weak_role(s, k + 1) &&
+      s.toks[k + 1].shape == Shape::Lower)
+    return true;
   // "Kees en Ria kwamen": a second listed first name.
   return k == i + 1 && s.is(k, W(U"en")) && s.has(k + 1, flag::FIRST_NAME) &&
          s.toks[k + 1].shape == Shape::Capitalized && !s.has(k + 1, NAME_NEVER & ~flag::MONTH) &&
@@ -394,6 +416,9 @@ Match lower_case_name(const Scan& s, std::size_t i) {
   }
   if (i + 1 < s.size() && (s.glued(i + 1) || s.toks[i + 1].kind == TokenKind::Number)) return {};
   if (compound_word(s, i) || medical_word(s, i)) return {};
+  // "met anke brouwer over ...": a surname in lower case after the first name.
+  if (s.has(i, flag::FIRST_NAME) && lower_first_name(s, i, false) && lower_surname(s, i + 1))
+    return hit(i, i + 2, 1);
   return hit(i, i + 1, 1);
 }
 
