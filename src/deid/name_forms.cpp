@@ -195,6 +195,8 @@ std::size_t particle_name(const Scan& s, std::size_t i) {
     return i;
   }
   const std::size_t e = parse_name(s, k, Ctx::Strong, false);
+  // "Ochtendoverdracht De Bries": a compound of two words opens no name.
+  if (e > p && !s.has(i, flag::FIRST_NAME) && compound_word(s, i)) return i;
   return e > p ? e : i;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace deid {
 
@@ -137,8 +138,9 @@ bool medical_compound(const Scan& s, std::size_t i) {
 }
 
 bool language_word(const Scan& s, std::size_t i) {
+  const std::u32string_view v = s.tok_text(i);
+  if (v.size() < 6 || !(v.back() == U'h' || v.back() == U'e' || v.back() == U's')) return false;
   const std::u32string_view f = s.folded(i);
-  if (f.size() < 6) return false;
   for (std::u32string_view e : {U"isch", U"ische", U"aans", U"aanse"}) {
     if (f.ends_with(e)) return true;
   }
@@ -146,15 +148,22 @@ bool language_word(const Scan& s, std::size_t i) {
 }
 
 bool germ_word(const Scan& s, std::size_t i) {
-  const std::u32string_view f = s.folded(i);
-  for (std::u32string_view e : {U"coccus", U"cocci", U"bacter", U"bacterium", U"monas", U"oides",
-                                U"myces", U"virus", U"bacillus"}) {
-    if (f.size() > e.size() + 2 && f.ends_with(e)) return true;
+  const std::u32string_view v = s.tok_text(i);
+  const char32_t last = v.empty() ? U' ' : v.back();
+  if (last == U's' || last == U'i' || last == U'r') {
+    const std::u32string_view f = s.folded(i);
+    for (std::u32string_view e :
+         {U"coccus", U"cocci", U"bacter", U"monas", U"oides", U"myces", U"virus", U"bacillus"}) {
+      if (f.size() > e.size() + 2 && f.ends_with(e)) return true;
+    }
+  } else if (last == U'm' && v.size() > 11 && v.ends_with(U"bacterium")) {
+    return true;
   }
   // A genus before its species in Latin: "Staphylococcus aureus", "Clostridioides difficile".
-  if (i + 1 >= s.size() || s.toks[i + 1].shape != Shape::Lower || !unknown_word(s, i + 1))
+  if (i + 1 >= s.size() || s.toks[i + 1].kind != TokenKind::Word ||
+      s.toks[i + 1].shape != Shape::Lower || !unknown_word(s, i + 1))
     return false;
-  const std::u32string_view g = s.folded(i + 1);
+  const std::u32string_view g = s.tok_text(i + 1);
   for (std::u32string_view e :
        {U"us", U"um", U"ae", U"ii", U"ensis", U"ile", U"icus", U"ica", U"ella", U"genes"}) {
     if (g.size() > e.size() + 2 && g.ends_with(e)) return true;
@@ -177,17 +186,15 @@ bool medical_word(const Scan& s, std::size_t i) {
 }
 
 bool first_name_like(const Scan& s, std::size_t i) {
-  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].size() < 2 ||
-      abbreviation_shape(s, i) || language_word(s, i) || germ_word(s, i))
-    return false;
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].size() < 2) return false;
   const Shape sh = s.toks[i].shape;
   if (sh != Shape::Capitalized && sh != Shape::Mixed) return false;
   if (s.has(i, never_flags(s, i) | flag::STOPWORD | flag::MEDICAL | flag::PLACE | flag::HOSPITAL |
                    flag::CARE_ORG | flag::TUSSEN | flag::PLACE_MINOR)) {
     return false;
   }
-  return s.has(i, flag::FIRST_NAME) ||
-         (unknown_word(s, i) && !compound(s, i) && !compound_word(s, i));
+  if (!s.has(i, flag::FIRST_NAME) && !(unknown_word(s, i) && !compound(s, i))) return false;
+  return !abbreviation_shape(s, i) && !language_word(s, i) && !germ_word(s, i);
 }
 
 bool surname_position(const Scan& s, std::size_t i) {
@@ -411,7 +418,9 @@ bool item_end(const Scan& s, std::size_t i) {
 }
 
 bool staff_initials_word(const Scan& s, std::size_t i) {
-  if (i >= s.size() || s.toks[i].kind != TokenKind::Word) return false;
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].size() < 2 ||
+      s.toks[i].size() > 5 || s.toks[i].shape == Shape::Lower)
+    return false;
   const std::u32string_view v = s.tok_text(i);
   const auto upper = [](char32_t c) { return (c >= U'A' && c <= U'Z'); };
   if (s.toks[i].shape == Shape::Upper) {
@@ -426,7 +435,7 @@ bool staff_initials_word(const Scan& s, std::size_t i) {
 
 std::size_t dotted_initials(const Scan& s, std::size_t i) {
   // "A.v.d.M.", "J.v.d.Berg": capital initials with particle initials between.
-  if (!initial_at(s, i) || s.toks[i].size() != 1) return i;
+  if (s.toks[i].size() != 1 || !initial_at(s, i)) return i;
   std::size_t k = i + 2;
   std::size_t particles = 0;
   while (k + 1 < s.size() && s.glued(k) && s.punct(k + 1, U'.') && s.glued(k + 1) &&
@@ -443,7 +452,7 @@ std::size_t dotted_initials(const Scan& s, std::size_t i) {
   return i;
 }
 
-bool english_text(const Scan& s) {
+std::vector<bool> english_tokens(const Scan& s) {
   static constexpr std::uint64_t en[] = {
       W(U"the"),  W(U"and"),  W(U"of"),     W(U"with"), W(U"his"),   W(U"she"),  W(U"he"),
       W(U"they"), W(U"you"),  W(U"your"),   W(U"for"),  W(U"to"),    W(U"from"), W(U"has"),
@@ -454,16 +463,56 @@ bool english_text(const Scan& s) {
       W(U"de"),   W(U"het"),   W(U"een"),   W(U"en"),   W(U"van"),  W(U"met"),  W(U"op"),
       W(U"niet"), W(U"dat"),   W(U"die"),   W(U"voor"), W(U"naar"), W(U"zijn"), W(U"ook"),
       W(U"bij"),  W(U"heeft"), W(U"wordt"), W(U"ze"),   W(U"hij"),  W(U"zij"),  W(U"er")};
-  std::size_t english = 0, dutch = 0;
-  for (std::size_t i = s.next(0, cls::WORD); i < s.size(); i = s.next(i + 1, cls::WORD)) {
-    const std::uint64_t h = s.toks[i].hash;
+  // A bit per hash bucket of both lists: most words skip the list searches.
+  constexpr std::size_t BITS = 4096;
+  static constexpr std::array<std::uint64_t, BITS / 64> filter = [] {
+    std::array<std::uint64_t, BITS / 64> bits{};
+    for (std::uint64_t h : en) bits[((h >> 11) % BITS) / 64] |= 1ULL << ((h >> 11) % 64);
+    for (std::uint64_t h : nl) bits[((h >> 11) % BITS) / 64] |= 1ULL << ((h >> 11) % 64);
+    return bits;
+  }();
+  const std::size_t n = s.size();
+  std::vector<bool> out(n, false);
+  // Blocks of text between blank lines: a file may hold notes in both languages.
+  const auto blank_line_before = [&](std::size_t i) {
+    if (i == 0 || !s.toks[i].newline_before) return false;
+    const std::u32string_view gap =
+        s.text.substr(s.toks[i - 1].end, s.toks[i].start - s.toks[i - 1].end);
+    return std::count(gap.begin(), gap.end(), U'\n') >= 2;
+  };
+  std::size_t english = 0, dutch = 0, all_english = 0, all_dutch = 0;
+  std::size_t block = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> blocks;  // [start, end) of English blocks
+  const auto close = [&](std::size_t end) {
+    if (english >= 3 && english > dutch) blocks.push_back({block, end});
+    all_english += english;
+    all_dutch += dutch;
+    english = dutch = 0;
+    block = end;
+  };
+  for (std::size_t i = s.next(0, cls::WORD); i < n; i = s.next(i + 1, cls::WORD)) {
+    if (blank_line_before(i)) close(i);
+    const Tok& t = s.toks[i];
+    if (t.size() > 6 || t.shape == Shape::Upper ||
+        !(filter[((t.hash >> 11) % BITS) / 64] & (1ULL << ((t.hash >> 11) % 64))))
+      continue;
+    const std::uint64_t h = t.hash;
     if (std::find(std::begin(nl), std::end(nl), h) != std::end(nl)) {
       ++dutch;
     } else if (std::find(std::begin(en), std::end(en), h) != std::end(en)) {
       ++english;
     }
   }
-  return english >= 4 && english > dutch;
+  close(n);
+  // A text in English as a whole is English in its short blocks too.
+  if (all_english >= 4 && all_english > all_dutch) {
+    std::fill(out.begin(), out.end(), true);
+    return out;
+  }
+  for (const auto& [a, b] : blocks)
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(a),
+              out.begin() + static_cast<std::ptrdiff_t>(b), true);
+  return out;
 }
 
 }  // namespace deid

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "deid/scan.h"
 
@@ -241,7 +242,9 @@ bool staff_initials_word(const Scan& s, std::size_t i);
 // the end, or i.
 std::size_t dotted_initials(const Scan& s, std::size_t i);
 
-// A text written in English: more English function words than Dutch ones.
-bool english_text(const Scan& s);
+// Per token: does it stand in English? A block between blank lines with at
+// least three English function words and more of them than Dutch ones is
+// English; so is every block of a text that is English as a whole.
+std::vector<bool> english_tokens(const Scan& s);
 
 }  // namespace deid

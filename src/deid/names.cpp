@@ -60,9 +60,13 @@ Match hit(std::size_t first, std::size_t end, int priority, bool weak = false) {
   return Match{Found{first, end, priority, weak}, end};
 }
 
-// The whole text: is it written in English?
+// What the whole text says about its tokens: which stand in English.
 struct TextInfo {
-  bool english = false;
+  std::vector<bool> english_at;  // per token
+  bool any_english = false;
+  [[nodiscard]] bool en(std::size_t i) const {
+    return any_english && i < english_at.size() && english_at[i];
+  }
 };
 
 // Drops eponyms and trailing hyphens or full stops (unless they close an initial).
@@ -178,7 +182,7 @@ Match after_role(const Scan& s, std::size_t i, const TextInfo& info) {
   if (s.punct(j, U':')) ++j;
   if (j >= n) return {};
   if (std::size_t e = dotted_initials(s, j); e > j) return hit(j, dotted_name(s, e), 5);
-  if (!weak_role(s, i) && !info.english && !s.toks[j].newline_before) {
+  if (!weak_role(s, i) && !info.en(i) && !s.toks[j].newline_before) {
     if (std::size_t e = lower_after_role(s, j); e > j) return hit(j, e, 4);
     if (s.is(j, W(U"van")) && lower_first_name(s, j + 1, false) && item_end(s, j + 2))
       return hit(j + 1, j + 2, 4);
@@ -322,7 +326,15 @@ bool subject_name(const Scan& s, std::size_t i) {
 // ben" ("ik ben dirk van nr 12").
 Match lower_first(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
-  if (t.shape != Shape::Lower || !lower_first_name(s, i, true)) return {};
+  if (t.shape != Shape::Lower) return {};
+  // Every rule below needs one of these around the word; most words stop here.
+  const bool line_start = i == 0 || t.newline_before;
+  const bool near = line_start || t.sentence_start || s.punct(i + 1, U':') ||
+                    s.punct(i + 1, U'(') ||
+                    (i > 0 && (s.punct(i - 1, U',') || s.punct(i - 1, U'"'))) ||
+                    greeting_before(s, i) || s.is(i - 1, W(U"en")) || s.is(i - 1, W(U"maar")) ||
+                    s.is(i - 1, W(U"want")) || s.is(i - 1, W(U"dus")) || s.is(i - 1, W(U"ben"));
+  if (!near || !lower_first_name(s, i, true)) return {};
   const bool plain = lower_first_name(s, i, false);
   if (greeting_before(s, i) && (plain || item_end(s, i + 1))) return hit(i, i + 1, 3);
   if ((i == 0 || t.newline_before) && s.punct(i + 1, U':') && s.glued(i + 1) && i + 2 < s.size() &&
@@ -356,7 +368,7 @@ Match lower_first(const Scan& s, std::size_t i) {
 Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   const std::size_t n = s.size();
   const Tok& t = s.toks[i];
-  if (!info.english) {
+  if (!info.en(i)) {
     if (Match m = lower_first(s, i); m.found.end != 0) return m;
   }
   if (std::size_t e = particle_name(s, i); e > i) return hit(i, e, 4);
@@ -375,17 +387,17 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   }
   // "Amber Peper, 2 jaar", "Frans Mol": a listed first name and a listed
   // surname, both capitalised, make a name even when both are ordinary words.
-  if (!info.english && listed_first_name(s, i) && !(i > 0 && s.glued(i)) && i + 1 < n &&
+  if (!info.en(i) && listed_first_name(s, i) && !(i > 0 && s.glued(i)) && i + 1 < n &&
       s.toks[i + 1].shape == Shape::Capitalized && s.has(i + 1, flag::SURNAME) &&
       !s.toks[i + 1].newline_before && !s.toks[i + 1].sentence_start &&
       !s.has(i + 1, NAME_NEVER | flag::MEDICAL | flag::STOPWORD | flag::PLACE) &&
       !compound(s, i + 1)) {
     if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 1) return hit(i, e, 4);
   }
-  if (!info.english && subject_name(s, i) && !(i > 0 && s.glued(i)))
+  if (!info.en(i) && subject_name(s, i) && !(i > 0 && s.glued(i)))
     return hit(i, i + 1, 3, s.has(i, flag::COMMON));
   // "Iris (dochter van mw. K.)", "Joyce (SPV)": a role in brackets after the name.
-  if (!info.english && s.punct(i + 1, U'(') && role_word(s, i + 2) &&
+  if (!info.en(i) && s.punct(i + 1, U'(') && role_word(s, i + 2) &&
       (listed_first_name(s, i) || first_name_like(s, i)))
     return hit(i, i + 1, 3);
   if (!first_name_like(s, i) || (i > 0 && s.glued(i) && s.toks[i - 1].is_alnum())) return {};
@@ -395,7 +407,7 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   const bool after_prep = !t.sentence_start && person_preposition(s, i - 1) && !cap(s, i + 1);
   if (speaker_label(s, i) || possessive_after(s, i) || greeting_before(s, i) || after_prep)
     return hit(i, i + 1, 3);
-  if (!info.english && t.sentence_start && unknown_word(s, i) && t.shape == Shape::Capitalized &&
+  if (!info.en(i) && t.sentence_start && unknown_word(s, i) && t.shape == Shape::Capitalized &&
       i + 1 < n && !s.toks[i + 1].newline_before && s.toks[i + 1].kind == TokenKind::Word &&
       s.toks[i + 1].shape == Shape::Lower && !compound_word(s, i) && !medical_word(s, i)) {
     return hit(i, i + 1, 1, true);
@@ -474,12 +486,12 @@ Match listed_or_unknown(const Scan& s, std::size_t i, const TextInfo& info) {
   if (!cap(s, i) || s.has(i, never_flags(s, i))) return {};
   // In English prose a capitalised word opening a sentence before a
   // lower-case word ("Will arrange", "Mother lives") is no name by itself.
-  const bool english_opener = info.english && (t.sentence_start || t.newline_before || i == 0) &&
+  const bool english_opener = info.en(i) && (t.sentence_start || t.newline_before || i == 0) &&
                               i + 1 < n && s.toks[i + 1].kind == TokenKind::Word &&
                               s.toks[i + 1].shape == Shape::Lower;
   // "review in May", "7 March": a month of English prose.
   const bool english_month =
-      info.english && (s.is(i, W(U"may")) || s.is(i, W(U"march")) || s.is(i, W(U"august")));
+      info.en(i) && (s.is(i, W(U"may")) || s.is(i, W(U"march")) || s.is(i, W(U"august")));
   if (english_month) return {};
   // "Jan" away from a number is a first name, not a month.
   const Flags ambiguous = NAME_AMBIGUOUS & ~(NAME_NEVER & ~never_flags(s, i));
@@ -537,6 +549,8 @@ bool header_label(const Scan& s, std::size_t i) {
 void participants(const Scan& s, std::vector<Found>& found) {
   const std::size_t n = s.size();
   for (std::size_t i = s.next(0, cls::WORD); i < n; i = s.next(i + 1, cls::WORD)) {
+    // Every label below is followed by a colon or by "m.k.".
+    if (!s.punct(i + 1, U':') && !s.is(i + 1, W(U"m")) && !s.is(i + 1, W(U"mk"))) continue;
     if (!(s.is(i, W(U"aanwezig")) || s.is(i, W(U"afwezig")) || s.is(i, W(U"aanwezigen")) ||
           s.is(i, W(U"deelnemers")) || s.is(i, W(U"cc")) || s.is(i, W(U"pleegouders")) ||
           s.is(i, W(U"present")) || header_label(s, i))) {
@@ -665,7 +679,7 @@ void later_mentions(const Scan& s, std::vector<Found>& found, const TextInfo& in
       continue;
     const bool ok =
         cap(s, i) ||
-        (t.shape == Shape::Lower && !info.english && !s.has(i, flag::STOPWORD | flag::MEDICAL) &&
+        (t.shape == Shape::Lower && !info.en(i) && !s.has(i, flag::STOPWORD | flag::MEDICAL) &&
          (!s.has(i, flag::COMMON) || (i > 0 && person_preposition(s, i - 1)) ||
           (s.has(i, flag::FIRST_NAME) && finite_verb(s, i + 1) &&
            (t.sentence_start || s.punct(i - 1, U',')))));
@@ -722,7 +736,10 @@ bool lower_case_skip(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
   return t.shape == Shape::Lower && !(t.flags & (flag::TITLE | flag::TUSSEN | flag::PERSON_WORD)) &&
          !unknown_word(s, i) && !role_word(s, i) && !s.is(i, W(U"onderwerp")) &&
-         !s.has(i, flag::FIRST_NAME);
+         !(s.has(i, flag::FIRST_NAME) &&
+           (!s.has(i, flag::COMMON) || (s.punct(i + 1, U':') && s.glued(i + 1)) ||
+            (i > 0 && s.toks[i - 1].kind == TokenKind::Word &&
+             s.toks[i - 1].shape == Shape::Lower && !s.has(i - 1, flag::STOPWORD))));
 }
 
 }  // namespace
@@ -730,7 +747,9 @@ bool lower_case_skip(const Scan& s, std::size_t i) {
 void find_names(Scan& s) {
   std::vector<Found> found;
   TextInfo info;
-  info.english = english_text(s);
+  info.english_at = english_tokens(s);
+  info.any_english =
+      std::find(info.english_at.begin(), info.english_at.end(), true) != info.english_at.end();
   for (std::size_t i = s.next(0, cls::WORD); i < s.size(); i = s.next(i + 1, cls::WORD)) {
     if (lower_case_skip(s, i)) continue;
     Match m = with_context(s, i, info);

@@ -215,6 +215,11 @@ const Case NOT_NAMES[] = {
     {"english_lower_case_word_no_later_mention",
      "Her son Will phoned at night. He will be staying with his brother.",
      {"persoon:Will"}},
+    {"english_block_in_dutch_file",
+     "Kees belde of hij zondag mag komen met de bus naar het huis van zijn zus.\n\nWill arrange "
+     "a test. Mother lives in Leeds with her sister and she is well.\n\nStorm belde terug en "
+     "zei dat het goed gaat.",
+     {"persoon:Kees", "locatie:Leeds", "persoon:Storm"}},
     {"english_month", "Drink 2 litres a day, add salt, review in May at the unit with her GP.", {}},
 };
 INSTANTIATE_TEST_SUITE_P(NotNames, NameRule, testing::ValuesIn(NOT_NAMES), case_name);
