@@ -155,11 +155,14 @@ std::size_t header_name(const Scan& s, std::size_t i) {
     ++e;
   }
   while (e < s.size() && particle(s, e) && !s.toks[e].newline_before) e += particle_len(s, e);
-  // The header ends there: line end, punctuation, a bracket or a tab before the next field.
-  if (e < s.size() && !s.toks[e].newline_before && s.toks[e].kind != TokenKind::Punct &&
-      s.text.substr(s.toks[e - 1].end, s.toks[e].start - s.toks[e - 1].end).find(U'\t') ==
-          std::u32string_view::npos) {
-    return i;
+  // The header ends there: line end, punctuation, a bracket, or a tab or two
+  // spaces before the next field.
+  if (e < s.size() && !s.toks[e].newline_before && s.toks[e].kind != TokenKind::Punct) {
+    const std::u32string_view gap =
+        s.text.substr(s.toks[e - 1].end, s.toks[e].start - s.toks[e - 1].end);
+    if (gap.find(U'\t') == std::u32string_view::npos &&
+        gap.find(U"  ") == std::u32string_view::npos)
+      return i;
   }
   // "Aanwezig: Ricardo, Mike, Zeynep": a list of first names, not a header.
   if (e == after_comma + 1 && s.punct(e, U',') && cap(s, e + 1) && !s.toks[e + 1].newline_before &&

@@ -66,6 +66,8 @@ bool name_word(const Scan& s, std::size_t i, Ctx ctx, bool first_word) {
   if (!cap(s, i) || s.has(i, never) || compound(s, i)) return false;
   // "MSc", "CB2" after a name: a degree or code, no part of it.
   if (!first_word && abbreviation_shape(s, i)) return false;
+  // "door AIOS Fleur": a role opens no name; the name after it is found from the role.
+  if (first_word && ctx != Ctx::Title && role_word(s, i) && !s.has(i, NAME_LISTED)) return false;
   // "tolk Koerdisch", "Marokkaanse": a language or nationality.
   if (ctx != Ctx::Title && language_word(s, i)) return false;
   const Tok& t = s.toks[i];

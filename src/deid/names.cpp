@@ -405,7 +405,14 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
     if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 1) return hit(i, e, 4);
   }
   const bool after_prep = !t.sentence_start && person_preposition(s, i - 1) && !cap(s, i + 1);
-  if (speaker_label(s, i) || possessive_after(s, i) || greeting_before(s, i) || after_prep)
+  // "Kim 08:05: gebeld": a writer with a time at the start of a line.
+  const bool timed_speaker = (i == 0 || t.newline_before) && i + 4 < n &&
+                             s.toks[i + 1].kind == TokenKind::Number && s.glued(i + 2) &&
+                             (s.punct(i + 2, U':') || s.punct(i + 2, U'.')) &&
+                             s.toks[i + 3].kind == TokenKind::Number && s.glued(i + 3) &&
+                             s.punct(i + 4, U':') && s.glued(i + 4);
+  if (speaker_label(s, i) || possessive_after(s, i) || greeting_before(s, i) || after_prep ||
+      timed_speaker)
     return hit(i, i + 1, 3);
   if (!info.en(i) && t.sentence_start && unknown_word(s, i) && t.shape == Shape::Capitalized &&
       i + 1 < n && !s.toks[i + 1].newline_before && s.toks[i + 1].kind == TokenKind::Word &&
