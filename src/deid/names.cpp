@@ -394,6 +394,12 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
       !compound(s, i + 1)) {
     if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 1) return hit(i, e, 4);
   }
+  // "Vanmiddag belde Kees", "Daarna kwam Roos": the subject after the verb
+  // when the sentence opens with another word.
+  if (!info.en(i) && i >= 2 && listed_first_name(s, i) && finite_verb(s, i - 1) &&
+      (s.toks[i - 2].sentence_start || s.toks[i - 2].newline_before || i == 2) &&
+      cap(s, i - 2) && !s.has(i - 2, NAME_LISTED) && !cap(s, i + 1))
+    return hit(i, i + 1, 3, s.has(i, flag::COMMON));
   if (!info.en(i) && subject_name(s, i) && !(i > 0 && s.glued(i)))
     return hit(i, i + 1, 3, s.has(i, flag::COMMON));
   // "Iris (dochter van mw. K.)", "Joyce (SPV)": a role in brackets after the name.
