@@ -397,8 +397,8 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   // "Vanmiddag belde Kees", "Daarna kwam Roos": the subject after the verb
   // when the sentence opens with another word.
   if (!info.en(i) && i >= 2 && listed_first_name(s, i) && finite_verb(s, i - 1) &&
-      (s.toks[i - 2].sentence_start || s.toks[i - 2].newline_before || i == 2) &&
-      cap(s, i - 2) && !s.has(i - 2, NAME_LISTED) && !cap(s, i + 1))
+      (s.toks[i - 2].sentence_start || s.toks[i - 2].newline_before || i == 2) && cap(s, i - 2) &&
+      !s.has(i - 2, NAME_LISTED) && !cap(s, i + 1))
     return hit(i, i + 1, 3, s.has(i, flag::COMMON));
   if (!info.en(i) && subject_name(s, i) && !(i > 0 && s.glued(i)))
     return hit(i, i + 1, 3, s.has(i, flag::COMMON));
@@ -511,6 +511,19 @@ Match listed_or_unknown(const Scan& s, std::size_t i, const TextInfo& info) {
   const bool strong = s.has(i, NAME_LISTED) && !s.has(i, ambiguous) && t.size() >= 2 &&
                       (t.shape != Shape::Upper || t.size() >= 3) && !english_opener;
   const bool unknown = (t.flags & ~NAME_LISTED) == 0 && t.size() >= 3;
+  // "gisteren belde Bakker terug": a surname of the list that is also an
+  // ordinary word, capitalised inside a sentence and standing alone.
+  if (!strong && !info.en(i) && t.shape == Shape::Capitalized && !t.sentence_start &&
+      !t.newline_before && s.has(i, flag::SURNAME) && s.has(i, flag::COMMON) &&
+      !s.has(i, NAME_NEVER | flag::MEDICAL | flag::PLACE | flag::STOPWORD | flag::PLACE_MINOR |
+                    flag::HOSPITAL | flag::CARE_ORG) &&
+      i > 0 && !cap(s, i - 1) && s.toks[i - 1].kind == TokenKind::Word && !cap(s, i + 1) &&
+      !s.punct(i + 1, U'-') && !compound(s, i) && !determiner_before(s, i) &&
+      !s.is(i - 1, W(U"van")) && !s.has(i - 1, flag::LOC_PREP | flag::TUSSEN) &&
+      !(s.is(i - 1, W(U"t")) && s.punct(i - 2, U'\'')) &&
+      !(s.is(i - 1, W(U"en")) && cap(s, i - 2))) {
+    return hit(i, i + 1, 2, true);
+  }
   // Every finding below needs one of these: most capitalised words (sentence
   // openers) stop here, before the parse.
   if (!strong && !unknown && !s.has(i, flag::FIRST_NAME)) return {};
