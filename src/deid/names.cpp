@@ -644,11 +644,28 @@ void participants(const Scan& s, std::vector<Found>& found) {
 void around_names(const Scan& s, std::vector<Found>& found) {
   const std::size_t n = s.size();
   const std::size_t count = found.size();
+  const auto opening_quote = [&](std::size_t k) {
+    return s.punct(k, U'"') || s.punct(k, U'\u201C') || s.punct(k, U'\'') || s.punct(k, U'\u2018');
+  };
+  const auto closing_quote = [&](std::size_t k) {
+    return s.punct(k, U'"') || s.punct(k, U'\u201D') || s.punct(k, U'\'') || s.punct(k, U'\u2019');
+  };
   for (std::size_t f = 0; f < count; ++f) {
     const std::size_t end = found[f].end;
+    // 'Wilhelmus "Wim" Jansen': a nickname in quotes without a bracket.
+    if (opening_quote(end) && end + 2 < n && !s.toks[end].newline_before && !s.glued(end) &&
+        s.glued(end + 1) && first_name_like(s, end + 1) && closing_quote(end + 2) &&
+        s.glued(end + 2)) {
+      found.push_back(Found{end + 1, end + 2, 4, false});
+      const std::size_t c = end + 3;
+      if (c < n && !s.toks[c].newline_before && !s.toks[c].sentence_start) {
+        if (std::size_t e2 = parse_name(s, c, Ctx::Strong, false); e2 > c)
+          found.push_back(Found{c, e2, 4, false});
+      }
+    }
     if (s.punct(end, U'(') && !s.toks[end].newline_before) {
       std::size_t k = end + 1;
-      const bool quote = s.punct(k, U'"') || s.punct(k, U'\u201C') || s.punct(k, U'\'');
+      const bool quote = opening_quote(k);
       if (quote) ++k;
       if (k < n && (first_name_like(s, k) || lower_first_name(s, k, true))) {
         std::size_t e = k + 1;
@@ -656,7 +673,7 @@ void around_names(const Scan& s, std::vector<Found>& found) {
                first_name_like(s, e + 1))
           e += 2;
         std::size_t c = e;
-        if (quote && (s.punct(c, U'"') || s.punct(c, U'\u201D') || s.punct(c, U'\''))) ++c;
+        if (quote && closing_quote(c)) ++c;
         if (s.punct(c, U')')) {
           found.push_back(Found{k, e, 4, false});
           // The surname after the bracket.
