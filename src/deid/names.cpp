@@ -329,11 +329,11 @@ Match lower_first(const Scan& s, std::size_t i) {
   if (t.shape != Shape::Lower) return {};
   // Every rule below needs one of these around the word; most words stop here.
   const bool line_start = i == 0 || t.newline_before;
-  const bool near = line_start || t.sentence_start || s.punct(i + 1, U':') ||
-                    s.punct(i + 1, U'(') ||
-                    (i > 0 && (s.punct(i - 1, U',') || s.punct(i - 1, U'"'))) ||
-                    greeting_before(s, i) || s.is(i - 1, W(U"en")) || s.is(i - 1, W(U"maar")) ||
-                    s.is(i - 1, W(U"want")) || s.is(i - 1, W(U"dus")) || s.is(i - 1, W(U"ben"));
+  const bool near =
+      line_start || t.sentence_start || s.punct(i + 1, U':') || s.punct(i + 1, U'(') ||
+      (i > 0 && (s.punct(i - 1, U',') || s.punct(i - 1, U'"'))) || greeting_before(s, i) ||
+      s.is(i - 1, W(U"en")) || s.is(i - 1, W(U"maar")) || s.is(i - 1, W(U"want")) ||
+      s.is(i - 1, W(U"dus")) || s.is(i - 1, W(U"ben")) || s.is(i + 1, W(U"en"));
   if (!near || !lower_first_name(s, i, true)) return {};
   const bool plain = lower_first_name(s, i, false);
   if (greeting_before(s, i) && (plain || item_end(s, i + 1))) return hit(i, i + 1, 3);
@@ -357,7 +357,12 @@ Match lower_first(const Scan& s, std::size_t i) {
                               s.is(i - 1, W(U"dus"));
     const bool bracket = s.punct(i + 1, U'(') && i + 2 < s.size() &&
                          (s.toks[i + 2].kind == TokenKind::Number || role_word(s, i + 2));
-    if ((clause_start && finite_verb(s, i + 1)) || bracket) return hit(i, i + 1, 3);
+    // "ilse en bert komen": two such first names joined by "en".
+    const bool pair = (s.is(i + 1, W(U"en")) && lower_first_name(s, i + 2, false) &&
+                       s.has(i + 2, flag::FIRST_NAME)) ||
+                      (i >= 2 && s.is(i - 1, W(U"en")) && lower_first_name(s, i - 2, false) &&
+                       s.has(i - 2, flag::FIRST_NAME));
+    if ((clause_start && finite_verb(s, i + 1)) || bracket || pair) return hit(i, i + 1, 3);
   }
   if (i >= 2 && s.is(i - 1, W(U"ben")) && s.is(i - 2, W(U"ik")) &&
       (plain || s.has(i, flag::FIRST_NAME)))
@@ -433,13 +438,21 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
 Match lower_case_name(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
   if (t.shape != Shape::Lower || i == 0 || t.sentence_start ||
-      !(unknown_word(s, i) || lower_first_name(s, i, false)))
+      !(unknown_word(s, i) || lower_first_name(s, i, false) ||
+        (lower_first_name(s, i, true) && item_end(s, i + 1) && !s.is(i + 1, W(U"en")))))
     return {};
   if (!(s.is(i - 1, W(U"met")) || s.is(i - 1, W(U"naar")) || s.is(i - 1, W(U"aan")) ||
         s.is(i - 1, W(U"bij")))) {
     return {};
   }
-  if (i + 1 < s.size() && (s.glued(i + 1) || s.toks[i + 1].kind == TokenKind::Number)) return {};
+  // A glued mark makes a word a code or compound, except the end of a
+  // clause after a listed first name ("met fleur, zij ...").
+  const bool clause_mark =
+      s.has(i, flag::FIRST_NAME) && (s.punct(i + 1, U',') || s.punct(i + 1, U'.') ||
+                                     s.punct(i + 1, U';') || s.punct(i + 1, U')'));
+  if (i + 1 < s.size() &&
+      ((s.glued(i + 1) && !clause_mark) || s.toks[i + 1].kind == TokenKind::Number))
+    return {};
   if (compound_word(s, i) || medical_word(s, i)) return {};
   // "met anke brouwer over ...": a surname in lower case after the first name.
   if (s.has(i, flag::FIRST_NAME) && lower_first_name(s, i, false) && lower_surname(s, i + 1))
@@ -782,7 +795,8 @@ bool lower_case_skip(const Scan& s, std::size_t i) {
          !(s.has(i, flag::FIRST_NAME) &&
            (!s.has(i, flag::COMMON) || (s.punct(i + 1, U':') && s.glued(i + 1)) ||
             (i > 0 && s.toks[i - 1].kind == TokenKind::Word &&
-             s.toks[i - 1].shape == Shape::Lower && !s.has(i - 1, flag::STOPWORD))));
+             s.toks[i - 1].shape == Shape::Lower &&
+             (!s.has(i - 1, flag::STOPWORD) || person_preposition(s, i - 1)))));
 }
 
 }  // namespace

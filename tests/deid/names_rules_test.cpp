@@ -102,6 +102,11 @@ const Case LOWER_CASE[] = {
      "ilse plant gesprek, gonnie kijkt naar de zonnebloem.",
      {"persoon:ilse", "persoon:gonnie"}},
     {"lower_name_before_age_bracket", "1. thijs (23)\nslaapt beter", {"persoon:thijs"}},
+    {"lower_pair_of_names", "vandaag komen ilse en bert langs.", {"persoon:ilse", "persoon:bert"}},
+    {"lower_ordinary_name_after_met_at_item_end",
+     "gesprek gehad met fleur, zij neemt contact op",
+     {"persoon:fleur"}},
+    {"lower_ordinary_word_after_met", "gewassen met roos en zeep", {}},
     {"lower_ordinary_name_no_verb", "fleur en kleur van de wond zijn goed.", {}},
     // look-alikes: an ordinary word after a role, a verb after a title
     {"role_then_ordinary_word", "zoon gaat morgen mee, dochter komt later", {}},
