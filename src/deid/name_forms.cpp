@@ -44,15 +44,23 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
         k > j && (particle(s, k - 1) || (s.is(k - 1, W(U"t")) && s.punct(k - 2, U'\'')));
     if (words < 4 && (name_word(s, k, words == 0 || ctx != Ctx::Weak ? ctx : Ctx::Weak, first) ||
                       (after_particle && surname_after_particle(s, k)) ||
-                      (allow_lower && words == 0 && sloppy_word(s, k)))) {
+                      (allow_lower && words == 0 && sloppy_word(s, k)) ||
+                      (allow_lower && words == 0 && ctx == Ctx::Title && k == j &&
+                       lower_surname_at_end(s, k)))) {
       ++words;
       ++k;
       last_good = k;
+      // A particle glued to the surname by a hyphen: "al-Amrani", "el-Idrissi".
+      if (k + 2 < s.size() && !s.toks[k].newline_before && glued_particle(s, k) && cap(s, k + 2) &&
+          !s.has(k + 2, NAME_NEVER)) {
+        k += 3;
+        last_good = k;
+      }
       // Hyphenated parts: Jan-Willem, Jansen-de Vries, Smit-Bakker.
       while (k + 1 < s.size() && s.punct(k, U'-') && s.glued(k) && s.glued(k + 1)) {
         std::size_t p = k + 1;
         while (p < s.size() && particle(s, p)) p += particle_len(s, p);
-        if (p < s.size() && cap(s, p) && !s.has(p, NAME_NEVER) &&
+        if (p < s.size() && cap(s, p) && !s.has(p, never_flags(s, p)) &&
             (ctx == Ctx::Title || !s.has(p, flag::MEDICAL))) {
           k = p + 1;
           last_good = k;
@@ -67,8 +75,28 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
   return words == 0 && !had_initials ? j : last_good;
 }
 
+bool lower_surname_at_end(const Scan& s, std::size_t i) {
+  return i < s.size() && s.toks[i].kind == TokenKind::Word && s.toks[i].shape == Shape::Lower &&
+         s.has(i, flag::SURNAME) &&
+         !s.has(i, (NAME_NEVER & ~flag::NOT_NAME) | flag::STOPWORD | flag::MEDICAL) &&
+         !s.toks[i].newline_before && i + 1 < s.size() &&
+         (s.punct(i + 1, U'(') || s.punct(i + 1, U',') || s.punct(i + 1, U')') ||
+          s.punct(i + 1, U':') || s.toks[i + 1].newline_before);
+}
+
+bool glued_particle(const Scan& s, std::size_t i) {
+  return (s.is(i, W(U"al")) || s.is(i, W(U"el")) || s.is(i, W(U"ben")) || s.is(i, W(U"bin")) ||
+          s.is(i, W(U"abu")) || s.is(i, W(U"bou")) || s.is(i, W(U"ait"))) &&
+         s.toks[i].shape != Shape::Upper && s.punct(i + 1, U'-') && s.glued(i + 1) &&
+         s.glued(i + 2);
+}
+
 std::size_t after_title(const Scan& s, std::size_t i) {
   if (!s.has(i, flag::TITLE) || s.toks[i].kind != TokenKind::Word) return std::size_t(-1);
+  // The letters of a postcode ("8903 HR Nieuw Heeten") and "jr" after an
+  // age ("11 jr. Val van de trampoline") are no title.
+  if (i > 0 && s.toks[i - 1].kind == TokenKind::Number && !s.toks[i].newline_before)
+    return std::size_t(-1);
   if (s.is(i, W(U"heer")) && !(i > 0 && (s.is(i - 1, W(U"de")) || s.is(i - 1, W(U"geachte"))))) {
     return std::size_t(-1);
   }
@@ -127,10 +155,18 @@ std::size_t header_name(const Scan& s, std::size_t i) {
     ++e;
   }
   while (e < s.size() && particle(s, e) && !s.toks[e].newline_before) e += particle_len(s, e);
-  // The header ends there: line end, punctuation, a bracket or a tab before the next field.
-  if (e < s.size() && !s.toks[e].newline_before && s.toks[e].kind != TokenKind::Punct &&
-      s.text.substr(s.toks[e - 1].end, s.toks[e].start - s.toks[e - 1].end).find(U'\t') ==
-          std::u32string_view::npos) {
+  // The header ends there: line end, punctuation, a bracket, or a tab or two
+  // spaces before the next field.
+  if (e < s.size() && !s.toks[e].newline_before && s.toks[e].kind != TokenKind::Punct) {
+    const std::u32string_view gap =
+        s.text.substr(s.toks[e - 1].end, s.toks[e].start - s.toks[e - 1].end);
+    if (gap.find(U'\t') == std::u32string_view::npos &&
+        gap.find(U"  ") == std::u32string_view::npos)
+      return i;
+  }
+  // "Aanwezig: Ricardo, Mike, Zeynep": a list of first names, not a header.
+  if (e == after_comma + 1 && s.punct(e, U',') && cap(s, e + 1) && !s.toks[e + 1].newline_before &&
+      first_name_like(s, e + 1)) {
     return i;
   }
   std::size_t surname = i;
@@ -162,6 +198,8 @@ std::size_t particle_name(const Scan& s, std::size_t i) {
     return i;
   }
   const std::size_t e = parse_name(s, k, Ctx::Strong, false);
+  // "Ochtendoverdracht De Bries": a compound of two words opens no name.
+  if (e > p && !s.has(i, flag::FIRST_NAME) && compound_word(s, i)) return i;
   return e > p ? e : i;
 }
 
@@ -169,15 +207,23 @@ bool greeting_before(const Scan& s, std::size_t i) {
   if (i == 0) return false;
   std::size_t g = i - 1;
   if (s.punct(g, U',') && g > 0) --g;
-  static constexpr std::uint64_t closing[] = {W(U"groet"), W(U"groeten"), W(U"groetjes"),
-                                              W(U"hoogachtend"), W(U"gr")};
-  static constexpr std::uint64_t opening[] = {W(U"hoi"),   W(U"beste"), W(U"hallo"), W(U"dag"),
-                                              W(U"lieve"), W(U"hey"),   W(U"hi")};
+  static constexpr std::uint64_t closing[] = {W(U"groet"),       W(U"groeten"),    W(U"groetjes"),
+                                              W(U"hoogachtend"), W(U"gr"),         W(U"mvg"),
+                                              W(U"liefs"),       W(U"regards"),    W(U"wishes"),
+                                              W(U"sincerely"),   W(U"faithfully"), W(U"cheers")};
+  static constexpr std::uint64_t opening[] = {
+      W(U"hoi"),         W(U"beste"),       W(U"hallo"),      W(U"dag"), W(U"lieve"),
+      W(U"hey"),         W(U"hi"),          W(U"dear"),       W(U"hee"), W(U"hello"),
+      W(U"goedemorgen"), W(U"goedemiddag"), W(U"goedenavond")};
   if (std::find(std::begin(closing), std::end(closing), s.toks[g].hash) != std::end(closing))
     return true;
+  // An opening greeting starts the line, perhaps after a quote: "\"hoi mirjam,".
+  const bool line_start = g == 0 || s.toks[g].newline_before ||
+                          ((s.punct(g - 1, U'"') || s.punct(g - 1, U'\u201C')) &&
+                           (g == 1 || s.toks[g - 1].newline_before));
   return g == i - 1 &&
          std::find(std::begin(opening), std::end(opening), s.toks[g].hash) != std::end(opening) &&
-         (s.toks[g].newline_before || g == 0) &&
+         line_start &&
          (s.punct(i + 1, U',') || s.punct(i + 1, U'!') ||
           (i + 1 < s.size() && s.toks[i + 1].newline_before));
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "deid/scan.h"
 
@@ -107,6 +108,13 @@ bool medical_compound(const Scan& s, std::size_t i);
 // or a word before an eponym ("chorea van Huntington", "Parese van Bell").
 bool medical_word(const Scan& s, std::size_t i);
 
+// A language or nationality by its ending: "Koerdisch", "Marokkaanse".
+bool language_word(const Scan& s, std::size_t i);
+
+// A germ: a genus by its ending ("Staphylococcus", "Pseudomonas") or a
+// capitalised word before a Latin species name ("Clostridioides difficile").
+bool germ_word(const Scan& s, std::size_t i);
+
 // A word that can be a first name used alone: capitalised, from the
 // first-name list (ordinary-word homographs such as "Bas" or "Kees"
 // included) or in no list at all; never a function word, place, month,
@@ -117,6 +125,11 @@ bool first_name_like(const Scan& s, std::size_t i);
 // on the same line and inside the sentence ("Kees Ahedar", "Rialijn
 // Lingelvoort").
 bool surname_position(const Scan& s, std::size_t i);
+
+// "Ligthartschool": a building or body named after a person, by its
+// ending (-school, -college, -lyceum, -kliniek, -centrum, -praktijk,
+// -stichting; not -huis, the ending of many surnames: "Bolhuis").
+bool building_word(const Scan& s, std::size_t i);
 
 // "'s" glued to token i.
 bool possessive_after(const Scan& s, std::size_t i);
@@ -134,6 +147,13 @@ bool eponym_at(const Scan& s, std::size_t first);
 // Parses a name from token j: initials, name words, particles, a final
 // surname and hyphenated parts. Gives one past the last token, or j.
 std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower);
+
+// A surname of the list in lower case at the end of a list item, ordinary
+// word or not: "dhr klein (psychiater)", "mw schaap (93)".
+bool lower_surname_at_end(const Scan& s, std::size_t i);
+
+// "al-", "el-", "ben-", "Ait-": a particle glued by a hyphen to the surname.
+bool glued_particle(const Scan& s, std::size_t i);
 
 // Token after a title at i ("dhr.", "de heer", "mevrouw"), or npos.
 std::size_t after_title(const Scan& s, std::size_t i);
@@ -178,5 +198,53 @@ std::size_t caps_name(const Scan& s, std::size_t i);
 // ("van der Veen") or one that is never a plain preposition ("ter", "ten").
 // A lone lower-case "van" or "de" stays outside ("Schoenen van Bas").
 std::size_t leading_particles(const Scan& s, std::size_t first);
+
+}  // namespace deid
+
+namespace deid {
+
+// A word that reads as an abbreviation: a digit ("SpO2", "Th12"), two
+// capitals before lower case ("QTc"), or a capital after lower case in a
+// short word ("HoNOS", "RhD"; not "McKay").
+bool abbreviation_shape(const Scan& s, std::size_t i);
+
+// A lower-case finite verb of the third person ("belt", "belde", "kwam",
+// "is"): after a first name it makes the name the subject of a sentence.
+bool finite_verb(const Scan& s, std::size_t i);
+
+// Token i (any case) is an irregular finite verb form ("sliep", "deed", "is").
+bool irregular_verb(const Scan& s, std::size_t i);
+
+// Token i (any case) reads as a finite verb: an irregular form or a weak
+// past ("belde", "wilde"); with `present` also a form in -t ("belt").
+bool verb_form(const Scan& s, std::size_t i, bool present);
+
+// A past participle that telegraphic notes put after a name: "Kees gebeld",
+// "dochter Petra ingelicht", "Kees gesproken".
+bool participle(const Scan& s, std::size_t i);
+
+// An article or possessive before token i ("de Storm", "haar Roos").
+bool determiner_before(const Scan& s, std::size_t i);
+
+// A first name in lower case: a word of the first-name list (an ordinary
+// word too only with `common_ok`) or a word in no list, never a function
+// word, role, place or medical word.
+bool lower_first_name(const Scan& s, std::size_t i, bool common_ok);
+
+// The end of a list item after token i - 1: a line end, punctuation or "en".
+bool item_end(const Scan& s, std::size_t i);
+
+// Staff initials: two or three capitals ("MK", "RH") or capitals around
+// particle initials ("JvH", "TvdL", "PvD").
+bool staff_initials_word(const Scan& s, std::size_t i);
+
+// "A.v.d.M.": capital initials with particle initials between. One past
+// the end, or i.
+std::size_t dotted_initials(const Scan& s, std::size_t i);
+
+// Per token: does it stand in English? A block between blank lines with at
+// least three English function words and more of them than Dutch ones is
+// English; so is every block of a text that is English as a whole.
+std::vector<bool> english_tokens(const Scan& s);
 
 }  // namespace deid

@@ -43,6 +43,9 @@ namespace {
 struct Found {
   std::size_t first = 0, end = 0;
   int priority = 0;
+  // Found on weak evidence (an initial alone, a word opening a sentence):
+  // its ordinary words mark no later mentions.
+  bool weak = false;
 };
 
 // A rule's answer at token i: what it found (end 0 when it found nothing)
@@ -53,9 +56,18 @@ struct Match {
   std::size_t next = 0;
 };
 
-Match hit(std::size_t first, std::size_t end, int priority) {
-  return Match{Found{first, end, priority}, end};
+Match hit(std::size_t first, std::size_t end, int priority, bool weak = false) {
+  return Match{Found{first, end, priority, weak}, end};
 }
+
+// What the whole text says about its tokens: which stand in English.
+struct TextInfo {
+  std::vector<bool> english_at;  // per token
+  bool any_english = false;
+  [[nodiscard]] bool en(std::size_t i) const {
+    return any_english && i < english_at.size() && english_at[i];
+  }
+};
 
 // Drops eponyms and trailing hyphens or full stops (unless they close an initial).
 void add_span(const Scan& s, std::vector<Found>& out, const Found& f) {
@@ -65,34 +77,175 @@ void add_span(const Scan& s, std::vector<Found>& out, const Found& f) {
     if (s.punct(end - 1, U'.') && end >= 2 && initial_at(s, end - 2)) break;
     --end;
   }
-  if (end > f.first) out.push_back(Found{f.first, end, f.priority});
+  if (end > f.first) out.push_back(Found{f.first, end, f.priority, f.weak});
 }
 
 // After a role or label at i: "huisarts Jansen", "zoon Mark", "Naam: Jansen",
 // "Cliënt: Jansen, J.P.", "Patiënt: T.H. DE HAAN", "arts van Ottelmeijer".
-Match after_role(const Scan& s, std::size_t i) {
+// The end of a name after dotted initials that end at e: a surname on the
+// same line ("J.v.d.M. Berg"), or e.
+std::size_t dotted_name(const Scan& s, std::size_t e) {
+  if (e >= s.size() || s.toks[e].newline_before) return e;
+  return std::max(e, parse_name(s, e, Ctx::Strong, false));
+}
+
+// Words after a role that are all ordinary words in no name list: the name
+// of a body or service ("aan Openbaar Ministerie", "Overleg Veilig Thuis").
+bool ordinary_run(const Scan& s, std::size_t first, std::size_t end) {
+  std::size_t words = 0;
+  for (std::size_t k = first; k < end; ++k) {
+    if (s.toks[k].kind != TokenKind::Word || particle(s, k)) continue;
+    if (!s.has(k, flag::COMMON | flag::NOT_NAME) || s.has(k, flag::FIRST_NAME)) return false;
+    ++words;
+  }
+  return words >= 2;
+}
+
+// A surname in lower case right after a lower-case first name: a word of
+// the surname list that is no ordinary word, or a word in no list.
+bool lower_surname(const Scan& s, std::size_t i) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].shape != Shape::Lower ||
+      s.toks[i].newline_before || s.toks[i].size() < 3 || role_word(s, i))
+    return false;
+  if (s.has(i, flag::SURNAME) &&
+      !s.has(i, NAME_NEVER | flag::STOPWORD | flag::MEDICAL | flag::PLACE)) {
+    // An ordinary word ("brouwer", "bakker") only where the name ends: at
+    // the end of an item or before a function word or verb.
+    return !s.has(i, flag::COMMON) || item_end(s, i + 1) || s.has(i + 1, flag::STOPWORD) ||
+           finite_verb(s, i + 1);
+  }
+  return unknown_word(s, i) && !compound_word(s, i) && !medical_word(s, i);
+}
+
+// Role words that are verbs or prepositions ("gebeld", "door"), or that
+// stand for a person only after a possessive ("mijn man"): no lower-case
+// name after them.
+bool weak_role(const Scan& s, std::size_t i) {
+  static constexpr std::uint64_t words[] = {
+      W(U"door"),    W(U"aan"),  W(U"gesproken"), W(U"gebeld"), W(U"overleg"), W(U"bezoek"),
+      W(U"betreft"), W(U"naam"), W(U"cl"),        W(U"pt"),     W(U"kind"),    W(U"ouders")};
+  if (std::find(std::begin(words), std::end(words), s.toks[i].hash) != std::end(words)) return true;
+  if (s.is(i, W(U"man")) || s.is(i, W(U"vrouw"))) {
+    return !(i > 0 && (s.is(i - 1, W(U"mijn")) || s.is(i - 1, W(U"haar")) ||
+                       s.is(i - 1, W(U"zijn")) || s.is(i - 1, W(U"uw")) || s.is(i - 1, W(U"je"))));
+  }
+  return false;
+}
+
+// A name in lower case after a role word at j: "buurman teun", "casemanager
+// femke de lange", "huisarts van der veen,", "moeder van thijs (tel.)".
+std::size_t lower_after_role(const Scan& s, std::size_t j) {
+  if (j >= s.size() || s.toks[j].shape != Shape::Lower || s.toks[j].newline_before) return j;
+  if (lower_first_name(s, j, false) ||
+      (lower_first_name(s, j, true) && (item_end(s, j + 1) || finite_verb(s, j + 1)))) {
+    std::size_t p = j + 1;
+    while (p < s.size() && particle(s, p) && p - j < 4) p += particle_len(s, p);
+    if (p > j + 1 && p < s.size() && s.toks[p].kind == TokenKind::Word &&
+        s.toks[p].shape == Shape::Lower && !s.has(p, NAME_NEVER | flag::STOPWORD) &&
+        !role_word(s, p) && item_end(s, p + 1) && !s.toks[p].newline_before) {
+      return p + 1;
+    }
+    // "casemanager femke brouwer,": a surname of the list or an unknown word.
+    if (lower_surname(s, j + 1) && item_end(s, j + 2)) return j + 2;
+    return j + 1;
+  }
+  if (!core_particle(s, j)) return j;
+  std::size_t p = j;
+  while (p < s.size() && particle(s, p) && p - j < 4) p += particle_len(s, p);
+  if (p >= s.size() || s.toks[p].shape != Shape::Lower || s.toks[p].newline_before) return j;
+  // "moeder van thijs": the first name alone.
+  if (p == j + 1 && s.is(j, W(U"van")) && lower_first_name(s, p, false) && item_end(s, p + 1))
+    return j;
+  if (s.has(p, flag::SURNAME) && !s.has(p, NAME_NEVER | flag::STOPWORD | flag::MEDICAL) &&
+      !role_word(s, p) && item_end(s, p + 1)) {
+    return p + 1;
+  }
+  return j;
+}
+
+Match after_role(const Scan& s, std::size_t i, const TextInfo& info) {
   const std::size_t n = s.size();
   std::size_t j = i + 1;
+  // "Zoon (ronald)", "Cl. (Samira al-Amrani)", "psychiater (TvdL)".
+  std::size_t b = i + 1;
+  if (s.punct(b, U'.') && s.glued(b)) ++b;
+  if (s.punct(b, U'(') && b + 2 < n) {
+    const std::size_t k = b + 1;
+    if (staff_initials_word(s, k) && s.punct(k + 1, U')')) return hit(k, k + 1, 5);
+    if (cap(s, k) && s.toks[k].shape != Shape::Upper) {
+      if (std::size_t e = parse_name(s, k, Ctx::Strong, false); e > k && s.punct(e, U')'))
+        return hit(k, e, 5);
+    }
+    if (lower_first_name(s, k, true) && s.punct(k + 1, U')')) return hit(k, k + 1, 4);
+    return {};
+  }
   if (s.punct(j, U':')) ++j;
   if (j >= n) return {};
+  if (std::size_t e = dotted_initials(s, j); e > j) return hit(j, dotted_name(s, e), 5);
+  if (!weak_role(s, i) && !info.en(i) && !s.toks[j].newline_before) {
+    if (std::size_t e = lower_after_role(s, j); e > j) return hit(j, e, 4);
+    if (s.is(j, W(U"van")) && lower_first_name(s, j + 1, false) && item_end(s, j + 2))
+      return hit(j + 1, j + 2, 4);
+  }
   if (std::size_t e = std::max(header_name(s, j), caps_name(s, j)); e > j) return hit(j, e, 6);
+  // Staff initials after a role or label at a line end: "Melder: KdR", "notulen HV".
+  if (staff_initials_word(s, j) && !s.toks[j].newline_before &&
+      (j + 1 >= n || s.toks[j + 1].newline_before || s.punct(j + 1, U','))) {
+    return hit(j, j + 1, 5);
+  }
   const bool short_caps = s.toks[j].shape == Shape::Upper && s.toks[j].size() < 4;
-  const bool starts = (cap(s, j) && !short_caps) || (particle(s, j) && !s.toks[j].sentence_start);
+  const bool starts =
+      (cap(s, j) && !short_caps) || (particle(s, j) && !s.toks[j].sentence_start &&
+                                     (core_particle(s, j) || s.toks[j].shape != Shape::Lower));
   if (!starts) return {};
   if (!s.toks[j].sentence_start && !s.has(j, flag::MEDICAL)) {
     // A particle after a role may be a preposition ("zus aan de Mispad 14"):
     // such a finding gives way to an address.
     const int priority = particle(s, j) ? 4 : 5;
-    if (std::size_t e = parse_name(s, j, Ctx::Strong, false); e > j) return hit(j, e, priority);
+    if (std::size_t e = parse_name(s, j, Ctx::Strong, false); e > j && !ordinary_run(s, j, e))
+      return hit(j, e, priority);
   } else if (s.punct(i + 1, U':') && (!s.has(j, flag::COMMON) || s.has(j, NAME_LISTED))) {
     if (std::size_t e = parse_name(s, j, Ctx::Strong, true); e > j) return hit(j, e, 5);
   }
   return {};
 }
 
+bool dash(const Scan& s, std::size_t i) {
+  return s.punct(i, U'-') || s.punct(i, U'\u2013') || s.punct(i, U'\u2014');
+}
+
+// Staff initials as a sign-off or a writer's mark: alone on a line, or at a
+// line end after a slash or dash ("/MK", "– PvD", "HvB").
+Match initials_alone(const Scan& s, std::size_t i) {
+  if (!staff_initials_word(s, i)) return {};
+  const std::size_t n = s.size();
+  if (!(i + 1 >= n || s.toks[i + 1].newline_before)) return {};
+  const bool line_start = i == 0 || s.toks[i].newline_before;
+  const bool after_mark = i > 0 && (s.punct(i - 1, U'/') || dash(s, i - 1)) &&
+                          (i == 1 || s.toks[i - 1].newline_before || s.toks[i - 1].space_before);
+  if (!line_start && !after_mark) return {};
+  return hit(i, i + 1, 5);
+}
+
+// An initial without a full stop before a particle and a surname: "A de
+// Jong", "P van Dam", at the start of a line or after a label, comma,
+// full stop or dash.
+Match letter_before_particle(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  if (t.kind != TokenKind::Word || t.size() != 1 || t.shape == Shape::Lower ||
+      !core_particle(s, i + 1) || s.glued(i + 1)) {
+    return {};
+  }
+  const bool lead = i == 0 || t.newline_before || s.punct(i - 1, U':') || s.punct(i - 1, U',') ||
+                    s.punct(i - 1, U'.') || dash(s, i - 1) || s.punct(i - 1, U'(');
+  if (!lead || s.toks[i + 1].newline_before) return {};
+  if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 2) return hit(i, e, 5);
+  return {};
+}
+
 // Names with context in front of them or a form of their own: titles,
 // header forms, greetings, capitals, initials, roles and labels.
-Match with_context(const Scan& s, std::size_t i) {
+Match with_context(const Scan& s, std::size_t i, const TextInfo& info) {
   const std::size_t n = s.size();
   if (std::size_t j = after_title(s, i); j != std::size_t(-1) && j < n) {
     if (std::size_t e = parse_name(s, j, Ctx::Title, true); e > j) return hit(j, e, 6);
@@ -104,11 +257,25 @@ Match with_context(const Scan& s, std::size_t i) {
     if (std::size_t e = parse_name(s, i, Ctx::Strong, false); e > i) return hit(i, e, 5);
   }
   if (std::size_t e = caps_name(s, i); e > i) return hit(i, e, 5);
-  if (initial_at(s, i) && !(i > 0 && s.glued(i) && s.toks[i - 1].is_alnum())) {
-    if (std::size_t e = parse_name(s, i, Ctx::Strong, false); e > i + 2) return hit(i, e, 5);
+  if (std::size_t e = dotted_initials(s, i); e > i) return hit(i, dotted_name(s, e), 5);
+  // A unit after a number is no initial: "38,1 °C. Overleg".
+  const bool after_number =
+      i > 0 && (s.toks[i - 1].kind == TokenKind::Number || s.punct(i - 1, U'\u00B0') ||
+                (s.toks[i - 1].kind == TokenKind::Word && s.toks[i - 1].size() > 0 &&
+                 s.text[s.toks[i - 1].start] >= U'0' && s.text[s.toks[i - 1].start] <= U'9'));
+  if (initial_at(s, i) && !after_number && !(i > 0 && s.glued(i) && s.toks[i - 1].is_alnum())) {
+    if (std::size_t e = parse_name(s, i, Ctx::Strong, false); e > i + 2) {
+      // One ordinary word after an initial is weak evidence.
+      std::size_t k = i;
+      while (initial_at(s, k)) k += 2;
+      const bool weak = e == k + 1 && s.has(k, flag::COMMON | flag::NOT_NAME | flag::MEDICAL);
+      return hit(i, e, 5, weak);
+    }
   }
+  if (Match m = initials_alone(s, i); m.found.end != 0) return m;
+  if (Match m = letter_before_particle(s, i); m.found.end != 0) return m;
   if (role_word(s, i)) {
-    if (Match m = after_role(s, i); m.found.end != 0) return m;
+    if (Match m = after_role(s, i, info); m.found.end != 0) return m;
   }
   // A subject line holds a name only when it is no ordinary word: "Onderwerp: Karatürk".
   if (s.is(i, W(U"onderwerp")) && s.punct(i + 1, U':')) {
@@ -122,21 +289,146 @@ Match with_context(const Scan& s, std::size_t i) {
 // Ahedar", "Fokske:", "Bram's", "Groetjes, Bram", "met Bram", and an
 // unknown word opening a sentence before a lower-case word ("Lamrik had
 // vannacht goed geslapen").
-Match first_name(const Scan& s, std::size_t i) {
+// A capitalised word of the first-name list that is no function word,
+// never-name, medical word or organisation (a place may be one: "Lies").
+bool listed_first_name(const Scan& s, std::size_t i) {
+  return s.has(i, flag::FIRST_NAME) && s.toks[i].shape == Shape::Capitalized &&
+         s.toks[i].size() >= 2 && !determiner_before(s, i) &&
+         !s.has(i, never_flags(s, i) | flag::STOPWORD | flag::MEDICAL | flag::HOSPITAL |
+                       flag::CARE_ORG | flag::TUSSEN);
+}
+
+// A listed first name as the subject of a sentence: "Kees belde", "Sem
+// (9,5 jaar) kwam", "Lies en Gert kwamen".
+bool subject_name(const Scan& s, std::size_t i) {
+  if (!listed_first_name(s, i)) return false;
+  std::size_t k = i + 1;
+  // A bracket with an age or a role: "Sem (9,5 jaar) kwam", "Roos (16) komt".
+  if (s.punct(k, U'(')) {
+    std::size_t c = k + 1;
+    while (c < s.size() && c - k < 6 && !s.punct(c, U')') && !s.toks[c].newline_before) ++c;
+    if (!s.punct(c, U')')) return false;
+    k = c + 1;
+  }
+  if (finite_verb(s, k) || (k == i + 1 && participle(s, k) && !s.has(i, flag::COMMON))) return true;
+  // "Kees, zoon van mw. Jansen": a role in apposition.
+  if (k == i + 1 && s.punct(k, U',') && role_word(s, k + 1) && !weak_role(s, k + 1) &&
+      s.toks[k + 1].shape == Shape::Lower)
+    return true;
+  // "Kees en Ria kwamen": a second listed first name.
+  return k == i + 1 && s.is(k, W(U"en")) && s.has(k + 1, flag::FIRST_NAME) &&
+         s.toks[k + 1].shape == Shape::Capitalized && !s.has(k + 1, NAME_NEVER & ~flag::MONTH) &&
+         !(s.has(i, flag::COMMON) && s.has(k + 1, flag::COMMON));
+}
+
+// First names in lower case: after a greeting ("hoi iris", "groetjes anke"),
+// as a speaker at the start of a line ("joke: wie gaat er"), after "ik
+// ben" ("ik ben dirk van nr 12").
+Match lower_first(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  if (t.shape != Shape::Lower) return {};
+  // Every rule below needs one of these around the word; most words stop here.
+  const bool line_start = i == 0 || t.newline_before;
+  const bool near =
+      line_start || t.sentence_start || s.punct(i + 1, U':') || s.punct(i + 1, U'(') ||
+      (i > 0 && (s.punct(i - 1, U',') || s.punct(i - 1, U'"'))) || greeting_before(s, i) ||
+      s.is(i - 1, W(U"en")) || s.is(i - 1, W(U"maar")) || s.is(i - 1, W(U"want")) ||
+      s.is(i - 1, W(U"dus")) || s.is(i - 1, W(U"ben")) || s.is(i + 1, W(U"en"));
+  if (!near || !lower_first_name(s, i, true)) return {};
+  const bool plain = lower_first_name(s, i, false);
+  if (greeting_before(s, i) && (plain || item_end(s, i + 1))) return hit(i, i + 1, 3);
+  if ((i == 0 || t.newline_before) && s.punct(i + 1, U':') && s.glued(i + 1) && i + 2 < s.size() &&
+      !s.toks[i + 2].newline_before && s.toks[i + 2].kind == TokenKind::Word &&
+      !s.has(i, flag::ID_KEYWORD | flag::COMMON | flag::NOT_NAME)) {
+    return hit(i, i + 1, 3);
+  }
+  if ((i == 0 || t.newline_before) && s.punct(i + 1, U':') && s.glued(i + 1) && i + 2 < s.size() &&
+      !s.toks[i + 2].newline_before && s.toks[i + 2].shape == Shape::Lower &&
+      s.has(i, flag::FIRST_NAME) && s.has(i + 2, flag::STOPWORD)) {
+    return hit(i, i + 1, 3);
+  }
+  // "gonnie kijkt naar ...", "thijs (23)": a listed first name that is no
+  // ordinary word, as the subject at the start of a clause or before a
+  // bracket with an age or role.
+  if (plain && s.has(i, flag::FIRST_NAME)) {
+    const bool clause_start = i == 0 || t.newline_before || t.sentence_start ||
+                              s.punct(i - 1, U',') || s.is(i - 1, W(U"en")) ||
+                              s.is(i - 1, W(U"maar")) || s.is(i - 1, W(U"want")) ||
+                              s.is(i - 1, W(U"dus"));
+    const bool bracket = s.punct(i + 1, U'(') && i + 2 < s.size() &&
+                         (s.toks[i + 2].kind == TokenKind::Number || role_word(s, i + 2));
+    // "ilse en bert komen": two such first names joined by "en".
+    const bool pair = (s.is(i + 1, W(U"en")) && lower_first_name(s, i + 2, false) &&
+                       s.has(i + 2, flag::FIRST_NAME)) ||
+                      (i >= 2 && s.is(i - 1, W(U"en")) && lower_first_name(s, i - 2, false) &&
+                       s.has(i - 2, flag::FIRST_NAME));
+    if ((clause_start && finite_verb(s, i + 1)) || bracket || pair) return hit(i, i + 1, 3);
+  }
+  if (i >= 2 && s.is(i - 1, W(U"ben")) && s.is(i - 2, W(U"ik")) &&
+      (plain || s.has(i, flag::FIRST_NAME)))
+    return hit(i, i + 1, 3);
+  return {};
+}
+
+Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   const std::size_t n = s.size();
   const Tok& t = s.toks[i];
+  if (!info.en(i)) {
+    if (Match m = lower_first(s, i); m.found.end != 0) return m;
+  }
   if (std::size_t e = particle_name(s, i); e > i) return hit(i, e, 4);
+  // "Jan-Willem Bakker", "Anne-Marie": first names joined by hyphens, with a surname or alone.
+  if (listed_first_name(s, i) && s.punct(i + 1, U'-') && !(i > 0 && s.glued(i))) {
+    std::size_t k = i + 1;
+    while (k + 1 < n && s.punct(k, U'-') && s.glued(k) && s.glued(k + 1) &&
+           s.has(k + 1, flag::FIRST_NAME) && first_name_like(s, k + 1))
+      k += 2;
+    if (k > i + 1 && !(k < n && s.glued(k) && s.toks[k].is_alnum())) {
+      if (k < n && !s.toks[k].newline_before && cap(s, k)) {
+        if (std::size_t e = parse_name(s, k, Ctx::Strong, false); e > k) return hit(i, e, 4);
+      }
+      return hit(i, k, 3);
+    }
+  }
+  // "Amber Peper, 2 jaar", "Frans Mol": a listed first name and a listed
+  // surname, both capitalised, make a name even when both are ordinary words.
+  if (!info.en(i) && listed_first_name(s, i) && !(i > 0 && s.glued(i)) && i + 1 < n &&
+      s.toks[i + 1].shape == Shape::Capitalized && s.has(i + 1, flag::SURNAME) &&
+      !s.toks[i + 1].newline_before && !s.toks[i + 1].sentence_start &&
+      !s.has(i + 1, NAME_NEVER | flag::MEDICAL | flag::STOPWORD | flag::PLACE) &&
+      !compound(s, i + 1)) {
+    if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 1) return hit(i, e, 4);
+  }
+  // "Vanmiddag belde Kees", "Daarna kwam Roos": the subject after the verb
+  // when the sentence opens with another word.
+  if (!info.en(i) && i >= 2 && listed_first_name(s, i) && finite_verb(s, i - 1) &&
+      (s.toks[i - 2].sentence_start || s.toks[i - 2].newline_before || i == 2) && cap(s, i - 2) &&
+      !s.has(i - 2, NAME_LISTED) && !cap(s, i + 1))
+    return hit(i, i + 1, 3, s.has(i, flag::COMMON));
+  if (!info.en(i) && subject_name(s, i) && !(i > 0 && s.glued(i)))
+    return hit(i, i + 1, 3, s.has(i, flag::COMMON));
+  // "Iris (dochter van mw. K.)", "Joyce (SPV)": a role in brackets after the name.
+  if (!info.en(i) && s.punct(i + 1, U'(') && role_word(s, i + 2) &&
+      (listed_first_name(s, i) || first_name_like(s, i)))
+    return hit(i, i + 1, 3);
   if (!first_name_like(s, i) || (i > 0 && s.glued(i) && s.toks[i - 1].is_alnum())) return {};
   if (surname_position(s, i + 1)) {
     if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 1) return hit(i, e, 4);
   }
   const bool after_prep = !t.sentence_start && person_preposition(s, i - 1) && !cap(s, i + 1);
-  if (speaker_label(s, i) || possessive_after(s, i) || greeting_before(s, i) || after_prep)
+  // "Kim 08:05: gebeld": a writer with a time at the start of a line.
+  const bool timed_speaker = (i == 0 || t.newline_before) && i + 4 < n &&
+                             s.toks[i + 1].kind == TokenKind::Number && s.glued(i + 2) &&
+                             (s.punct(i + 2, U':') || s.punct(i + 2, U'.')) &&
+                             s.toks[i + 3].kind == TokenKind::Number && s.glued(i + 3) &&
+                             s.punct(i + 4, U':') && s.glued(i + 4);
+  if (speaker_label(s, i) || possessive_after(s, i) || greeting_before(s, i) || after_prep ||
+      timed_speaker)
     return hit(i, i + 1, 3);
-  if (t.sentence_start && unknown_word(s, i) && t.shape == Shape::Capitalized && i + 1 < n &&
-      !s.toks[i + 1].newline_before && s.toks[i + 1].kind == TokenKind::Word &&
+  if (!info.en(i) && t.sentence_start && unknown_word(s, i) && t.shape == Shape::Capitalized &&
+      i + 1 < n && !s.toks[i + 1].newline_before && s.toks[i + 1].kind == TokenKind::Word &&
       s.toks[i + 1].shape == Shape::Lower && !compound_word(s, i) && !medical_word(s, i)) {
-    return hit(i, i + 1, 1);
+    return hit(i, i + 1, 1, true);
   }
   return {};
 }
@@ -145,26 +437,106 @@ Match first_name(const Scan& s, std::size_t i) {
 // "Gesprek met agnieszena over de verhuizing".
 Match lower_case_name(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
-  if (t.shape != Shape::Lower || i == 0 || t.sentence_start || !unknown_word(s, i)) return {};
+  if (t.shape != Shape::Lower || i == 0 || t.sentence_start ||
+      !(unknown_word(s, i) || lower_first_name(s, i, false) ||
+        (lower_first_name(s, i, true) && item_end(s, i + 1) && !s.is(i + 1, W(U"en")))))
+    return {};
   if (!(s.is(i - 1, W(U"met")) || s.is(i - 1, W(U"naar")) || s.is(i - 1, W(U"aan")) ||
         s.is(i - 1, W(U"bij")))) {
     return {};
   }
-  if (i + 1 < s.size() && (s.glued(i + 1) || s.toks[i + 1].kind == TokenKind::Number)) return {};
+  // A glued mark makes a word a code or compound, except the end of a
+  // clause after a listed first name ("met fleur, zij ...").
+  const bool clause_mark =
+      s.has(i, flag::FIRST_NAME) && (s.punct(i + 1, U',') || s.punct(i + 1, U'.') ||
+                                     s.punct(i + 1, U';') || s.punct(i + 1, U')'));
+  if (i + 1 < s.size() &&
+      ((s.glued(i + 1) && !clause_mark) || s.toks[i + 1].kind == TokenKind::Number))
+    return {};
   if (compound_word(s, i) || medical_word(s, i)) return {};
+  // "met anke brouwer over ...": a surname in lower case after the first name.
+  if (s.has(i, flag::FIRST_NAME) && lower_first_name(s, i, false) && lower_surname(s, i + 1))
+    return hit(i, i + 2, 1);
   return hit(i, i + 1, 1);
+}
+
+// "M2", "T3": a capital and a digit, the code of a score or stage.
+bool score_code(const Scan& s, std::size_t i) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word) return false;
+  const std::u32string_view v = s.tok_text(i);
+  return v.size() >= 2 && v.size() <= 3 && v[0] >= U'A' && v[0] <= U'Z' && v[1] >= U'0' &&
+         v[1] <= U'9';
+}
+
+// A finding without any context (a list name or unknown word alone) that
+// reads as something else: a pair of capitalised names joined by a hyphen
+// is a sign or criterion named after people ("Salter-Harris",
+// "Cheyne-Stokes"), a name glued after "anti-" is a blood group ("anti-Kell"),
+// a word before a small number or a score code is a scale ("Westley 1",
+// "Tanner M2"), and a word with a digit or inner capitals is an abbreviation
+// ("QTc", "HoNOS", "SpO2").
+bool context_free_lookalike(const Scan& s, const Found& f) {
+  const std::size_t n = s.size();
+  const std::size_t i = f.first;
+  if (i > 0 && s.punct(i - 1, U'-') && s.glued(i) && i >= 2 && s.glued(i - 1) &&
+      s.toks[i - 2].kind == TokenKind::Word && s.toks[i - 2].shape == Shape::Lower)
+    return true;
+  if (abbreviation_shape(s, i) || language_word(s, i) || germ_word(s, i)) return true;
+  // Capitalised parts joined by hyphens at the start, not all of them first
+  // names ("Jan-Willem Bakker" stays).
+  if (s.punct(i + 1, U'-') && s.glued(i + 1) && s.glued(i + 2) && cap(s, i + 2)) {
+    bool first_names = true;
+    for (std::size_t k = i; k < n && (k == i || (s.punct(k - 1, U'-') && s.glued(k))); k += 2)
+      first_names = first_names && s.has(k, flag::FIRST_NAME);
+    if (!first_names) return true;
+  }
+  const std::size_t e = f.end;
+  if (e < n && !s.toks[e].newline_before && f.end - f.first == 1) {
+    const Tok& t = s.toks[e];
+    // "(Westley 1)", "Braden 12.": the number ends the phrase ("Lynn 8 voedingen" does not).
+    const bool small_number = t.kind == TokenKind::Number && t.size() <= 2 &&
+                              (e + 1 >= n || s.toks[e + 1].newline_before || s.punct(e + 1, U')') ||
+                               s.punct(e + 1, U',') || s.punct(e + 1, U';') ||
+                               (s.punct(e + 1, U'.') && !(e + 2 < n && s.glued(e + 2))));
+    if (small_number || score_code(s, e)) return true;
+  }
+  return false;
 }
 
 // List names and unknown capitalised words: first name + surname, an
 // unknown word before a list surname, an unambiguous list name alone, and
 // a capitalised word in no list inside a sentence.
-Match listed_or_unknown(const Scan& s, std::size_t i) {
+Match listed_or_unknown(const Scan& s, std::size_t i, const TextInfo& info) {
   const std::size_t n = s.size();
   const Tok& t = s.toks[i];
-  if (!cap(s, i) || s.has(i, NAME_NEVER)) return {};
-  const bool strong = s.has(i, NAME_LISTED) && !s.has(i, NAME_AMBIGUOUS) && t.size() >= 2 &&
-                      (t.shape != Shape::Upper || t.size() >= 3);
+  if (!cap(s, i) || s.has(i, never_flags(s, i))) return {};
+  // In English prose a capitalised word opening a sentence before a
+  // lower-case word ("Will arrange", "Mother lives") is no name by itself.
+  const bool english_opener = info.en(i) && (t.sentence_start || t.newline_before || i == 0) &&
+                              i + 1 < n && s.toks[i + 1].kind == TokenKind::Word &&
+                              s.toks[i + 1].shape == Shape::Lower;
+  // "review in May", "7 March": a month of English prose.
+  const bool english_month =
+      info.en(i) && (s.is(i, W(U"may")) || s.is(i, W(U"march")) || s.is(i, W(U"august")));
+  if (english_month) return {};
+  // "Jan" away from a number is a first name, not a month.
+  const Flags ambiguous = NAME_AMBIGUOUS & ~(NAME_NEVER & ~never_flags(s, i));
+  const bool strong = s.has(i, NAME_LISTED) && !s.has(i, ambiguous) && t.size() >= 2 &&
+                      (t.shape != Shape::Upper || t.size() >= 3) && !english_opener;
   const bool unknown = (t.flags & ~NAME_LISTED) == 0 && t.size() >= 3;
+  // "gisteren belde Bakker terug": a surname of the list that is also an
+  // ordinary word, capitalised inside a sentence and standing alone.
+  if (!strong && !info.en(i) && t.shape == Shape::Capitalized && !t.sentence_start &&
+      !t.newline_before && s.has(i, flag::SURNAME) && s.has(i, flag::COMMON) &&
+      !s.has(i, NAME_NEVER | flag::MEDICAL | flag::PLACE | flag::STOPWORD | flag::PLACE_MINOR |
+                    flag::HOSPITAL | flag::CARE_ORG) &&
+      i > 0 && !cap(s, i - 1) && s.toks[i - 1].kind == TokenKind::Word && !cap(s, i + 1) &&
+      !s.punct(i + 1, U'-') && !compound(s, i) && !determiner_before(s, i) &&
+      !s.is(i - 1, W(U"van")) && !s.has(i - 1, flag::LOC_PREP | flag::TUSSEN) &&
+      !(s.is(i - 1, W(U"t")) && s.punct(i - 2, U'\'')) &&
+      !(s.is(i - 1, W(U"en")) && cap(s, i - 2))) {
+    return hit(i, i + 1, 2, true);
+  }
   // Every finding below needs one of these: most capitalised words (sentence
   // openers) stop here, before the parse.
   if (!strong && !unknown && !s.has(i, flag::FIRST_NAME)) return {};
@@ -176,25 +548,166 @@ Match listed_or_unknown(const Scan& s, std::size_t i) {
           s.has(k, flag::SURNAME) && !s.has(k, flag::COMMON | flag::STOPWORD) && cap(s, k);
     }
     const bool first_ok = strong || unknown || s.has(i, flag::FIRST_NAME);
-    if (listed_part && first_ok && !s.has(i, flag::STOPWORD)) return hit(i, e, 4);
+    if (listed_part && first_ok && !s.has(i, flag::STOPWORD)) {
+      if (context_free_lookalike(s, Found{i, e, 4})) return Match{{}, e};
+      // A score code ends the finding as a scale ("Tanner M2"); another
+      // abbreviation only ends the name ("Cambridge CB2").
+      std::size_t end = i + 1;
+      while (end < e && !abbreviation_shape(s, end)) ++end;
+      if (end < e && score_code(s, end)) return Match{{}, e};
+      return hit(i, end, 4);
+    }
   }
   if (!strong && unknown && !t.sentence_start && t.shape == Shape::Capitalized && !compound(s, i) &&
       !s.punct(i - 1, U'(') && !(s.punct(i - 1, U'-') && s.glued(i))) {
+    if (context_free_lookalike(s, Found{i, i + 1, 1}) || building_word(s, i))
+      return Match{{}, i + 1};
     return hit(i, i + 1, 1);
   }
   if (strong && !compound(s, i) && (t.shape != Shape::Upper || t.size() >= 4)) {
     std::size_t end = i + 1;
     while (end + 1 < n && s.punct(end, U'-') && s.glued(end) && s.glued(end + 1) && cap(s, end + 1))
       end += 2;
+    if (context_free_lookalike(s, Found{i, end, 2})) return Match{{}, end};
     return hit(i, end, 2);
   }
   return {};
 }
 
+// "Van:", "Aan:", "To:", "From:" at the start of a line: the address
+// fields of a letter or an e-mail.
+bool header_label(const Scan& s, std::size_t i) {
+  return (s.is(i, W(U"van")) || s.is(i, W(U"aan")) || s.is(i, W(U"to")) || s.is(i, W(U"from"))) &&
+         (i == 0 || s.toks[i].newline_before) && s.punct(i + 1, U':');
+}
+
+// Participant lists after "Aanwezig:", "afwezig m.k.:", "cc:": every item
+// that opens with a first name (capitalised or not, list word or unknown)
+// is a name, with particles and a surname: "Aanwezig: Ricardo, Mike, Lex",
+// "aanwezig: fleur (pb), sanne de wit (spv), jorien (ergo)".
+void participants(const Scan& s, std::vector<Found>& found) {
+  const std::size_t n = s.size();
+  for (std::size_t i = s.next(0, cls::WORD); i < n; i = s.next(i + 1, cls::WORD)) {
+    // Every label below is followed by a colon or by "m.k.".
+    if (!s.punct(i + 1, U':') && !s.is(i + 1, W(U"m")) && !s.is(i + 1, W(U"mk"))) continue;
+    if (!(s.is(i, W(U"aanwezig")) || s.is(i, W(U"afwezig")) || s.is(i, W(U"aanwezigen")) ||
+          s.is(i, W(U"deelnemers")) || s.is(i, W(U"cc")) || s.is(i, W(U"pleegouders")) ||
+          s.is(i, W(U"present")) || header_label(s, i))) {
+      continue;
+    }
+    const bool header = header_label(s, i);
+    std::size_t k = i + 1;
+    // "afwezig m.k.:"
+    while (k < n && k - i < 6 && !s.punct(k, U':') && !s.toks[k].newline_before &&
+           s.toks[k].kind != TokenKind::Word)
+      ++k;
+    if (!s.punct(k, U':')) {
+      if (!(s.is(k, W(U"mk")) || s.is(k, W(U"m")))) continue;
+      while (k < n && k - i < 8 && !s.punct(k, U':') && !s.toks[k].newline_before) ++k;
+      if (!s.punct(k, U':')) continue;
+    }
+    ++k;
+    std::size_t item = k;
+    while (item < n && !s.toks[item].newline_before) {
+      std::size_t j = item;
+      if (cap(s, j) && s.toks[j].shape != Shape::Upper && first_name_like(s, j) &&
+          !role_word(s, j)) {
+        std::size_t e = parse_name(s, j, Ctx::Strong, false);
+        if (e == j) e = j + 1;
+        found.push_back(Found{j, e, 3, false});
+      } else if (lower_first_name(s, j, true) &&
+                 (lower_first_name(s, j, false) || item_end(s, j + 1)) &&
+                 (!header || s.has(j, flag::FIRST_NAME))) {
+        std::size_t p = j + 1;
+        while (p < n && particle(s, p) && p - j < 4) p += particle_len(s, p);
+        // "sanne de wit (spv)", "anke brouwer <...>": a surname in lower case.
+        const bool surname = p < n && s.toks[p].shape == Shape::Lower &&
+                             s.toks[p].kind == TokenKind::Word &&
+                             (p > j + 1 || s.has(p, flag::SURNAME) || unknown_word(s, p)) &&
+                             !s.has(p, NAME_NEVER | flag::STOPWORD) && !role_word(s, p) &&
+                             item_end(s, p + 1) && !s.toks[p].newline_before;
+        found.push_back(Found{j, surname ? p + 1 : j + 1, 3, false});
+      }
+      // On to the next item: past a bracket, to a comma, "en", "+" or ";".
+      std::size_t q = item + 1;
+      int depth = 0;
+      while (q < n && !s.toks[q].newline_before) {
+        if (s.punct(q, U'(')) ++depth;
+        if (s.punct(q, U')') && depth > 0) --depth;
+        if (depth == 0 &&
+            (s.punct(q, U',') || s.punct(q, U';') || s.punct(q, U'+') || s.is(q, W(U"en")))) {
+          break;
+        }
+        if (depth == 0 && s.punct(q, U'.') && q + 1 < n && s.toks[q + 1].sentence_start &&
+            !s.toks[q + 1].newline_before && cap(s, q + 1) && !s.glued(q + 1)) {
+          q = n;
+          break;
+        }
+        ++q;
+      }
+      if (q >= n || s.toks[q].newline_before) break;
+      item = q + 1;
+    }
+  }
+}
+
+// Around a name found: a second name or nickname in brackets ("Hendrika
+// (Riek) Smit-Bosman", "J.A.M. Hagenaars (\"Jan\")", "Klaassen (Aaltje)"),
+// and a listed first name joined by "en" before it ("Ria en Frans Mol").
+void around_names(const Scan& s, std::vector<Found>& found) {
+  const std::size_t n = s.size();
+  const std::size_t count = found.size();
+  const auto opening_quote = [&](std::size_t k) {
+    return s.punct(k, U'"') || s.punct(k, U'\u201C') || s.punct(k, U'\'') || s.punct(k, U'\u2018');
+  };
+  const auto closing_quote = [&](std::size_t k) {
+    return s.punct(k, U'"') || s.punct(k, U'\u201D') || s.punct(k, U'\'') || s.punct(k, U'\u2019');
+  };
+  for (std::size_t f = 0; f < count; ++f) {
+    const std::size_t end = found[f].end;
+    // 'Wilhelmus "Wim" Jansen': a nickname in quotes without a bracket.
+    if (opening_quote(end) && end + 2 < n && !s.toks[end].newline_before && !s.glued(end) &&
+        s.glued(end + 1) && first_name_like(s, end + 1) && closing_quote(end + 2) &&
+        s.glued(end + 2)) {
+      found.push_back(Found{end + 1, end + 2, 4, false});
+      const std::size_t c = end + 3;
+      if (c < n && !s.toks[c].newline_before && !s.toks[c].sentence_start) {
+        if (std::size_t e2 = parse_name(s, c, Ctx::Strong, false); e2 > c)
+          found.push_back(Found{c, e2, 4, false});
+      }
+    }
+    if (s.punct(end, U'(') && !s.toks[end].newline_before) {
+      std::size_t k = end + 1;
+      const bool quote = opening_quote(k);
+      if (quote) ++k;
+      if (k < n && (first_name_like(s, k) || lower_first_name(s, k, true))) {
+        std::size_t e = k + 1;
+        while (e + 1 < n && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) &&
+               first_name_like(s, e + 1))
+          e += 2;
+        std::size_t c = e;
+        if (quote && closing_quote(c)) ++c;
+        if (s.punct(c, U')')) {
+          found.push_back(Found{k, e, 4, false});
+          // The surname after the bracket.
+          if (std::size_t e2 = parse_name(s, c + 1, Ctx::Strong, false);
+              e2 > c + 1 && !s.toks[c + 1].newline_before && !s.toks[c + 1].sentence_start)
+            found.push_back(Found{c + 1, e2, 4, false});
+        }
+      }
+    }
+    const std::size_t first = found[f].first;
+    if (first >= 2 && s.is(first - 1, W(U"en")) && s.has(first - 2, flag::FIRST_NAME) &&
+        first_name_like(s, first - 2) && !determiner_before(s, first - 2)) {
+      found.push_back(Found{first - 2, first - 1, 3, false});
+    }
+  }
+}
+
 // Later mentions of words found as names: capitalised, or in lower case
 // when no ordinary word or after "met", "naar" ... ("met bas"), with the
 // particles right before them ("de Vries", "van 't Hek").
-void later_mentions(const Scan& s, std::vector<Found>& found) {
+void later_mentions(const Scan& s, std::vector<Found>& found, const TextInfo& info) {
   const std::size_t n = s.size();
   std::unordered_set<std::uint64_t> known;
   // A bit per hash bucket of `known`: most words fail this test and skip the set.
@@ -206,6 +719,7 @@ void later_mentions(const Scan& s, std::vector<Found>& found) {
     for (std::size_t k = f.first; k < f.end; ++k) {
       covered[k] = true;
       const Tok& t = s.toks[k];
+      if (f.weak && s.has(k, flag::COMMON | flag::MEDICAL)) continue;
       if (t.kind == TokenKind::Word && t.size() >= 2 &&
           !s.has(k, flag::TUSSEN | flag::STOPWORD | NAME_NEVER)) {
         known.insert(t.hash);
@@ -220,8 +734,11 @@ void later_mentions(const Scan& s, std::vector<Found>& found) {
     if (!(maybe[bucket(t.hash) / 64] & (1ULL << (bucket(t.hash) % 64))) || !known.contains(t.hash))
       continue;
     const bool ok =
-        cap(s, i) || (t.shape == Shape::Lower && !s.has(i, flag::STOPWORD | flag::MEDICAL) &&
-                      (!s.has(i, flag::COMMON) || (i > 0 && person_preposition(s, i - 1))));
+        cap(s, i) ||
+        (t.shape == Shape::Lower && !info.en(i) && !s.has(i, flag::STOPWORD | flag::MEDICAL) &&
+         (!s.has(i, flag::COMMON) || (i > 0 && person_preposition(s, i - 1)) ||
+          (s.has(i, flag::FIRST_NAME) && finite_verb(s, i + 1) &&
+           (t.sentence_start || s.punct(i - 1, U',')))));
     if (!ok || eponym_at(s, i)) continue;
     std::size_t first = i;
     while (first > 0 && !s.toks[first].newline_before) {
@@ -274,24 +791,39 @@ class Places {
 bool lower_case_skip(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
   return t.shape == Shape::Lower && !(t.flags & (flag::TITLE | flag::TUSSEN | flag::PERSON_WORD)) &&
-         !unknown_word(s, i) && !role_word(s, i) && !s.is(i, W(U"onderwerp"));
+         !unknown_word(s, i) && !role_word(s, i) && !s.is(i, W(U"onderwerp")) &&
+         !(s.has(i, flag::FIRST_NAME) &&
+           (!s.has(i, flag::COMMON) || (s.punct(i + 1, U':') && s.glued(i + 1)) ||
+            (i > 0 && s.toks[i - 1].kind == TokenKind::Word &&
+             s.toks[i - 1].shape == Shape::Lower &&
+             (!s.has(i - 1, flag::STOPWORD) || person_preposition(s, i - 1)))));
 }
 
 }  // namespace
 
 void find_names(Scan& s) {
   std::vector<Found> found;
+  TextInfo info;
+  info.english_at = english_tokens(s);
+  info.any_english =
+      std::find(info.english_at.begin(), info.english_at.end(), true) != info.english_at.end();
   for (std::size_t i = s.next(0, cls::WORD); i < s.size(); i = s.next(i + 1, cls::WORD)) {
     if (lower_case_skip(s, i)) continue;
-    Match m = with_context(s, i);
+    Match m = with_context(s, i, info);
     if (m.found.end == 0) m = lower_case_name(s, i);
-    if (m.found.end == 0) m = first_name(s, i);
-    if (m.found.end == 0) m = listed_or_unknown(s, i);
-    if (m.found.end == 0) continue;
+    if (m.found.end == 0) m = first_name(s, i, info);
+    if (m.found.end == 0) m = listed_or_unknown(s, i, info);
+    if (m.found.end == 0) {
+      // A rule that read a look-alike moves the scan past it.
+      if (m.next > i + 1) i = m.next - 1;
+      continue;
+    }
     add_span(s, found, m.found);
     i = m.next - 1;
   }
-  later_mentions(s, found);
+  participants(s, found);
+  around_names(s, found);
+  later_mentions(s, found, info);
   const Places places(s);
   for (const Found& f : found) {
     const std::size_t first = leading_particles(s, f.first);

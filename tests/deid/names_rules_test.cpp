@@ -1,0 +1,291 @@
+// Rules of the name detector for notes as care workers write them: first
+// names as the subject of a sentence, names in lower case, staff initials,
+// nicknames in brackets, participant lists, English notes, and the words
+// that look like names but are none. Each table holds cases the rule must
+// find and look-alikes it must leave alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shipped_library.h"
+
+namespace {
+
+using deid::testing::Case;
+using deid::testing::found;
+
+class NameRule : public testing::TestWithParam<Case> {};
+
+TEST_P(NameRule, FindsExactlyTheExpected) {
+  EXPECT_EQ(found(GetParam().text), GetParam().expected) << GetParam().text;
+}
+
+std::string case_name(const testing::TestParamInfo<Case>& info) { return info.param.name; }
+
+// A listed first name followed by a verb in the third person, by a bracket
+// and a verb, or by "en" and another first name.
+const Case SUBJECTS[] = {
+    {"name_then_past_verb", "Pt rustig.\nKees belde om 19.40 of hij mag komen.", {"persoon:Kees"}},
+    {"name_then_present_verb", "Hans belt zelf: pijn op de borst.", {"persoon:Hans"}},
+    {"name_then_irregular_verb", "Thomas heeft een fijne week gehad.", {"persoon:Thomas"}},
+    {"name_age_bracket_verb", "Sem (9,5 jaar) kwam vrijdag met de taxi.", {"persoon:Sem"}},
+    {"two_names_with_en",
+     "Lies en Gert kwamen vanmiddag op bezoek.",
+     {"persoon:Lies", "persoon:Gert"}},
+    {"name_after_semicolon", "Vandaag visite; Iris is er vanaf 13.00 uur.", {"persoon:Iris"}},
+    {"name_after_conjunction_dat", "Moeder zei dat Kees belde.", {"persoon:Kees"}},
+    {"name_before_wordt", "Storm wordt morgen opgehaald door zijn vader.", {"persoon:Storm"}},
+    {"name_before_participle", "14:00 Petra gebeld, geen gehoor.", {"persoon:Petra"}},
+    {"subject_after_verb",
+     "Vanmiddag belde Kees. Daarna kwam Roos langs.",
+     {"persoon:Kees", "persoon:Roos"}},
+    {"object_after_verb_mid_sentence", "Hij zag dat de roos bloeide.", {}},
+    {"ordinary_surname_inside_sentence",
+     "gisteren belde Bakker terug over de uitslag.",
+     {"persoon:Bakker"}},
+    {"ordinary_surname_after_place_word",
+     "ligt nu in Martini in Groningen.",
+     {"locatie:Groningen"}},
+    {"ordinary_word_closing_a_body_name", "gemeld bij de Inspectie Gezondheidszorg en Jeugd.", {}},
+    {"name_with_role_in_apposition",
+     "Gisteren kwam Hanneke, dochter van mw., langs.",
+     {"persoon:Hanneke"}},
+    {"name_after_volgens",
+     "Volgens Petra slaapt hij slecht; ruzie tegen Joep.",
+     {"persoon:Petra", "persoon:Joep"}},
+    {"ordinary_word_before_participle", "Bloed geprikt, Roos gezien door dermatoloog.", {}},
+    // look-alikes: no verb, an article, an adjective in -ende, a plural noun
+    {"word_without_verb", "Roos op de hoofdhuid.", {}},
+    {"article_before_word", "De Storm is gaan liggen.", {}},
+    {"participle_adjective", "Sterk wisselende stemming.", {}},
+    {"imperative_verb_first", "Berg de spullen op.", {}},
+    {"ordinary_words_with_en", "S: Roos en jeuk op de hoofdhuid.", {}},
+    {"english_sentence",
+     "Will arrange a tilt table test. The patient is fine and she has no fever.",
+     {}},
+};
+INSTANTIATE_TEST_SUITE_P(Subjects, NameRule, testing::ValuesIn(SUBJECTS), case_name);
+
+// Names in lower case after roles, titles, greetings and labels.
+const Case LOWER_CASE[] = {
+    {"after_relation_word", "Buurvrouw sylvia houdt een oogje in het zeil.", {"persoon:sylvia"}},
+    {"after_role_at_line_end", "volgend overleg met notulist sterre\nx", {"persoon:sterre"}},
+    {"ordinary_word_name_before_verb", "mijn man bas zit nu bij haar.", {"persoon:bas"}},
+    {"first_name_with_lower_surname",
+     "casemanager femke de lange, ouderenadviseur gonnie\nx",
+     {"persoon:femke de lange", "persoon:gonnie"}},
+    {"role_particles_surname",
+     "aanwezig: huisarts van der veen, poh ilse\nx",
+     {"persoon:van der veen", "persoon:ilse"}},
+    {"relation_van_name", "belde moeder van thijs (tel.) terug", {"persoon:thijs"}},
+    {"title_ordinary_surname",
+     "- mw schaap (93): valt veel\n- dhr zwart (88): eenzaam",
+     {"persoon:schaap", "persoon:zwart"}},
+    {"greeting_lower", "hoi iris, ik ben dirk van nr 12", {"persoon:iris", "persoon:dirk"}},
+    {"greeting_after_quote", "app:\n\"hoi mirjam, bel je morgen?\"", {"persoon:mirjam"}},
+    {"closing_greeting_lower", "even kijken.\n\ngroetjes anke\n", {"persoon:anke"}},
+    {"speaker_lower",
+     "x\nsietse: ik kan niet, moet werken\njoke: dan ga ik wel",
+     {"persoon:sietse", "persoon:joke"}},
+    {"lower_full_name_after_met",
+     "gesprek met anke brouwer over de verhuizing",
+     {"persoon:anke brouwer"}},
+    {"lower_full_name_after_role",
+     "casemanager femke brouwer, ouderenadviseur gonnie\nx",
+     {"persoon:femke brouwer", "persoon:gonnie"}},
+    {"listed_first_name_after_met",
+     "ik ben toch met dylan naar dat feest gegaan",
+     {"persoon:dylan"}},
+    {"bracket_after_role", "Zoon (ronald) heeft geen sleutel meer.", {"persoon:ronald"}},
+    {"lower_subject_at_clause_start",
+     "ilse plant gesprek, gonnie kijkt naar de zonnebloem.",
+     {"persoon:ilse", "persoon:gonnie"}},
+    {"lower_name_before_age_bracket", "1. thijs (23)\nslaapt beter", {"persoon:thijs"}},
+    {"lower_pair_of_names", "vandaag komen ilse en bert langs.", {"persoon:ilse", "persoon:bert"}},
+    {"lower_ordinary_name_after_met_at_item_end",
+     "gesprek gehad met fleur, zij neemt contact op",
+     {"persoon:fleur"}},
+    {"lower_ordinary_word_after_met", "gewassen met roos en zeep", {}},
+    {"lower_ordinary_name_no_verb", "fleur en kleur van de wond zijn goed.", {}},
+    // look-alikes: an ordinary word after a role, a verb after a title
+    {"role_then_ordinary_word", "zoon gaat morgen mee, dochter komt later", {}},
+    {"role_then_verb_participle", "huisarts gebeld over de uitslag", {}},
+    {"title_then_function_word", "mw is vandaag moe", {}},
+    {"greeting_then_ordinary_word", "hoi allemaal, tot morgen", {}},
+    {"relation_then_preposition", "ben nu bij zn zus in veldhoven, sorry", {}},
+    {"age_in_bracket_after_role", "werd mevrouw (96jr) opgenomen", {"leeftijd:96jr"}},
+};
+INSTANTIATE_TEST_SUITE_P(LowerCase, NameRule, testing::ValuesIn(LOWER_CASE), case_name);
+
+// Participant lists and the address lines of letters and e-mails.
+const Case LISTS[] = {
+    {"capitalised_list",
+     "Aanwezig: Ricardo, Mike, Zeynep, Harm, Lex. Trainers Chris en Elise.",
+     {"persoon:Ricardo", "persoon:Mike", "persoon:Zeynep", "persoon:Harm", "persoon:Lex",
+      "persoon:Chris", "persoon:Elise"}},
+    {"lower_case_list_with_roles",
+     "aanwezig: fleur (pb), dhr klein (psychiater), sanne de wit (spv), jorien (ergo)\nx",
+     {"persoon:fleur", "persoon:klein", "persoon:sanne de wit", "persoon:jorien"}},
+    {"absent_with_mk", "afwezig m.k.: mees (sociotherapie)\nx", {"persoon:mees"}},
+    {"mail_from_lower_case",
+     "Van: anke brouwer <ankeb@kpnmail.nl>\nAan: assistente",
+     {"persoon:anke brouwer", "emailadres:ankeb@kpnmail.nl"}},
+    // look-alikes: departments in an address line, words in a list
+    {"address_line_departments", "Aan: MST, kinderorthopedie\nDatum", {"ziekenhuis:MST"}},
+    {"list_of_ordinary_words", "Aanwezig: moeder, zoon en de huisarts.\nx", {}},
+};
+INSTANTIATE_TEST_SUITE_P(Lists, NameRule, testing::ValuesIn(LISTS), case_name);
+
+// Staff initials as sign-offs and writers' marks; initials without full stops.
+const Case INITIALS[] = {
+    {"slash_at_line_end", "Slaapt om 23.15.\n/JvH\n", {"persoon:JvH"}},
+    {"dash_before_initials", "huisarts gebeld voor crisisbed.\n– RH\n", {"persoon:RH"}},
+    {"initials_alone_on_line", "Blijft op de crisisplek.\nTK\n", {"persoon:TK"}},
+    {"initials_after_label", "Wat is er gebeurd: val.\nMelder: KdR\n", {"persoon:KdR"}},
+    {"initials_in_brackets_after_role",
+     "Aanwezig: psychiater (TvdL), psycholoog (MB), x\n",
+     {"persoon:TvdL", "persoon:MB"}},
+    {"dotted_with_particles", "Besproken met SPV A.v.d.M.\n", {"persoon:A.v.d.M."}},
+    {"dotted_stops_at_line_end", "SPV A.v.d.M.\n\nDagrapportage avond", {"persoon:A.v.d.M."}},
+    {"dotted_with_surname", "Opgesteld door J.v.d. Berg, arts", {"persoon:J.v.d. Berg"}},
+    {"letter_particle_surname", "Gemeld door: P van Dam, vz\n", {"persoon:P van Dam"}},
+    {"letter_particle_after_full_stop",
+     "Weekend blijft hij hier. J de Graaf\n",
+     {"persoon:J de Graaf"}},
+    // look-alikes: units, abbreviations inside a line, postcode letters, a
+    // role word before initials inside brackets of their own
+    {"unit_after_number_is_no_initial", "Temp 38,1 °C. Overleg met arts. Overleg gepland.", {}},
+    {"capitals_inside_sentence", "ECG en CT gemaakt, geen afwijkingen.", {}},
+    {"slash_between_abbreviations", "Uitslag ECG/CT volgt.", {}},
+    {"qualification_in_brackets", "Hatihan (verzorgende IG):\nGroen sputum.", {"persoon:Hatihan"}},
+    {"postcode_letters_no_title",
+     "Lagebeldsweg 18-B, 8903 HR Nieuw Heeten\n",
+     {"locatie:Lagebeldsweg 18-B", "locatie:8903 HR", "locatie:Nieuw Heeten"}},
+};
+INSTANTIATE_TEST_SUITE_P(Initials, NameRule, testing::ValuesIn(INITIALS), case_name);
+
+// Nicknames in brackets, hyphenated first names, glued Arabic particles,
+// first names after roles, surnames that are words after a title.
+const Case FORMS[] = {
+    {"nickname_between_names",
+     "Cliënt: Hendrika (Riek) Smit-Bosman, nr",
+     {"persoon:Hendrika", "persoon:Riek", "persoon:Smit-Bosman"}},
+    {"quoted_nickname_after_name",
+     "Betreft: dhr. J.A.M. Hagenaars (\"Jan\"), 17-10-1945",
+     {"persoon:J.A.M. Hagenaars", "persoon:Jan", "datum:17-10-1945"}},
+    {"quoted_nickname_without_bracket",
+     "Cliënt: Wilhelmus \"Wim\" Jansen, kamer 4",
+     {"persoon:Wilhelmus", "persoon:Wim", "persoon:Jansen"}},
+    {"quoted_nickname_then_particle_surname",
+     "Mw. Johanna 'Annie' de Vries belde.",
+     {"persoon:Johanna", "persoon:Annie", "persoon:de Vries"}},
+    {"quoted_word_after_name_is_no_nickname",
+     "Kees noemt het \"gezellig\" hier.",
+     {"persoon:Kees"}},
+    {"first_name_in_brackets_after_surname",
+     "Zus van dhr. Klaassen (Aaltje) belde.",
+     {"persoon:Klaassen", "persoon:Aaltje"}},
+    {"hyphenated_first_name_with_month", "Zoon Gert-Jan komt dagelijks.", {"persoon:Gert-Jan"}},
+    {"glued_arabic_particle",
+     "Cl. (Samira al-Amrani) heeft gekookt.",
+     {"persoon:Samira al-Amrani"}},
+    {"role_first_name", "Wijkagent Rob bracht hem naar de SEH.", {"persoon:Rob"}},
+    {"role_stays_out_of_the_span", "Gezien door AIOS Fleur vandaag.", {"persoon:Fleur"}},
+    {"header_then_two_spaces", "Patiënt: Lamers, I.  geb. 07 06 2019", {"persoon:Lamers, I."}},
+    {"writer_with_time", "x\nKim 08:05: gebeld, ze slaapt uit.", {"persoon:Kim"}},
+    {"label_with_time_is_no_writer", "x\nOverdracht 08:05: rustig geslapen.", {}},
+    {"care_roles_first_names",
+     "Overleg met woonbegeleider Sterre en jobcoach Daan.",
+     {"persoon:Sterre", "persoon:Daan"}},
+    {"greeting_good_morning", "Goedemorgen Annemiek,\nHierbij de stukken.", {"persoon:Annemiek"}},
+    {"english_closing", "Please call us.\n\nKind regards,\nMarta Ruiz\n", {"persoon:Marta Ruiz"}},
+    {"teacher_first_name", "Op school laat meester Joep hem even de gang op.", {"persoon:Joep"}},
+    {"role_in_brackets_after_name",
+     "Tel. Iris (dochter van mw. Kuijpers): moeder valt",
+     {"persoon:Iris", "persoon:Kuijpers"}},
+    {"family_particle_surname", "de app-groep \"familie de Boer + zorg\"", {"persoon:de Boer"}},
+    {"adjective_surname_after_title", "Mw. Groot belde over de afspraak.", {"persoon:Groot"}},
+    {"first_name_and_surname_both_words",
+     "Amber Peper, 2 jaar, HAP Breda",
+     {"persoon:Amber Peper", "leeftijd:2 jaar", "locatie:Breda"}},
+    {"reader_before_colon", "X-thorax 21 feb, Rob Stam: geen infiltraat", {"persoon:Rob Stam"}},
+    // look-alikes: a compound opening a heading, a first name before an ordinary word
+    {"compound_heading_is_no_first_name", "Ochtendoverdracht De Bries di 9 jan\nx", {}},
+    {"first_name_before_lower_word", "Roos op de hoofdhuid, Storm in de nacht.", {}},
+    // look-alikes: a verb after a form of address, a bracket with an age
+    {"verb_after_form_of_address", "Mevrouw Sliep goed vannacht.", {}},
+    {"name_in_te_after_role", "dag 4: verloskundige Mirte deed hielprik.", {"persoon:Mirte"}},
+    {"ordinary_word_in_brackets", "Dhr. Jansen (rustig) zat in de stoel.", {"persoon:Jansen"}},
+};
+INSTANTIATE_TEST_SUITE_P(Forms, NameRule, testing::ValuesIn(FORMS), case_name);
+
+// Words that look like names: laws, brands, languages, labels, English prose.
+const Case NOT_NAMES[] = {
+    {"care_laws", "Aanvraag via Wmo loopt; zorgmachtiging Wvggz; indicatie Wlz.", {}},
+    {"care_products", "Behandeling: Flaminal Hydro + Mepilex, Tena nachtverband.", {}},
+    {"languages", "Gesprek via een tolk Arabisch; zoon tolkt Somalisch.", {}},
+    {"language_by_ending", "Via tolk Koerdisch besproken; Marokkaanse buurvrouw helpt.", {}},
+    {"germs", "Kweek: Staphylococcus aureus en Clostridioides difficile, ook Pseudomonas.", {}},
+    {"label_before_number", "Ordernr: 23R0418876", {}},
+    {"mail_header_words",
+     "From: Gemma Ashworth <g@x.nl>\nSent: Monday",
+     {"persoon:Gemma Ashworth", "emailadres:g@x.nl"}},
+    {"english_prose_openers",
+     "Mother lives in Leeds. She has type 1 diabetes. Please call us.",
+     {"locatie:Leeds"}},
+    {"english_title_and_greeting",
+     "Dear Maarten,\nThank you for your letter about Mrs Hilde Groen.",
+     {"persoon:Maarten", "persoon:Hilde Groen"}},
+    // A place abroad stays covered (under the person tag) until places read English.
+    {"english_place_after_article",
+     "She moved to The Hague in January with her husband.",
+     {"persoon:Hague"}},
+    {"english_lower_case_word_no_later_mention",
+     "Her son Will phoned at night. He will be staying with his brother.",
+     {"persoon:Will"}},
+    {"english_block_in_dutch_file",
+     "Kees belde of hij zondag mag komen met de bus naar het huis van zijn zus.\n\nWill arrange "
+     "a test. Mother lives in Leeds with her sister and she is well.\n\nStorm belde terug en "
+     "zei dat het goed gaat.",
+     {"persoon:Kees", "locatie:Leeds", "persoon:Storm"}},
+    {"english_month", "Drink 2 litres a day, add salt, review in May at the unit with her GP.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(NotNames, NameRule, testing::ValuesIn(NOT_NAMES), case_name);
+
+// Findings without any context that read as something else, next to the
+// names of the same shape that must stay.
+const Case LOOKALIKES[] = {
+    {"hyphenated_eponyms",
+     "Conclusie: Salter-Harris II distale radius; Cheyne-Stokes ademhaling.",
+     {}},
+    {"blood_group_after_anti", "Antistoffen: anti-Kell, titer 1:32.", {}},
+    {"scale_before_score", "Pseudokroep, mild (Westley 1). Borstontwikkeling (Tanner M2).", {}},
+    {"abbreviations_by_shape",
+     "ECG: QTc 428 ms. SpO2 95%. HoNOS bij opname 27. Fractuur Th12.",
+     {}},
+    {"building_after_first_name", "Leerling, 10 jr, Jan Ligthartschool", {"leeftijd:10 jr"}},
+    {"body_after_weak_role",
+     "Adres doorgegeven aan Openbaar Ministerie. Overleg Veilig Thuis.",
+     {}},
+    {"age_unit_is_no_title",
+     "Jens, 11 jr. Val van de trampoline.",
+     {"persoon:Jens", "leeftijd:11 jr."}},
+    {"hyphenated_first_names_stay",
+     "Daarna belde Jan-Willem Bakker terug.",
+     {"persoon:Jan-Willem Bakker"}},
+    // names of the same shapes
+    {"double_surname_with_first_name",
+     "Gisteren belde Hendrika Smit-Bosman.",
+     {"persoon:Hendrika Smit-Bosman"}},
+    {"name_before_a_count", "dag 2: Lynn 8 voedingen, goed aangelegd.", {"persoon:Lynn"}},
+    {"surname_ending_in_huis", "Groetjes,\nJan Bolhuis\n", {"persoon:Jan Bolhuis"}},
+    {"title_on_the_line_after_a_date",
+     "Telefoonnotitie 5-4-2024\nMw. Kramer belt over haar zoon.",
+     {"datum:5-4-2024", "persoon:Kramer"}},
+    {"abbreviation_ends_the_name", "Daarna belde Kees Ahedar MSc terug.", {"persoon:Kees Ahedar"}},
+    {"name_prefix_inner_capital", "Gesprek met dhr. McKay over de verhuizing.", {"persoon:McKay"}},
+};
+INSTANTIATE_TEST_SUITE_P(Lookalikes, NameRule, testing::ValuesIn(LOOKALIKES), case_name);
+
+}  // namespace
