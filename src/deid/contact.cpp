@@ -186,10 +186,10 @@ bool record_label_before(const Scan& s, std::size_t i) {
 bool phone_label_before(const Scan& s, std::size_t i) {
   std::size_t j = i;
   while (j > 0 && (s.punct(j - 1, U'.') || s.punct(j - 1, U':')) && i - j < 2) --j;
-  return j > 0 && (s.is(j - 1, W(U"tel")) || s.is(j - 1, W(U"telefoon")) ||
-                   s.is(j - 1, W(U"telefoonnummer")) || s.is(j - 1, W(U"telnr")) ||
-                   s.is(j - 1, W(U"gsm")) || s.is(j - 1, W(U"mobiel")) ||
-                   s.is(j - 1, W(U"phone")) || s.is(j - 1, W(U"tel.nr")));
+  return j > 0 &&
+         (s.is(j - 1, W(U"tel")) || s.is(j - 1, W(U"telefoon")) ||
+          s.is(j - 1, W(U"telefoonnummer")) || s.is(j - 1, W(U"telnr")) || s.is(j - 1, W(U"gsm")) ||
+          s.is(j - 1, W(U"mobiel")) || s.is(j - 1, W(U"phone")) || s.is(j - 1, W(U"tel.nr")));
 }
 
 bool phone_start(const Scan& s, std::size_t i) {

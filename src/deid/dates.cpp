@@ -63,8 +63,8 @@ const text::Regex& spaced_date() {
 
 // Year first: "2019 juni 4", "2024 jun. 4".
 const text::Regex& year_first_date() {
-  static const text::Regex re("(?<![\\w/.-])(?:19|20)\\d{2}[ \\t]+" CL_MONTHS
-                              "\\.?[ \\t]+" CL_DAY "(?![\\w/-]|[.,:]\\d)",
+  static const text::Regex re("(?<![\\w/.-])(?:19|20)\\d{2}[ \\t]+" CL_MONTHS "\\.?[ \\t]+" CL_DAY
+                              "(?![\\w/-]|[.,:]\\d)",
                               text::Regex::Case::Insensitive);
   return re;
 }
@@ -73,7 +73,7 @@ const text::Regex& year_first_date() {
 // 4th 2023".
 const text::Regex& month_day_year() {
   static const text::Regex re(CL_MONTHS "\\.?[ \\t]+" CL_DAY
-                              "(?:st|nd|rd|th)?,?[ \\t]+(?:19|20)\\d{2}(?!\\w)",
+                                        "(?:st|nd|rd|th)?,?[ \\t]+(?:19|20)\\d{2}(?!\\w)",
                               text::Regex::Case::Insensitive);
   return re;
 }
@@ -112,10 +112,10 @@ bool may_be_month_next(const Scan& s, std::size_t i) {
   while (j < s.size() && !s.toks[j].is_alnum()) ++j;
   if (j >= s.size() || s.toks[j].size() < 3) return false;
   static constexpr char32_t prefixes[][3] = {
-      {'j', 'a', 'n'}, {'f', 'e', 'b'}, {'m', 'a', 'a'}, {'m', 'r', 't'}, {'a', 'p', 'r'},
-      {'m', 'e', 'i'}, {'j', 'u', 'n'}, {'j', 'u', 'l'}, {'a', 'u', 'g'}, {'s', 'e', 'p'},
-      {'o', 'k', 't'}, {'n', 'o', 'v'}, {'d', 'e', 'c'}, {'m', 'a', 'r'}, {'m', 'a', 'y'},
-      {'o', 'c', 't'}};
+      {'j', 'a', 'n'}, {'f', 'e', 'b'}, {'m', 'a', 'a'}, {'m', 'r', 't'},
+      {'a', 'p', 'r'}, {'m', 'e', 'i'}, {'j', 'u', 'n'}, {'j', 'u', 'l'},
+      {'a', 'u', 'g'}, {'s', 'e', 'p'}, {'o', 'k', 't'}, {'n', 'o', 'v'},
+      {'d', 'e', 'c'}, {'m', 'a', 'r'}, {'m', 'a', 'y'}, {'o', 'c', 't'}};
   char32_t c[3];
   for (std::size_t k = 0; k < 3; ++k) {
     c[k] = s.text[s.toks[j].start + k];

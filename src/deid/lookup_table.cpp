@@ -23,8 +23,8 @@
 #endif
 
 #include "deid/fold.h"
-#include "io/errors.h"
 #include "deid/library.h"
+#include "io/errors.h"
 
 namespace deid {
 

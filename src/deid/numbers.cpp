@@ -142,7 +142,6 @@ void find_bsn(Scan& s, std::size_t i, std::vector<bool>& taken) {
   }
 }
 
-
 bool upper(char32_t c) { return c >= U'A' && c <= U'Z'; }
 
 // IBAN check: the first four characters moved to the end, letters as
@@ -176,8 +175,7 @@ std::size_t iban_end(std::u32string_view text, std::size_t p) {
       chars.push_back(c);
       ++q;
       const bool group_end = q >= text.size() || !(digit(text[q]) || upper(text[q]));
-      if (group_end && iban_checks(chars) &&
-          !(q < text.size() && (text::is_alnum(text[q]))))
+      if (group_end && iban_checks(chars) && !(q < text.size() && (text::is_alnum(text[q]))))
         best = q;
       continue;
     }
@@ -197,7 +195,7 @@ struct CodeChain {
   std::size_t groups = 0;
   std::size_t digits = 0;
   std::size_t letters = 0;
-  bool homogeneous = true;  // every group all letters or all digits
+  bool homogeneous = true;   // every group all letters or all digits
   bool mixed_types = false;  // letter groups and digit groups both present
   std::size_t lengths[3] = {0, 0, 0};
   bool kinds[3] = {false, false, false};  // true: a letter group
@@ -285,8 +283,8 @@ void find_codes(Scan& s, std::vector<bool>& taken) {
     const Tok& t = s.toks[i];
     const std::size_t p = t.start;
     // Only at the start of a chain.
-    if (p > 0 && (text::is_alnum(s.text[p - 1]) || s.text[p - 1] == U'-' ||
-                  s.text[p - 1] == U'/' || s.text[p - 1] == U'.'))
+    if (p > 0 && (text::is_alnum(s.text[p - 1]) || s.text[p - 1] == U'-' || s.text[p - 1] == U'/' ||
+                  s.text[p - 1] == U'.'))
       continue;
     if (!(digit(s.text[p]) || upper(s.text[p]))) continue;
     // A capitalised word ("Jansen") opens no code: its second letter is small.
@@ -297,7 +295,8 @@ void find_codes(Scan& s, std::vector<bool>& taken) {
       continue;
     }
     // A chain needs a separator or letters and digits in one token.
-    const bool sep_next = t.end + 1 < s.text.size() && (s.text[t.end] == U'-' || s.text[t.end] == U'/');
+    const bool sep_next =
+        t.end + 1 < s.text.size() && (s.text[t.end] == U'-' || s.text[t.end] == U'/');
     if (!sep_next && t.kind != TokenKind::Word) continue;
     const CodeChain c = read_chain(s.text, p);
     if (c.end == 0) continue;
@@ -405,8 +404,8 @@ bool zijn_before(const Scan& s, std::size_t i) {
 bool age_context_before(const Scan& s, std::size_t i) {
   std::size_t j = i;
   if (j >= 1 && s.punct(j - 1, U':')) --j;
-  if (j >= 1 && (s.is(j - 1, W(U"leeftijd")) || s.is(j - 1, W(U"lft")) || s.is(j - 1, W(U"leeft")) ||
-                 s.is(j - 1, W(U"age"))))
+  if (j >= 1 && (s.is(j - 1, W(U"leeftijd")) || s.is(j - 1, W(U"lft")) ||
+                 s.is(j - 1, W(U"leeft")) || s.is(j - 1, W(U"age"))))
     return true;
   if (j >= 2 && s.punct(j - 1, U'.') && s.is(j - 2, W(U"lft"))) return true;
   if (j >= 2 && s.is(j - 1, W(U"van")) &&
@@ -420,7 +419,6 @@ bool age_context_before(const Scan& s, std::size_t i) {
   return false;
 }
 
-
 // A word that names the person an age in brackets or after a comma belongs
 // to: a capitalised word that is no ordinary word ("Klaassen (61)", "Dhr.
 // Sterk, 63,"), a name from the lists, a person word ("oma (90)", "zoon
@@ -430,17 +428,17 @@ bool age_context_before(const Scan& s, std::size_t i) {
 // an age in brackets may follow ("zoontje (3)", "buurvrouw (79)").
 bool kin_word(const Scan& s, std::size_t k) {
   static constexpr std::uint64_t words[] = {
-      W(U"zoontje"),    W(U"dochtertje"),   W(U"broertje"),     W(U"zusje"),
-      W(U"buurvrouw"),  W(U"buurman"),      W(U"vriend"),       W(U"vriendin"),
-      W(U"neef"),       W(U"nicht"),        W(U"oom"),          W(U"tante"),
-      W(U"kleinzoon"),  W(U"kleindochter"), W(U"schoonzoon"),   W(U"schoondochter"),
-      W(U"stiefvader"), W(U"stiefmoeder"),  W(U"pleegzoon"),    W(U"pleegdochter"),
-      W(U"pleegkind"),  W(U"halfbroer"),    W(U"halfzus"),      W(U"zwager"),
-      W(U"schoonzus"),  W(U"schoonmoeder"), W(U"schoonvader"),  W(U"vriendje"),
-      W(U"vriendinnetje"), W(U"jongere"),   W(U"jeugdige"),     W(U"leerling"),
-      W(U"cliente"),    W(U"mw"),           W(U"dhr"),          W(U"son"),
-      W(U"daughter"),   W(U"brother"),      W(U"sister"),       W(U"wife"),
-      W(U"husband"),    W(U"mother"),       W(U"father"),       W(U"patient")};
+      W(U"zoontje"),       W(U"dochtertje"),   W(U"broertje"),    W(U"zusje"),
+      W(U"buurvrouw"),     W(U"buurman"),      W(U"vriend"),      W(U"vriendin"),
+      W(U"neef"),          W(U"nicht"),        W(U"oom"),         W(U"tante"),
+      W(U"kleinzoon"),     W(U"kleindochter"), W(U"schoonzoon"),  W(U"schoondochter"),
+      W(U"stiefvader"),    W(U"stiefmoeder"),  W(U"pleegzoon"),   W(U"pleegdochter"),
+      W(U"pleegkind"),     W(U"halfbroer"),    W(U"halfzus"),     W(U"zwager"),
+      W(U"schoonzus"),     W(U"schoonmoeder"), W(U"schoonvader"), W(U"vriendje"),
+      W(U"vriendinnetje"), W(U"jongere"),      W(U"jeugdige"),    W(U"leerling"),
+      W(U"cliente"),       W(U"mw"),           W(U"dhr"),         W(U"son"),
+      W(U"daughter"),      W(U"brother"),      W(U"sister"),      W(U"wife"),
+      W(U"husband"),       W(U"mother"),       W(U"father"),      W(U"patient")};
   return k < s.size() &&
          std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
 }
@@ -448,9 +446,9 @@ bool kin_word(const Scan& s, std::size_t k) {
 // Plural person words before a list of ages ("eigen kinderen 15 en 17").
 bool plural_person_word(const Scan& s, std::size_t k) {
   static constexpr std::uint64_t words[] = {
-      W(U"kinderen"), W(U"kids"),    W(U"zonen"),   W(U"zoons"),    W(U"dochters"),
-      W(U"broers"),   W(U"zussen"),  W(U"zusjes"),  W(U"broertjes"), W(U"kleinkinderen"),
-      W(U"children"), W(U"sons"),    W(U"daughters")};
+      W(U"kinderen"), W(U"kids"),   W(U"zonen"),    W(U"zoons"),     W(U"dochters"),
+      W(U"broers"),   W(U"zussen"), W(U"zusjes"),   W(U"broertjes"), W(U"kleinkinderen"),
+      W(U"children"), W(U"sons"),   W(U"daughters")};
   return k < s.size() &&
          std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
 }
@@ -478,9 +476,9 @@ bool person_before(const Scan& s, std::size_t k) {
 // The age unit at token j: "jaar", "jr", "j", "maanden", "mnd", "weken",
 // "dagen" (a baby's age is counted in these).
 bool age_unit(const Scan& s, std::size_t j) {
-  return s.is(j, W(U"jaar")) || s.is(j, W(U"jr")) || s.is(j, W(U"maanden")) ||
-         s.is(j, W(U"mnd")) || s.is(j, W(U"maand")) || s.is(j, W(U"weken")) ||
-         s.is(j, W(U"wk")) || s.is(j, W(U"dagen")) || s.is(j, W(U"years"));
+  return s.is(j, W(U"jaar")) || s.is(j, W(U"jr")) || s.is(j, W(U"maanden")) || s.is(j, W(U"mnd")) ||
+         s.is(j, W(U"maand")) || s.is(j, W(U"weken")) || s.is(j, W(U"wk")) ||
+         s.is(j, W(U"dagen")) || s.is(j, W(U"years"));
 }
 
 // The last token of an age number starting at i: "9", "9,5", "10;8",
@@ -514,19 +512,20 @@ bool person_subject(const Scan& s, std::size_t v) {
 }
 
 bool possessive(const Scan& s, std::size_t k) {
-  return s.is(k, W(U"zijn")) || s.is(k, W(U"haar")) || s.is(k, W(U"mijn")) ||
-         s.is(k, W(U"z'n")) || s.is(k, W(U"m'n")) || s.is(k, W(U"hun")) || s.is(k, W(U"d'r")) ||
-         s.is(k, W(U"his")) || s.is(k, W(U"her"));
+  return s.is(k, W(U"zijn")) || s.is(k, W(U"haar")) || s.is(k, W(U"mijn")) || s.is(k, W(U"z'n")) ||
+         s.is(k, W(U"m'n")) || s.is(k, W(U"hun")) || s.is(k, W(U"d'r")) || s.is(k, W(U"his")) ||
+         s.is(k, W(U"her"));
 }
 
 // Written ordinals of an age ("zijn tachtigste verjaardag").
 bool written_age_ordinal(const Scan& s, std::size_t k) {
   static constexpr std::uint64_t words[] = {
-      W(U"achttiende"), W(U"twintigste"), W(U"dertigste"),  W(U"veertigste"),
-      W(U"vijftigste"), W(U"zestigste"),  W(U"zeventigste"), W(U"tachtigste"),
-      W(U"negentigste"), W(U"honderdste"), W(U"eenentachtigste"), W(U"vijfenzeventigste"),
-      W(U"vijfenzestigste"), W(U"zestiende"), W(U"eenentwintigste")};
-  return k < s.size() && std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
+      W(U"achttiende"),      W(U"twintigste"), W(U"dertigste"),       W(U"veertigste"),
+      W(U"vijftigste"),      W(U"zestigste"),  W(U"zeventigste"),     W(U"tachtigste"),
+      W(U"negentigste"),     W(U"honderdste"), W(U"eenentachtigste"), W(U"vijfenzeventigste"),
+      W(U"vijfenzestigste"), W(U"zestiende"),  W(U"eenentwintigste")};
+  return k < s.size() &&
+         std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
 }
 
 // "sinds zijn 7e", "op haar 18e verjaardag", "zijn tachtigste verjaardag":
@@ -535,8 +534,8 @@ bool written_age_ordinal(const Scan& s, std::size_t k) {
 // finding and returns true.
 bool possessive_ordinal_age(Scan& s, std::size_t i, bool numeric) {
   if (i == 0 || !possessive(s, i - 1)) return false;
-  const bool birthday = s.is(i + 1, W(U"verjaardag")) || s.is(i + 1, W(U"levensjaar")) ||
-                        s.is(i + 1, W(U"birthday"));
+  const bool birthday =
+      s.is(i + 1, W(U"verjaardag")) || s.is(i + 1, W(U"levensjaar")) || s.is(i + 1, W(U"birthday"));
   const bool time_word =
       i >= 2 && (s.is(i - 2, W(U"sinds")) || s.is(i - 2, W(U"vanaf")) || s.is(i - 2, W(U"tot")) ||
                  s.is(i - 2, W(U"rond")) || s.is(i - 2, W(U"na")) || s.is(i - 2, W(U"op")) ||
@@ -547,7 +546,6 @@ bool possessive_ordinal_age(Scan& s, std::size_t i, bool numeric) {
   return true;
 }
 
-
 // A number written in words from twenty to a hundred and twenty
 // ("tachtig", "zevenentachtig", "honderd"), read from the word's letters;
 // `rest` receives what follows it in the word ("jarige" of
@@ -555,8 +553,8 @@ bool possessive_ordinal_age(Scan& s, std::size_t i, bool numeric) {
 bool written_cardinal(std::u32string_view w, std::u32string_view& rest) {
   std::u32string l;
   for (char32_t c : w) l.push_back(c >= U'A' && c <= U'Z' ? c + 32 : c);
-  static constexpr std::u32string_view units[] = {U"een",  U"twee",  U"drie", U"vier", U"vijf",
-                                                  U"zes",  U"zeven", U"acht", U"negen"};
+  static constexpr std::u32string_view units[] = {U"een", U"twee",  U"drie", U"vier", U"vijf",
+                                                  U"zes", U"zeven", U"acht", U"negen"};
   static constexpr std::u32string_view tens[] = {U"twintig", U"dertig",   U"veertig",
                                                  U"vijftig", U"zestig",   U"zeventig",
                                                  U"tachtig", U"negentig", U"honderd"};
@@ -614,8 +612,9 @@ void written_age(Scan& s, std::size_t i) {
     s.add(t.start, k > i + 1 ? s.toks[i + 1].end : t.end, Tag::Leeftijd, 2);
     return;
   }
-  if (i >= 2 && (s.is(i - 1, W(U"is")) || s.is(i - 1, W(U"werd")) || s.is(i - 1, W(U"wordt")) ||
-                 s.is(i - 1, W(U"was"))) &&
+  if (i >= 2 &&
+      (s.is(i - 1, W(U"is")) || s.is(i - 1, W(U"werd")) || s.is(i - 1, W(U"wordt")) ||
+       s.is(i - 1, W(U"was"))) &&
       person_subject(s, i - 1) && (phrase_ends_at(s, k) || s.is(k, W(U"en")))) {
     s.add(t.start, k > i + 1 ? s.toks[i + 1].end : t.end, Tag::Leeftijd, 2);
   }
@@ -667,8 +666,8 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
       --a;
     } else if (a >= 2 && s.punct(a - 1, U'.') && s.is(a - 2, W(U"ca"))) {
       a -= 2;
-    } else if (a >= 1 && (s.is(a - 1, W(U"circa")) || s.is(a - 1, W(U"ongeveer")) ||
-                          s.is(a - 1, W(U"ca")))) {
+    } else if (a >= 1 &&
+               (s.is(a - 1, W(U"circa")) || s.is(a - 1, W(U"ongeveer")) || s.is(a - 1, W(U"ca")))) {
       --a;
     } else if (a >= 2 && s.is(a - 1, W(U"de")) &&
                (s.is(a - 2, W(U"rond")) || s.is(a - 2, W(U"in")))) {
@@ -789,10 +788,10 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
     const bool verb = s.is(v, W(U"is")) || s.is(v, W(U"was")) || s.is(v, W(U"ben")) ||
                       s.is(v, W(U"werd")) || s.is(v, W(U"wordt")) || s.is(v, W(U"word")) ||
                       s.is(v, W(U"am")) || s.is(v, W(U"turned"));
-    const bool ends = (phrase_ends_at(s, j) && !(s.punct(j, U'.') && s.glued(j + 1)) &&
-                       !s.punct(j, U':')) ||
-                      s.is(j, W(U"en")) || s.is(j, W(U"and")) ||
-                      ((s.is(v, W(U"werd")) || s.is(v, W(U"wordt"))) && s.is(j, W(U"op")));
+    const bool ends =
+        (phrase_ends_at(s, j) && !(s.punct(j, U'.') && s.glued(j + 1)) && !s.punct(j, U':')) ||
+        s.is(j, W(U"en")) || s.is(j, W(U"and")) ||
+        ((s.is(v, W(U"werd")) || s.is(v, W(U"wordt"))) && s.is(j, W(U"op")));
     if (verb && ends && person_subject(s, v)) {
       s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
       return true;

@@ -15,7 +15,7 @@ const text::Regex& mg_postcode_regex() {
   return re;
 }
 
-#define CL_WEEKDAYS                                                                    \
+#define CL_WEEKDAYS                                                                      \
   U"(?:maandag|dinsdag|woensdag|donderdag|vrijdag|zaterdag|zondag|ma|di|wo|do|vr|za|zo|" \
   U"monday|tuesday|wednesday|thursday|friday|saturday|sunday|mon|tues|tue|wed|thurs|"    \
   U"thur|thu|fri|sat|sun)"
@@ -23,13 +23,13 @@ const text::Regex& mg_postcode_regex() {
   U"(?:januari|februari|maart|april|mei|juni|juli|augustus|september|oktober|november|" \
   U"december|january|february|march|may|june|july|august|october|jan|febr|feb|mrt|"     \
   U"mar|apr|jun|jul|aug|sept|sep|okt|oct|nov|dec)"
-#define CL_EN_MONTHS                                                                         \
-  U"(?-i:January|February|March|April|May|June|July|August|September|October|November|"      \
+#define CL_EN_MONTHS                                                                    \
+  U"(?-i:January|February|March|April|May|June|July|August|September|October|November|" \
   U"December|Jan|Feb|Mar|Apr|Jun|Jul|Aug|Sept|Sep|Oct|Nov|Dec)"
 // Without "Jan", "May" and "Mar", which are also a first name, a verb and
 // a word of dialect.
-#define CL_EN_SAFE_MONTHS                                                                    \
-  U"(?-i:January|February|March|April|June|July|August|September|October|November|"        \
+#define CL_EN_SAFE_MONTHS                                                           \
+  U"(?-i:January|February|March|April|June|July|August|September|October|November|" \
   U"December|Feb|Apr|Aug|Sept|Sep|Oct|Nov|Dec)"
 #define CL_DAY_NUM U"(?:[1-9]|[12]\\d|3[01])"
 
@@ -137,39 +137,40 @@ bool quantity_word(std::u32string_view w) {
     if (c >= U'A' && c <= U'Z') c += 32;
   }
   static constexpr std::u32string_view words[] = {
-      U"x",      U"keer",    U"maal",     U"dag",     U"dagen",  U"week",     U"weken",
-      U"maand",  U"maanden", U"mnd",      U"jaar",    U"jr",     U"uur",      U"u",
-      U"min",    U"minuten", U"sec",      U"mg",      U"mcg",    U"ml",       U"l",
-      U"g",      U"gr",      U"kg",       U"cm",      U"mm",     U"mmhg",     U"mmol",
-      U"tabl",   U"tablet",  U"tabletten", U"stuks",  U"st",     U"punten",   U"pnt",
-      U"personen", U"pers",  U"kinderen", U"cliënten", U"patiënten", U"glazen", U"eenheden",
-      U"ie",     U"e",       U"sessies",  U"nachten", U"times",  U"days",     U"weeks",
-      U"years",  U"hours",   U"per"};
+      U"x",        U"keer",    U"maal",      U"dag",      U"dagen",     U"week",   U"weken",
+      U"maand",    U"maanden", U"mnd",       U"jaar",     U"jr",        U"uur",    U"u",
+      U"min",      U"minuten", U"sec",       U"mg",       U"mcg",       U"ml",     U"l",
+      U"g",        U"gr",      U"kg",        U"cm",       U"mm",        U"mmhg",   U"mmol",
+      U"tabl",     U"tablet",  U"tabletten", U"stuks",    U"st",        U"punten", U"pnt",
+      U"personen", U"pers",    U"kinderen",  U"cliënten", U"patiënten", U"glazen", U"eenheden",
+      U"ie",       U"e",       U"sessies",   U"nachten",  U"times",     U"days",   U"weeks",
+      U"years",    U"hours",   U"per"};
   return one_of(l, words);
 }
 
 // Words before a number pair that make it a score, a ratio or a place.
 bool measure_before(std::u32string_view w) {
   static constexpr std::u32string_view words[] = {
-      U"rr",     U"bd",    U"tensie", U"score",  U"nprs",   U"vas",    U"nrs",   U"as",
-      U"gcs",    U"emv",   U"apgar",  U"kamer",  U"bed",    U"box",    U"stap",  U"fase",
-      U"groep",  U"klas",  U"niveau", U"ratio",  U"visus",  U"cijfer", U"ronde", U"hoofdstuk",
-      U"blz",    U"p",     U"art",    U"artikel", U"versie", U"nr",    U"nr.",   U"no",
-      U"huisnr", U"flat",  U"woning", U"unit",   U"afd",    U"afd.",   U"pijn",  U"pijnscore",
-      U"gewicht", U"bloeddruk", U"pols",  U"saturatie", U"sat",  U"temp",   U"glucose",
-      U"bloedsuiker", U"inr", U"hb",     U"dosis",  U"dosering", U"uitslag", U"stand"};
+      U"rr",     U"bd",        U"tensie",    U"score",   U"nprs",      U"vas",         U"nrs",
+      U"as",     U"gcs",       U"emv",       U"apgar",   U"kamer",     U"bed",         U"box",
+      U"stap",   U"fase",      U"groep",     U"klas",    U"niveau",    U"ratio",       U"visus",
+      U"cijfer", U"ronde",     U"hoofdstuk", U"blz",     U"p",         U"art",         U"artikel",
+      U"versie", U"nr",        U"nr.",       U"no",      U"huisnr",    U"flat",        U"woning",
+      U"unit",   U"afd",       U"afd.",      U"pijn",    U"pijnscore", U"gewicht",     U"bloeddruk",
+      U"pols",   U"saturatie", U"sat",       U"temp",    U"glucose",   U"bloedsuiker", U"inr",
+      U"hb",     U"dosis",     U"dosering",  U"uitslag", U"stand"};
   return one_of(w, words);
 }
 
 // Words before a number pair that make it a moment.
 bool moment_before(std::u32string_view w) {
   static constexpr std::u32string_view words[] = {
-      U"op",     U"per",     U"vanaf",  U"sinds",  U"tot",       U"t/m",    U"voor",
-      U"na",     U"rond",    U"d.d.",   U"dd",     U"d.d",       U"datum",  U"vóór",
-      U"uiterlijk", U"tussen", U"van",  U"on",     U"from",      U"until",  U"mdo",
-      U"afspraak", U"spreekuur", U"overleg", U"bezoek", U"controle", U"consult", U"gesprek",
-      U"evaluatie", U"zitting", U"afname", U"opname", U"ontslag", U"genoteerd", U"gezien",
-      U"gebeld",  U"gemaild", U"ingepland", U"gepland"};
+      U"op",        U"per",       U"vanaf",     U"sinds",  U"tot",      U"t/m",       U"voor",
+      U"na",        U"rond",      U"d.d.",      U"dd",     U"d.d",      U"datum",     U"vóór",
+      U"uiterlijk", U"tussen",    U"van",       U"on",     U"from",     U"until",     U"mdo",
+      U"afspraak",  U"spreekuur", U"overleg",   U"bezoek", U"controle", U"consult",   U"gesprek",
+      U"evaluatie", U"zitting",   U"afname",    U"opname", U"ontslag",  U"genoteerd", U"gezien",
+      U"gebeld",    U"gemaild",   U"ingepland", U"gepland"};
   return one_of(w, words);
 }
 
@@ -217,8 +218,7 @@ bool numeric_is_date(std::u32string_view text, const text::Match& m) {
   const bool shaped = day > 12 || day_text[0] == U'0' || month_text[0] == U'0';
   if (shaped) return true;
   if (day < month) return false;
-  return moment_before(before) || (line_start && colon_after) ||
-         (line_start && own_line_end);
+  return moment_before(before) || (line_start && colon_after) || (line_start && own_line_end);
 }
 
 std::vector<Span> date_without_year_spans(std::u32string_view text) {

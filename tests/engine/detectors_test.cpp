@@ -62,8 +62,12 @@ TEST(MgPostcodes, SpacedAndUnspacedAreDifferentPairsAndRepeatsKeepTheirCode) {
 TEST(MgPostcodes, SwitchedOffByLocations) {
   DeduceRedactor r;
   RunStats stats;
-  EXPECT_EQ(utf8(redact_mg_postcodes(U"9257 MG", r, stats, deid::FilterGroupSet{deid::FilterGroup::Locations})), "9257 MG");
-  EXPECT_EQ(utf8(redact_mg_postcodes(U"9257 MG", r, stats, deid::FilterGroupSet{deid::FilterGroup::Dates})), "[LOCATIE-1]");
+  EXPECT_EQ(utf8(redact_mg_postcodes(U"9257 MG", r, stats,
+                                     deid::FilterGroupSet{deid::FilterGroup::Locations})),
+            "9257 MG");
+  EXPECT_EQ(utf8(redact_mg_postcodes(U"9257 MG", r, stats,
+                                     deid::FilterGroupSet{deid::FilterGroup::Dates})),
+            "[LOCATIE-1]");
   EXPECT_FALSE(stats.contains(U"datum"));
 }
 
@@ -102,7 +106,9 @@ TEST(DatesWithoutYear, SameTextSameCodeOtherCaseNewCode) {
             "[DATUM-1] en [DATUM-2]");
   EXPECT_EQ(utf8(redact_dates_without_year(U"later 9 mei", r, stats, {})), "later [DATUM-1]");
   EXPECT_EQ(stats.count(U"datum"), 3u);
-  EXPECT_EQ(utf8(redact_dates_without_year(U"9 mei", r, stats, deid::FilterGroupSet{deid::FilterGroup::Dates})), "9 mei");
+  EXPECT_EQ(utf8(redact_dates_without_year(U"9 mei", r, stats,
+                                           deid::FilterGroupSet{deid::FilterGroup::Dates})),
+            "9 mei");
   EXPECT_EQ(stats.count(U"datum"), 3u);
 }
 
@@ -134,7 +140,9 @@ TEST(StreetSpans, EveryTokenPositionIsTried) {
 
 TEST(StreetSpans, EmptyWhenSwitchedOffOrAbsent) {
   const auto lib = street_library();
-  EXPECT_TRUE(street_spans(lib, U"naar de Dorpsstraat", deid::FilterGroupSet{deid::FilterGroup::Locations}).empty());
+  EXPECT_TRUE(
+      street_spans(lib, U"naar de Dorpsstraat", deid::FilterGroupSet{deid::FilterGroup::Locations})
+          .empty());
   EXPECT_TRUE(street_spans(lib, U"niets bekends hier", {}).empty());
   EXPECT_TRUE(street_spans(lib, U"", {}).empty());
 
@@ -153,7 +161,6 @@ TEST(StreetSpans, EmptyWhenSwitchedOffOrAbsent) {
   EXPECT_TRUE(street_spans(wrong_type, U"Dorpsstraat", {}).empty());
 }
 
-
 // Dates without a year in the forms of real notes: a weekday before the
 // day, English months, ordinal days after a weekday, and numeric day-month
 // pairs where the context makes them dates; scores, doses, ranges and
@@ -164,7 +171,8 @@ TEST(DatesWithoutYear, WeekdaysEnglishMonthsAndNumericPairsInContext) {
       {"weekday full", "wordt per maandag 9 oktober aangepast", "wordt per [DATUM-1] aangepast"},
       {"weekday short with stop", "mdo - di 7 mrt.\nx", "mdo - [DATUM-1]\nx"},
       {"weekday with comma", "Sent: Monday, 29 January", "Sent: [DATUM-1]"},
-      {"english weekday and month", "Night shift Tue 7 March, room 14", "Night shift [DATUM-1], room 14"},
+      {"english weekday and month", "Night shift Tue 7 March, room 14",
+       "Night shift [DATUM-1], room 14"},
       {"weekday and ordinal", "mag hij zaterdag de 16e mee", "mag hij [DATUM-1] mee"},
       {"weekday and ordinal ste", "pas woensdag de 8ste langs", "pas [DATUM-1] langs"},
       {"ordinal without weekday stays", "voor de 2e keer", "voor de 2e keer"},
@@ -177,11 +185,14 @@ TEST(DatesWithoutYear, WeekdaysEnglishMonthsAndNumericPairsInContext) {
       {"weekday opens line", "Ma 23-10 overdracht", "[DATUM-1] overdracht"},
       {"time after", "Afname 18-10 08:12, lab", "Afname [DATUM-1] 08:12, lab"},
       {"day above twelve", "komt op spreekuur 22-11.", "komt op spreekuur [DATUM-1]."},
-      {"leading zero", "monsters: 20-01, 21-01, 22-01", "monsters: [DATUM-1], [DATUM-2], [DATUM-3]"},
+      {"leading zero", "monsters: 20-01, 21-01, 22-01",
+       "monsters: [DATUM-1], [DATUM-2], [DATUM-3]"},
       {"log line start", "26-02 S: benauwd", "[DATUM-1] S: benauwd"},
       {"falling pair after op", "mdo op 6/3 besproken", "mdo op [DATUM-1] besproken"},
-      {"heading after comma", "Contactverslag SPV, 6/3\nAanwezig", "Contactverslag SPV, [DATUM-1]\nAanwezig"},
-      {"rising pair heading after comma", "mdo wijk, 4-12\naanwezig", "mdo wijk, [DATUM-1]\naanwezig"},
+      {"heading after comma", "Contactverslag SPV, 6/3\nAanwezig",
+       "Contactverslag SPV, [DATUM-1]\nAanwezig"},
+      {"rising pair heading after comma", "mdo wijk, 4-12\naanwezig",
+       "mdo wijk, [DATUM-1]\naanwezig"},
       // numeric pairs that are not
       {"times a day", "2-3x per dag", "2-3x per dag"},
       {"range with count word", "op 2-3 plekken en 13-14 keer", "op 2-3 plekken en 13-14 keer"},
