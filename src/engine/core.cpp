@@ -267,8 +267,8 @@ Anonymizer::Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGr
                        const std::optional<std::filesystem::path>& extra_names_path,
                        const ListPaths& extra_names_paths,
                        const std::optional<std::filesystem::path>& whitelist_path)
-    : enabled_(std::move(enabled)),
-      disabled_(std::move(disabled)),
+    : enabled_(enabled),
+      disabled_(disabled),
       disabled_groups_(disabled_.value_or(deid::FilterGroupSet{})),
       library_groups_(deid::Library::active_groups(enabled_, disabled_)),
       deduce_(&deduce) {
