@@ -106,12 +106,13 @@ std::size_t name_after(const Scan& s, std::size_t i) {
       e += place_len;
     } else if (e < s.size() && e - k < 5 && proper(s, e, false) && !method_word(s, e)) {
       ++e;
-    } else if (e > k && e - k < 4 && s.is(e, W(U"en")) && proper(s, e + 1, false) &&
-               !keyword(s, e + 1) && !s.toks[e + 1].sentence_start) {
-      e += 2;  // "Pleegzorg Gooi en Vecht", "Fysio Vecht en Dal"
-    } else if (e > k && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) && e + 1 < s.size() &&
-               s.toks[e + 1].kind == TokenKind::Word && s.toks[e + 1].shape != Shape::Lower) {
-      e += 2;  // "Huisartsenpraktijk Chouikha-Meer"
+    } else if ((e > k && e - k < 4 && s.is(e, W(U"en")) && proper(s, e + 1, false) &&
+                !keyword(s, e + 1) && !s.toks[e + 1].sentence_start) ||
+               (e > k && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) && e + 1 < s.size() &&
+                s.toks[e + 1].kind == TokenKind::Word && s.toks[e + 1].shape != Shape::Lower)) {
+      // "Pleegzorg Gooi en Vecht", "Fysio Vecht en Dal"; a hyphenated part:
+      // "Huisartsenpraktijk Chouikha-Meer"
+      e += 2;
     } else if (e > k && e - k < 4 && article(s, e) && s.toks[e].shape == Shape::Capitalized &&
                proper(s, e + article_len(s, e), false)) {
       e += article_len(s, e);  // "Medisch Centrum De Linde"

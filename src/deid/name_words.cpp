@@ -486,7 +486,7 @@ std::vector<bool> english_tokens(const Scan& s) {
   std::size_t block = 0;
   std::vector<std::pair<std::size_t, std::size_t>> blocks;  // [start, end) of English blocks
   const auto close = [&](std::size_t end) {
-    if (english >= 3 && english > dutch) blocks.push_back({block, end});
+    if (english >= 3 && english > dutch) blocks.emplace_back(block, end);
     all_english += english;
     all_dutch += dutch;
     english = dutch = 0;

@@ -662,12 +662,10 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
   // "man, rond de 20", "man, in de 50".
   if (last == i) {
     std::size_t a = i;
-    if (a >= 1 && s.punct(a - 1, U'\u00B1')) {
-      --a;
-    } else if (a >= 2 && s.punct(a - 1, U'.') && s.is(a - 2, W(U"ca"))) {
+    if (a >= 2 && s.punct(a - 1, U'.') && s.is(a - 2, W(U"ca"))) {
       a -= 2;
-    } else if (a >= 1 &&
-               (s.is(a - 1, W(U"circa")) || s.is(a - 1, W(U"ongeveer")) || s.is(a - 1, W(U"ca")))) {
+    } else if (a >= 1 && (s.punct(a - 1, U'\u00B1') || s.is(a - 1, W(U"circa")) ||
+                          s.is(a - 1, W(U"ongeveer")) || s.is(a - 1, W(U"ca")))) {
       --a;
     } else if (a >= 2 && s.is(a - 1, W(U"de")) &&
                (s.is(a - 2, W(U"rond")) || s.is(a - 2, W(U"in")))) {
