@@ -196,4 +196,25 @@ const Case IDENTIFIERS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Identifiers, NumberRule, testing::ValuesIn(IDENTIFIERS), case_name);
 
+
+// Ages in the turns of phrase many writers use: an adverb between the verb
+// and the number, and an ordinal after a time phrase with the verb right
+// after it; counts with a noun after the ordinal stay.
+const Case AGES_IN_PHRASES[] = {
+    {"adverb_nou", "Mw. is nou 87, woont alleen", {"leeftijd:87"}},
+    {"adverb_intussen", "Hij is intussen 90 en nog helder", {"leeftijd:90"}},
+    {"adverb_dialect_noe", "mor hae is noe 91 en heet", {"leeftijd:91"}},
+    {"adverb_english_now", "She is now 78.", {"leeftijd:78"}},
+    {"dialect_pronoun_groningen", "mor hai is 84 en wil noar hoes", {"leeftijd:84"}},
+    {"ordinal_then_verb_and_pronoun", "vanaf haar 16e woont ze op kamers", {"leeftijd:16e"}},
+    {"ordinal_de_then_verb", "Sinds haar 14de gebruikt ze cannabis", {"leeftijd:14de"}},
+    {"ordinal_then_auxiliary", "op zijn 65ste is hij gestopt", {"leeftijd:65ste"}},
+    // look-alikes
+    {"adverb_before_count", "De score is nou 12 punten", {}},
+    {"ordinal_before_noun", "na haar 3e bevalling is ze moe", {}},
+    {"ordinal_before_noun_and_verb", "sinds zijn 2e opname heeft hij", {}},
+    {"ordinal_without_possessive", "vanaf de 3e woont ze daar", {}},
+};
+INSTANTIATE_TEST_SUITE_P(AgesInPhrases, NumberRule, testing::ValuesIn(AGES_IN_PHRASES), case_name);
+
 }  // namespace
