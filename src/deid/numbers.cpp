@@ -77,6 +77,32 @@ bool bsn_keyword_before(const Scan& s, std::size_t i) {
   return false;
 }
 
+// A compound that ends in "nummer" or "nr" names a record number even when
+// the list lacks it ("meldingnummer", "zorgpasnummer", "huurdernr"); the
+// numbers of a phone, a house, a room or a bed are no record.
+bool number_compound(const Scan& s, std::size_t k) {
+  if (s.toks[k].kind != TokenKind::Word) return false;
+  const std::u32string_view v = s.tok_text(k);
+  auto ends_with = [&](std::u32string_view suffix) {
+    if (v.size() < suffix.size() + 3) return false;
+    for (std::size_t q = 0; q < suffix.size(); ++q) {
+      char32_t c = v[v.size() - suffix.size() + q];
+      if (c >= U'A' && c <= U'Z') c += 32;
+      if (c != suffix[q]) return false;
+    }
+    return true;
+  };
+  if (!ends_with(U"nummer") && !ends_with(U"nr")) return false;
+  static constexpr std::uint64_t not_records[] = {
+      W(U"telefoonnummer"), W(U"telnr"),        W(U"faxnummer"),  W(U"faxnr"),
+      W(U"huisnummer"),     W(U"huisnr"),       W(U"kamernummer"), W(U"kamernr"),
+      W(U"bednummer"),      W(U"toestelnummer"), W(U"toestelnr"), W(U"alarmnummer"),
+      W(U"noodnummer"),     W(U"mobielnummer"), W(U"gsmnummer"),  W(U"gsmnr"),
+      W(U"mobielnr"),       W(U"huisnummers")};
+  return std::find(std::begin(not_records), std::end(not_records), s.toks[k].hash) ==
+         std::end(not_records);
+}
+
 // Index of the record keyword that announces token i ("nr: 123", "nummer
 // 123", "patiëntnr. 123"), or npos.
 bool id_keyword_before(const Scan& s, std::size_t i) {
@@ -88,7 +114,7 @@ bool id_keyword_before(const Scan& s, std::size_t i) {
     --j;
   }
   if (j == 0) return false;
-  if (s.has(j - 1, flag::ID_KEYWORD)) return true;
+  if (s.has(j - 1, flag::ID_KEYWORD) || number_compound(s, j - 1)) return true;
   // "NHS No 612 839 4078", "NHS number is 485 271 3065", "AGB code 01012345"
   std::size_t k = j - 1;
   for (std::size_t words = 0; words < 2 && k > 0; ++words) {

@@ -217,4 +217,20 @@ const Case AGES_IN_PHRASES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(AgesInPhrases, NumberRule, testing::ValuesIn(AGES_IN_PHRASES), case_name);
 
+// Any compound that ends in "nummer" or "nr" labels a record number, also
+// the ones no list holds; numbers of phones, houses and rooms do not.
+const Case NUMBER_COMPOUND_LABELS[] = {
+    {"melding_compound", "Veilig Thuis meldingnummer 24-5512 aangemaakt", {"id:24-5512"}},
+    {"zorgpas_spaced_groups", "Zorgpasnummer 1234 5678 90\n", {"id:1234 5678 90"}},
+    {"abbreviated_compound", "huurdernr. 0045118 bij", {"id:0045118"}},
+    {"compound_with_colon", "Inschrijfnummer: 4412-88 KvK", {"id:4412-88"}},
+    // look-alikes
+    {"house_number", "huisnummer 1234 klopt niet", {}},
+    {"room_number", "kamernummer 1204 op de tweede", {}},
+    {"extension_number", "toestelnummer 4412 voor de poli", {}},
+    {"count_after_plain_word", "nummer 12 van de lijst", {}},
+};
+INSTANTIATE_TEST_SUITE_P(NumberCompoundLabels, NumberRule,
+                         testing::ValuesIn(NUMBER_COMPOUND_LABELS), case_name);
+
 }  // namespace
