@@ -233,4 +233,16 @@ const Case NUMBER_COMPOUND_LABELS[] = {
 INSTANTIATE_TEST_SUITE_P(NumberCompoundLabels, NumberRule,
                          testing::ValuesIn(NUMBER_COMPOUND_LABELS), case_name);
 
+// Foreign numbers with the international prefix written as "00".
+const Case PHONES_WITH_DOUBLE_ZERO[] = {
+    {"double_zero_glued", "zoon in Antwerpen 0032 3 218 44 90 bellen", {"locatie:Antwerpen", "telefoonnummer:0032 3 218 44 90"}},
+    {"double_zero_spaced", "tel 00 44 20 7946 0321.", {"telefoonnummer:00 44 20 7946 0321"}},
+    {"double_zero_german_mobile", "Handy 0049 170 1234567\n", {"telefoonnummer:0049 170 1234567"}},
+    // look-alikes
+    {"times_after_double_zero", "rondes om 00 15 30 45", {}},
+    {"double_zero_too_few_digits", "lade 00 12 345 leeg", {}},
+};
+INSTANTIATE_TEST_SUITE_P(PhonesWithDoubleZero, NumberRule,
+                         testing::ValuesIn(PHONES_WITH_DOUBLE_ZERO), case_name);
+
 }  // namespace
