@@ -700,9 +700,35 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
     s.add(s.toks[i].start, s.toks[i + 4].end, Tag::Leeftijd, 2);
     return true;
   }
+  // The same without hyphens or with one: "45 year old", "45 years old",
+  // "45-year old", "45 year-old".
+  {
+    std::size_t k = i + 1;
+    if (s.punct(k, U'-') && s.glued(k)) ++k;
+    if (s.is(k, W(U"year")) || s.is(k, W(U"years"))) {
+      ++k;
+      if (s.punct(k, U'-') && s.glued(k)) ++k;
+      if (s.is(k, W(U"old"))) {
+        s.add(s.toks[i].start, s.toks[k].end, Tag::Leeftijd, 2);
+        return true;
+      }
+    }
+  }
   if (i >= 1 && s.is(i - 1, W(U"aged"))) {
     s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
     return true;
+  }
+  // A clause of time with its subject: "toen ze 16 was", "toen cl. 9 werd",
+  // "toen hij 12 jaar was" is read by the "jaar" rules.
+  if (last == i && i >= 2 && (s.is(j, W(U"was")) || s.is(j, W(U"werd"))) &&
+      person_subject(s, i)) {
+    std::size_t k = i - 1;
+    if (s.punct(k, U'.') && k > 0) --k;
+    if (k >= 1 && (s.is(k - 1, W(U"toen")) || s.is(k - 1, W(U"tot")) ||
+                   s.is(k - 1, W(U"sinds")) || s.is(k - 1, W(U"totdat")))) {
+      s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
   }
   // An estimate after a person word: "man van ca. 25", "vrouw, ± 70 jaar",
   // "man, rond de 20", "man, in de 50".

@@ -245,4 +245,20 @@ const Case PHONES_WITH_DOUBLE_ZERO[] = {
 INSTANTIATE_TEST_SUITE_P(PhonesWithDoubleZero, NumberRule,
                          testing::ValuesIn(PHONES_WITH_DOUBLE_ZERO), case_name);
 
+// English ages without the two hyphens, and ages in a clause of time
+// ("toen ze 16 was").
+const Case AGES_IN_CLAUSES[] = {
+    {"english_year_old_spaced", "A 45 year old male with", {"leeftijd:45 year old"}},
+    {"english_years_old", "she is a 7 years old girl", {"leeftijd:7 years old"}},
+    {"english_one_hyphen", "a 62-year old man", {"leeftijd:62-year old"}},
+    {"toen_pronoun_was", "Moeder overleed toen ze 16 was.", {"leeftijd:16"}},
+    {"toen_abbreviation_was", "Vader vertrok toen cl. 9 was", {"leeftijd:9"}},
+    {"sinds_pronoun_werd", "blowt sinds hij 14 werd", {"leeftijd:14"}},
+    // look-alikes
+    {"english_years_ago", "45 years ago she moved", {}},
+    {"toen_without_subject", "toen het 3 was", {}},
+    {"toen_count_not_was", "toen ze 16 kilo woog", {}},
+};
+INSTANTIATE_TEST_SUITE_P(AgesInClauses, NumberRule, testing::ValuesIn(AGES_IN_CLAUSES), case_name);
+
 }  // namespace
