@@ -268,6 +268,12 @@ void find_phone_numbers(Scan& s) {
       end = 0;
     if (end == 0 && s.text[start] == U'+' && s.text.substr(start, 3) != U"+31")
       end = foreign_phone_end(s.text, start);
+    // "0032 3 218 44 90", "00 44 20 7946 0321": the international prefix
+    // written as "00" stands where the "+" would.
+    if (end == 0 && s.text.substr(start, 2) == U"00") {
+      const std::size_t plus = s.text.substr(start + 2, 1) == U" " ? start + 2 : start + 1;
+      if (s.text.substr(plus + 1, 2) != U"31") end = foreign_phone_end(s.text, plus);
+    }
     if (end != 0) {
       // "(0618409353)": a bracket around the whole number is not part of it;
       // only a bracketed area code is ("(010) 123 45 67").

@@ -77,6 +77,32 @@ bool bsn_keyword_before(const Scan& s, std::size_t i) {
   return false;
 }
 
+// A compound that ends in "nummer" or "nr" names a record number even when
+// the list lacks it ("meldingnummer", "zorgpasnummer", "huurdernr"); the
+// numbers of a phone, a house, a room or a bed are no record.
+bool number_compound(const Scan& s, std::size_t k) {
+  if (s.toks[k].kind != TokenKind::Word) return false;
+  const std::u32string_view v = s.tok_text(k);
+  auto ends_with = [&](std::u32string_view suffix) {
+    if (v.size() < suffix.size() + 3) return false;
+    for (std::size_t q = 0; q < suffix.size(); ++q) {
+      char32_t c = v[v.size() - suffix.size() + q];
+      if (c >= U'A' && c <= U'Z') c += 32;
+      if (c != suffix[q]) return false;
+    }
+    return true;
+  };
+  if (!ends_with(U"nummer") && !ends_with(U"nr")) return false;
+  static constexpr std::uint64_t not_records[] = {
+      W(U"telefoonnummer"), W(U"telnr"),        W(U"faxnummer"),  W(U"faxnr"),
+      W(U"huisnummer"),     W(U"huisnr"),       W(U"kamernummer"), W(U"kamernr"),
+      W(U"bednummer"),      W(U"toestelnummer"), W(U"toestelnr"), W(U"alarmnummer"),
+      W(U"noodnummer"),     W(U"mobielnummer"), W(U"gsmnummer"),  W(U"gsmnr"),
+      W(U"mobielnr"),       W(U"huisnummers")};
+  return std::find(std::begin(not_records), std::end(not_records), s.toks[k].hash) ==
+         std::end(not_records);
+}
+
 // Index of the record keyword that announces token i ("nr: 123", "nummer
 // 123", "patiëntnr. 123"), or npos.
 bool id_keyword_before(const Scan& s, std::size_t i) {
@@ -88,7 +114,7 @@ bool id_keyword_before(const Scan& s, std::size_t i) {
     --j;
   }
   if (j == 0) return false;
-  if (s.has(j - 1, flag::ID_KEYWORD)) return true;
+  if (s.has(j - 1, flag::ID_KEYWORD) || number_compound(s, j - 1)) return true;
   // "NHS No 612 839 4078", "NHS number is 485 271 3065", "AGB code 01012345"
   std::size_t k = j - 1;
   for (std::size_t words = 0; words < 2 && k > 0; ++words) {
@@ -387,15 +413,22 @@ bool clause_ends_after(const Scan& s, std::size_t j) {
   return s.is(j + 1, W(U"oud")) || s.is(j + 1, W(U"en"));
 }
 
+// Adverbs that may stand between "is" and an age: "is nu 45", "is bijna
+// 90", "is nou 87", the dialect "is noe 91", "is intussen 80".
+bool softening_word(const Scan& s, std::size_t k) {
+  static constexpr std::uint64_t words[] = {
+      W(U"nu"),        W(U"bijna"), W(U"inmiddels"), W(U"ruim"),  W(U"pas"),
+      W(U"al"),        W(U"net"),   W(U"ongeveer"),  W(U"nou"),   W(U"noe"),
+      W(U"intussen"),  W(U"alweer"), W(U"zowat"),    W(U"reeds"), W(U"now"),
+      W(U"nearly"),    W(U"almost")};
+  return k < s.size() &&
+         std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
+}
+
 bool zijn_before(const Scan& s, std::size_t i) {
   std::size_t j = i;
   // Allow one softening word: "is nu 45 jaar", "is bijna 90 jaar".
-  if (j >= 1 &&
-      (s.is(j - 1, W(U"nu")) || s.is(j - 1, W(U"bijna")) || s.is(j - 1, W(U"inmiddels")) ||
-       s.is(j - 1, W(U"ruim")) || s.is(j - 1, W(U"pas")) || s.is(j - 1, W(U"al")) ||
-       s.is(j - 1, W(U"net")) || s.is(j - 1, W(U"ongeveer")))) {
-    --j;
-  }
+  if (j >= 1 && softening_word(s, j - 1)) --j;
   return j >= 1 && (s.is(j - 1, W(U"is")) || s.is(j - 1, W(U"was")) || s.is(j - 1, W(U"wordt")) ||
                     s.is(j - 1, W(U"werd")) || s.is(j - 1, W(U"ben")) || s.is(j - 1, W(U"word")) ||
                     s.is(j - 1, W(U"zijn")) || s.is(j - 1, W(U"bent")));
@@ -505,7 +538,9 @@ bool person_subject(const Scan& s, std::size_t v) {
   std::size_t k = v - 1;
   if (s.punct(k, U'.') && k > 0) --k;
   if (s.is(k, W(U"ik")) || s.is(k, W(U"hij")) || s.is(k, W(U"zij")) || s.is(k, W(U"ze")) ||
-      s.is(k, W(U"he")) || s.is(k, W(U"she")) || s.is(k, W(U"pt")) || s.is(k, W(U"cl")))
+      s.is(k, W(U"he")) || s.is(k, W(U"she")) || s.is(k, W(U"pt")) || s.is(k, W(U"cl")) ||
+      // the pronouns of Limburgish and Groningen messages
+      s.is(k, W(U"hae")) || s.is(k, W(U"hai")) || s.is(k, W(U"zie")))
     return true;
   if (s.has(k, flag::TITLE | flag::PERSON_WORD)) return true;
   return s.toks[k].shape == Shape::Capitalized && person_before(s, k);
@@ -540,7 +575,18 @@ bool possessive_ordinal_age(Scan& s, std::size_t i, bool numeric) {
       i >= 2 && (s.is(i - 2, W(U"sinds")) || s.is(i - 2, W(U"vanaf")) || s.is(i - 2, W(U"tot")) ||
                  s.is(i - 2, W(U"rond")) || s.is(i - 2, W(U"na")) || s.is(i - 2, W(U"op")) ||
                  s.is(i - 2, W(U"voor")) || s.is(i - 2, W(U"since")));
-  if (!(birthday || (time_word && phrase_ends_at(s, i + 1)))) return false;
+  // After a fronted time phrase the finite verb follows, then its subject:
+  // "vanaf haar 16e woont ze", "op zijn 65ste is hij gestopt"; a noun
+  // after the ordinal ("na haar 3e bevalling") makes it a count.
+  const bool verb_follows =
+      s.has(i + 1, flag::STOPWORD) ||
+      (i + 2 < s.size() && s.toks[i + 1].shape == Shape::Lower &&
+       (s.is(i + 2, W(U"ze")) || s.is(i + 2, W(U"zij")) || s.is(i + 2, W(U"hij")) ||
+        s.is(i + 2, W(U"ik")) || s.is(i + 2, W(U"mw")) || s.is(i + 2, W(U"dhr")) ||
+        s.is(i + 2, W(U"cl")) || s.is(i + 2, W(U"pt")) || s.is(i + 2, W(U"he")) ||
+        s.is(i + 2, W(U"she"))));
+  if (!(birthday || (time_word && (phrase_ends_at(s, i + 1) || (numeric && verb_follows)))))
+    return false;
   if (!numeric && !birthday && !written_age_ordinal(s, i)) return false;
   s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
   return true;
@@ -654,9 +700,35 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
     s.add(s.toks[i].start, s.toks[i + 4].end, Tag::Leeftijd, 2);
     return true;
   }
+  // The same without hyphens or with one: "45 year old", "45 years old",
+  // "45-year old", "45 year-old".
+  {
+    std::size_t k = i + 1;
+    if (s.punct(k, U'-') && s.glued(k)) ++k;
+    if (s.is(k, W(U"year")) || s.is(k, W(U"years"))) {
+      ++k;
+      if (s.punct(k, U'-') && s.glued(k)) ++k;
+      if (s.is(k, W(U"old"))) {
+        s.add(s.toks[i].start, s.toks[k].end, Tag::Leeftijd, 2);
+        return true;
+      }
+    }
+  }
   if (i >= 1 && s.is(i - 1, W(U"aged"))) {
     s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
     return true;
+  }
+  // A clause of time with its subject: "toen ze 16 was", "toen cl. 9 werd",
+  // "toen hij 12 jaar was" is read by the "jaar" rules.
+  if (last == i && i >= 2 && (s.is(j, W(U"was")) || s.is(j, W(U"werd"))) &&
+      person_subject(s, i)) {
+    std::size_t k = i - 1;
+    if (s.punct(k, U'.') && k > 0) --k;
+    if (k >= 1 && (s.is(k - 1, W(U"toen")) || s.is(k - 1, W(U"tot")) ||
+                   s.is(k - 1, W(U"sinds")) || s.is(k - 1, W(U"totdat")))) {
+      s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
   }
   // An estimate after a person word: "man van ca. 25", "vrouw, ± 70 jaar",
   // "man, rond de 20", "man, in de 50".
@@ -779,10 +851,7 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
   if (last == i && i >= 2) {
     std::size_t v = i - 1;
     // One softening word: "Hij is net 18", "mw. is bijna 90".
-    if (v >= 2 && (s.is(v, W(U"net")) || s.is(v, W(U"pas")) || s.is(v, W(U"bijna")) ||
-                   s.is(v, W(U"al")) || s.is(v, W(U"ruim")) || s.is(v, W(U"inmiddels")) ||
-                   s.is(v, W(U"nu")) || s.is(v, W(U"ongeveer")) || s.is(v, W(U"just"))))
-      --v;
+    if (v >= 2 && (softening_word(s, v) || s.is(v, W(U"just")))) --v;
     const bool verb = s.is(v, W(U"is")) || s.is(v, W(U"was")) || s.is(v, W(U"ben")) ||
                       s.is(v, W(U"werd")) || s.is(v, W(U"wordt")) || s.is(v, W(U"word")) ||
                       s.is(v, W(U"am")) || s.is(v, W(U"turned"));

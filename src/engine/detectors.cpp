@@ -46,8 +46,9 @@ const text::Regex& date_without_year_regex() {
   static const text::Regex re(
       U"(?<![\\w-])(?:" CL_WEEKDAYS U"\\.?,?[ \\t]+)?" CL_DAY_NUM
       U"(?:e|ste|de|st|nd|rd|th)?"
-      U"(?:[ \\t]+(?:t/m|tot|en|op|to|and|-|\u2013)[ \\t]+" CL_DAY_NUM U"(?:e|ste|de)?)?"
-      U"\\s+" CL_MONTH_WORDS U"(?:\\.|(?!\\w))"
+      U"(?:(?:[ \\t]+(?:t/m|tot|en|op|to|and|-|\u2013)[ \\t]+|[-\u2013])" CL_DAY_NUM
+      U"(?:e|ste|de|st|nd|rd|th)?)?"
+      U"(?:[ \\t]+of)?\\s+" CL_MONTH_WORDS U"(?:\\.|(?!\\w))"
       U"|(?<![\\w-])" CL_WEEKDAYS U"\\.?,?[ \\t]+(?:de[ \\t]+)?" CL_DAY_NUM U"(?:e|ste|de)(?!\\w)"
       U"|(?<![\\w-])(?:" CL_WEEKDAYS U"\\.?,?[ \\t]+" CL_EN_MONTHS U"|" CL_EN_SAFE_MONTHS U")\\.?[ \\t]+" CL_DAY_NUM
       U"(?:st|nd|rd|th)?(?:,?[ \\t]+(?:19|20)\\d\\d)?(?![\\w:]|[.,/-]\\d)"
@@ -174,6 +175,14 @@ bool moment_before(std::u32string_view w) {
   return one_of(w, words);
 }
 
+// Words before a date that starts or ends an arrangement.
+bool start_or_end_before(std::u32string_view w) {
+  static constexpr std::u32string_view words[] = {U"per",  U"vanaf", U"sinds", U"t/m",
+                                                  U"tot",  U"m.i.v.", U"ingang", U"ingangsdatum",
+                                                  U"einddatum", U"until", U"from"};
+  return one_of(w, words);
+}
+
 // Whether the numeric day and month of match `m` (groups 2 to 4, a weekday
 // in group 1) stand for a date. A weekday or a time after it decides; a
 // following count word ("2-3 keer") or a preceding score or room word
@@ -217,6 +226,9 @@ bool numeric_is_date(std::u32string_view text, const text::Match& m) {
   if (after_comma && own_line_end) return true;
   const bool shaped = day > 12 || day_text[0] == U'0' || month_text[0] == U'0';
   if (shaped) return true;
+  // The first of a month after "per", "vanaf" and the like is the start or
+  // end of an arrangement ("per 1-4", "vanaf 1-9", "t/m 1-3").
+  if (day == 1 && start_or_end_before(before)) return true;
   if (day < month) return false;
   return moment_before(before) || (line_start && colon_after) || (line_start && own_line_end);
 }

@@ -196,4 +196,69 @@ const Case IDENTIFIERS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Identifiers, NumberRule, testing::ValuesIn(IDENTIFIERS), case_name);
 
+
+// Ages in the turns of phrase many writers use: an adverb between the verb
+// and the number, and an ordinal after a time phrase with the verb right
+// after it; counts with a noun after the ordinal stay.
+const Case AGES_IN_PHRASES[] = {
+    {"adverb_nou", "Mw. is nou 87, woont alleen", {"leeftijd:87"}},
+    {"adverb_intussen", "Hij is intussen 90 en nog helder", {"leeftijd:90"}},
+    {"adverb_dialect_noe", "mor hae is noe 91 en heet", {"leeftijd:91"}},
+    {"adverb_english_now", "She is now 78.", {"leeftijd:78"}},
+    {"dialect_pronoun_groningen", "mor hai is 84 en wil noar hoes", {"leeftijd:84"}},
+    {"ordinal_then_verb_and_pronoun", "vanaf haar 16e woont ze op kamers", {"leeftijd:16e"}},
+    {"ordinal_de_then_verb", "Sinds haar 14de gebruikt ze cannabis", {"leeftijd:14de"}},
+    {"ordinal_then_auxiliary", "op zijn 65ste is hij gestopt", {"leeftijd:65ste"}},
+    // look-alikes
+    {"adverb_before_count", "De score is nou 12 punten", {}},
+    {"ordinal_before_noun", "na haar 3e bevalling is ze moe", {}},
+    {"ordinal_before_noun_and_verb", "sinds zijn 2e opname heeft hij", {}},
+    {"ordinal_without_possessive", "vanaf de 3e woont ze daar", {}},
+};
+INSTANTIATE_TEST_SUITE_P(AgesInPhrases, NumberRule, testing::ValuesIn(AGES_IN_PHRASES), case_name);
+
+// Any compound that ends in "nummer" or "nr" labels a record number, also
+// the ones no list holds; numbers of phones, houses and rooms do not.
+const Case NUMBER_COMPOUND_LABELS[] = {
+    {"melding_compound", "Veilig Thuis meldingnummer 24-5512 aangemaakt", {"id:24-5512"}},
+    {"zorgpas_spaced_groups", "Zorgpasnummer 1234 5678 90\n", {"id:1234 5678 90"}},
+    {"abbreviated_compound", "huurdernr. 0045118 bij", {"id:0045118"}},
+    {"compound_with_colon", "Inschrijfnummer: 4412-88 KvK", {"id:4412-88"}},
+    // look-alikes
+    {"house_number", "huisnummer 1234 klopt niet", {}},
+    {"room_number", "kamernummer 1204 op de tweede", {}},
+    {"extension_number", "toestelnummer 4412 voor de poli", {}},
+    {"count_after_plain_word", "nummer 12 van de lijst", {}},
+};
+INSTANTIATE_TEST_SUITE_P(NumberCompoundLabels, NumberRule,
+                         testing::ValuesIn(NUMBER_COMPOUND_LABELS), case_name);
+
+// Foreign numbers with the international prefix written as "00".
+const Case PHONES_WITH_DOUBLE_ZERO[] = {
+    {"double_zero_glued", "zoon in Antwerpen 0032 3 218 44 90 bellen", {"locatie:Antwerpen", "telefoonnummer:0032 3 218 44 90"}},
+    {"double_zero_spaced", "tel 00 44 20 7946 0321.", {"telefoonnummer:00 44 20 7946 0321"}},
+    {"double_zero_german_mobile", "Handy 0049 170 1234567\n", {"telefoonnummer:0049 170 1234567"}},
+    // look-alikes
+    {"times_after_double_zero", "rondes om 00 15 30 45", {}},
+    {"double_zero_too_few_digits", "lade 00 12 345 leeg", {}},
+};
+INSTANTIATE_TEST_SUITE_P(PhonesWithDoubleZero, NumberRule,
+                         testing::ValuesIn(PHONES_WITH_DOUBLE_ZERO), case_name);
+
+// English ages without the two hyphens, and ages in a clause of time
+// ("toen ze 16 was").
+const Case AGES_IN_CLAUSES[] = {
+    {"english_year_old_spaced", "A 45 year old male with", {"leeftijd:45 year old"}},
+    {"english_years_old", "she is a 7 years old girl", {"leeftijd:7 years old"}},
+    {"english_one_hyphen", "a 62-year old man", {"leeftijd:62-year old"}},
+    {"toen_pronoun_was", "Moeder overleed toen ze 16 was.", {"leeftijd:16"}},
+    {"toen_abbreviation_was", "Vader vertrok toen cl. 9 was", {"leeftijd:9"}},
+    {"sinds_pronoun_werd", "blowt sinds hij 14 werd", {"leeftijd:14"}},
+    // look-alikes
+    {"english_years_ago", "45 years ago she moved", {}},
+    {"toen_without_subject", "toen het 3 was", {}},
+    {"toen_count_not_was", "toen ze 16 kilo woog", {}},
+};
+INSTANTIATE_TEST_SUITE_P(AgesInClauses, NumberRule, testing::ValuesIn(AGES_IN_CLAUSES), case_name);
+
 }  // namespace

@@ -85,7 +85,7 @@ TEST(DatesWithoutYear, CodesDayAndDutchMonth) {
       {"day 32", "32 mei", "32 mei"},
       {"day 0", "0 mei", "0 mei"},
       {"longer word", "3 meiboom", "3 meiboom"},
-      {"hyphen before", "1-9 mei", "1-9 mei"},
+      {"hyphen before", "B-9 mei", "B-9 mei"},
       {"digit before", "19 mei", "[DATUM-1]"},
       {"letter before", "a9 mei", "a9 mei"},
       {"no space", "9mei", "9mei"},
@@ -208,6 +208,31 @@ TEST(DatesWithoutYear, WeekdaysEnglishMonthsAndNumericPairsInContext) {
       {"falling pair without context", "dosis 6/3 gegeven", "dosis 6/3 gegeven"},
       {"part of a longer number", "12-03-2021 en 3/4/5", "12-03-2021 en 3/4/5"},
       {"decimal after", "13-11,5", "13-11,5"},
+  };
+  for (const auto& row : rows) {
+    DeduceRedactor r;
+    RunStats stats;
+    const auto out = redact_dates_without_year(u32(row.in), r, stats, {});
+    EXPECT_EQ(utf8(out), row.out) << row.name;
+  }
+}
+
+TEST(DatesWithoutYear, DayRangesOrdinalsOfAndFirstOfTheMonth) {
+  const std::vector<Row> rows = {
+      // dates
+      {"day range without spaces", "Op 2-3 mei is het kantoor dicht",
+       "Op [DATUM-1] is het kantoor dicht"},
+      {"day range with en dash", "vakantie 12\u201319 juli, dan", "vakantie [DATUM-1], dan"},
+      {"english ordinal of month", "On 3rd of March she fell", "On [DATUM-1] she fell"},
+      {"first of month after per", "Per 1-4 start de dagbesteding", "Per [DATUM-1] start de dagbesteding"},
+      {"first of month after vanaf", "indicatie vanaf 1/9 verlengd", "indicatie vanaf [DATUM-1] verlengd"},
+      {"first of month after m.i.v.", "huur m.i.v. 1-7 verhoogd", "huur m.i.v. [DATUM-1] verhoogd"},
+      // not dates
+      {"range of counts after per", "per 1-2 weken een gesprek", "per 1-2 weken een gesprek"},
+      {"first but not after a start word", "op 1-4 plekken", "op 1-4 plekken"},
+      {"day two after per stays", "per 2-4 uur wisselen", "per 2-4 uur wisselen"},
+      {"range of counts before a noun", "2-3 maal daags", "2-3 maal daags"},
+      {"of without a month", "3 of 4 keer", "3 of 4 keer"},
   };
   for (const auto& row : rows) {
     DeduceRedactor r;
