@@ -294,4 +294,25 @@ const Case LOOKALIKES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Lookalikes, NameRule, testing::ValuesIn(LOOKALIKES), case_name);
 
+// What may stand at the edges of a name: an opening greeting stays out of
+// the span, a building or ward word ends it, and a language or nationality
+// in English is no name at all.
+const Case EDGES[] = {
+    {"english_greeting_stays_out", "Hi Marleen,\nhoe gaat het met je?", {"persoon:Marleen"}},
+    {"informal_greeting_stays_out", "Hey Sanne, ik bel je morgen.", {"persoon:Sanne"}},
+    {"dutch_greeting_stays_out", "Beste Annemiek,\nWil jij dit controleren?", {"persoon:Annemiek"}},
+    {"name_ending_in_poli_letters", "Groetjes,\nEva Napoli\n", {"persoon:Eva Napoli"}},
+    {"ward_in_address_line",
+     "Aan: Diakonessenhuis, Geheugenpoli, Utrecht",
+     {"ziekenhuis:Diakonessenhuis", "locatie:Utrecht"}},
+    {"ward_after_article", "Verwezen naar de Valpoli van het ziekenhuis.", {}},
+    {"languages_in_english",
+     "She needs a Ukrainian or Russian interpreter, her son speaks Romanian.",
+     {}},
+    {"first_name_in_english_stays",
+     "Her husband Andriy is still in Kyiv.",
+     {"persoon:Andriy", "locatie:Kyiv"}},
+};
+INSTANTIATE_TEST_SUITE_P(Edges, NameRule, testing::ValuesIn(EDGES), case_name);
+
 }  // namespace
