@@ -238,7 +238,20 @@ bool dash(const Scan& s, std::size_t i) {
 Match initials_alone(const Scan& s, std::size_t i) {
   if (!staff_initials_word(s, i)) return {};
   const std::size_t n = s.size();
-  if (!(i + 1 >= n || s.toks[i + 1].newline_before)) return {};
+  // Capitals around particle initials ("FdW", "TvdL") are initials wherever
+  // they stand as a word of their own ("Actie: FdW vraagt"); "PvdA" is a party.
+  const std::u32string_view v = s.tok_text(i);
+  if (s.toks[i].shape != Shape::Upper && v != U"PvdA" && (i == 0 || !s.glued(i)) &&
+      !(i + 1 < n && s.glued(i + 1) && s.toks[i + 1].is_alnum())) {
+    return hit(i, i + 1, 5);
+  }
+  // Initials of several writers joined by slashes: "– AW / MB" at a line end.
+  std::size_t k = i;
+  while (k + 2 < n && s.punct(k + 1, U'/') && !s.toks[k + 1].newline_before &&
+         staff_initials_word(s, k + 2) && !s.toks[k + 2].newline_before) {
+    k += 2;
+  }
+  if (!(k + 1 >= n || s.toks[k + 1].newline_before)) return {};
   const bool line_start = i == 0 || s.toks[i].newline_before;
   const bool after_mark = i > 0 && (s.punct(i - 1, U'/') || dash(s, i - 1)) &&
                           (i == 1 || s.toks[i - 1].newline_before || s.toks[i - 1].space_before);

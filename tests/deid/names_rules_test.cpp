@@ -315,4 +315,17 @@ const Case EDGES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Edges, NameRule, testing::ValuesIn(EDGES), case_name);
 
+// Staff initials inside a line: capitals around particle initials stand for
+// a person wherever they stand; initials of several writers joined by a
+// slash at a line end are all found.
+const Case INITIALS_IN_LINES[] = {
+    {"particle_initials_before_verb", "Actie: FdW vraagt de indicatie na.", {"persoon:FdW"}},
+    {"particle_initials_after_met", "overleg met TvdL over medicatie", {"persoon:TvdL"}},
+    {"slash_joined_sign_off", "Rustige avond.\n\u2013 AW / MB", {"persoon:AW", "persoon:MB"}},
+    {"party_is_no_initials", "Hij stemt al jaren PvdA.", {}},
+    {"measures_before_slash", "RR 120/80 AF / SR\nok", {}},
+};
+INSTANTIATE_TEST_SUITE_P(InitialsInLines, NameRule, testing::ValuesIn(INITIALS_IN_LINES),
+                         case_name);
+
 }  // namespace
