@@ -70,14 +70,30 @@ struct TextInfo {
 };
 
 // Drops eponyms and trailing hyphens or full stops (unless they close an initial).
+// An opening greeting is no part of the name it greets ("Hi Marleen,",
+// "Hey Sanne"); a building or ward word ends a name ("Diakonessenhuis,
+// Geheugenpoli" in an address line).
 void add_span(const Scan& s, std::vector<Found>& out, const Found& f) {
-  if (eponym_at(s, f.first)) return;
+  static constexpr std::uint64_t greetings[] = {W(U"hi"),    W(U"hey"),  W(U"hello"),
+                                                W(U"hoi"),   W(U"hallo"), W(U"beste"),
+                                                W(U"dear"),  W(U"lieve"), W(U"hee")};
+  std::size_t first = f.first;
+  if (first + 1 < f.end &&
+      std::find(std::begin(greetings), std::end(greetings), s.toks[first].hash) !=
+          std::end(greetings)) {
+    ++first;
+  }
+  if (eponym_at(s, first)) return;
   std::size_t end = f.end;
-  while (end > f.first && (s.punct(end - 1, U'-') || s.punct(end - 1, U'.'))) {
+  for (std::size_t k = first; k < end; ++k) {
+    if (s.toks[k].kind == TokenKind::Word && building_word(s, k)) end = k;
+  }
+  while (end > first &&
+         (s.punct(end - 1, U'-') || s.punct(end - 1, U'.') || s.punct(end - 1, U','))) {
     if (s.punct(end - 1, U'.') && end >= 2 && initial_at(s, end - 2)) break;
     --end;
   }
-  if (end > f.first) out.push_back(Found{f.first, end, f.priority, f.weak});
+  if (end > first) out.push_back(Found{first, end, f.priority, f.weak});
 }
 
 // After a role or label at i: "huisarts Jansen", "zoon Mark", "Naam: Jansen",
@@ -117,13 +133,16 @@ bool lower_surname(const Scan& s, std::size_t i) {
   return unknown_word(s, i) && !compound_word(s, i) && !medical_word(s, i);
 }
 
-// Role words that are verbs or prepositions ("gebeld", "door"), or that
-// stand for a person only after a possessive ("mijn man"): no lower-case
-// name after them.
+// Role words that are verbs or prepositions ("gebeld", "door"), English
+// ones, or ones that stand for a person only after a possessive ("mijn
+// man"): no lower-case name after them.
 bool weak_role(const Scan& s, std::size_t i) {
   static constexpr std::uint64_t words[] = {
       W(U"door"),    W(U"aan"),  W(U"gesproken"), W(U"gebeld"), W(U"overleg"), W(U"bezoek"),
-      W(U"betreft"), W(U"naam"), W(U"cl"),        W(U"pt"),     W(U"kind"),    W(U"ouders")};
+      W(U"betreft"), W(U"naam"), W(U"cl"),        W(U"pt"),     W(U"kind"),    W(U"ouders"),
+      // English relations: English writers capitalise a name ("her son speaks").
+      W(U"husband"), W(U"wife"), W(U"son"), W(U"daughter"), W(U"brother"), W(U"sister"),
+      W(U"consultant"), W(U"registrar")};
   if (std::find(std::begin(words), std::end(words), s.toks[i].hash) != std::end(words)) return true;
   if (s.is(i, W(U"man")) || s.is(i, W(U"vrouw"))) {
     return !(i > 0 && (s.is(i - 1, W(U"mijn")) || s.is(i - 1, W(U"haar")) ||
@@ -219,7 +238,20 @@ bool dash(const Scan& s, std::size_t i) {
 Match initials_alone(const Scan& s, std::size_t i) {
   if (!staff_initials_word(s, i)) return {};
   const std::size_t n = s.size();
-  if (!(i + 1 >= n || s.toks[i + 1].newline_before)) return {};
+  // Capitals around particle initials ("FdW", "TvdL") are initials wherever
+  // they stand as a word of their own ("Actie: FdW vraagt"); "PvdA" is a party.
+  const std::u32string_view v = s.tok_text(i);
+  if (s.toks[i].shape != Shape::Upper && v != U"PvdA" && (i == 0 || !s.glued(i)) &&
+      !(i + 1 < n && s.glued(i + 1) && s.toks[i + 1].is_alnum())) {
+    return hit(i, i + 1, 5);
+  }
+  // Initials of several writers joined by slashes: "– AW / MB" at a line end.
+  std::size_t k = i;
+  while (k + 2 < n && s.punct(k + 1, U'/') && !s.toks[k + 1].newline_before &&
+         staff_initials_word(s, k + 2) && !s.toks[k + 2].newline_before) {
+    k += 2;
+  }
+  if (!(k + 1 >= n || s.toks[k + 1].newline_before)) return {};
   const bool line_start = i == 0 || s.toks[i].newline_before;
   const bool after_mark = i > 0 && (s.punct(i - 1, U'/') || dash(s, i - 1)) &&
                           (i == 1 || s.toks[i - 1].newline_before || s.toks[i - 1].space_before);

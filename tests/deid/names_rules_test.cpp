@@ -294,4 +294,38 @@ const Case LOOKALIKES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Lookalikes, NameRule, testing::ValuesIn(LOOKALIKES), case_name);
 
+// What may stand at the edges of a name: an opening greeting stays out of
+// the span, a building or ward word ends it, and a language or nationality
+// in English is no name at all.
+const Case EDGES[] = {
+    {"english_greeting_stays_out", "Hi Marleen,\nhoe gaat het met je?", {"persoon:Marleen"}},
+    {"informal_greeting_stays_out", "Hey Sanne, ik bel je morgen.", {"persoon:Sanne"}},
+    {"dutch_greeting_stays_out", "Beste Annemiek,\nWil jij dit controleren?", {"persoon:Annemiek"}},
+    {"name_ending_in_poli_letters", "Groetjes,\nEva Napoli\n", {"persoon:Eva Napoli"}},
+    {"ward_in_address_line",
+     "Aan: Diakonessenhuis, Geheugenpoli, Utrecht",
+     {"ziekenhuis:Diakonessenhuis", "locatie:Utrecht"}},
+    {"ward_after_article", "Verwezen naar de Valpoli van het ziekenhuis.", {}},
+    {"languages_in_english",
+     "She needs a Ukrainian or Russian interpreter, her son speaks Romanian.",
+     {}},
+    {"first_name_in_english_stays",
+     "Her husband Andriy is still in Kyiv.",
+     {"persoon:Andriy", "locatie:Kyiv"}},
+};
+INSTANTIATE_TEST_SUITE_P(Edges, NameRule, testing::ValuesIn(EDGES), case_name);
+
+// Staff initials inside a line: capitals around particle initials stand for
+// a person wherever they stand; initials of several writers joined by a
+// slash at a line end are all found.
+const Case INITIALS_IN_LINES[] = {
+    {"particle_initials_before_verb", "Actie: FdW vraagt de indicatie na.", {"persoon:FdW"}},
+    {"particle_initials_after_met", "overleg met TvdL over medicatie", {"persoon:TvdL"}},
+    {"slash_joined_sign_off", "Rustige avond.\n\u2013 AW / MB", {"persoon:AW", "persoon:MB"}},
+    {"party_is_no_initials", "Hij stemt al jaren PvdA.", {}},
+    {"measures_before_slash", "RR 120/80 AF / SR\nok", {}},
+};
+INSTANTIATE_TEST_SUITE_P(InitialsInLines, NameRule, testing::ValuesIn(INITIALS_IN_LINES),
+                         case_name);
+
 }  // namespace
