@@ -236,6 +236,12 @@ void find_streets(Scan& s) {
   }
 }
 
+bool compass_point(const Scan& s, std::size_t i) {
+  return s.is(i, W(U"noord")) || s.is(i, W(U"zuid")) || s.is(i, W(U"oost")) ||
+         s.is(i, W(U"west")) || s.is(i, W(U"noorden")) || s.is(i, W(U"zuiden")) ||
+         s.is(i, W(U"oosten")) || s.is(i, W(U"westen"));
+}
+
 bool place_context(const Scan& s, std::size_t i) {
   if (i == 0) return false;
   std::size_t j = i - 1;
@@ -248,6 +254,8 @@ bool place_context(const Scan& s, std::size_t i) {
     return s.has(j - 1, flag::LOC_PREP) && s.toks[j - 1].kind == TokenKind::Word &&
            s.toks[j - 1].size() > 3;
   }
+  if ((s.is(j, W(U"richting")) || s.is(j, W(U"rijrichting"))) && compass_point(s, i))
+    return false;  // "richting Noord" is a direction
   return s.has(j, flag::LOC_PREP) && s.toks[j].kind == TokenKind::Word;
 }
 
