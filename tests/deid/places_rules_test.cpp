@@ -82,7 +82,11 @@ const Case PLACES[] = {
     {"direction_of_travel", "A7 rijrichting Drachten, file.", {"locatie:Drachten"}},
     {"residing_and_origin",
      "Mw. wonende te Heerenveen, afkomstig uit Sneek.",
-     {"locatie:Heerenveen", "locatie:Sneek"}},
+     {"locatie:te Heerenveen", "locatie:Sneek"}},
+    // "te" after a lower-case word is the preposition, also before a place
+    // that is a surname too
+    {"te_after_profession", "Aan: huisarts te Leusden\nBetreft", {"locatie:te Leusden"}},
+    {"te_after_verb", "Hij woont te Elst sinds mei.", {"locatie:te Elst"}},
 };
 INSTANTIATE_TEST_SUITE_P(Places, PlaceRule, testing::ValuesIn(PLACES), case_name);
 
@@ -91,6 +95,9 @@ const Case NOT_PLACES[] = {
     {"country_after_naar", "Ze vertrekt morgen naar Indonesië.", {}},
     {"country_after_in", "Hij is geboren in Eritrea.", {}},
     {"country_after_origin_word", "Hij is afkomstig uit Marokko.", {}},
+    // "te" after a title or first name is the particle of a surname
+    {"te_particle_after_title", "Dr. te Riele belde terug.", {"persoon:te Riele"}},
+    {"te_particle_after_first_name", "Jan te Velde belde terug.", {"persoon:Jan te Velde"}},
     {"compass_point_after_direction", "Richting Noord is het druk.", {}},
     // a place opening the name of a scale or set of criteria
     {"scale_after_place", "Glasgow Coma Schaal: 14.", {}},
