@@ -48,7 +48,15 @@ Tag tag_of(const Scan& s, std::size_t keyword) {
 
 bool keyword(const Scan& s, std::size_t i) {
   if (s.toks[i].kind != TokenKind::Word) return false;
-  if (s.has(i, flag::HOSPITAL_WORD | flag::CARE_WORD)) return true;
+  if (s.has(i, flag::HOSPITAL_WORD | flag::CARE_WORD)) {
+    // English practices and centres only capitalised after a capitalised
+    // word: "Abbeygate Medical Practice", not "Good practice", "After Surgery".
+    if (s.is(i, W(U"practice")) || s.is(i, W(U"centre")) || s.is(i, W(U"surgery")))
+      return s.toks[i].shape == Shape::Capitalized && i > 0 && !s.toks[i].newline_before &&
+             s.toks[i - 1].kind == TokenKind::Word &&
+             s.toks[i - 1].shape == Shape::Capitalized && !s.toks[i - 1].sentence_start;
+    return true;
+  }
   // "Sociaal Team Culemborg", "Beschermd Wonen Drenthe-Zuid"
   return i > 0 && !s.toks[i].newline_before &&
          ((s.is(i, W(U"team")) && s.is(i - 1, W(U"sociaal"))) ||

@@ -234,6 +234,11 @@ const Case INSTITUTIONS[] = {
      "Wordt Novadic-Kentron/Cello of Tactus.",
      {"zorginstelling:Novadic-Kentron", "zorginstelling:Cello", "zorginstelling:Tactus"}},
     {"hospital_short_form", "Verwijzing SEH Maasstad, gips.", {"ziekenhuis:Maasstad"}},
+    // English practices and centres after a capitalised name
+    {"english_practice_and_centre",
+     "She was seen at Riverside Medical Centre and Elm Tree Surgery.",
+     {"zorginstelling:Riverside Medical Centre", "zorginstelling:Elm Tree Surgery"}},
+    {"english_infirmary", "She was transferred to Leeds General Infirmary.", {"ziekenhuis:Leeds General Infirmary"}},
 };
 INSTANTIATE_TEST_SUITE_P(Institutions, PlaceRule, testing::ValuesIn(INSTITUTIONS), case_name);
 
@@ -258,6 +263,9 @@ const Case NOT_INSTITUTIONS[] = {
     // an ambiguous listed name is still an ordinary word without a site or a row
     {"common_word_before_place_lower_case", "Goed karakter, woont in Enschede.", {"locatie:Enschede"}},
     {"instrument_in_a_sentence", "Hij speelt Cello, al jaren.", {}},
+    // English kind words in lower case or after a word opening the sentence
+    {"english_practice_lower_case", "It is good practice in the centre.", {}},
+    {"english_surgery_after_sentence_start", "After Surgery she was fine.", {}},
 };
 INSTANTIATE_TEST_SUITE_P(NotInstitutions, PlaceRule, testing::ValuesIn(NOT_INSTITUTIONS),
                          case_name);
