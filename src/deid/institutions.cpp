@@ -48,7 +48,15 @@ Tag tag_of(const Scan& s, std::size_t keyword) {
 
 bool keyword(const Scan& s, std::size_t i) {
   if (s.toks[i].kind != TokenKind::Word) return false;
-  if (s.has(i, flag::HOSPITAL_WORD | flag::CARE_WORD)) return true;
+  if (s.has(i, flag::HOSPITAL_WORD | flag::CARE_WORD)) {
+    // English practices and centres only capitalised after a capitalised
+    // word: "Abbeygate Medical Practice", not "Good practice", "After Surgery".
+    if (s.is(i, W(U"practice")) || s.is(i, W(U"centre")) || s.is(i, W(U"surgery")))
+      return s.toks[i].shape == Shape::Capitalized && i > 0 && !s.toks[i].newline_before &&
+             s.toks[i - 1].kind == TokenKind::Word &&
+             s.toks[i - 1].shape == Shape::Capitalized && !s.toks[i - 1].sentence_start;
+    return true;
+  }
   // "Sociaal Team Culemborg", "Beschermd Wonen Drenthe-Zuid"
   return i > 0 && !s.toks[i].newline_before &&
          ((s.is(i, W(U"team")) && s.is(i - 1, W(U"sociaal"))) ||
@@ -191,6 +199,22 @@ bool org_context(const Scan& s, std::size_t i, std::size_t last) {
                                              W(U"opname"),
                                              W(U"overdracht")};
   if (last + 1 < s.size() && keyword(s, last + 1)) return true;
+  // The site after the name ("Karakter Enschede", "Prisma Biezenmortel").
+  if (last + 1 < s.size() && !s.toks[last + 1].newline_before &&
+      s.toks[last + 1].shape == Shape::Capitalized && s.has(last + 1, flag::PLACE) &&
+      !s.has(last + 1, flag::COMMON | flag::FIRST_NAME))
+    return true;
+  // One of a row of organisations ("Yulius, Indigo", "Novadic-Kentron/Cello").
+  const auto listed = [&](std::size_t k) {
+    if (k >= s.size() || s.toks[k].newline_before) return false;
+    if (k > 1 && s.punct(k - 1, U'-'))  // "Novadic-Kentron"
+      return s.has(k - 2, flag::HOSPITAL | flag::CARE_ORG | flag::PREFIX_INSTITUTION);
+    return s.has(k, flag::HOSPITAL | flag::CARE_ORG);
+  };
+  const auto joint = [&](std::size_t k) { return s.punct(k, U',') || s.punct(k, U'/'); };
+  if ((i > 1 && joint(i - 1) && listed(i - 2) && !s.toks[i].newline_before) ||
+      (last + 2 < s.size() && joint(last + 1) && listed(last + 2)))
+    return true;
   if (i == 0) return false;
   if (article(s, i - 1) || (i > 1 && article(s, i - 2) && s.punct(i - 2, U'\''))) return true;
   if (std::find(std::begin(before), std::end(before), s.toks[i - 1].hash) != std::end(before))
@@ -198,6 +222,14 @@ bool org_context(const Scan& s, std::size_t i, std::size_t last) {
   const bool line_end =
       last + 1 >= s.size() || s.toks[last + 1].newline_before || s.punct(last + 1, U')');
   return s.punct(i - 1, U',') && line_end;
+}
+
+// A name that ends in "groep" or "zorg" ("Zonnehuisgroep", "Laurens Zorg")
+// carries its region as part of the name; after a brand name a place is the
+// site and stays a place ("Emergis Middelburg", "Karakter Enschede").
+bool group_name(const Scan& s, std::size_t i) {
+  const std::u32string_view w = s.folded(i);
+  return w.ends_with(U"groep") || w.ends_with(U"zorg");
 }
 
 // A word that continues a listed organisation's name: "Zorg", "Groep",
@@ -208,7 +240,8 @@ bool org_tail(const Scan& s, std::size_t i, bool hospital) {
   const Tok& t = s.toks[i];
   if (t.kind != TokenKind::Word || (t.shape != Shape::Capitalized && t.shape != Shape::Mixed))
     return false;
-  return (s.has(i, flag::PLACE) && !hospital) || s.is(i, W(U"zorg")) || s.is(i, W(U"groep")) ||
+  return (s.has(i, flag::PLACE) && !hospital && group_name(s, i - 1)) || s.is(i, W(U"zorg")) ||
+         s.is(i, W(U"groep")) ||
          s.is(i, W(U"woonzorg")) || s.is(i, W(U"thuiszorg")) || s.is(i, W(U"welzijn"));
 }
 

@@ -236,6 +236,12 @@ void find_streets(Scan& s) {
   }
 }
 
+bool compass_point(const Scan& s, std::size_t i) {
+  return s.is(i, W(U"noord")) || s.is(i, W(U"zuid")) || s.is(i, W(U"oost")) ||
+         s.is(i, W(U"west")) || s.is(i, W(U"noorden")) || s.is(i, W(U"zuiden")) ||
+         s.is(i, W(U"oosten")) || s.is(i, W(U"westen"));
+}
+
 bool place_context(const Scan& s, std::size_t i) {
   if (i == 0) return false;
   std::size_t j = i - 1;
@@ -248,6 +254,8 @@ bool place_context(const Scan& s, std::size_t i) {
     return s.has(j - 1, flag::LOC_PREP) && s.toks[j - 1].kind == TokenKind::Word &&
            s.toks[j - 1].size() > 3;
   }
+  if ((s.is(j, W(U"richting")) || s.is(j, W(U"rijrichting"))) && compass_point(s, i))
+    return false;  // "richting Noord" is a direction
   return s.has(j, flag::LOC_PREP) && s.toks[j].kind == TokenKind::Word;
 }
 
@@ -383,7 +391,15 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
         i += body_len - 1;  // "bij Leger des Heils"
         continue;
       }
-      s.add_tokens(i, last, Tag::Locatie, 2);
+      // "huisarts te Leusden", "woont te Elst": after a lower-case word,
+      // "te" is the preposition, not the particle of a surname ("dr. te
+      // Riele"); a place that is also a surname takes it along so that it
+      // outranks a name finding of the same words.
+      const bool te = i > 1 && s.has(i, flag::SURNAME) && s.is(i - 1, W(U"te")) && s.toks[i - 1].shape == Shape::Lower &&
+                      !s.toks[i - 1].newline_before && !s.toks[i].newline_before &&
+                      s.toks[i - 2].kind == TokenKind::Word &&
+                      s.toks[i - 2].shape == Shape::Lower;
+      s.add_tokens(te ? i - 1 : i, last, Tag::Locatie, te ? 6 : 2);
       i = last;
     }
   }

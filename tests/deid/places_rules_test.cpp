@@ -73,6 +73,20 @@ const Case PLACES[] = {
     {"lower_case_after_in", "dochter woont in lelystad sinds mei", {"locatie:lelystad"}},
     {"lower_case_word_after_woont_in", "zoon woont in assen en belt vaak", {"locatie:assen"}},
     {"lower_case_after_naar", "wil terug naar zevenhuizen na ontslag", {"locatie:zevenhuizen"}},
+    // a city district by compass point is one place, as are known neighbourhoods
+    {"district_with_hyphen",
+     "Flat in Amsterdam-Noord (Banne Buiksloot).",
+     {"locatie:Amsterdam-Noord", "locatie:Banne Buiksloot"}},
+    {"district_in_address_line", "Woont in Rotterdam-Zuid bij zijn zus.", {"locatie:Rotterdam-Zuid"}},
+    // words of traffic and origin before a place
+    {"direction_of_travel", "A7 rijrichting Drachten, file.", {"locatie:Drachten"}},
+    {"residing_and_origin",
+     "Mw. wonende te Heerenveen, afkomstig uit Sneek.",
+     {"locatie:te Heerenveen", "locatie:Sneek"}},
+    // "te" after a lower-case word is the preposition, also before a place
+    // that is a surname too
+    {"te_after_profession", "Aan: huisarts te Leusden\nBetreft", {"locatie:te Leusden"}},
+    {"te_after_verb", "Hij woont te Elst sinds mei.", {"locatie:te Elst"}},
 };
 INSTANTIATE_TEST_SUITE_P(Places, PlaceRule, testing::ValuesIn(PLACES), case_name);
 
@@ -80,6 +94,11 @@ const Case NOT_PLACES[] = {
     // countries stay unannotated, also after a preposition
     {"country_after_naar", "Ze vertrekt morgen naar Indonesië.", {}},
     {"country_after_in", "Hij is geboren in Eritrea.", {}},
+    {"country_after_origin_word", "Hij is afkomstig uit Marokko.", {}},
+    // "te" after a title or first name is the particle of a surname
+    {"te_particle_after_title", "Dr. te Riele belde terug.", {"persoon:te Riele"}},
+    {"te_particle_after_first_name", "Jan te Velde belde terug.", {"persoon:Jan te Velde"}},
+    {"compass_point_after_direction", "Richting Noord is het druk.", {}},
     // a place opening the name of a scale or set of criteria
     {"scale_after_place", "Glasgow Coma Schaal: 14.", {}},
     {"criteria_after_place", "Voldoet aan de Amsterdam Criteria voor HNPCC.", {}},
@@ -204,6 +223,22 @@ const Case INSTITUTIONS[] = {
     {"care_org_keeps_place",
      "Contact met Zonnehuisgroep Vlaardingen gehad.",
      {"zorginstelling:Zonnehuisgroep Vlaardingen"}},
+    // after a brand name the place is the site, a place of its own
+    {"brand_then_site",
+     "Daarna behandeld bij Emergis Middelburg.",
+     {"zorginstelling:Emergis", "locatie:Middelburg"}},
+    {"ambiguous_brand_before_site",
+     "Betrokken: Karakter Enschede (diagnostiek).",
+     {"zorginstelling:Karakter", "locatie:Enschede"}},
+    {"ambiguous_brand_in_a_row",
+     "Wordt Novadic-Kentron/Cello of Tactus.",
+     {"zorginstelling:Novadic-Kentron", "zorginstelling:Cello", "zorginstelling:Tactus"}},
+    {"hospital_short_form", "Verwijzing SEH Maasstad, gips.", {"ziekenhuis:Maasstad"}},
+    // English practices and centres after a capitalised name
+    {"english_practice_and_centre",
+     "She was seen at Riverside Medical Centre and Elm Tree Surgery.",
+     {"zorginstelling:Riverside Medical Centre", "zorginstelling:Elm Tree Surgery"}},
+    {"english_infirmary", "She was transferred to Leeds General Infirmary.", {"ziekenhuis:Leeds General Infirmary"}},
 };
 INSTANTIATE_TEST_SUITE_P(Institutions, PlaceRule, testing::ValuesIn(INSTITUTIONS), case_name);
 
@@ -225,6 +260,12 @@ const Case NOT_INSTITUTIONS[] = {
     // a national body after a kind word and "van het"
     {"shelter_of_national_body", "Het gezin woonde in de opvang van het COA.", {}},
     {"determiner_before_hospital_word", "The hospital called back.", {}},
+    // an ambiguous listed name is still an ordinary word without a site or a row
+    {"common_word_before_place_lower_case", "Goed karakter, woont in Enschede.", {"locatie:Enschede"}},
+    {"instrument_in_a_sentence", "Hij speelt Cello, al jaren.", {}},
+    // English kind words in lower case or after a word opening the sentence
+    {"english_practice_lower_case", "It is good practice in the centre.", {}},
+    {"english_surgery_after_sentence_start", "After Surgery she was fine.", {}},
 };
 INSTANTIATE_TEST_SUITE_P(NotInstitutions, PlaceRule, testing::ValuesIn(NOT_INSTITUTIONS),
                          case_name);
