@@ -53,8 +53,8 @@ bool keyword(const Scan& s, std::size_t i) {
     // word: "Abbeygate Medical Practice", not "Good practice", "After Surgery".
     if (s.is(i, W(U"practice")) || s.is(i, W(U"centre")) || s.is(i, W(U"surgery")))
       return s.toks[i].shape == Shape::Capitalized && i > 0 && !s.toks[i].newline_before &&
-             s.toks[i - 1].kind == TokenKind::Word &&
-             s.toks[i - 1].shape == Shape::Capitalized && !s.toks[i - 1].sentence_start;
+             s.toks[i - 1].kind == TokenKind::Word && s.toks[i - 1].shape == Shape::Capitalized &&
+             !s.toks[i - 1].sentence_start;
     return true;
   }
   // "Sociaal Team Culemborg", "Beschermd Wonen Drenthe-Zuid"
@@ -241,8 +241,8 @@ bool org_tail(const Scan& s, std::size_t i, bool hospital) {
   if (t.kind != TokenKind::Word || (t.shape != Shape::Capitalized && t.shape != Shape::Mixed))
     return false;
   return (s.has(i, flag::PLACE) && !hospital && group_name(s, i - 1)) || s.is(i, W(U"zorg")) ||
-         s.is(i, W(U"groep")) ||
-         s.is(i, W(U"woonzorg")) || s.is(i, W(U"thuiszorg")) || s.is(i, W(U"welzijn"));
+         s.is(i, W(U"groep")) || s.is(i, W(U"woonzorg")) || s.is(i, W(U"thuiszorg")) ||
+         s.is(i, W(U"welzijn"));
 }
 
 // Endings of Dutch names of care homes and their buildings ("Rozenhof",

@@ -395,9 +395,9 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
       // "te" is the preposition, not the particle of a surname ("dr. te
       // Riele"); a place that is also a surname takes it along so that it
       // outranks a name finding of the same words.
-      const bool te = i > 1 && s.has(i, flag::SURNAME) && s.is(i - 1, W(U"te")) && s.toks[i - 1].shape == Shape::Lower &&
-                      !s.toks[i - 1].newline_before && !s.toks[i].newline_before &&
-                      s.toks[i - 2].kind == TokenKind::Word &&
+      const bool te = i > 1 && s.has(i, flag::SURNAME) && s.is(i - 1, W(U"te")) &&
+                      s.toks[i - 1].shape == Shape::Lower && !s.toks[i - 1].newline_before &&
+                      !s.toks[i].newline_before && s.toks[i - 2].kind == TokenKind::Word &&
                       s.toks[i - 2].shape == Shape::Lower;
       s.add_tokens(te ? i - 1 : i, last, Tag::Locatie, te ? 6 : 2);
       i = last;

@@ -209,9 +209,8 @@ bool surname_position(const Scan& s, std::size_t i) {
 
 bool building_word(const Scan& s, std::size_t i) {
   const std::u32string_view f = s.folded(i);
-  for (std::u32string_view e :
-       {U"school", U"college", U"lyceum", U"kliniek", U"centrum", U"praktijk", U"stichting",
-        U"poli", U"ziekenhuis", U"gasthuis"}) {
+  for (std::u32string_view e : {U"school", U"college", U"lyceum", U"kliniek", U"centrum",
+                                U"praktijk", U"stichting", U"poli", U"ziekenhuis", U"gasthuis"}) {
     if (f.size() > e.size() + 2 && f.ends_with(e)) return true;
   }
   return false;

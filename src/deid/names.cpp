@@ -74,13 +74,12 @@ struct TextInfo {
 // "Hey Sanne"); a building or ward word ends a name ("Diakonessenhuis,
 // Geheugenpoli" in an address line).
 void add_span(const Scan& s, std::vector<Found>& out, const Found& f) {
-  static constexpr std::uint64_t greetings[] = {W(U"hi"),    W(U"hey"),  W(U"hello"),
-                                                W(U"hoi"),   W(U"hallo"), W(U"beste"),
-                                                W(U"dear"),  W(U"lieve"), W(U"hee")};
+  static constexpr std::uint64_t greetings[] = {W(U"hi"),   W(U"hey"),   W(U"hello"),
+                                                W(U"hoi"),  W(U"hallo"), W(U"beste"),
+                                                W(U"dear"), W(U"lieve"), W(U"hee")};
   std::size_t first = f.first;
-  if (first + 1 < f.end &&
-      std::find(std::begin(greetings), std::end(greetings), s.toks[first].hash) !=
-          std::end(greetings)) {
+  if (first + 1 < f.end && std::find(std::begin(greetings), std::end(greetings),
+                                     s.toks[first].hash) != std::end(greetings)) {
     ++first;
   }
   if (eponym_at(s, first)) return;
@@ -138,8 +137,8 @@ bool lower_surname(const Scan& s, std::size_t i) {
 // man"): no lower-case name after them.
 bool weak_role(const Scan& s, std::size_t i) {
   static constexpr std::uint64_t words[] = {
-      W(U"door"),    W(U"aan"),  W(U"gesproken"), W(U"gebeld"), W(U"overleg"), W(U"bezoek"),
-      W(U"betreft"), W(U"naam"), W(U"cl"),        W(U"pt"),     W(U"kind"),    W(U"ouders"),
+      W(U"door"), W(U"aan"), W(U"gesproken"), W(U"gebeld"), W(U"overleg"), W(U"bezoek"),
+      W(U"betreft"), W(U"naam"), W(U"cl"), W(U"pt"), W(U"kind"), W(U"ouders"),
       // English relations: English writers capitalise a name ("her son speaks").
       W(U"husband"), W(U"wife"), W(U"son"), W(U"daughter"), W(U"brother"), W(U"sister"),
       W(U"consultant"), W(U"registrar")};
@@ -239,9 +238,9 @@ Match initials_alone(const Scan& s, std::size_t i) {
   if (!staff_initials_word(s, i)) return {};
   const std::size_t n = s.size();
   // Capitals around particle initials ("FdW", "TvdL") are initials wherever
-  // they stand as a word of their own ("Actie: FdW vraagt"); "PvdA" is a party.
-  const std::u32string_view v = s.tok_text(i);
-  if (s.toks[i].shape != Shape::Upper && v != U"PvdA" && (i == 0 || !s.glued(i)) &&
+  // they stand as a word of their own ("Actie: FdW vraagt"), unless the word
+  // is a known abbreviation of that shape ("PvdA", "KvK": not_names.txt).
+  if (s.toks[i].shape != Shape::Upper && !s.has(i, flag::NOT_NAME) && (i == 0 || !s.glued(i)) &&
       !(i + 1 < n && s.glued(i + 1) && s.toks[i + 1].is_alnum())) {
     return hit(i, i + 1, 5);
   }

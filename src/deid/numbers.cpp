@@ -94,10 +94,10 @@ bool number_compound(const Scan& s, std::size_t k) {
   };
   if (!ends_with(U"nummer") && !ends_with(U"nr")) return false;
   static constexpr std::uint64_t not_records[] = {
-      W(U"telefoonnummer"), W(U"telnr"),        W(U"faxnummer"),  W(U"faxnr"),
-      W(U"huisnummer"),     W(U"huisnr"),       W(U"kamernummer"), W(U"kamernr"),
-      W(U"bednummer"),      W(U"toestelnummer"), W(U"toestelnr"), W(U"alarmnummer"),
-      W(U"noodnummer"),     W(U"mobielnummer"), W(U"gsmnummer"),  W(U"gsmnr"),
+      W(U"telefoonnummer"), W(U"telnr"),         W(U"faxnummer"),   W(U"faxnr"),
+      W(U"huisnummer"),     W(U"huisnr"),        W(U"kamernummer"), W(U"kamernr"),
+      W(U"bednummer"),      W(U"toestelnummer"), W(U"toestelnr"),   W(U"alarmnummer"),
+      W(U"noodnummer"),     W(U"mobielnummer"),  W(U"gsmnummer"),   W(U"gsmnr"),
       W(U"mobielnr"),       W(U"huisnummers")};
   return std::find(std::begin(not_records), std::end(not_records), s.toks[k].hash) ==
          std::end(not_records);
@@ -417,10 +417,9 @@ bool clause_ends_after(const Scan& s, std::size_t j) {
 // 90", "is nou 87", the dialect "is noe 91", "is intussen 80".
 bool softening_word(const Scan& s, std::size_t k) {
   static constexpr std::uint64_t words[] = {
-      W(U"nu"),        W(U"bijna"), W(U"inmiddels"), W(U"ruim"),  W(U"pas"),
-      W(U"al"),        W(U"net"),   W(U"ongeveer"),  W(U"nou"),   W(U"noe"),
-      W(U"intussen"),  W(U"alweer"), W(U"zowat"),    W(U"reeds"), W(U"now"),
-      W(U"nearly"),    W(U"almost")};
+      W(U"nu"),    W(U"bijna"),    W(U"inmiddels"), W(U"ruim"),   W(U"pas"),      W(U"al"),
+      W(U"net"),   W(U"ongeveer"), W(U"nou"),       W(U"noe"),    W(U"intussen"), W(U"alweer"),
+      W(U"zowat"), W(U"reeds"),    W(U"now"),       W(U"nearly"), W(U"almost")};
   return k < s.size() &&
          std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
 }
@@ -720,12 +719,11 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
   }
   // A clause of time with its subject: "toen ze 16 was", "toen cl. 9 werd",
   // "toen hij 12 jaar was" is read by the "jaar" rules.
-  if (last == i && i >= 2 && (s.is(j, W(U"was")) || s.is(j, W(U"werd"))) &&
-      person_subject(s, i)) {
+  if (last == i && i >= 2 && (s.is(j, W(U"was")) || s.is(j, W(U"werd"))) && person_subject(s, i)) {
     std::size_t k = i - 1;
     if (s.punct(k, U'.') && k > 0) --k;
-    if (k >= 1 && (s.is(k - 1, W(U"toen")) || s.is(k - 1, W(U"tot")) ||
-                   s.is(k - 1, W(U"sinds")) || s.is(k - 1, W(U"totdat")))) {
+    if (k >= 1 && (s.is(k - 1, W(U"toen")) || s.is(k - 1, W(U"tot")) || s.is(k - 1, W(U"sinds")) ||
+                   s.is(k - 1, W(U"totdat")))) {
       s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
       return true;
     }
@@ -734,14 +732,12 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
   // "man, rond de 20", "man, in de 50".
   if (last == i) {
     std::size_t a = i;
-    if (a >= 2 && s.punct(a - 1, U'.') && s.is(a - 2, W(U"ca"))) {
-      a -= 2;
+    if (a >= 2 && ((s.punct(a - 1, U'.') && s.is(a - 2, W(U"ca"))) ||
+                   (s.is(a - 1, W(U"de")) && (s.is(a - 2, W(U"rond")) || s.is(a - 2, W(U"in")))))) {
+      a -= 2;  // "ca. 25", "rond de 20", "in de 50"
     } else if (a >= 1 && (s.punct(a - 1, U'\u00B1') || s.is(a - 1, W(U"circa")) ||
                           s.is(a - 1, W(U"ongeveer")) || s.is(a - 1, W(U"ca")))) {
       --a;
-    } else if (a >= 2 && s.is(a - 1, W(U"de")) &&
-               (s.is(a - 2, W(U"rond")) || s.is(a - 2, W(U"in")))) {
-      a -= 2;
     }
     // "(ca. 40 jaar)": an estimate in brackets with its unit.
     if (a < i && a >= 1 && s.punct(a - 1, U'(') && s.is(j, W(U"jaar")) &&

@@ -177,9 +177,9 @@ bool moment_before(std::u32string_view w) {
 
 // Words before a date that starts or ends an arrangement.
 bool start_or_end_before(std::u32string_view w) {
-  static constexpr std::u32string_view words[] = {U"per",  U"vanaf", U"sinds", U"t/m",
-                                                  U"tot",  U"m.i.v.", U"ingang", U"ingangsdatum",
-                                                  U"einddatum", U"until", U"from"};
+  static constexpr std::u32string_view words[] = {
+      U"per",    U"vanaf",        U"sinds",     U"t/m",   U"tot", U"m.i.v.",
+      U"ingang", U"ingangsdatum", U"einddatum", U"until", U"from"};
   return one_of(w, words);
 }
 

@@ -196,7 +196,6 @@ const Case IDENTIFIERS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Identifiers, NumberRule, testing::ValuesIn(IDENTIFIERS), case_name);
 
-
 // Ages in the turns of phrase many writers use: an adverb between the verb
 // and the number, and an ordinal after a time phrase with the verb right
 // after it; counts with a noun after the ordinal stay.
@@ -235,7 +234,9 @@ INSTANTIATE_TEST_SUITE_P(NumberCompoundLabels, NumberRule,
 
 // Foreign numbers with the international prefix written as "00".
 const Case PHONES_WITH_DOUBLE_ZERO[] = {
-    {"double_zero_glued", "zoon in Antwerpen 0032 3 218 44 90 bellen", {"locatie:Antwerpen", "telefoonnummer:0032 3 218 44 90"}},
+    {"double_zero_glued",
+     "zoon in Antwerpen 0032 3 218 44 90 bellen",
+     {"locatie:Antwerpen", "telefoonnummer:0032 3 218 44 90"}},
     {"double_zero_spaced", "tel 00 44 20 7946 0321.", {"telefoonnummer:00 44 20 7946 0321"}},
     {"double_zero_german_mobile", "Handy 0049 170 1234567\n", {"telefoonnummer:0049 170 1234567"}},
     // look-alikes

@@ -77,7 +77,9 @@ const Case PLACES[] = {
     {"district_with_hyphen",
      "Flat in Amsterdam-Noord (Banne Buiksloot).",
      {"locatie:Amsterdam-Noord", "locatie:Banne Buiksloot"}},
-    {"district_in_address_line", "Woont in Rotterdam-Zuid bij zijn zus.", {"locatie:Rotterdam-Zuid"}},
+    {"district_in_address_line",
+     "Woont in Rotterdam-Zuid bij zijn zus.",
+     {"locatie:Rotterdam-Zuid"}},
     // words of traffic and origin before a place
     {"direction_of_travel", "A7 rijrichting Drachten, file.", {"locatie:Drachten"}},
     {"residing_and_origin",
@@ -238,7 +240,9 @@ const Case INSTITUTIONS[] = {
     {"english_practice_and_centre",
      "She was seen at Riverside Medical Centre and Elm Tree Surgery.",
      {"zorginstelling:Riverside Medical Centre", "zorginstelling:Elm Tree Surgery"}},
-    {"english_infirmary", "She was transferred to Leeds General Infirmary.", {"ziekenhuis:Leeds General Infirmary"}},
+    {"english_infirmary",
+     "She was transferred to Leeds General Infirmary.",
+     {"ziekenhuis:Leeds General Infirmary"}},
 };
 INSTANTIATE_TEST_SUITE_P(Institutions, PlaceRule, testing::ValuesIn(INSTITUTIONS), case_name);
 
@@ -261,7 +265,9 @@ const Case NOT_INSTITUTIONS[] = {
     {"shelter_of_national_body", "Het gezin woonde in de opvang van het COA.", {}},
     {"determiner_before_hospital_word", "The hospital called back.", {}},
     // an ambiguous listed name is still an ordinary word without a site or a row
-    {"common_word_before_place_lower_case", "Goed karakter, woont in Enschede.", {"locatie:Enschede"}},
+    {"common_word_before_place_lower_case",
+     "Goed karakter, woont in Enschede.",
+     {"locatie:Enschede"}},
     {"instrument_in_a_sentence", "Hij speelt Cello, al jaren.", {}},
     // English kind words in lower case or after a word opening the sentence
     {"english_practice_lower_case", "It is good practice in the centre.", {}},

@@ -224,8 +224,10 @@ TEST(DatesWithoutYear, DayRangesOrdinalsOfAndFirstOfTheMonth) {
        "Op [DATUM-1] is het kantoor dicht"},
       {"day range with en dash", "vakantie 12\u201319 juli, dan", "vakantie [DATUM-1], dan"},
       {"english ordinal of month", "On 3rd of March she fell", "On [DATUM-1] she fell"},
-      {"first of month after per", "Per 1-4 start de dagbesteding", "Per [DATUM-1] start de dagbesteding"},
-      {"first of month after vanaf", "indicatie vanaf 1/9 verlengd", "indicatie vanaf [DATUM-1] verlengd"},
+      {"first of month after per", "Per 1-4 start de dagbesteding",
+       "Per [DATUM-1] start de dagbesteding"},
+      {"first of month after vanaf", "indicatie vanaf 1/9 verlengd",
+       "indicatie vanaf [DATUM-1] verlengd"},
       {"first of month after m.i.v.", "huur m.i.v. 1-7 verhoogd", "huur m.i.v. [DATUM-1] verhoogd"},
       // not dates
       {"range of counts after per", "per 1-2 weken een gesprek", "per 1-2 weken een gesprek"},
