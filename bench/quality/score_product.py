@@ -81,9 +81,16 @@ def align_line(inp, out, known, use_known=True):
     pieces = []
     for i, code in enumerate(codes):
         found = CODE.fullmatch(code)
-        pieces.append((m.start(i + 1), m.end(i + 1), (found.group(1) or found.group(2)).lower()))
+        pieces.append([m.start(i + 1), m.end(i + 1), (found.group(1) or found.group(2)).lower()])
         known.setdefault(code, m.group(i + 1))
-    return pieces
+    # Two codes with only white space between them ("[LOCATIE-2] [LOCATIE-3]"
+    # for "1234 AB Plaats") do not show where one replaced text ended: the
+    # white space is counted with the first, so no character of either text
+    # counts as left readable by a guess of the scorer.
+    for a, b in zip(pieces, pieces[1:]):
+        if inp[a[1]:b[0]].isspace():
+            a[1] = b[0]
+    return [tuple(p) for p in pieces]
 
 
 def predictions(notes, combined, output):
