@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "app/temp_dir.h"  // tests/app
@@ -108,6 +110,23 @@ bool wait_for_hidden_file(const std::filesystem::path& dir, const std::string& p
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
+}
+
+// Waits until the process has taken a SIGINT sent to it: two signals that
+// are pending at the same moment count as one.
+void wait_until_sigint_taken(pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TIMEOUT_SECONDS);
+  const unsigned long long bit = 1ULL << (SIGINT - 1);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    bool pending = false;
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:"))
+        pending = pending || (std::stoull(line.substr(7), nullptr, 16) & bit) != 0;
+    }
+    if (!pending) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 TEST(Anonimiseer, HelpExitsZero) {
@@ -233,7 +252,7 @@ TEST(Anonimiseer, SecondCtrlCEndsAtOnce) {
   const Child c = spawn({(dir / "notes.txt").string(), "-o", (dir / "out").string()}, dir.path());
   ASSERT_TRUE(wait_for_hidden_file(dir / "out", ".notes_anonymized_"));
   ::kill(c.pid, SIGINT);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  wait_until_sigint_taken(c.pid);
   ::kill(c.pid, SIGINT);
   EXPECT_EQ(wait_for(c), 130);
   EXPECT_NE(read_file(c.err_file).find("Direct gestopt"), std::string::npos);
