@@ -99,7 +99,7 @@ std::string escape_controls(std::string_view utf8) {
     const bool control =
         c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029;
     if (!control) {
-      out += text::u32_to_utf8(std::u32string(1, c));
+      text::append_utf8(out, c);
       continue;
     }
     static constexpr char HEX[] = "0123456789ABCDEF";
