@@ -262,4 +262,26 @@ const Case AGES_IN_CLAUSES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(AgesInClauses, NumberRule, testing::ValuesIn(AGES_IN_CLAUSES), case_name);
 
+// Values of forms and tables: a bar, an equals sign, dot leaders or a short
+// remark in brackets between the label and the number; labels that are
+// never a speaker's name; English "<owner> number"; a plate without hyphens.
+const Case LABELLED_VALUES[] = {
+    {"bar_in_table", "Cliëntnummer | 200417\n", {"id:200417"}},
+    {"equals_sign", "Cliëntnummer = 200417\n", {"id:200417"}},
+    {"dot_leaders", "Cliëntnummer ........ 200417\n", {"id:200417"}},
+    {"remark_in_brackets", "Cliëntnummer (intern): 200417\n", {"id:200417"}},
+    {"iban_label_is_no_name", "IBAN: NL91 ABNA 0417 1643 00\n", {"id:NL91 ABNA 0417 1643 00"}},
+    {"compound_label_is_no_name", "Ritnummer: 4512\nx", {"id:4512"}},
+    {"english_hospital_number", "Hospital number: RX1234567\n", {"id:RX1234567"}},
+    {"english_patient_number", "Patient number 44567 on file", {"id:44567"}},
+    {"plate_without_hyphens", "Kenteken: 52HTK7\n", {"id:52HTK7"}},
+    // look-alikes
+    {"short_number_in_table", "Cliëntnummer | 12\n", {}},
+    {"house_number_in_table", "Huisnummer | 1234\n", {}},
+    {"owner_without_number", "case 44567 of flu", {}},
+    {"plate_word_without_digits", "Kenteken: ONBEKEND\n", {}},
+    {"plate_shape_without_label", "zie 52HTK7 hierboven", {}},
+};
+INSTANTIATE_TEST_SUITE_P(LabelledValues, NumberRule, testing::ValuesIn(LABELLED_VALUES), case_name);
+
 }  // namespace
