@@ -103,6 +103,7 @@ std::size_t name_after(const Scan& s, std::size_t i) {
       e = j;
   }
   for (;;) {
+    if (e < s.size() && s.toks[e].newline_before) break;  // a name ends with its line
     // A listed place of several words or with a hyphen: "Huisartsengroep
     // Nieuw-Buinen", "Medisch Centrum Ouderkerk aan de Amstel".
     const std::size_t place_len = e < s.size() && e - k < 5 && !s.toks[e].newline_before &&
