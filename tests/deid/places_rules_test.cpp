@@ -288,6 +288,23 @@ const Case NAMED_CLINICS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(NamedClinics, PlaceRule, testing::ValuesIn(NAMED_CLINICS), case_name);
 
+// Providers named by a plural or a service before or after a proper name.
+const Case SERVICE_KINDS[] = {
+    {"plural_doctors_before_district",
+     "Verwijzer: Huisartsen Dapperbuurt\nx",
+     {"zorginstelling:Huisartsen Dapperbuurt"}},
+    {"sports_medicine_before_region",
+     "Sportgeneeskunde Twente belde.",
+     {"zorginstelling:Sportgeneeskunde Twente"}},
+    {"name_before_service",
+     "Hoogachtend, Slagter Bewindvoering\nx",
+     {"zorginstelling:Slagter Bewindvoering"}},
+    // look-alikes
+    {"plural_in_a_sentence", "De huisartsen in de regio zijn druk.", {}},
+    {"service_alone", "Bewindvoering is aangevraagd.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(ServiceKinds, PlaceRule, testing::ValuesIn(SERVICE_KINDS), case_name);
+
 // National companies (insurers, energy, telecom, shops) after the words
 // that put a care provider or a name in front of them stay as written;
 // a care provider in the same place is found.
@@ -298,6 +315,7 @@ const Case NATIONAL_COMPANIES[] = {
     {"web_shop_and_chain_store", "Pakket van Coolblue, boodschappen bij Lidl.", {}},
     {"national_body_with_particle", "Opgevangen door het Leger des Heils.", {}},
     {"provider_in_same_place", "Hij woont bij Pameijer.", {"zorginstelling:Pameijer"}},
+    {"housing_corporation", "Huur gaat naar Woonstede.", {"zorginstelling:Woonstede"}},
 };
 INSTANTIATE_TEST_SUITE_P(NationalCompanies, PlaceRule, testing::ValuesIn(NATIONAL_COMPANIES),
                          case_name);
