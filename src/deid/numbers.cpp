@@ -120,6 +120,19 @@ bool label_mark(const Scan& s, std::size_t k) {
          s.punct(k, U'|') || s.punct(k, U'=') || s.punct(k, U'\u2013');
 }
 
+// A short abbreviation with two or more capitals ("RvdK", "VT", "OM").
+bool body_abbreviation(const Scan& s, std::size_t k) {
+  const Tok& t = s.toks[k];
+  if (t.kind != TokenKind::Word || t.size() < 2 || t.size() > 5 || t.newline_before) return false;
+  std::size_t capitals = 0;
+  for (std::size_t p = t.start; p < t.end; ++p) {
+    const char32_t c = s.text[p];
+    if (c >= U'0' && c <= U'9') return false;
+    capitals += c >= U'A' && c <= U'Z';
+  }
+  return capitals >= 2;
+}
+
 // Where the label of token i ends: before the marks and before one short
 // remark in brackets ("Cliëntnummer (intern): 200417"); dot leaders of a
 // form count as marks ("Cliëntnummer ........ 200417").
@@ -130,6 +143,12 @@ std::size_t label_end(const Scan& s, std::size_t i) {
   while (j > 0 && label_mark(s, j - 1)) {
     if (s.punct(j - 1, U'.') ? ++dots > 40 : ++marks > 3) break;
     --j;
+  }
+  // The body that keeps the record, in capitals: "kenmerk RvdK 2023.11447".
+  if (j > 1 && body_abbreviation(s, j - 1) && !s.has(j - 1, flag::ID_KEYWORD) &&
+      !number_compound(s, j - 1)) {
+    --j;
+    while (j > 0 && label_mark(s, j - 1) && i - j < 4) --j;
   }
   if (j > 2 && s.punct(j - 1, U')') && !s.toks[j - 1].newline_before) {
     std::size_t k = j - 1;
@@ -314,12 +333,12 @@ bool licence_plate(const CodeChain& c) {
   return a == 1 && b == 3 && d == 3 && !c.kinds[0] && c.kinds[1] && !c.kinds[2];
 }
 
-// " / JE RK 23-2290" after a court case number: the youth-court part.
+// " / JE RK 23-2290" or " FA RK 23-6610" after a court case number: the
+// part of the family or youth court.
 std::size_t court_tail_end(std::u32string_view text, std::size_t p) {
   std::size_t q = p;
   while (q < text.size() && text[q] == U' ') ++q;
-  if (q >= text.size() || text[q] != U'/') return p;
-  ++q;
+  if (q < text.size() && text[q] == U'/') ++q;
   std::size_t words = 0;
   while (true) {
     while (q < text.size() && text[q] == U' ') ++q;
@@ -546,6 +565,13 @@ bool plural_person_word(const Scan& s, std::size_t k) {
 bool person_before(const Scan& s, std::size_t k) {
   // "mw. (88)": the full stop of a title.
   if (k >= 1 && s.punct(k, U'.') && s.glued(k) && s.has(k - 1, flag::TITLE)) return true;
+  // "Pt L. (52, ...)": the full stop of an initial after a title or a
+  // person word.
+  if (k >= 2 && s.punct(k, U'.') && s.glued(k) && s.toks[k - 1].size() == 1 &&
+      upper(s.text[s.toks[k - 1].start]) && s.toks[k - 1].kind == TokenKind::Word &&
+      (s.has(k - 2, flag::TITLE | flag::PERSON_WORD) ||
+       (k >= 3 && s.punct(k - 2, U'.') && s.has(k - 3, flag::TITLE))))
+    return true;
   if (k >= s.size() || s.toks[k].kind != TokenKind::Word) return false;
   const Tok& w = s.toks[k];
   if (s.has(k, flag::PERSON_WORD | flag::TITLE) || kin_word(s, k)) return true;
@@ -888,6 +914,10 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
       std::size_t end = s.toks[j].end;
       if (s.is(j, W(U"jr")) && s.punct(j + 1, U'.') && s.glued(j + 1)) end = s.toks[j + 1].end;
       if (s.is(j + 1, W(U"oud"))) end = s.toks[j + 1].end;
+      // "Noa, 10 jr en 4 mnd,": the months belong to the age.
+      if (s.is(j + 1, W(U"en")) && j + 3 < s.size() && s.toks[j + 2].kind == TokenKind::Number &&
+          age_unit(s, j + 3))
+        end = s.toks[j + 3].end;
       s.add(s.toks[i].start, end, Tag::Leeftijd, 2);
       return true;
     }
