@@ -7,6 +7,25 @@
 
 namespace deid {
 
+namespace {
+
+// A surname of the list in lower case after a title, ordinary word or not:
+// "mw de jong", "dhr. van dam", "mevr. kok heeft gebeld". Not a word of
+// time after "van de" ("mw. van de week").
+bool lower_title_surname(const Scan& s, std::size_t i) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].shape != Shape::Lower ||
+      s.toks[i].newline_before || !s.has(i, flag::SURNAME) ||
+      s.has(i, (NAME_NEVER & ~flag::NOT_NAME) | flag::STOPWORD | flag::MEDICAL))
+    return false;
+  static constexpr std::uint64_t time_words[] = {W(U"week"),   W(U"dag"),   W(U"ochtend"),
+                                                 W(U"middag"), W(U"avond"), W(U"nacht"),
+                                                 W(U"morgen"), W(U"maand"), W(U"jaar")};
+  return std::find(std::begin(time_words), std::end(time_words), s.toks[i].hash) ==
+         std::end(time_words);
+}
+
+}  // namespace
+
 std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) {
   std::size_t k = j;
   std::size_t last_good = j;
@@ -33,7 +52,9 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
           !(s.has(p, flag::HOSPITAL | flag::CARE_ORG | flag::PREFIX_INSTITUTION) &&
             ctx != Ctx::Title) &&
           (name_word(s, p, ctx == Ctx::Title ? Ctx::Title : Ctx::Strong, false) ||
-           surname_after_particle(s, p) || (allow_lower && sloppy_word(s, p)))) {
+           surname_after_particle(s, p) || (allow_lower && sloppy_word(s, p)) ||
+           (allow_lower && ctx == Ctx::Title && k == j && core_particle(s, k) &&
+            s.toks[k].shape == Shape::Lower && lower_title_surname(s, p)))) {
         k = p;
         continue;
       }
@@ -42,11 +63,14 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
     const bool first = k == j || (had_initials && words == 0);
     const bool after_particle =
         k > j && (particle(s, k - 1) || (s.is(k - 1, W(U"t")) && s.punct(k - 2, U'\'')));
-    if (words < 4 && (name_word(s, k, words == 0 || ctx != Ctx::Weak ? ctx : Ctx::Weak, first) ||
-                      (after_particle && surname_after_particle(s, k)) ||
-                      (allow_lower && words == 0 && sloppy_word(s, k)) ||
-                      (allow_lower && words == 0 && ctx == Ctx::Title && k == j &&
-                       lower_surname_at_end(s, k)))) {
+    if (words < 4 &&
+        (name_word(s, k, words == 0 || ctx != Ctx::Weak ? ctx : Ctx::Weak, first) ||
+         (after_particle && surname_after_particle(s, k)) ||
+         (allow_lower && words == 0 && sloppy_word(s, k)) ||
+         (allow_lower && words == 0 && ctx == Ctx::Title && k == j &&
+          (lower_surname_at_end(s, k) || (lower_title_surname(s, k) && finite_verb(s, k + 1)))) ||
+         (allow_lower && words == 0 && ctx == Ctx::Title && after_particle &&
+          s.toks[k - 1].shape == Shape::Lower && lower_title_surname(s, k)))) {
       ++words;
       ++k;
       last_good = k;
