@@ -202,7 +202,14 @@ std::size_t header_name(const Scan& s, std::size_t i) {
 }
 
 std::size_t particle_name(const Scan& s, std::size_t i) {
-  if (!first_name_like(s, i)) return i;
+  // A first name that is also the name of a place or area ("Mark", "Eva")
+  // opens a name here too: the particle and surname make it one.
+  const bool place_first_name = s.has(i, flag::FIRST_NAME) &&
+                                s.toks[i].shape == Shape::Capitalized &&
+                                !s.has(i, never_flags(s, i) | flag::STOPWORD | flag::MEDICAL |
+                                              flag::HOSPITAL | flag::CARE_ORG | flag::TUSSEN);
+  const bool like = first_name_like(s, i);
+  if (!like && !place_first_name) return i;
   std::size_t k = i + 1;
   while (k + 1 < s.size() && s.punct(k, U'-') && s.glued(k) && s.glued(k + 1) &&
          first_name_like(s, k + 1))
@@ -221,6 +228,7 @@ std::size_t particle_name(const Scan& s, std::size_t i) {
       (s.has(p, NAME_NEVER | flag::STOPWORD) && !surname_after_particle(s, p))) {
     return i;
   }
+  if (!like && !s.has(p, flag::SURNAME)) return i;
   const std::size_t e = parse_name(s, k, Ctx::Strong, false);
   // "Ochtendoverdracht De Bries": a compound of two words opens no name.
   if (e > p && !s.has(i, flag::FIRST_NAME) && compound_word(s, i)) return i;
@@ -334,7 +342,10 @@ std::size_t leading_particles(const Scan& s, std::size_t first) {
     ++count;
   }
   if (p == first) return first;
-  if (s.toks[p].shape == Shape::Capitalized) return p;
+  // "Bij Marco thuis": one capitalised particle that is also a preposition
+  // opens the sentence, not the name ("Van Dam", "In 't Veld" stay).
+  if (s.toks[p].shape == Shape::Capitalized && (count >= 2 || core_particle(s, p))) return p;
+  if (s.toks[p].shape == Shape::Capitalized) return first;
   // Lower case: "aan de", "op de" are prepositions, not particles.
   if (!core_particle(s, p) && !(s.is(p, W(U"in")) && s.punct(p + 1, U'\''))) return first;
   const bool strong_one =

@@ -185,6 +185,17 @@ std::size_t lower_after_role(const Scan& s, std::size_t j) {
   return j;
 }
 
+// Family and friends: after them "van" names whose relation it is.
+bool relation_word(const Scan& s, std::size_t i) {
+  static constexpr std::uint64_t words[] = {
+      W(U"vader"),       W(U"moeder"),      W(U"zoon"),      W(U"dochter"),  W(U"zus"),
+      W(U"broer"),       W(U"oma"),         W(U"opa"),       W(U"tante"),    W(U"oom"),
+      W(U"vriend"),      W(U"vriendin"),    W(U"neef"),      W(U"nicht"),    W(U"ouders"),
+      W(U"partner"),     W(U"vriendje"),    W(U"zusje"),     W(U"broertje"), W(U"stiefvader"),
+      W(U"stiefmoeder"), W(U"pleegmoeder"), W(U"pleegvader")};
+  return std::find(std::begin(words), std::end(words), s.toks[i].hash) != std::end(words);
+}
+
 Match after_role(const Scan& s, std::size_t i, const TextInfo& info) {
   const std::size_t n = s.size();
   std::size_t j = i + 1;
@@ -214,6 +225,14 @@ Match after_role(const Scan& s, std::size_t i, const TextInfo& info) {
   if (staff_initials_word(s, j) && !s.toks[j].newline_before &&
       (j + 1 >= n || s.toks[j + 1].newline_before || s.punct(j + 1, U','))) {
     return hit(j, j + 1, 5);
+  }
+  // "de vader van Lieke": after a relation "van" says whose, and the name
+  // starts after it ("huisarts van Dam" keeps the particle).
+  if (relation_word(s, i) && s.is(j, W(U"van")) && s.toks[j].shape == Shape::Lower &&
+      cap(s, j + 1) && s.has(j + 1, flag::FIRST_NAME) && !particle(s, j + 1) &&
+      !s.toks[j + 1].newline_before) {
+    if (std::size_t e = parse_name(s, j + 1, Ctx::Strong, false); e > j + 1)
+      return hit(j + 1, e, 4);
   }
   const bool short_caps = s.toks[j].shape == Shape::Upper && s.toks[j].size() < 4;
   const bool starts =
@@ -313,6 +332,15 @@ Match with_context(const Scan& s, std::size_t i, const TextInfo& info) {
       i > 0 && (s.toks[i - 1].kind == TokenKind::Number || s.punct(i - 1, U'\u00B0') ||
                 (s.toks[i - 1].kind == TokenKind::Word && s.toks[i - 1].size() > 0 &&
                  s.text[s.toks[i - 1].start] >= U'0' && s.text[s.toks[i - 1].start] <= U'9'));
+  // "H. (Henk) Mulder": initials, a first name in brackets and a surname;
+  // the bracket and the surname are found around the initials.
+  if (initial_at(s, i) && !after_number && !(i > 0 && s.glued(i) && s.toks[i - 1].is_alnum())) {
+    std::size_t k = i;
+    while (initial_at(s, k)) k += 2;
+    if (s.punct(k, U'(') && first_name_like(s, k + 1) && s.punct(k + 2, U')') && k + 3 < n &&
+        !s.toks[k + 3].newline_before && parse_name(s, k + 3, Ctx::Strong, false) > k + 3)
+      return hit(i, k, 5);
+  }
   if (initial_at(s, i) && !after_number && !(i > 0 && s.glued(i) && s.toks[i - 1].is_alnum())) {
     if (std::size_t e = parse_name(s, i, Ctx::Strong, false); e > i + 2) {
       // One ordinary word after an initial is weak evidence.

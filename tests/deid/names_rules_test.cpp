@@ -394,4 +394,23 @@ const Case CARE_WORDS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(CareWords, NameRule, testing::ValuesIn(CARE_WORDS), case_name);
 
+// Where a name begins: a first name that is also a place name before a
+// particle and surname, initials before a first name in brackets, and
+// prepositions and "van" after a relation that stay outside the span.
+const Case NAME_STARTS[] = {
+    {"place_first_name_with_particle_surname",
+     "Mark de Haan neemt het over. Eva de Wit komt morgen.",
+     {"persoon:Mark de Haan", "persoon:Eva de Wit"}},
+    {"initial_bracket_first_name_surname",
+     "H. (Henk) Mulder belde.",
+     {"persoon:H.", "persoon:Henk", "persoon:Mulder"}},
+    {"capitalised_preposition_stays_out", "Bij Marco thuis geweest.", {"persoon:Marco"}},
+    {"van_after_relation_stays_out",
+     "Ik ben Frank, de vader van Lieke.",
+     {"persoon:Frank", "persoon:Lieke"}},
+    {"van_after_professional_is_a_particle", "Overleg met huisarts van Dam.", {"persoon:van Dam"}},
+    {"place_with_article_is_no_name", "Utrecht de stad.", {"locatie:Utrecht"}},
+};
+INSTANTIATE_TEST_SUITE_P(NameStarts, NameRule, testing::ValuesIn(NAME_STARTS), case_name);
+
 }  // namespace
