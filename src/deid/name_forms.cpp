@@ -165,6 +165,11 @@ std::size_t header_name(const Scan& s, std::size_t i) {
   if (words == 0 || !s.punct(k, U',') || k + 1 >= s.size() || s.toks[k + 1].newline_before)
     return i;
   if (!upper && !line_start_or_label(s, i)) return i;
+  // "ADHD, Hechtingsstoornis", "CGT, Schematherapie": a short word in
+  // capitals that no surname list holds is an abbreviation in a list.
+  if (upper && words == 1 && k == i + 1 && s.toks[i].shape == Shape::Upper &&
+      s.toks[i].size() <= 4 && !s.has(i, flag::SURNAME))
+    return i;
   std::size_t e = k + 1;
   const std::size_t after_comma = e;
   while (initial_at(s, e)) e += 2;
@@ -175,6 +180,11 @@ std::size_t header_name(const Scan& s, std::size_t i) {
   if (e == after_comma) {
     if (!cap(s, e) || s.has(e, never_flags(s, e) | flag::STOPWORD) ||
         s.toks[e].shape == Shape::Upper)
+      return i;
+    // One word after the comma stands for a first name: listed, or in no
+    // list and no compound or medical word.
+    if (!s.has(e, flag::FIRST_NAME) &&
+        !(unknown_word(s, e) && !compound_word(s, e) && !medical_word(s, e)))
       return i;
     ++e;
   }

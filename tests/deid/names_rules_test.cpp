@@ -391,6 +391,12 @@ const Case CARE_WORDS[] = {
     {"anatomy_in_report", "Decubitus categorie 2 sacrum, wondbed rood. Ulna intact.", {}},
     {"infarct_abbreviation", "ECG: STEMI anterior.", {}},
     {"development_scheme", "Van Wiechen onderzoek gedaan.", {}},
+    {"methods_named_after_people", "Test: Bayley, Vineland. Fysio volgens Bobath en Cesar.", {}},
+    {"abbreviation_list_is_no_header",
+     "Diagnose: ADHD, Hechtingsstoornis.\nBehandeling: CGT, Schematherapie.",
+     {}},
+    {"header_in_capitals_stays", "Patiënt: JANSEN, Piet\nx", {"persoon:JANSEN, Piet"}},
+    {"brands_and_insurers", "Rookt Marlboro. Verzekerd bij Menzis. Speelt Minecraft.", {}},
 };
 INSTANTIATE_TEST_SUITE_P(CareWords, NameRule, testing::ValuesIn(CARE_WORDS), case_name);
 
