@@ -1,11 +1,13 @@
 // Time per MB of the de-identification library on hostile text shapes
 // (long chains on one line, long lines), as a ratio to normal notes.
 //
-// Usage: bench_hostile CORPUS.txt [SIZES_KB] [CACHE_DIR]
+// Usage: bench_hostile CORPUS.txt [SIZES_KB] [CACHE_DIR] [SHAPE]
 //   CORPUS.txt  normal notes, UTF-8 (e.g. bench/quality/gen_notes.py --dense
 //               /tmp/dense.txt --size-mb 4); repeated when shorter than a size
 //   SIZES_KB    comma-separated sizes in KB (default 64,1024,4096)
 //   CACHE_DIR   default: bundled_assets/deduce_cache beside this executable
+//               ("-" for the default)
+//   SHAPE       only the shapes whose name contains this (and normal notes)
 // Every shape is handed to the library as one text of the given size, all
 // filter groups on, on one thread, and timed by the thread's processor time
 // (best of a few rounds for the small sizes). The figure that matters is the
@@ -76,9 +78,10 @@ int main(int argc, char** argv) {
     while (std::getline(list, item, ',')) sizes_kb.push_back(std::stoul(item));
   }
   const std::filesystem::path cache =
-      argc > 3 ? std::filesystem::path(argv[3])
-               : std::filesystem::canonical("/proc/self/exe").parent_path() / "bundled_assets" /
-                     "deduce_cache";
+      argc > 3 && std::string(argv[3]) != "-"
+          ? std::filesystem::path(argv[3])
+          : std::filesystem::canonical("/proc/self/exe").parent_path() / "bundled_assets" /
+                "deduce_cache";
   const deid::Deidentifier lib(cache);
   const deid::FilterGroupSet all = deid::FilterGroupSet().complement();
 
@@ -114,6 +117,9 @@ int main(int argc, char** argv) {
       {"06 12 one line", [](std::size_t n) { return repeat(U"06 12 ", n); }},
       {"a@b. one line", [](std::size_t n) { return repeat(U"a@b.", n); }},
       {"www. one line", [](std::size_t n) { return repeat(U"www.", n); }},
+      {"a@zorg. one line", [](std::size_t n) { return U"a@" + repeat(U"zorg.", n - 2); }},
+      {"a.a.a@ one line", [](std::size_t n) { return repeat(U"a.", n - 4) + U"a@nl"; }},
+      {"http:// path one line", [](std::size_t n) { return U"http://" + repeat(U"a/", n - 7); }},
       {"van de one line", [](std::size_t n) { return repeat(U"van de ", n); }},
       {"Jan Jansen one line", [](std::size_t n) { return repeat(U"Jan Jansen ", n); }},
       {"( one line", [](std::size_t n) { return repeat(U"(", n); }},
@@ -126,7 +132,10 @@ int main(int argc, char** argv) {
   std::printf("\n");
   std::vector<double> normal(sizes_kb.size(), 0);
   double worst = 0;
+  const std::string only = argc > 4 ? argv[4] : "";
   for (const Shape& shape : shapes) {
+    if (&shape != &shapes.front() && std::string(shape.name).find(only) == std::string::npos)
+      continue;
     std::printf("%-24s", shape.name);
     for (std::size_t k = 0; k < sizes_kb.size(); ++k) {
       const std::u32string text = shape.make(sizes_kb[k] * 1024);
