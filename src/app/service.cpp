@@ -267,6 +267,7 @@ class RunSteps {
             settings_.input_file,
             [this](std::uint64_t processed, std::uint64_t) { st_.input_progress = processed; }),
         st_.stats, hooks_.chunk_chars);
+    if (cancel_) chunks.stop_when([cancel = cancel_] { return cancel->is_set(); });
 
     std::u32string kept;
     std::string encoded;  // reused for every chunk
