@@ -46,6 +46,13 @@ class FileDecodeError : public text::DecodeError {
   std::uint64_t line_;
 };
 
+// A file that holds binary data where text is expected (io::refuse_binary).
+class NotTextError : public text::Error {
+ public:
+  using Error::Error;
+  [[nodiscard]] const char* kind() const noexcept override { return "NotTextError"; }
+};
+
 // The input file was shorter at the end of reading than at the start: it was
 // changed while the run read it.
 inline constexpr const char* INPUT_CHANGED_MESSAGE =
