@@ -358,6 +358,8 @@ std::optional<StreamEncoding> LineStream::encoding() const {
   return state_->encoding;
 }
 
+std::uint64_t LineStream::bytes_read() const { return state_ ? state_->bytes_read : 0; }
+
 std::uint64_t LineStream::repaired_bytes() const {
   if (!state_ || !state_->decoder) return 0;
   return state_->decoder->repaired_bytes();

@@ -119,6 +119,8 @@ class LineStream {
 
   // The decoding chosen at the first next(); nothing before that.
   [[nodiscard]] std::optional<StreamEncoding> encoding() const;
+  // Raw bytes taken from the file so far, a skipped BOM included.
+  [[nodiscard]] std::uint64_t bytes_read() const;
   // Stray bytes read as Windows-1252 so far (Utf8Repaired only).
   [[nodiscard]] std::uint64_t repaired_bytes() const;
 
