@@ -313,8 +313,10 @@ class RunSteps {
     for (;;) {
       raise_if_cancelled();
       std::optional<std::u32string> chunk = chunks.next();
-      if (!chunk) break;
+      // A stream stopped by the cancel flag ends early: that is a cancel,
+      // not a shortened input.
       raise_if_cancelled();
+      if (!chunk) break;
       encoded.clear();
       text::append_utf8(encoded, *chunk);
       output.write(encoded);
