@@ -199,8 +199,11 @@ bool germ_word(const Scan& s, std::size_t i) {
 bool medical_word(const Scan& s, std::size_t i) {
   if (s.is(i + 1, W(U"van")) && cap(s, i + 2)) return true;
   static constexpr std::u32string_view endings[] = {
-      U"itis",   U"ose",    U"oom",    U"pathie", U"emie", U"algie",   U"ectomie", U"plegie",
-      U"parese", U"trofie", U"plasie", U"cele",   U"atie", U"ografie", U"oscopie", U"isme"};
+      U"itis", U"ose", U"oom", U"pathie", U"emie", U"algie", U"ectomie", U"plegie", U"parese",
+      U"trofie", U"plasie", U"cele", U"atie", U"ografie", U"oscopie", U"isme",
+      // Latin and Romance words of reports: "Trombolyse", "Irregulaire",
+      // "Distale", "Fluxus", "Axilla".
+      U"lyse", U"aire", U"tale", U"xus", U"illa", U"tieve"};
   const std::u32string_view folded = s.folded(i);
   for (std::u32string_view e : endings) {
     if (folded.size() > e.size() + 2 &&

@@ -363,6 +363,17 @@ Match with_context(const Scan& s, std::size_t i, const TextInfo& info) {
   return {};
 }
 
+// "Valrisico", "Bedrust": an ordinary word of three letters before an
+// ordinary word of five or more, a compound too short a head for
+// compound_word. Only for a word in no list opening a sentence.
+bool short_head_compound(const Scan& s, std::size_t i) {
+  const std::u32string_view f = s.folded(i);
+  if (f.size() < 8) return false;
+  const std::u32string head(f.substr(0, 3));
+  const std::u32string rest(f.substr(3));
+  return (s.find(hash_word(head)) & flag::COMMON) && (s.find(hash_word(rest)) & flag::COMMON);
+}
+
 // First names by their form and surroundings: "Wim de Bruijn", "Kees
 // Ahedar", "Fokske:", "Bram's", "Groetjes, Bram", "met Bram", and an
 // unknown word opening a sentence before a lower-case word ("Lamrik had
@@ -534,7 +545,7 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   if (!info.en(i) && t.sentence_start && unknown_word(s, i) && t.shape == Shape::Capitalized &&
       i + 1 < n && !s.toks[i + 1].newline_before && s.toks[i + 1].kind == TokenKind::Word &&
       s.toks[i + 1].shape == Shape::Lower && !compound_word(s, i) && !medical_word(s, i) &&
-      !germ_word(s, i) && !language_word(s, i)) {
+      !germ_word(s, i) && !language_word(s, i) && !short_head_compound(s, i)) {
     return hit(i, i + 1, 1, true);
   }
   return {};

@@ -397,6 +397,16 @@ const Case CARE_WORDS[] = {
      {}},
     {"header_in_capitals_stays", "Patiënt: JANSEN, Piet\nx", {"persoon:JANSEN, Piet"}},
     {"brands_and_insurers", "Rookt Marlboro. Verzekerd bij Menzis. Speelt Minecraft.", {}},
+    // Words in no list opening a sentence: report words by their ending,
+    // compounds with a short head; an unknown name there stays.
+    {"report_words_opening_sentences",
+     "Trombolyse gegeven. Distale radiusfractuur. Irregulaire antistoffen. Fluxus post partum.",
+     {}},
+    {"compound_with_short_head", "Wond schoon. Valrisico hoog.", {}},
+    {"unknown_name_opening_a_sentence_stays",
+     "Rustige nacht. Lamrik had goed geslapen.",
+     {"persoon:Lamrik"}},
+    {"care_abbreviations", "JGZ-arts gezien. OvJ ingelicht. Overleg met EVV en PB.", {}},
 };
 INSTANTIATE_TEST_SUITE_P(CareWords, NameRule, testing::ValuesIn(CARE_WORDS), case_name);
 
