@@ -27,6 +27,16 @@ bool lower_title_surname(const Scan& s, std::size_t i) {
 }  // namespace
 
 std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) {
+  // "mw tjoe-a-kwie (86)": lower-case parts joined by hyphens after a title,
+  // ending the item or before a verb.
+  if (allow_lower && ctx == Ctx::Title && j < s.size() && s.toks[j].kind == TokenKind::Word &&
+      s.toks[j].shape == Shape::Lower && !s.has(j, NAME_NEVER | flag::STOPWORD)) {
+    std::size_t e = j + 1;
+    while (e + 1 < s.size() && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) &&
+           s.toks[e + 1].kind == TokenKind::Word && s.toks[e + 1].shape == Shape::Lower)
+      e += 2;
+    if (e > j + 1 && (item_end(s, e) || finite_verb(s, e))) return e;
+  }
   std::size_t k = j;
   std::size_t last_good = j;
   std::size_t words = 0;

@@ -410,6 +410,21 @@ bool subject_name(const Scan& s, std::size_t i) {
          !(s.has(i, flag::COMMON) && s.has(k + 1, flag::COMMON));
 }
 
+// Particles and a lower-case surname from token p ("de vries", "van der
+// veen"): one past the surname, or p.
+std::size_t lower_particle_surname(const Scan& s, std::size_t p0) {
+  if (!core_particle(s, p0) || s.toks[p0].newline_before) return p0;
+  std::size_t p = p0;
+  while (p < s.size() && particle(s, p) && p - p0 < 4) p += particle_len(s, p);
+  if (p >= s.size() || s.toks[p].kind != TokenKind::Word || s.toks[p].shape != Shape::Lower ||
+      s.toks[p].newline_before || !s.has(p, flag::SURNAME) ||
+      s.has(p, NAME_NEVER | flag::STOPWORD | flag::MEDICAL) || role_word(s, p))
+    return p0;
+  const bool ends = item_end(s, p + 1) || finite_verb(s, p + 1) || participle(s, p + 1) ||
+                    s.has(p + 1, flag::STOPWORD);
+  return ends ? p + 1 : p0;
+}
+
 // A lower-case word before a word that is no verb or function word, with
 // no verb before it: where a name in lower case does not stand, but a word
 // of dialect does ("vaan mien moder", "noa zessen"; not "was thijs boos").
@@ -435,12 +450,21 @@ Match lower_first(const Scan& s, std::size_t i) {
   // in lower case after it ("marieke jansen"). Before a word that is no
   // verb or function word it reads as a word of dialect ("mien moder", "noa
   // zessen"), unless a verb stands before it ("was thijs heel boos").
-  constexpr Flags prefixes =
-      flag::PREFIX_STREET | flag::PREFIX_PLACE | flag::PREFIX_INSTITUTION | flag::PREFIX_NAME;
-  if (s.has(i, flag::FIRST_NAME) && (t.flags & ~(NAME_LISTED | prefixes)) == 0 && t.size() >= 3 &&
-      !(i > 0 && s.glued(i) && s.toks[i - 1].is_alnum()) &&
-      !(i + 1 < s.size() && s.glued(i + 1) && s.toks[i + 1].is_alnum())) {
-    if (lower_surname(s, i + 1) && !s.has(i + 1, flag::COMMON) && !s.toks[i + 1].newline_before)
+  // Street names and minor place names of the gazetteers hold many first
+  // names alone ("Pieter", "Eva"): they do not count against one here.
+  constexpr Flags ignored = NAME_LISTED | flag::PREFIX_STREET | flag::PREFIX_PLACE |
+                            flag::PREFIX_INSTITUTION | flag::PREFIX_NAME | flag::STREET |
+                            flag::PLACE_MINOR | flag::SEQUENCE;
+  if (s.has(i, flag::FIRST_NAME) && (t.flags & ~ignored) == 0 && t.size() >= 3 &&
+      !(i > 0 && s.glued(i) && (s.toks[i - 1].is_alnum() || s.punct(i - 1, U'-'))) &&
+      !(i + 1 < s.size() && s.glued(i + 1) && (s.toks[i + 1].is_alnum() || s.punct(i + 1, U'-')))) {
+    // "pieter de vries (zoon)": particles and a lower-case surname.
+    if (std::size_t e = lower_particle_surname(s, i + 1); e > i + 1) return hit(i, e, 2);
+    // A surname that is also an ordinary word only at the end of the line
+    // ("contactpersoon is yvonne bakker"; not "noa zessen.").
+    if (s.has(i + 1, flag::SURNAME) && lower_surname(s, i + 1) && !verb_form(s, i + 1, true) &&
+        !s.toks[i + 1].newline_before &&
+        (!s.has(i + 1, flag::COMMON) || i + 2 >= s.size() || s.toks[i + 2].newline_before))
       return hit(i, i + 2, 2);
     if (!dialect_position(s, i)) return hit(i, i + 1, 2);
   }
@@ -451,7 +475,13 @@ Match lower_first(const Scan& s, std::size_t i) {
       (i > 0 && (s.punct(i - 1, U',') || s.punct(i - 1, U'"'))) || greeting_before(s, i) ||
       s.is(i - 1, W(U"en")) || s.is(i - 1, W(U"maar")) || s.is(i - 1, W(U"want")) ||
       s.is(i - 1, W(U"dus")) || s.is(i - 1, W(U"ben")) || s.is(i + 1, W(U"en"));
-  if (!near || !lower_first_name(s, i, true)) return {};
+  if (!near || !lower_first_name(s, i, true)) {
+    // "@sanne": a first name addressed in a chat.
+    if (i > 0 && s.punct(i - 1, U'@') && s.glued(i) && s.has(i, flag::FIRST_NAME) &&
+        lower_first_name(s, i, true) && !(i > 1 && s.glued(i - 1) && s.toks[i - 2].is_alnum()))
+      return hit(i, i + 1, 3);
+    return {};
+  }
   const bool plain = lower_first_name(s, i, false);
   if (greeting_before(s, i) && (plain || item_end(s, i + 1))) return hit(i, i + 1, 3);
   if ((i == 0 || t.newline_before) && s.punct(i + 1, U':') && s.glued(i + 1) && i + 2 < s.size() &&
@@ -481,6 +511,14 @@ Match lower_first(const Scan& s, std::size_t i) {
                        s.has(i - 2, flag::FIRST_NAME));
     if ((clause_start && finite_verb(s, i + 1)) || bracket || pair) return hit(i, i + 1, 3);
   }
+  // "roos is jarig", "kees wil niet eten": a first name that is also an
+  // ordinary word, with no article, opening a clause before a finite verb.
+  // Weak: the ordinary word marks no later mentions.
+  if (!plain && s.has(i, flag::FIRST_NAME) && t.size() >= 3 &&
+      (i == 0 || t.newline_before || t.sentence_start || s.punct(i - 1, U',') ||
+       s.is(i - 1, W(U"en")) || s.is(i - 1, W(U"maar"))) &&
+      !determiner_before(s, i) && finite_verb(s, i + 1))
+    return hit(i, i + 1, 2, true);
   if (i >= 2 && s.is(i - 1, W(U"ben")) && s.is(i - 2, W(U"ik")) &&
       (plain || s.has(i, flag::FIRST_NAME)))
     return hit(i, i + 1, 3);
@@ -820,6 +858,13 @@ void around_names(const Scan& s, std::vector<Found>& found) {
         first_name_like(s, first - 2) && !determiner_before(s, first - 2)) {
       found.push_back(Found{first - 2, first - 1, 3, false});
     }
+    // "liefs, eline en bram": a first name in lower case joined by "en" to a
+    // first name found in lower case, at the end of the item.
+    if (end == first + 1 && s.toks[first].shape == Shape::Lower && s.is(end, W(U"en")) &&
+        lower_first_name(s, end + 1, true) && s.has(end + 1, flag::FIRST_NAME) &&
+        !s.toks[end + 1].newline_before && item_end(s, end + 2)) {
+      found.push_back(Found{end + 1, end + 2, 3, true});
+    }
   }
 }
 
@@ -913,6 +958,7 @@ bool lower_case_skip(const Scan& s, std::size_t i) {
          !unknown_word(s, i) && !role_word(s, i) && !s.is(i, W(U"onderwerp")) &&
          !(s.has(i, flag::FIRST_NAME) &&
            (!s.has(i, flag::COMMON) || (s.punct(i + 1, U':') && s.glued(i + 1)) ||
+            finite_verb(s, i + 1) ||
             (i > 0 && s.toks[i - 1].kind == TokenKind::Word &&
              s.toks[i - 1].shape == Shape::Lower &&
              (!s.has(i - 1, flag::STOPWORD) || person_preposition(s, i - 1)))));
