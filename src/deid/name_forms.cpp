@@ -73,6 +73,16 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
     const bool first = k == j || (had_initials && words == 0);
     const bool after_particle =
         k > j && (particle(s, k - 1) || (s.is(k - 1, W(U"t")) && s.punct(k - 2, U'\'')));
+    // "O'Neill", "D'Souza": a capital and an apostrophe glued to the name.
+    if (words < 4 && k + 2 < s.size() && s.toks[k].kind == TokenKind::Word &&
+        s.toks[k].size() == 1 && s.toks[k].shape != Shape::Lower &&
+        (s.punct(k + 1, U'\'') || s.punct(k + 1, U'\u2019')) && s.glued(k + 1) && s.glued(k + 2) &&
+        cap(s, k + 2) && (k > j || ctx != Ctx::Weak) && !s.toks[k].newline_before) {
+      ++words;
+      k += 3;
+      last_good = k;
+      continue;
+    }
     if (words < 4 &&
         (name_word(s, k, words == 0 || ctx != Ctx::Weak ? ctx : Ctx::Weak, first) ||
          (after_particle && surname_after_particle(s, k)) ||
@@ -197,6 +207,8 @@ std::size_t header_name(const Scan& s, std::size_t i) {
         !(unknown_word(s, e) && !compound_word(s, e) && !medical_word(s, e)))
       return i;
     ++e;
+    // "WOUTERSEN, Hendrik J.": initials after the first name.
+    while (initial_at(s, e) && !s.toks[e].newline_before) e += 2;
   }
   while (e < s.size() && particle(s, e) && !s.toks[e].newline_before) e += particle_len(s, e);
   // The header ends there: line end, punctuation, a bracket, or a tab or two
@@ -204,8 +216,11 @@ std::size_t header_name(const Scan& s, std::size_t i) {
   if (e < s.size() && !s.toks[e].newline_before && s.toks[e].kind != TokenKind::Punct) {
     const std::u32string_view gap =
         s.text.substr(s.toks[e - 1].end, s.toks[e].start - s.toks[e - 1].end);
+    // "WOUTERSEN, Hendrik J. geb. 09-05-1938": a date-of-birth or number
+    // label ends the header as a tab does.
+    const bool label = s.is(e, W(U"geb")) || s.is(e, W(U"geboren")) || s.has(e, flag::ID_KEYWORD);
     if (gap.find(U'\t') == std::u32string_view::npos &&
-        gap.find(U"  ") == std::u32string_view::npos)
+        gap.find(U"  ") == std::u32string_view::npos && !label)
       return i;
   }
   // "Aanwezig: Ricardo, Mike, Zeynep": a list of first names, not a header.

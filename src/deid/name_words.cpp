@@ -291,7 +291,8 @@ constexpr std::uint64_t ROLES[] = {
     W(U"schoonvader"), W(U"kleinkind"), W(U"achterkleinkind"), W(U"zwagerin"), W(U"nichtje"),
     W(U"neefje"), W(U"mama"), W(U"papa"), W(U"mams"), W(U"cl"), W(U"pt"), W(U"husband"), W(U"wife"),
     W(U"son"), W(U"daughter"), W(U"brother"), W(U"sister"), W(U"consultant"), W(U"registrar"),
-    W(U"familie"), W(U"fam"), W(U"echtpaar"),
+    W(U"familie"), W(U"gezin"), W(U"pleeggezin"), W(U"fysio"), W(U"physio"), W(U"fam"),
+    W(U"echtpaar"),
     // more care, youth-care and family roles
     W(U"woonbegeleider"), W(U"zorgcoördinator"), W(U"regiebehandelaar"), W(U"hoofdbehandelaar"),
     W(U"sociotherapeut"), W(U"klantmanager"), W(U"consulent"), W(U"jobcoach"),

@@ -439,6 +439,37 @@ bool dialect_position(const Scan& s, std::size_t i) {
   return !verb_after && !verb_before;
 }
 
+// An English verb after a subject: a past in -ed or a common irregular or
+// auxiliary form ("Sem had a difficult day", "Tom called").
+bool english_verb(const Scan& s, std::size_t i) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].shape != Shape::Lower ||
+      s.toks[i].newline_before)
+    return false;
+  static constexpr std::uint64_t forms[] = {
+      W(U"is"),    W(U"was"),   W(U"has"),   W(U"had"),   W(U"will"), W(U"would"),
+      W(U"can"),   W(U"could"), W(U"said"),  W(U"says"),  W(U"went"), W(U"came"),
+      W(U"slept"), W(U"ate"),   W(U"gave"),  W(U"took"),  W(U"felt"), W(U"seems"),
+      W(U"wants"), W(U"needs"), W(U"likes"), W(U"lives"), W(U"told"), W(U"brought")};
+  if (std::find(std::begin(forms), std::end(forms), s.toks[i].hash) != std::end(forms)) return true;
+  const std::u32string_view v = s.tok_text(i);
+  return v.size() >= 5 && v.ends_with(U"ed");
+}
+
+// In English text a listed first name that is no ordinary word is the
+// subject before an English verb ("Hannah slept well"), and so are two of
+// them joined by "and" ("Emily and Jack visited").
+bool english_subject(const Scan& s, std::size_t i) {
+  const auto name = [&](std::size_t k) {
+    return k < s.size() && listed_first_name(s, k) && !s.has(k, flag::COMMON);
+  };
+  if (i >= 2 && s.is(i - 1, W(U"and")) && name(i - 2) && listed_first_name(s, i) &&
+      english_verb(s, i + 1))
+    return true;
+  if (!name(i)) return false;
+  if (english_verb(s, i + 1)) return true;
+  return s.is(i + 1, W(U"and")) && listed_first_name(s, i + 2) && english_verb(s, i + 3);
+}
+
 // First names in lower case: after a greeting ("hoi iris", "groetjes anke"),
 // as a speaker at the start of a line ("joke: wie gaat er"), after "ik
 // ben" ("ik ben dirk van nr 12").
@@ -560,6 +591,7 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
       (s.toks[i - 2].sentence_start || s.toks[i - 2].newline_before || i == 2) && cap(s, i - 2) &&
       !s.has(i - 2, NAME_LISTED) && !cap(s, i + 1))
     return hit(i, i + 1, 3, s.has(i, flag::COMMON));
+  if (info.en(i) && english_subject(s, i) && !(i > 0 && s.glued(i))) return hit(i, i + 1, 3);
   if (!info.en(i) && subject_name(s, i) && !(i > 0 && s.glued(i)))
     return hit(i, i + 1, 3, s.has(i, flag::COMMON));
   // "Iris (dochter van mw. K.)", "Joyce (SPV)": a role in brackets after the name.
@@ -577,8 +609,12 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
                              (s.punct(i + 2, U':') || s.punct(i + 2, U'.')) &&
                              s.toks[i + 3].kind == TokenKind::Number && s.glued(i + 3) &&
                              s.punct(i + 4, U':') && s.glued(i + 4);
-  if (speaker_label(s, i) || possessive_after(s, i) || greeting_before(s, i) || after_prep ||
-      timed_speaker)
+  // "Kind regards,\nJames O'Neill": the surname after a greeted name.
+  if (greeting_before(s, i) && !possessive_after(s, i)) {
+    const std::size_t e = parse_name(s, i, Ctx::Strong, false);
+    return hit(i, std::max(e, i + 1), 3);
+  }
+  if (speaker_label(s, i) || possessive_after(s, i) || after_prep || timed_speaker)
     return hit(i, i + 1, 3);
   if (!info.en(i) && t.sentence_start && unknown_word(s, i) && t.shape == Shape::Capitalized &&
       i + 1 < n && !s.toks[i + 1].newline_before && s.toks[i + 1].kind == TokenKind::Word &&
