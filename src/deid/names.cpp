@@ -626,12 +626,15 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
 }
 
 // A lower-case word in no word list after "met", "naar", "aan", "bij":
-// "Gesprek met agnieszena over de verhuizing".
+// "Gesprek met agnieszena over de verhuizing"; a first name that is also an
+// ordinary word there at the end of the item or before a participle ("met
+// fleur gebeld").
 Match lower_case_name(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
   if (t.shape != Shape::Lower || i == 0 || t.sentence_start ||
       !(unknown_word(s, i) || lower_first_name(s, i, false) ||
-        (lower_first_name(s, i, true) && item_end(s, i + 1) && !s.is(i + 1, W(U"en")))))
+        (lower_first_name(s, i, true) &&
+         ((item_end(s, i + 1) && !s.is(i + 1, W(U"en"))) || participle(s, i + 1)))))
     return {};
   if (!(s.is(i - 1, W(U"met")) || s.is(i - 1, W(U"naar")) || s.is(i - 1, W(U"aan")) ||
         s.is(i - 1, W(U"bij")))) {
