@@ -144,11 +144,19 @@ std::size_t after_title(const Scan& s, std::size_t i) {
   if (s.is(i, W(U"heer")) && !(i > 0 && (s.is(i - 1, W(U"de")) || s.is(i - 1, W(U"geachte"))))) {
     return std::size_t(-1);
   }
-  std::size_t j = i + 1;
-  if (s.punct(j, U'.') && s.glued(j)) ++j;
-  // Chains of titles: "mevr. dr.", "prof. dr. ir."
-  if (j < s.size() && s.has(j, flag::TITLE) && !s.is(j, W(U"heer"))) return after_title(s, j);
-  return j;
+  // Chains of titles: "mevr. dr.", "prof. dr. ir.". The walk reads at most
+  // MAX_TITLES of them, so that a line of titles costs linear time: the
+  // caller tries every title of a longer chain in turn, and the last few
+  // reach the name.
+  constexpr std::size_t MAX_TITLES = 8;
+  std::size_t j = i;
+  for (std::size_t titles = 0;; ++titles) {
+    j = j + 1;
+    if (s.punct(j, U'.') && s.glued(j)) ++j;
+    if (titles + 1 >= MAX_TITLES || j >= s.size() || !s.has(j, flag::TITLE) ||
+        s.toks[j].kind != TokenKind::Word || s.is(j, W(U"heer")))
+      return j;
+  }
 }
 
 bool line_start_or_label(const Scan& s, std::size_t i) {

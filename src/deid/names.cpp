@@ -1012,6 +1012,7 @@ void find_names(Scan& s) {
   info.any_english =
       std::find(info.english_at.begin(), info.english_at.end(), true) != info.english_at.end();
   for (std::size_t i = s.next(0, cls::WORD); i < s.size(); i = s.next(i + 1, cls::WORD)) {
+    if (s.stop_requested()) return;
     if (lower_case_skip(s, i)) continue;
     Match m = with_context(s, i, info);
     if (m.found.end == 0) m = lower_case_name(s, i);
