@@ -332,6 +332,9 @@ const Case NATIONAL_COMPANIES[] = {
     {"insurer_after_via", "Aanvullend verzekerd via Menzis.", {}},
     {"web_shop_and_chain_store", "Pakket van Coolblue, boodschappen bij Lidl.", {}},
     {"national_body_with_particle", "Opgevangen door het Leger des Heils.", {}},
+    {"chain_store_after_article", "Ze gaat naar de Action.", {}},
+    {"nationality_after_van", "Pt is van Eritrese afkomst.", {}},
+    {"care_word_opening_a_sentence", "Valrisico hoog.", {}},
     {"provider_in_same_place", "Hij woont bij Pameijer.", {"zorginstelling:Pameijer"}},
     {"housing_corporation", "Huur gaat naar Woonstede.", {"zorginstelling:Woonstede"}},
 };
