@@ -40,6 +40,9 @@ const Case DATES[] = {
     {"year_and_count", "in 2019 mei 40 keer", {}},
     {"may_is_a_name_without_a_day", "and his wife May does the talking.", {"persoon:May"}},
     {"english_day_may_year", "seen 2 May 2024 at", {"datum:2 May 2024"}},
+    {"english_ordinal_day", "On 4th March 2024 she", {"datum:4th March 2024"}},
+    {"english_header_label", "Date: 05/03/2024\n", {"datum:05/03/2024"}},
+    {"day_and_month_on_two_lines", "stap 12\nmaart 2024 x", {"datum:maart 2024"}},
 };
 INSTANTIATE_TEST_SUITE_P(Dates, NumberRule, testing::ValuesIn(DATES), case_name);
 
