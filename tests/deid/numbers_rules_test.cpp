@@ -307,4 +307,16 @@ const Case AGES_AFTER_INITIALS[] = {
 INSTANTIATE_TEST_SUITE_P(AgesAfterInitials, NumberRule, testing::ValuesIn(AGES_AFTER_INITIALS),
                          case_name);
 
+// The bare domain of a web shop or national site names no one; a page on
+// it and the domains of local providers are web addresses.
+const Case NATIONAL_SITES[] = {
+    {"web_shop", "Bestelling via bol.com geleverd.", {}},
+    {"shop_with_country_domain", "pakket van coolblue.nl kwam niet", {}},
+    {"national_health_site", "Zie thuisarts.nl voor uitleg.", {}},
+    {"page_on_a_national_site", "zie rivm.nl/vaccinaties voor", {"url:rivm.nl/vaccinaties"}},
+    {"local_provider_domain", "zie www.dietistsmaakvol.nl x", {"url:www.dietistsmaakvol.nl"}},
+    {"unknown_bare_domain", "zie fysiodebrug.nl x", {"url:fysiodebrug.nl"}},
+};
+INSTANTIATE_TEST_SUITE_P(NationalSites, NumberRule, testing::ValuesIn(NATIONAL_SITES), case_name);
+
 }  // namespace
