@@ -73,9 +73,8 @@ void check_lines(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 const std::filesystem::path& scratch_path() {
-  static const std::filesystem::path path =
-      std::filesystem::temp_directory_path() /
-      ("cl_lists_fuzz_" + std::to_string(getpid()) + ".txt");
+  static const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                            ("cl_lists_fuzz_" + std::to_string(getpid()) + ".txt");
   return path;
 }
 
