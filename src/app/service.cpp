@@ -305,6 +305,7 @@ class RunSteps {
         engine::cut_long_lines(open_input(),
                                library_spans(deduce_, settings_.disabled_groups.complement())),
         st_.stats, hooks_.chunk_chars);
+    if (cancel_) chunks.stop_when([cancel = cancel_] { return cancel->is_set(); });
 
     std::u32string kept;
     std::string encoded;  // reused for every chunk
@@ -312,8 +313,10 @@ class RunSteps {
     for (;;) {
       raise_if_cancelled();
       std::optional<std::u32string> chunk = chunks.next();
-      if (!chunk) break;
+      // A stream stopped by the cancel flag ends early: that is a cancel,
+      // not a shortened input.
       raise_if_cancelled();
+      if (!chunk) break;
       encoded.clear();
       text::append_utf8(encoded, *chunk);
       output.write(encoded);
