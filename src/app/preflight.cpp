@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/files.h"
+#include "app/table_run.h"
 #include "text/unicode.h"
 #include "text/utf.h"
 
@@ -43,12 +44,16 @@ bool remove_probe(const std::filesystem::path& probe) {
 namespace detail {
 
 std::vector<std::string> check_readable_txt(const std::filesystem::path& path,
-                                            const std::string& label, bool required) {
+                                            const std::string& label, bool required,
+                                            bool tables_too) {
   if (path.empty()) {
     if (required) return {label + ": selecteer een bestand."};
     return {};
   }
-  if (!ends_with_txt(path)) return {label + ": alleen .txt-bestanden worden ondersteund."};
+  if (tables_too && !ends_with_txt(path) && !is_table_file(path))
+    return {label + ": alleen .txt-, .csv- en .tsv-bestanden worden ondersteund."};
+  if (!tables_too && !ends_with_txt(path))
+    return {label + ": alleen .txt-bestanden worden ondersteund."};
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
     return {label + ": bestand bestaat niet of is geen bestand."};
@@ -79,7 +84,7 @@ std::vector<std::string> validate_run_paths(const std::optional<std::filesystem:
   const auto take = [&messages](std::vector<std::string> found) {
     for (auto& m : found) messages.push_back(std::move(m));
   };
-  take(detail::check_readable_txt(input_file.value_or(""), "Invoerbestand", true));
+  take(detail::check_readable_txt(input_file.value_or(""), "Invoerbestand", true, true));
   take(detail::check_writable_directory(output_dir.value_or(""), "Uitvoermap"));
   if (log_dir && !log_dir->empty()) take(detail::check_writable_directory(*log_dir, "Logmap"));
   for (const auto& [label, path] : optional_files)

@@ -8,6 +8,7 @@
 #include "app/files.h"
 #include "app/filter_labels.h"
 #include "app/platform.h"
+#include "app/table_run.h"
 #include "engine/list_kinds.h"
 #include "io/errors.h"
 #include "io/text_io.h"
@@ -182,6 +183,23 @@ std::string file_timestamp(const LocalDateTime& t) {
          "_M" + pad(t.minute, 2) + "_S" + pad(t.second, 2) + "_" + pad(t.microsecond, 6);
 }
 
+RunFileNames run_file_names(const Settings& settings, const LocalDateTime& started_at) {
+  RunFileNames names;
+  const std::string stamp =
+      settings.timestamp_in_names ? "_" + file_timestamp(started_at) : std::string();
+  if (settings.output_name && !settings.output_name->empty()) {
+    names.stem = file_stem(*settings.output_name);
+    names.output = *settings.output_name;
+  } else {
+    names.stem = file_stem(settings.input_file);
+    const std::string extension =
+        is_table_file(settings.input_file) ? path_utf8(settings.input_file.extension()) : ".txt";
+    names.output = names.stem + "_anonymized" + stamp + extension;
+  }
+  names.log = names.stem + "_log" + stamp + ".txt";
+  return names;
+}
+
 }  // namespace detail
 
 MainController::MainController(Settings settings, const deid::Library& deduce, RunHooks hooks)
@@ -205,10 +223,10 @@ RunState prepare_run(const Settings& s, const RunHooks& hooks) {
   st.log_dir = non_empty(s.log_dir).value_or(s.output_dir);
   create_folder(st.log_dir);
   st.total_input_bytes = input_size(s.input_file);
-  st.stem = detail::file_stem(s.input_file);
-  const std::string stamp = detail::file_timestamp(st.started_at);
-  st.output_path = s.output_dir / (st.stem + "_anonymized_" + stamp + ".txt");
-  st.log_path = st.log_dir / (st.stem + "_log_" + stamp + ".txt");
+  const detail::RunFileNames names = detail::run_file_names(s, st.started_at);
+  st.stem = names.stem;
+  st.output_path = s.output_dir / names.output;
+  st.log_path = st.log_dir / names.log;
   std::tie(st.active_labels, st.disabled_labels) = detail::filter_labels(s.disabled_groups);
   st.lists_used = detail::lists_used(st.lists);
   st.whitelist_used = non_empty(s.whitelist_path).has_value();
@@ -262,18 +280,44 @@ class RunSteps {
     const std::unique_ptr<engine::Anonymizer> anonymizer = hooks_.make_anonymizer(
         deduce_, st_.lists, settings_.disabled_groups, non_empty(settings_.whitelist_path));
     FileWriter& output = st_.temp_output->writer;
-    engine::Anonymizer::Stream chunks = anonymizer->anonymize_stream(
-        hooks_.open_lines(
-            settings_.input_file,
-            [this](std::uint64_t processed, std::uint64_t) { st_.input_progress = processed; }),
-        st_.stats, hooks_.chunk_chars);
+    const auto record_progress = [this](std::uint64_t processed, std::uint64_t) {
+      st_.input_progress = processed;
+    };
+    std::optional<engine::Anonymizer::Stream> text_chunks;
+    std::optional<TableStream> table_chunks;
+    engine::DeduceRedactor cell_codes;
+    if (is_table_file(settings_.input_file)) {
+      // The first pass of the column choice reports no progress: only the
+      // pass that writes the output counts.
+      auto passes = std::make_shared<int>(0);
+      table_chunks.emplace(
+          *anonymizer,
+          [this, passes, record_progress]() -> table::LineSource {
+            const bool two_passes = settings_.table.columns.empty() && !settings_.table.all_columns;
+            const bool counted = !two_passes || ++*passes == 2;
+            return hooks_.open_lines(
+                settings_.input_file,
+                counted ? io::ProgressCallback(record_progress) : io::ProgressCallback());
+          },
+          settings_.table, default_separator(settings_.input_file), st_.stats,
+          [&cell_codes](std::u32string_view tag, std::u32string_view text) {
+            return cell_codes.code_for(tag, text);
+          },
+          hooks_.chunk_chars);
+    } else {
+      text_chunks.emplace(anonymizer->anonymize_stream(
+          hooks_.open_lines(settings_.input_file, record_progress), st_.stats, hooks_.chunk_chars));
+    }
+    const auto next_chunk = [&]() {
+      return table_chunks ? table_chunks->next() : text_chunks->next();
+    };
 
     std::u32string kept;
     std::string encoded;  // reused for every chunk
     std::uint64_t total_written = 0;
     for (;;) {
       raise_if_cancelled();
-      std::optional<std::u32string> chunk = chunks.next();
+      std::optional<std::u32string> chunk = next_chunk();
       if (!chunk) break;
       raise_if_cancelled();
       encoded.clear();
@@ -293,6 +337,14 @@ class RunSteps {
 
   // Steps 21 to 25: the success log, then both renames, output first.
   void publish() {
+    if (!hooks_.write_log) {
+      raise_if_cancelled();
+      st_.temp_output->check_in_place();
+      rename_replacing(st_.temp_output->path, st_.output_path);
+      st_.temp_output.reset();
+      st_.log_path.clear();
+      return;
+    }
     TempFile log = TempFile::create(st_.log_dir, st_.stem + "_log_");
     st_.temp_log = log.path;
     RunLogValues values = st_.log_values(STATUS_SUCCESS);
@@ -330,10 +382,10 @@ RunResult MainController::run(const RunProgressCallback& progress_callback,
                     phase_callback)
         .execute();
   } catch (const ProcessingCancelled&) {
-    write_end_log(st, settings_, STATUS_CANCELLED, std::current_exception());
+    if (hooks_.write_log) write_end_log(st, settings_, STATUS_CANCELLED, std::current_exception());
     throw;
   } catch (...) {
-    write_end_log(st, settings_, STATUS_FAILED, std::current_exception());
+    if (hooks_.write_log) write_end_log(st, settings_, STATUS_FAILED, std::current_exception());
     throw;
   }
 }
