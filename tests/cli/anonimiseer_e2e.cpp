@@ -152,7 +152,7 @@ TEST(Anonimiseer, UsageAndPreflightErrorsExitTwoAndCreateNothing) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"unknown group", {"@/in.txt", "-o", "@/out", "--uit", "namen"}, "Onbekende filtergroep"},
+      {"unknown group", {"@/in.txt", "-o", "@/out", "--uit", "naam"}, "Onbekende filtergroep"},
       {"unknown option", {"@/in.txt", "-o", "@/out", "--snel"}, "Onbekende optie: --snel"},
       {"no input", {"-o", "@/out"}, "Invoerbestand: selecteer een bestand."},
       {"missing input",
