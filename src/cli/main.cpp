@@ -4,8 +4,9 @@
 // Prints the output and log paths at the end, never any text of the input;
 // with "-o -" standard output carries the anonymised text alone.
 // Exit status: 0 success, 1 failed run (or a failed file of a batch),
-// 2 usage or preflight error, 130 cancelled.
+// 2 usage or preflight error (a binary input file included), 130 cancelled.
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -129,6 +130,10 @@ int run_single(const Plan& plan, const app::Settings& settings, const deid::Libr
                        &cancel, [&](std::string_view phase) { progress.on_phase(phase); });
     line.show(app::STATUS_DONE);
     line.finish();
+    if (result.input_encoding) {
+      if (auto warning = app::repair_warning(*result.input_encoding))
+        std::cerr << "anonimiseer: " << *warning << "\n";
+    }
     const bool log_kept =
         !plan.pipe_out || (plan.options.log_dir && !plan.options.log_dir->empty());
     if (plan.pipe_out) {
@@ -218,6 +223,9 @@ std::vector<std::string> prepare(Plan& plan) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed standard output must not turn a published run into a failure:
+  // writes to it fail quietly instead of ending the process.
+  ::signal(SIGPIPE, SIG_IGN);
   const cli::ParseResult parsed =
       cli::parse_arguments(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.options.help) {
