@@ -51,7 +51,10 @@ bool CsvReader::pull_line() {
   if (!line) return false;
   line_ = std::move(*line);
   pos_ = 0;
-  ++line_number_;
+  // A long line may come in pieces: only a piece after a line end starts
+  // a new line.
+  if (last_ended_) ++line_number_;
+  last_ended_ = !line_.empty() && is_line_end(line_.back());
   if (!started_) {
     started_ = true;
     if (!line_.empty() && line_[0] == BOM) pos_ = 1;

@@ -9,7 +9,9 @@
 // The separator is given or detected from the first line.
 //
 // The reader pulls lines from a LineSource only while it builds the record
-// asked for, so memory holds one record. Errors (BrokenQuote) name a line
+// asked for, so memory holds one record. A source may hand out a long line
+// in pieces (all but the last without an ending); line numbers count line
+// ends, not pieces. Errors (BrokenQuote) name a line
 // number and never quote the content. No state is shared; one thread per
 // reader.
 #pragma once
@@ -79,6 +81,7 @@ class CsvReader {
   std::u32string line_;  // the current line
   std::size_t pos_ = 0;  // next unread character of line_
   std::size_t line_number_ = 0;
+  bool last_ended_ = true;  // whether the last piece pulled ended a line
   bool started_ = false;
   bool done_ = false;
 };

@@ -152,6 +152,25 @@ TEST(CsvReader, BrokenQuotesNameTheirLine) {
   }
 }
 
+TEST(CsvReader, LinesInPiecesCountOnce) {
+  const std::vector<std::u32string> pieces = {U"kop\n", U"\"lang", U"e\"\n", U"\"open"};
+  std::size_t i = 0;
+  CsvReader reader(
+      [&]() -> std::optional<std::u32string> {
+        if (i == pieces.size()) return std::nullopt;
+        return pieces[i++];
+      },
+      U',');
+  ASSERT_TRUE(reader.next());
+  try {
+    while (reader.next()) {
+    }
+    ADD_FAILURE() << "no error";
+  } catch (const table::BrokenQuote& e) {
+    EXPECT_EQ(e.line(), 3U) << "line 2 came in two pieces";
+  }
+}
+
 TEST(CsvReader, EmptyInputHasNoRecords) { EXPECT_TRUE(read_all(U"").empty()); }
 
 }  // namespace
