@@ -12,7 +12,7 @@ set -euo pipefail
 seconds="${1:-20}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
-targets=(text_io_fuzz lists_fuzz deid_fuzz pipeline_fuzz)
+targets=(text_io_fuzz lists_fuzz csv_fuzz deid_fuzz pipeline_fuzz)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ not found; fuzzing skipped" >&2
