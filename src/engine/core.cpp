@@ -296,34 +296,62 @@ Anonymizer::Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGr
   whitelist_pattern_ = build_whitelist_pattern(whitelist_path, &listed);
 }
 
-std::u32string Anonymizer::process_chunk(std::u32string_view chunk_text, ChunkBuffers& buffers,
-                                         DeduceRedactor& redactor, ExtraNamesContext& extra_ctx,
-                                         RunStats& stats) const {
+std::u32string_view Anonymizer::ChunkJob::text() const {
+  switch (at) {
+    case At::Hidden:
+      return hidden;
+    case At::Listed:
+      return listed;
+    case At::Shown:
+      return shown;
+    case At::Chunk:
+      break;
+  }
+  return chunk;
+}
+
+void Anonymizer::protect(ChunkJob& job) const {
+  job.at = ChunkJob::At::Chunk;
+  job.whitelist_map.clear();
+  job.pseudonym_map.clear();
+  job.street_spans.clear();
+  job.annotations.clear();
   // 1. Hide whitelisted text. (Without a whitelist, or without a list or a
   // protected term, the hiding and restoring steps are skipped: they would
   // change nothing, and each would copy the chunk.)
-  std::u32string hidden;
-  ProtectionMap whitelist_map;
   if (whitelist_pattern_) {
-    std::tie(hidden, whitelist_map) = protect_whitelist_terms(chunk_text, whitelist_pattern_.get());
+    std::tie(job.hidden, job.whitelist_map) =
+        protect_whitelist_terms(job.chunk, whitelist_pattern_.get());
+    job.at = ChunkJob::At::Hidden;
   }
-  std::u32string_view text = whitelist_pattern_ ? std::u32string_view(hidden) : chunk_text;
+  // 2a. Street spans, which the list step needs.
+  if (uses_lists()) job.street_spans = detail::street_spans(*deduce_, job.text(), disabled_groups_);
+}
 
-  // 2. Lists: street spans, list pseudonyms, then hide the pseudonyms.
-  ProtectionMap pseudonym_map;
-  if (!extra_names_patterns_.empty()) {
-    const auto spans = detail::street_spans(*deduce_, text, disabled_groups_);
-    const auto replaced = vervang_gemiste_namen_multi_any(text, extra_names_patterns_, extra_ctx,
-                                                          list_type_order(), spans);
-    std::tie(hidden, pseudonym_map) =
-        protect_whitelist_terms(replaced, &detail::pseudonym_pattern());
-    text = hidden;
+void Anonymizer::apply_lists(ChunkJob& job, ExtraNamesContext& extra_ctx) const {
+  // 2b. List pseudonyms.
+  if (!uses_lists()) return;
+  job.listed = vervang_gemiste_namen_multi_any(job.text(), extra_names_patterns_, extra_ctx,
+                                               list_type_order(), job.street_spans);
+  job.at = ChunkJob::At::Listed;
+}
+
+void Anonymizer::detect(ChunkJob& job) const {
+  // 2c. Hide the pseudonyms from the library.
+  if (uses_lists()) {
+    std::tie(job.shown, job.pseudonym_map) =
+        protect_whitelist_terms(job.listed, &detail::pseudonym_pattern());
+    job.at = ChunkJob::At::Shown;
   }
+  // 3. The library pass.
+  job.annotations = deduce_->annotate(job.text(), library_groups_);
+}
 
-  // 3-4. The library pass and its bracket codes.
-  const std::vector<deid::Annotation> annotations = deduce_->annotate(text, library_groups_);
+std::u32string Anonymizer::finish(ChunkJob& job, ChunkBuffers& buffers, DeduceRedactor& redactor,
+                                  RunStats& stats) const {
+  // 4. Bracket codes for the library's findings.
   std::u32string& out = buffers.out;
-  redactor.redact_into(text, annotations, out);
+  redactor.redact_into(job.text(), job.annotations, out);
 
   // 5-6. Own detectors (they count while they run).
   detail::redact_mg_postcodes_in(out, buffers.scratch, redactor, stats, disabled_groups_);
@@ -332,85 +360,31 @@ std::u32string Anonymizer::process_chunk(std::u32string_view chunk_text, ChunkBu
   // 7-8. Put back what was hidden, in reverse order of hiding. The result is
   // a copy: the buffer stays for the next chunk.
   std::u32string result;
-  if (!pseudonym_map.empty() && !whitelist_map.empty()) {
-    result = restore_whitelist_terms(restore_whitelist_terms(out, pseudonym_map), whitelist_map);
-  } else if (!pseudonym_map.empty()) {
-    result = restore_whitelist_terms(out, pseudonym_map);
-  } else if (!whitelist_map.empty()) {
-    result = restore_whitelist_terms(out, whitelist_map);
+  if (!job.pseudonym_map.empty() && !job.whitelist_map.empty()) {
+    result =
+        restore_whitelist_terms(restore_whitelist_terms(out, job.pseudonym_map), job.whitelist_map);
+  } else if (!job.pseudonym_map.empty()) {
+    result = restore_whitelist_terms(out, job.pseudonym_map);
+  } else if (!job.whitelist_map.empty()) {
+    result = restore_whitelist_terms(out, job.whitelist_map);
   } else {
     result = out;
   }
 
   // 9. Library counts (keys in order of first appearance, as compute_stats).
-  for (const auto& a : annotations) {
+  for (const auto& a : job.annotations) {
     if (!a.tag.empty()) stats.add(a.tag);
   }
   return result;
 }
 
-// ---- streams ---------------------------------------------------------------
-
-struct Anonymizer::Stream::State {
-  enum class Phase { NotStarted, Running, Done };
-  const Anonymizer* owner;
-  RunStats* stats;
-  detail::ChunkSource chunks;
-  std::optional<DeduceRedactor> redactor;
-  std::optional<ExtraNamesContext> extra_ctx;
-  Phase phase = Phase::NotStarted;
-  // Kept from chunk to chunk, so that large buffers are not given back to
-  // the system and faulted in again for every chunk.
-  std::u32string chunk;
-  ChunkBuffers buffers;
-};
-
-Anonymizer::Stream::Stream(const Anonymizer& owner, LineSource lines, RunStats& stats,
-                           std::size_t max_chars)
-    : state_(std::make_unique<State>(State{&owner,
-                                           &stats,
-                                           detail::ChunkSource(std::move(lines), max_chars),
-                                           {},
-                                           {},
-                                           State::Phase::NotStarted,
-                                           {},
-                                           {}})) {}
-Anonymizer::Stream::Stream(Stream&&) noexcept = default;
-Anonymizer::Stream& Anonymizer::Stream::operator=(Stream&&) noexcept = default;
-Anonymizer::Stream::~Stream() = default;
-
-std::optional<std::u32string> Anonymizer::Stream::next() {
-  using Phase = State::Phase;
-  if (!state_ || state_->phase == Phase::Done) return std::nullopt;
-  State& s = *state_;
-  if (s.phase == Phase::NotStarted) {
-    s.redactor.emplace();
-    s.extra_ctx.emplace();
-  }
-  // A failure below leaves the stream ended.
-  s.phase = Phase::Done;
-  if (s.chunks.next_into(s.chunk)) {
-    auto out = s.owner->process_chunk(s.chunk, s.buffers, *s.redactor, *s.extra_ctx, *s.stats);
-    s.phase = Phase::Running;
-    return out;
-  }
-  for (const auto& [type, n] : s.extra_ctx->occurrences()) s.stats->add(U"extra " + type, n);
-  s.redactor.reset();
-  s.extra_ctx.reset();
-  s.chunk = std::u32string();
-  s.buffers = ChunkBuffers{};
-  return std::nullopt;
-}
-
-Anonymizer::Stream Anonymizer::anonymize_stream(LineSource lines, RunStats& stats,
-                                                std::size_t max_chars) const {
-  return Stream(*this, std::move(lines), stats, max_chars);
-}
-
-std::pair<std::u32string, RunStats> Anonymizer::anonymize(std::u32string_view text) const {
+std::pair<std::u32string, RunStats> Anonymizer::anonymize(std::u32string_view text,
+                                                          unsigned threads) const {
   std::pair<std::u32string, RunStats> result;
-  auto stream =
-      anonymize_stream(detail::lines_of(detail::split_lines_keepends(text)), result.second);
+  StreamOptions options;
+  options.threads = threads;
+  auto stream = anonymize_stream(detail::lines_of(detail::split_lines_keepends(text)),
+                                 result.second, std::move(options));
   while (auto chunk = stream.next()) result.first += *chunk;
   return result;
 }

@@ -9,7 +9,12 @@
 //
 // `Anonymizer` is one configured pipeline; its configuration never changes
 // after construction, so one pipeline may serve several streams, each with
-// its own numbering. A pipeline and its streams belong to one thread. The
+// its own numbering, from any threads. A stream belongs to the thread that
+// pulls from it; with more than one worker it runs whitelist protection,
+// street spans and the library on helper threads, while everything that
+// numbers or counts (list pseudonyms, bracket codes, the own detectors, the
+// counts) runs one chunk at a time in input order, so that the output, the
+// codes and the counts are the same for every number of workers. The
 // library instance it uses must outlive it (the process-wide one does).
 // Nothing here catches a failure: errors of the library, of reading a list
 // or the whitelist, or of any step end the constructor or the stream and go
@@ -18,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -42,6 +48,24 @@ using LineSource = std::function<std::optional<std::u32string>()>;
 
 // Chunk size of the stream, in code points.
 inline constexpr std::size_t CHUNK_CHARS = 50'000;
+
+// How a stream runs.
+struct StreamOptions {
+  // Chunk size in code points (tests use smaller ones).
+  std::size_t max_chars = CHUNK_CHARS;
+  // Worker threads; 1 runs every step on the pulling thread, 0 means one per
+  // hardware thread.
+  unsigned threads = 1;
+  // Read right after each chunk is cut from the lines, on the thread that
+  // reads them; `Stream::mark` gives the value of the chunk last handed out.
+  // A caller's read position goes here, so that it counts what was handed
+  // out rather than what was read ahead. Must not throw.
+  std::function<std::uint64_t()> mark;
+};
+
+// The worker count for `requested` threads: `requested`, or the number of
+// hardware threads (at least 1) for 0.
+unsigned worker_count(unsigned requested);
 
 class DeduceRedactor {
  public:
@@ -112,14 +136,22 @@ class DeduceRedactor {
 class Anonymizer {
  public:
   // A running stream: a pull object over the anonymised chunks of `lines`.
-  // Reads lines only when next() is asked for a chunk; the consumer may stop
-  // at any point. After the last chunk one more next() adds the list counts
-  // ("extra " + type) to the stats and gives nothing. A next() that throws
-  // ends the stream: later calls give nothing and add no list counts.
+  // With one worker it reads lines only when next() is asked for a chunk;
+  // with more, the workers read ahead a few chunks each (never more), and
+  // dropping the stream stops them after the chunk each has in hand. The
+  // consumer may stop at any point. After the last chunk one more next()
+  // adds the list counts ("extra " + type) to the stats and gives nothing. A
+  // next() that throws ends the stream: later calls give nothing and add no
+  // list counts; a failure while reading or processing a chunk is thrown by
+  // the next() that would have handed that chunk out.
   // Keeps references to its Anonymizer and to `stats`; both must outlive it.
   class Stream {
    public:
     std::optional<std::u32string> next();
+    // `StreamOptions::mark` as read after the chunk last handed out, after
+    // the chunk whose failure next() threw, or at the end of the input once
+    // next() gave nothing; 0 before the first chunk or without a mark.
+    [[nodiscard]] std::uint64_t mark() const;
 
     Stream(Stream&&) noexcept;
     Stream& operator=(Stream&&) noexcept;
@@ -129,8 +161,9 @@ class Anonymizer {
 
    private:
     friend class Anonymizer;
-    Stream(const Anonymizer& owner, LineSource lines, RunStats& stats, std::size_t max_chars);
+    Stream(const Anonymizer& owner, LineSource lines, RunStats& stats, StreamOptions options);
     struct State;
+    struct Workers;
     std::unique_ptr<State> state_;
   };
 
@@ -148,8 +181,11 @@ class Anonymizer {
   // `max_chars` is the chunk size (tests use smaller ones).
   [[nodiscard]] Stream anonymize_stream(LineSource lines, RunStats& stats,
                                         std::size_t max_chars = CHUNK_CHARS) const;
+  [[nodiscard]] Stream anonymize_stream(LineSource lines, RunStats& stats,
+                                        StreamOptions options) const;
   // A whole text through one complete stream: (anonymised text, counts).
-  [[nodiscard]] std::pair<std::u32string, RunStats> anonymize(std::u32string_view text) const;
+  [[nodiscard]] std::pair<std::u32string, RunStats> anonymize(std::u32string_view text,
+                                                              unsigned threads = 1) const;
 
   [[nodiscard]] const std::optional<deid::FilterGroupSet>& enabled() const { return enabled_; }
   [[nodiscard]] const std::optional<deid::FilterGroupSet>& disabled() const { return disabled_; }
@@ -157,14 +193,38 @@ class Anonymizer {
   [[nodiscard]] const TermMatcher* whitelist_pattern() const { return whitelist_pattern_.get(); }
 
  private:
-  // Working buffers of one stream, reused for every chunk.
+  // Working buffers of the in-order steps of one stream, reused for every
+  // chunk.
   struct ChunkBuffers {
     std::u32string out;
     std::u32string scratch;
   };
-  std::u32string process_chunk(std::u32string_view chunk_text, ChunkBuffers& buffers,
-                               DeduceRedactor& redactor, ExtraNamesContext& extra_ctx,
-                               RunStats& stats) const;
+  // One chunk on its way through the steps; its buffers are reused for
+  // later chunks.
+  struct ChunkJob {
+    std::u32string chunk;    // as cut from the lines
+    std::uint64_t mark = 0;  // StreamOptions::mark after cutting it
+    std::u32string hidden;   // whitelisted terms hidden
+    ProtectionMap whitelist_map;
+    std::vector<Span> street_spans;
+    std::u32string listed;  // list hits replaced by their pseudonyms
+    std::u32string shown;   // the text the library sees: pseudonyms hidden
+    ProtectionMap pseudonym_map;
+    std::vector<deid::Annotation> annotations;
+    std::exception_ptr error;  // the first failure of any step
+    // The text the next step works on.
+    [[nodiscard]] std::u32string_view text() const;
+    enum class At { Chunk, Hidden, Listed, Shown } at = At::Chunk;
+  };
+  [[nodiscard]] bool uses_lists() const { return !extra_names_patterns_.empty(); }
+  // The steps of one chunk. `protect` and `detect` keep no state between
+  // chunks and may run on any thread; `apply_lists` and `finish` number and
+  // count, so they run in input order.
+  void protect(ChunkJob& job) const;
+  void apply_lists(ChunkJob& job, ExtraNamesContext& extra_ctx) const;
+  void detect(ChunkJob& job) const;
+  std::u32string finish(ChunkJob& job, ChunkBuffers& buffers, DeduceRedactor& redactor,
+                        RunStats& stats) const;
 
   std::optional<deid::FilterGroupSet> enabled_;
   std::optional<deid::FilterGroupSet> disabled_;
