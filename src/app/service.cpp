@@ -1,6 +1,7 @@
 #include "app/service.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -262,18 +263,33 @@ class RunSteps {
     const std::unique_ptr<engine::Anonymizer> anonymizer = hooks_.make_anonymizer(
         deduce_, st_.lists, settings_.disabled_groups, non_empty(settings_.whitelist_path));
     FileWriter& output = st_.temp_output->writer;
+    // The reader may run ahead on the pipeline's workers: its position is
+    // read with each chunk and counted once that chunk is handed out.
+    auto read_position = std::make_shared<std::uint64_t>(0);
+    engine::StreamOptions options;
+    options.max_chars = hooks_.chunk_chars;
+    options.threads = settings_.threads;
+    options.mark = [read_position] { return *read_position; };
     engine::Anonymizer::Stream chunks = anonymizer->anonymize_stream(
-        hooks_.open_lines(
-            settings_.input_file,
-            [this](std::uint64_t processed, std::uint64_t) { st_.input_progress = processed; }),
-        st_.stats, hooks_.chunk_chars);
+        hooks_.open_lines(settings_.input_file,
+                          [read_position](std::uint64_t processed, std::uint64_t) {
+                            *read_position = processed;
+                          }),
+        st_.stats, std::move(options));
 
     std::u32string kept;
     std::string encoded;  // reused for every chunk
     std::uint64_t total_written = 0;
     for (;;) {
       raise_if_cancelled();
-      std::optional<std::u32string> chunk = chunks.next();
+      std::optional<std::u32string> chunk;
+      try {
+        chunk = chunks.next();
+      } catch (...) {
+        st_.input_progress = chunks.mark();
+        throw;
+      }
+      st_.input_progress = chunks.mark();
       if (!chunk) break;
       raise_if_cancelled();
       encoded.clear();

@@ -35,6 +35,9 @@ struct Settings {
   deid::FilterGroupSet disabled_groups;
   // The whitelist file, if any.
   std::optional<std::filesystem::path> whitelist_path;
+  // Worker threads of the pipeline; 0 means one per hardware thread. The
+  // output is the same for every value.
+  unsigned threads = 0;
 };
 
 // The three lists a user can choose, in the order of the window's rows.

@@ -10,14 +10,14 @@
 namespace cli {
 namespace {
 
-enum class Field { Output, LogDir, Patients, Employees, Locations, Whitelist, Disable };
+enum class Field { Output, LogDir, Patients, Employees, Locations, Whitelist, Disable, Threads };
 
 struct OptionName {
   std::string_view name;
   Field field;
 };
 
-constexpr std::array<OptionName, 18> OPTIONS = {{
+constexpr std::array<OptionName, 19> OPTIONS = {{
     {"-o", Field::Output},
     {"--uitvoer", Field::Output},
     {"--uitvoermap", Field::Output},
@@ -36,6 +36,7 @@ constexpr std::array<OptionName, 18> OPTIONS = {{
     {"--uitschakelen", Field::Disable},
     {"--disable", Field::Disable},
     {"-x", Field::Disable},
+    {"--threads", Field::Threads},
 }};
 
 const OptionName* find_option(std::string_view name) {
@@ -50,6 +51,24 @@ void add_groups(CliOptions& options, std::string_view value, std::vector<std::st
   } catch (const deid::UnknownFilterGroup& e) {
     errors.emplace_back(e.what());
   }
+}
+
+// The worker count of "--threads": a whole number from 1 to 256.
+void set_threads(CliOptions& options, std::string_view name, const std::string& value,
+                 std::vector<std::string>& errors) {
+  unsigned n = 0;
+  bool ok = !value.empty() && value.size() <= 3;
+  for (const char c : value) {
+    if (c < '0' || c > '9') ok = false;
+    if (ok) n = n * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (!ok || n == 0 || n > 256) {
+    errors.push_back("Optie " + std::string(name) + " verwacht een aantal van 1 tot en met 256.");
+    return;
+  }
+  if (options.threads)
+    errors.push_back("Optie " + std::string(name) + " is meer dan eens opgegeven.");
+  options.threads = n;
 }
 
 void assign(CliOptions& options, const OptionName& option, const std::string& value,
@@ -74,6 +93,8 @@ void assign(CliOptions& options, const OptionName& option, const std::string& va
       return set_path(options.whitelist);
     case Field::Disable:
       return add_groups(options, value, errors);
+    case Field::Threads:
+      return set_threads(options, option.name, value, errors);
   }
 }
 
@@ -138,6 +159,8 @@ std::string help_text() {
       "      --locaties BESTAND     extra lijst met locaties; ook --locations\n"
       "      --whitelist BESTAND    woorden die nooit worden vervangen\n"
       "      --uit GROEP[,GROEP...] filtergroepen uitschakelen; ook --disable, herhaalbaar\n"
+      "      --threads N            aantal werkdraden (standaard één per processorkern);\n"
+      "                             de uitvoer is voor elk aantal gelijk\n"
       "  -h, --help                 deze uitleg\n"
       "\n"
       "Filtergroepen:\n";
@@ -170,7 +193,9 @@ app::RunChoices run_choices(const CliOptions& options) {
 }
 
 app::Settings to_settings(const CliOptions& options) {
-  return app::make_settings(run_choices(options));
+  app::Settings settings = app::make_settings(run_choices(options));
+  settings.threads = options.threads.value_or(0);
+  return settings;
 }
 
 app::OptionalFiles optional_files(const CliOptions& options) {

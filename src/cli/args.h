@@ -24,6 +24,9 @@ struct CliOptions {
   std::optional<std::filesystem::path> locations;
   std::optional<std::filesystem::path> whitelist;
   deid::FilterGroupSet disabled_groups;
+  // "--threads N": the pipeline's worker threads; absent means one per
+  // hardware thread.
+  std::optional<unsigned> threads;
 };
 
 struct ParseResult {

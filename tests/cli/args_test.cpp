@@ -58,11 +58,38 @@ TEST(ParseArguments, Errors) {
       {"missing value", {"in.txt", "-o"}, "Optie -o verwacht een waarde."},
       {"two inputs", {"a.txt", "b.txt"}, "Meer dan één invoerbestand"},
       {"option twice", {"-o", "a", "--uitvoer", "b"}, "Optie --uitvoer is meer dan eens"},
+      {"threads zero", {"in.txt", "--threads", "0"}, "Optie --threads verwacht een aantal"},
+      {"threads not a number", {"in.txt", "--threads=twee"}, "Optie --threads verwacht een aantal"},
+      {"threads negative", {"in.txt", "--threads=-2"}, "Optie --threads verwacht een aantal"},
+      {"threads too many", {"in.txt", "--threads", "257"}, "Optie --threads verwacht een aantal"},
+      {"threads huge",
+       {"in.txt", "--threads", "99999999999"},
+       "Optie --threads verwacht een aantal"},
+      {"threads twice", {"in.txt", "--threads", "2", "--threads=3"}, "Optie --threads is meer dan"},
   };
   for (const Case& c : cases) {
     const auto r = parse_arguments(c.args);
     ASSERT_EQ(r.errors.size(), 1u) << c.name;
     EXPECT_TRUE(r.errors[0].starts_with(c.error_start)) << c.name << ": " << r.errors[0];
+  }
+}
+
+TEST(ParseArguments, ThreadsReachTheSettings) {
+  struct Case {
+    const char* name;
+    Strings args;
+    unsigned threads;
+  };
+  const std::vector<Case> cases = {
+      {"absent: one per hardware thread", {"in.txt"}, 0},
+      {"one: the single-threaded run", {"in.txt", "--threads", "1"}, 1},
+      {"after an equals sign", {"in.txt", "--threads=4"}, 4},
+      {"the largest", {"in.txt", "--threads", "256"}, 256},
+  };
+  for (const Case& c : cases) {
+    const auto r = parse_arguments(c.args);
+    ASSERT_TRUE(r.errors.empty()) << c.name << ": " << r.errors.front();
+    EXPECT_EQ(cli::to_settings(r.options).threads, c.threads) << c.name;
   }
 }
 
