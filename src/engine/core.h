@@ -67,13 +67,20 @@ struct StreamOptions {
 // hardware threads (at least 1) for 0.
 unsigned worker_count(unsigned requested);
 
+// The code table of a stream. A pair is stored once, as its tag's number
+// and its text in UTF-8 in one arena; the code itself is written out when
+// it is needed, so a stored pair costs its text plus about 24 bytes. The
+// numbering (what the table holds) and the spelling of a code
+// (`append_code`) are separate, so another code format needs no other table.
 class DeduceRedactor {
  public:
   // The bracket code of (tag, text): "[" + upper-case tag + "-" + n + "]".
   // A new pair takes the tag's next number. The pair is compared exactly.
   std::u32string code_for(std::u32string_view tag, std::u32string_view text);
-  // The same code as a view into the redactor, valid as long as it lives.
-  std::u32string_view code_view(std::u32string_view tag, std::u32string_view text);
+  // The same code, appended to `out`.
+  void append_code(std::u32string& out, std::u32string_view tag, std::u32string_view text);
+  // The pair's number within its tag, from 1; a new pair takes the next one.
+  std::uint32_t number(std::u32string_view tag, std::u32string_view text);
 
   // `text` with every annotation's span replaced by its code. Codes are
   // handed out in order of start offset (ties keep the given order).
@@ -87,49 +94,48 @@ class DeduceRedactor {
   [[nodiscard]] std::size_t counter(std::u32string_view tag) const;
   // Number of distinct (tag, text) pairs seen so far.
   [[nodiscard]] std::size_t size() const { return size_; }
+  // Bytes held for the pairs: texts, their lengths, the tables and indexes.
+  [[nodiscard]] std::size_t bytes_held() const;
 
  private:
-  // Characters that never move once written: blocks of at least 16,384
-  // code points, handed out front to back. Keeps each stored pair in one
-  // place without an allocation per pair.
-  class CharArena {
+  // Bytes that never move once written: blocks of at least 64 KiB, handed
+  // out front to back, so a stored text costs no allocation of its own.
+  class ByteArena {
    public:
-    char32_t* take(std::size_t n);
+    unsigned char* take(std::size_t n);
+    [[nodiscard]] std::size_t bytes_held() const { return held_; }
 
    private:
-    std::vector<std::unique_ptr<char32_t[]>> blocks_;
-    char32_t* next_ = nullptr;
+    std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+    unsigned char* next_ = nullptr;
     std::size_t left_ = 0;
+    std::size_t held_ = 0;
   };
-  // One tag's codes in an open-addressing table. Each pair's text and code
-  // are kept together in the tag's arena; a slot holds the text's hash and
-  // where those characters are, so a lookup touches one slot and, only when
-  // the hashes agree, the text, with the code right behind it.
+  // One tag's pairs: an open-addressing table of (hash, number), and per
+  // number where its text is in the arena (a varint length, then UTF-8).
   struct Slot {
-    // The code's length, then the text, then the code; nullptr: an empty slot.
-    const char32_t* chars = nullptr;
-    std::uint32_t hash = 0;  // the text's hash
-    std::uint32_t text_size = 0;
+    std::uint32_t hash = 0;    // the text's hash
+    std::uint32_t number = 0;  // 0: an empty slot
   };
   struct TagCodes {
     std::u32string tag;
-    std::u32string prefix;  // "[" + upper-case tag + "-"
-    std::size_t counter = 0;
-    std::vector<Slot> table;  // a power of two long, at most half full
-    std::size_t pairs = 0;    // used slots
-    CharArena chars;
+    std::u32string prefix;                      // "[" + upper-case tag + "-"
+    std::vector<Slot> table;                    // a power of two long, at most 3/4 full
+    std::vector<const unsigned char*> entries;  // by number - 1
   };
   static void grow(TagCodes& codes);
-  // A hint to the cache: the home slot of `a`, or (`text_too`) the stored
-  // pair that slot points to. Changes nothing.
-  void prefetch(const deid::Annotation& a, bool text_too) const;
+  // A hint to the cache: the home slot of `a`. Changes nothing.
+  void prefetch(const deid::Annotation& a) const;
   TagCodes& codes_of(std::u32string_view tag);
   [[nodiscard]] TagCodes* find_tag(std::u32string_view tag) const;
+  static void append_number(std::u32string& out, const TagCodes& codes, std::uint32_t n);
 
   // Few tags (one per kind of finding): a linear search beats a map. The
   // pointers keep each tag's table in place.
   std::vector<std::unique_ptr<TagCodes>> by_tag_;
   TagCodes* last_tag_ = nullptr;
+  ByteArena arena_;
+  std::string utf8_;  // the text looked up, in UTF-8
   std::size_t size_ = 0;
 };
 

@@ -262,7 +262,7 @@ void replace_with_codes(const text::Regex& re, std::u32string& text, std::u32str
   while (hit) {
     ++matches;
     out.append(view.substr(last, hit->start - last));
-    out += redactor.code_view(tag, view.substr(hit->start, hit->end - hit->start));
+    redactor.append_code(out, tag, view.substr(hit->start, hit->end - hit->start));
     last = hit->end;
     hit = re.search(view, last);  // the patterns never match empty text
   }
@@ -284,7 +284,7 @@ void replace_spans_with_codes(const std::vector<Span>& spans, std::u32string& te
   const std::u32string_view view(text);
   for (const auto& [start, end] : spans) {
     out.append(view.substr(last, start - last));
-    out += redactor.code_view(tag, view.substr(start, end - start));
+    redactor.append_code(out, tag, view.substr(start, end - start));
     last = end;
   }
   out.append(view.substr(last));
