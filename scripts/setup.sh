@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache clang clang-format clang-tidy
   libpcre2-dev libicu-dev nlohmann-json3-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   frogdata wdutch
   xvfb xauth fonts-dejavu-core fonts-noto-color-emoji
@@ -31,4 +31,6 @@ fi
 
 # Lookup data: the Debian packages above put the Dutch gazetteers (frogdata)
 # and the OpenTaal word list (wdutch) on this machine; tools/build_lookup_cache
-# reads them from there during the build. Nothing else is fetched.
+# reads them from there during the build. qt6-translations-l10n holds Qt's
+# own Dutch texts (qtbase_nl.qm: dialog buttons, file choosers), which the
+# window loads at start. Nothing else is fetched.

@@ -7,12 +7,14 @@
 #include "gui/app.h"
 #include "gui/platform.h"
 #include "gui/theme.h"
+#include "gui/translations.h"
 
 int main(int argc, char** argv) {
   // Both must happen before the first window exists.
   gui::platform::set_app_user_model_id(L"Varnek.CorvanLind.RezizirareruViru");
   gui::enable_dpi_awareness();
   QApplication application(argc, argv);
+  gui::install_dutch_translations();  // without it, Qt's own texts stay English
   auto* window = new gui::App();
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->show();

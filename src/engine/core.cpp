@@ -369,15 +369,16 @@ void Anonymizer::apply_lists(ChunkJob& job, ExtraNamesContext& extra_ctx) const 
   job.at = ChunkJob::At::Listed;
 }
 
-void Anonymizer::detect(ChunkJob& job) const {
+void Anonymizer::detect(ChunkJob& job, const std::function<bool()>& stop) const {
   // 2c. Hide the pseudonyms from the library.
   if (uses_lists()) {
     std::tie(job.shown, job.pseudonym_map) =
         protect_whitelist_terms(job.listed, &detail::pseudonym_pattern());
     job.at = ChunkJob::At::Shown;
   }
-  // 3. The library pass.
-  job.annotations = deduce_->annotate(job.text(), library_groups_);
+  // 3. The library pass; it may give up when `stop` answers true, and the
+  // stream then hands out nothing of this chunk.
+  job.annotations = deduce_->annotate_until(job.text(), library_groups_, stop);
 }
 
 std::u32string Anonymizer::finish(ChunkJob& job, ChunkBuffers& buffers, DeduceRedactor& redactor,

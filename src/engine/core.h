@@ -158,6 +158,13 @@ class Anonymizer {
     // the chunk whose failure next() threw, or at the end of the input once
     // next() gave nothing; 0 before the first chunk or without a mark.
     [[nodiscard]] std::uint64_t mark() const;
+    // Lets the library give up inside a chunk once `stop` answers true (it
+    // must stay true from then on): next() then gives nothing, adds no list
+    // counts and ends the stream; the consumer tells this from the normal
+    // end by its own flag. Nothing of the unfinished chunk comes out. Call
+    // it before the first next(); with workers, `stop` is also called on
+    // their threads.
+    void stop_when(std::function<bool()> stop);
 
     Stream(Stream&&) noexcept;
     Stream& operator=(Stream&&) noexcept;
@@ -228,7 +235,8 @@ class Anonymizer {
   // count, so they run in input order.
   void protect(ChunkJob& job) const;
   void apply_lists(ChunkJob& job, ExtraNamesContext& extra_ctx) const;
-  void detect(ChunkJob& job) const;
+  // `detect` gives up inside the library once `stop` answers true.
+  void detect(ChunkJob& job, const std::function<bool()>& stop) const;
   std::u32string finish(ChunkJob& job, ChunkBuffers& buffers, DeduceRedactor& redactor,
                         RunStats& stats) const;
 

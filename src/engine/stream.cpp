@@ -26,8 +26,14 @@ unsigned worker_count(unsigned requested) {
 // The worker threads of a stream and what they share.
 struct Anonymizer::Stream::Workers {
   Workers(const Anonymizer& owner, detail::ChunkSource& chunks, ExtraNamesContext& extra_ctx,
-          const std::function<std::uint64_t()>& mark, unsigned threads)
-      : owner(owner), chunks(chunks), extra_ctx(extra_ctx), mark(mark), jobs(2 * threads + 2) {
+          const std::function<std::uint64_t()>& mark, const std::function<bool()>& stop,
+          unsigned threads)
+      : owner(owner),
+        chunks(chunks),
+        extra_ctx(extra_ctx),
+        mark(mark),
+        stop_check(stop),
+        jobs(2 * threads + 2) {
     threads_.reserve(threads);
     try {
       for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
@@ -134,7 +140,7 @@ struct Anonymizer::Stream::Workers {
       }
       // A stopping stream wants no more library passes.
       if (stopping_now.load(std::memory_order_relaxed)) return;
-      run_step(job, [&] { owner.detect(job); });
+      run_step(job, [&] { owner.detect(job, stop_check); });
       {
         const std::lock_guard lock(mutex);
         slot(index).ready = true;
@@ -158,6 +164,7 @@ struct Anonymizer::Stream::Workers {
   detail::ChunkSource& chunks;                 // read under `reading`
   ExtraNamesContext& extra_ctx;                // used by the holder of the list turn
   const std::function<std::uint64_t()>& mark;  // called under `reading`
+  const std::function<bool()>& stop_check;     // the caller's, for the library
   std::vector<Slot> jobs;
 
   std::mutex reading;  // held while a chunk is cut; taken before `mutex`
@@ -190,6 +197,7 @@ struct Anonymizer::Stream::State {
   detail::ChunkSource chunks;
   unsigned threads;
   std::function<std::uint64_t()> mark_of;
+  std::function<bool()> stop;  // Stream::stop_when
   std::uint64_t mark = 0;
   std::optional<DeduceRedactor> redactor;
   std::optional<ExtraNamesContext> extra_ctx;
@@ -226,7 +234,7 @@ struct Anonymizer::Stream::State {
     mark = job.mark;
     owner->protect(job);
     owner->apply_lists(job, *extra_ctx);
-    owner->detect(job);
+    owner->detect(job, stop);
     return &job;
   }
 
@@ -248,6 +256,10 @@ Anonymizer::Stream::~Stream() = default;
 
 std::uint64_t Anonymizer::Stream::mark() const { return state_ ? state_->mark : 0; }
 
+void Anonymizer::Stream::stop_when(std::function<bool()> stop) {
+  if (state_) state_->stop = std::move(stop);
+}
+
 std::optional<std::u32string> Anonymizer::Stream::next() {
   using Phase = State::Phase;
   if (!state_ || state_->phase == Phase::Done) return std::nullopt;
@@ -260,11 +272,16 @@ std::optional<std::u32string> Anonymizer::Stream::next() {
       s.redactor.emplace();
       s.extra_ctx.emplace();
       if (s.threads > 1) {
-        s.workers =
-            std::make_unique<Workers>(*s.owner, s.chunks, *s.extra_ctx, s.mark_of, s.threads);
+        s.workers = std::make_unique<Workers>(*s.owner, s.chunks, *s.extra_ctx, s.mark_of, s.stop,
+                                              s.threads);
       }
     }
     if (ChunkJob* job = s.next_job()) {
+      if (s.stop && s.stop()) {
+        // Asked to stop: nothing of this chunk, no list counts, the end.
+        s.workers.reset();
+        return std::nullopt;
+      }
       auto out = s.owner->finish(*job, s.buffers, *s.redactor, *s.stats);
       s.mark = job->mark;
       if (s.workers) s.workers->release();

@@ -189,6 +189,7 @@ QWidget* App::_build_upper(QWidget* parent) {
     _add_path_row(optional->content(), og, row++, field);
   og->setRowStretch(5, 1);
   lv->addWidget(optional, 1);
+  _align_path_buttons();
 
   QWidget* right = _build_filters(upper);
   // Columns keep the ratio 2 : 1 whatever their content asks for.
@@ -206,9 +207,7 @@ QWidget* App::_build_filters(QWidget* parent) {
   auto* v = new QVBoxLayout(frame->content());
   v->setContentsMargins(_px(14) + _px(6), _px(14) + _px(2), _px(14) + _px(6), _px(14) + _px(2));
   v->setSpacing(_px(2) + _px(2));
-  std::vector<std::string> disabled;
-  if (auto it = _preferences.find("disabled_groups"); it != _preferences.end())
-    disabled = it->second;
+  const std::vector<std::string>& disabled = _preferences.disabled_groups;
   for (const auto& [group, group_label] : app::DEDUCE_FILTER_GROUPS) {
     const std::string key(deid::filter_group_key(group));
     auto* box = new ImageCheckBox(QStringLiteral(" ") + qs(group_label), &_check_images.first,
@@ -329,6 +328,16 @@ void App::_add_path_row(QWidget* parent, QGridLayout* grid, int row, PathField f
   grid->addWidget(r.clear, row, 2, Qt::AlignRight);
   grid->setVerticalSpacing(_px(2) + _px(2));
   r.clear->hide();
+}
+
+void App::_align_path_buttons() {
+  // The two groups are separate grids: one width for all buttons keeps the
+  // path column of both in line, whatever the longest button text needs.
+  int width = 0;
+  for (PathField field : PATH_FIELDS)
+    width = std::max(
+        {width, _row(field).choose->sizeHint().width(), _row(field).choose->minimumWidth()});
+  for (PathField field : PATH_FIELDS) _row(field).choose->setFixedWidth(width);
 }
 
 const std::optional<std::filesystem::path>& App::_path(PathField field) const {

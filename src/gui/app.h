@@ -110,6 +110,7 @@ class App : public QMainWindow {
   QWidget* _build_run_rows(QWidget* parent);
   QWidget* _build_preview(QWidget* parent);
   void _add_path_row(QWidget* parent, QGridLayout* grid, int row, PathField field);
+  void _align_path_buttons();
   PathRow& _row(PathField field) { return _path_rows[index_of(field)]; }
   const PathRow& _row(PathField field) const { return _path_rows[index_of(field)]; }
   void _fit_to_screen();
@@ -150,6 +151,11 @@ class App : public QMainWindow {
   void _choose(PathField field);
   void _choose_txt(PathField field);
   void _choose_dir(PathField field);
+  // Where both choosers open: the remembered folder while it exists, else
+  // the home folder.
+  std::filesystem::path _chooser_start() const;
+  // Remembers the folder of a choice in the preferences (saved at once).
+  void _remember_folder(const std::filesystem::path& folder);
   void _show_run_log_popup(const std::filesystem::path& log_path);
   void _open_path(const std::optional<std::filesystem::path>& path);
 

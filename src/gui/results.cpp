@@ -1,6 +1,7 @@
 // The file choosers, the results window and opening results with the
 // desktop's default applications.
 #include <QDialog>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,7 +11,6 @@
 #include <iterator>
 
 #include "gui/app.h"
-#include "io/text_io.h"
 #include "text/lines.h"
 
 namespace gui {
@@ -53,12 +53,13 @@ void App::_choose(PathField field) {
 }
 
 void App::_choose_txt(PathField field) {
-  const QString chosen = seams_.dialogs.open_file(
-      this, qs(texts_of(field).chooser_title), qpath(application_directory()),
-      QStringLiteral("Tekstbestanden (*.txt);;Alle bestanden (*.*)"));
+  const PathRowTexts& texts = texts_of(field);
+  const QString chosen = seams_.dialogs.open_file(this, qs(texts.chooser_title),
+                                                  qpath(_chooser_start()), qs(texts.file_types));
   if (chosen.isEmpty()) return;
   const std::filesystem::path path = from_q(chosen);
-  if (const auto problem = io::validate_txt_path(path)) {
+  _remember_folder(path.parent_path());
+  if (const auto problem = chosen_file_problem(field, path)) {
     seams_.dialogs.error(this, QStringLiteral("Ongeldig bestand"), qs(*problem));
     return;
   }
@@ -66,10 +67,26 @@ void App::_choose_txt(PathField field) {
 }
 
 void App::_choose_dir(PathField field) {
-  const QString chosen = seams_.dialogs.choose_dir(this, qs(texts_of(field).chooser_title),
-                                                   qpath(application_directory()));
+  const QString chosen =
+      seams_.dialogs.choose_dir(this, qs(texts_of(field).chooser_title), qpath(_chooser_start()));
   if (chosen.isEmpty()) return;
-  _set_path(field, from_q(chosen));
+  const std::filesystem::path path = from_q(chosen);
+  _remember_folder(path);
+  _set_path(field, path);
+}
+
+std::filesystem::path App::_chooser_start() const {
+  if (const auto& last = _preferences.last_folder) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(*last, ec)) return *last;
+  }
+  return from_q(QDir::homePath());
+}
+
+void App::_remember_folder(const std::filesystem::path& folder) {
+  if (folder.empty() || _preferences.last_folder == folder) return;
+  _preferences.last_folder = folder;
+  _save_preferences();
 }
 
 void App::_show_run_log_popup(const std::filesystem::path& log_path) {

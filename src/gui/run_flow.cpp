@@ -212,7 +212,10 @@ void App::_handle(const RunSuccess& m) {
   _show_run_log_popup(m.log_path);
 }
 
+// After a cancel or a failure nothing was published: the bar starts empty
+// again rather than suggesting that part of the file was done.
 void App::_handle(const RunCancelled& /*m*/) {
+  _progressbar->set_value64(0);
   _end_run();
   _btn_cancel->setText(QStringLiteral("Annuleer verwerking"));
   _progress_label->setText(
@@ -220,6 +223,7 @@ void App::_handle(const RunCancelled& /*m*/) {
 }
 
 void App::_handle(const RunError& m) {
+  _progressbar->set_value64(0);
   _end_run();
   _progress_label->setText(QStringLiteral("Anonimiseren mislukt."));
   seams_.dialogs.error(this, QStringLiteral("Verwerking mislukt"), first_line_q(m.failure, 240));
@@ -256,7 +260,7 @@ void App::_save_preferences() {
     if (!on) disabled.insert(key);
   }
   try {
-    save_preferences(disabled);
+    save_preferences(disabled, _preferences.last_folder);
   } catch (const std::system_error&) {
     _progress_label->setText(QStringLiteral("Instellingen opslaan mislukt."));
   }

@@ -165,12 +165,46 @@ TEST_F(AppState, RunningCancellingFinishingAndBackToReady) {
                {RUN, true, CANCEL, false, true,
                 QStringLiteral("Geannuleerd | er is geen gedeeltelijke uitvoer opgeslagen.")},
                "ready after cancel");
-  EXPECT_EQ(AppProbe::progress_bar(*w)->value64(), 1) << "the bar keeps its value";
+  EXPECT_EQ(AppProbe::progress_bar(*w)->value64(), 0) << "the bar is empty again";
+  EXPECT_EQ(AppProbe::progress_bar(*w)->text(), QStringLiteral("0%"));
   EXPECT_FALSE(AppProbe::result_links(*w)->isVisible());
   EXPECT_TRUE(AppProbe::preview(*w)->toPlainText().isEmpty());
   EXPECT_FALSE(AppProbe::last_output(*w).has_value());
   EXPECT_FALSE(AppProbe::has_cancel_event(*w));
   EXPECT_EQ(dialogs->shown.back().kind, "yes_no") << "no dialog after a cancel";
+}
+
+// A run that published nothing leaves an empty bar, not the share it had
+// reached; a success leaves it full.
+TEST_F(AppState, ProgressBarAfterEachEnding) {
+  struct Row {
+    const char* name;
+    std::function<void(gui::App&, GatedRun&)> end;
+    std::int64_t value;
+    QString text;
+  };
+  const Row rows[] = {
+      {"cancelled", [](gui::App& w, GatedRun&) { w.cancel_run(); }, 0, QStringLiteral("0%")},
+      {"failed", [](gui::App&, GatedRun& gate) { gate.release("kapot"); }, 0, QStringLiteral("0%")},
+      {"succeeded", [](gui::App&, GatedRun& gate) { gate.release(); }, 10, QStringLiteral("100%")},
+  };
+  for (const Row& row : rows) {
+    auto gate = std::make_shared<GatedRun>();
+    auto seams = gui_test::scripted_seams(dialogs);
+    seams.run = gated(gate);
+    auto w = make(seams);
+    ASSERT_TRUE(wait_until([&] { return AppProbe::ready(*w); })) << row.name;
+    choose_valid_paths(*w);
+    w->run();
+    ASSERT_TRUE(wait_until([&] { return AppProbe::progress_bar(*w)->value64() == 1; })) << row.name;
+    EXPECT_EQ(AppProbe::progress_bar(*w)->text(), QStringLiteral("10%")) << row.name;
+    row.end(*w, *gate);
+    ASSERT_TRUE(wait_until([&] { return !AppProbe::run_active(*w); })) << row.name;
+    EXPECT_EQ(AppProbe::progress_bar(*w)->value64(), row.value) << row.name;
+    EXPECT_EQ(AppProbe::progress_bar(*w)->text(), row.text) << row.name;
+    EXPECT_FALSE(AppProbe::progress_bar(*w)->busy()) << row.name;
+    if (auto* results = AppProbe::results_window(*w)) results->close();
+  }
 }
 
 TEST_F(AppState, FinishingPhaseLocksCancel) {
@@ -262,11 +296,10 @@ TEST_F(AppState, FiltersComeFromThePreferencesAndAToggleSavesThem) {
   }
   // Toggled during the warm-up: saved at once, the unknown key dropped.
   QTest::mouseClick(AppProbe::filter_check(*w, "names"), Qt::LeftButton);
-  EXPECT_EQ(gui::load_preferences().at("disabled_groups"),
+  EXPECT_EQ(gui::load_preferences().disabled_groups,
             (std::vector<std::string>{"dates", "names", "urls"}));
   AppProbe::filter_check(*w, "urls")->setChecked(true);
-  EXPECT_EQ(gui::load_preferences().at("disabled_groups"),
-            (std::vector<std::string>{"dates", "names"}));
+  EXPECT_EQ(gui::load_preferences().disabled_groups, (std::vector<std::string>{"dates", "names"}));
   warmup->release();
 }
 
@@ -359,8 +392,8 @@ TEST_F(AppState, EveryChooserFillsItsOwnRow) {
   };
   const Row rows[] = {
       {"input", &gui::App::choose_input, PathField::Input,
-       QStringLiteral("Kies invoerbestand (.txt)"), QStringLiteral("Geen bestand geselecteerd"),
-       true},
+       QStringLiteral("Kies invoerbestand (.txt, .csv, .tsv)"),
+       QStringLiteral("Geen bestand geselecteerd"), true},
       {"output", &gui::App::choose_output, PathField::Output, QStringLiteral("Kies uitvoermap"),
        QStringLiteral("Geen map geselecteerd"), false},
       {"log", &gui::App::choose_log, PathField::Log, QStringLiteral("Kies map voor logbestanden"),
@@ -419,6 +452,90 @@ TEST_F(AppState, CheckImagesMatchTheScreen) {
   const auto expected = gui::make_check_images_for_scale(gui::ui_scale(w.get()));
   EXPECT_EQ(unticked.size(), expected.first.size());
   EXPECT_EQ(ticked.size(), expected.second.size());
+}
+
+}  // namespace
+
+namespace {
+
+// Both choosers open where the user last chose something, also after a
+// restart; a folder that is gone, or none yet, gives the home folder.
+TEST_F(AppState, ChoosersOpenInTheLastUsedFolderOrHome) {
+  gui_test::ScopedEnv home("HOME", (tmp.path() / "home").string());
+  std::filesystem::create_directories(tmp.path() / "home");
+  const QString home_q = QString::fromStdString((tmp.path() / "home").string());
+  auto qstr = [](const std::filesystem::path& p) { return QString::fromStdString(p.string()); };
+  std::filesystem::create_directories(tmp.path() / "exports" / "week");
+  const auto note = tmp.write("notitie.txt", "x\n");
+
+  auto w = make(gui_test::scripted_seams(dialogs));
+  w->choose_input();  // cancelled: nothing remembered
+  w->choose_output();
+  EXPECT_EQ(dialogs->chooser_starts, (std::vector<QString>{home_q, home_q}));
+
+  dialogs->next_file = qstr(note);
+  w->choose_input();
+  dialogs->next_file.clear();
+  w->choose_whitelist();
+  w->choose_log();
+  EXPECT_EQ(dialogs->chooser_starts.back(), qstr(tmp.path())) << "folder chooser";
+  EXPECT_EQ(dialogs->chooser_starts.end()[-2], qstr(tmp.path())) << "file chooser";
+  EXPECT_EQ(gui::load_preferences().last_folder, tmp.path());
+
+  dialogs->next_dir = qstr(tmp.path() / "exports" / "week");
+  w->choose_output();
+  w.reset();
+  auto again = make(gui_test::scripted_seams(dialogs));
+  dialogs->next_dir.clear();
+  again->choose_extra_names();
+  EXPECT_EQ(dialogs->chooser_starts.back(), qstr(tmp.path() / "exports" / "week"))
+      << "kept across a restart";
+
+  // A refused file still moves the start to its folder.
+  dialogs->next_file = qstr(tmp.write("lijst.csv", "x"));
+  again->choose_extra_names();
+  dialogs->next_file.clear();
+  again->choose_extra_names();
+  EXPECT_EQ(dialogs->chooser_starts.back(), qstr(tmp.path()));
+
+  dialogs->next_dir = qstr(tmp.path() / "exports" / "week");  // chosen, then removed
+  again->choose_output();
+  std::filesystem::remove_all(tmp.path() / "exports");
+  dialogs->next_dir.clear();
+  again->choose_output();
+  EXPECT_EQ(dialogs->chooser_starts.back(), home_q) << "a folder that is gone";
+}
+
+// The input takes text files and table exports; the lists only text files.
+TEST_F(AppState, InputChooserOffersTablesBesideText) {
+  auto w = make(gui_test::scripted_seams(dialogs));
+  struct Row {
+    const char* file;
+    bool taken;
+  };
+  const Row rows[] = {{"export.csv", true}, {"export.TSV", true}, {"notities.Txt", true},
+                      {"export.xlsx", false}, {"csv", false}};
+  for (const Row& r : rows) {
+    dialogs->shown.clear();
+    AppProbe::clear_button(*w, gui::PathField::Input)->click();
+    dialogs->next_file = QString::fromStdString(tmp.write(r.file, "a;b\n").string());
+    w->choose_input();
+    EXPECT_EQ(AppProbe::path(*w, gui::PathField::Input).has_value(), r.taken) << r.file;
+    if (!r.taken) {
+      ASSERT_EQ(dialogs->shown.size(), 1u) << r.file;
+      EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Ongeldig bestand"));
+      EXPECT_EQ(dialogs->shown[0].text,
+                QStringLiteral("Alleen .txt-, .csv- en .tsv-bestanden worden ondersteund."));
+    }
+  }
+  const QString input_types = dialogs->chooser_types.front();
+  EXPECT_TRUE(input_types.startsWith(QStringLiteral("Tekst en tabellen (*.txt *.csv *.tsv)")))
+      << "the default choice shows all three";
+  EXPECT_TRUE(input_types.endsWith(QStringLiteral("Alle bestanden (*.*)")));
+  dialogs->next_file.clear();
+  w->choose_extra_medewerkers_names();
+  EXPECT_EQ(dialogs->chooser_types.back(),
+            QStringLiteral("Tekstbestanden (*.txt);;Alle bestanden (*.*)"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Shared pieces of the window tests: one QApplication on the offscreen
-// platform, a private LOCALAPPDATA per test, a polling wait that processes
-// events, scripted dialogs and run functions, and a probe into the
-// window's private state.
+// platform, private LOCALAPPDATA and XDG_CONFIG_HOME folders per test, a polling wait that
+// processes events, scripted dialogs and run functions, and a probe into the window's private
+// state.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,12 +19,16 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "gui/app.h"
+
+// Readable failure messages for Qt's strings.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace gui {
 
@@ -142,6 +146,8 @@ struct DialogLog {
   QString next_file;
   QString next_dir;
   std::vector<QString> chooser_titles;  // of every file and folder dialog, in order
+  std::vector<QString> chooser_starts;  // the folder each one opened in
+  std::vector<QString> chooser_types;   // the file types each file dialog offered
 };
 
 // A run function that reports the processing phase and a first progress,
@@ -245,12 +251,16 @@ inline gui::Seams scripted_seams(const std::shared_ptr<DialogLog>& log) {
     if (log->during_question) log->during_question();
     return log->answer_ok_cancel;
   };
-  s.dialogs.open_file = [log](QWidget*, const QString& title, const QString&, const QString&) {
+  s.dialogs.open_file = [log](QWidget*, const QString& title, const QString& start,
+                              const QString& types) {
     log->chooser_titles.push_back(title);
+    log->chooser_starts.push_back(start);
+    log->chooser_types.push_back(types);
     return log->next_file;
   };
-  s.dialogs.choose_dir = [log](QWidget*, const QString& title, const QString&) {
+  s.dialogs.choose_dir = [log](QWidget*, const QString& title, const QString& start) {
     log->chooser_titles.push_back(title);
+    log->chooser_starts.push_back(start);
     return log->next_dir;
   };
   s.open_path = [](const std::filesystem::path&) -> std::optional<std::string> {
@@ -260,29 +270,42 @@ inline gui::Seams scripted_seams(const std::shared_ptr<DialogLog>& log) {
   return s;
 }
 
-// Base fixture: the application, a private LOCALAPPDATA and a dialog log.
-class GuiTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    qt_app();
-    old_local_ = std::getenv("LOCALAPPDATA")
-                     ? std::optional<std::string>(std::getenv("LOCALAPPDATA"))
-                     : std::nullopt;
-    setenv("LOCALAPPDATA", (tmp.path() / "local").string().c_str(), 1);
+// Sets (or, with nothing, unsets) one environment variable and puts back
+// the old value when it goes.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = std::string(old);
+    set(value);
   }
-  void TearDown() override {
-    if (old_local_) {
-      setenv("LOCALAPPDATA", old_local_->c_str(), 1);
+  ~ScopedEnv() { set(old_); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  void set(const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name_, value->c_str(), 1);
     } else {
-      unsetenv("LOCALAPPDATA");
+      unsetenv(name_);
     }
   }
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Base fixture: the application, private LOCALAPPDATA and XDG_CONFIG_HOME
+// folders (tmp/local and tmp/config) and a dialog log.
+class GuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override { qt_app(); }
 
   TempDir tmp;
   std::shared_ptr<DialogLog> dialogs = std::make_shared<DialogLog>();
 
  private:
-  std::optional<std::string> old_local_;
+  ScopedEnv local_{"LOCALAPPDATA", (tmp.path() / "local").string()};
+  ScopedEnv config_{"XDG_CONFIG_HOME", (tmp.path() / "config").string()};
 };
 
 }  // namespace gui_test

@@ -25,6 +25,7 @@
 
 #include "app/filter_labels.h"
 #include "gui/app.h"
+#include "gui/translations.h"
 #include "gui/widgets.h"
 
 namespace {
@@ -123,6 +124,7 @@ class Gate {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  gui::install_dutch_translations();
   if (argc != 3) {
     std::fputs("usage: gui_screenshots <folder> <tag>\n", stderr);
     return 2;
