@@ -328,8 +328,10 @@ class RunSteps {
         throw;
       }
       st_.input_progress = chunks.mark();
-      if (!chunk) break;
+      // A stream stopped by the cancel flag ends early: that is a cancel,
+      // not a shortened input.
       raise_if_cancelled();
+      if (!chunk) break;
       encoded.clear();
       text::append_utf8(encoded, *chunk);
       output.write(encoded);
