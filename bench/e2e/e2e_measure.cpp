@@ -1,11 +1,15 @@
 // e2e_measure: the helper of bench/e2e/run.sh.
 //
 //   e2e_measure notes FILE MEGABYTES   writes synthetic Dutch care notes
+//   e2e_measure unique FILE MEGABYTES  the same kind of notes, but every note
+//                                      names new people, streets and numbers
+//   e2e_measure sparse FILE MEGABYTES  long paragraphs with few personal items
 //   e2e_measure copy IN OUT            decode-and-copy baseline: streams IN
 //                                      through the line reader and writes it
 //                                      back as UTF-8; prints seconds and MB/s
-//   e2e_measure run CMD ARGS...        runs CMD; prints wall seconds and the
-//                                      child's peak resident memory in MB
+//   e2e_measure run CMD ARGS...        runs CMD; prints wall seconds, the
+//                                      child's processor seconds (user + system)
+//                                      and its peak resident memory in MB
 //
 // Output lines are "key value" pairs for the script to read.
 
@@ -68,6 +72,86 @@ int write_notes(const char* path, double megabytes) {
   return out ? 0 : 1;
 }
 
+// A name no list holds, different for every `n`: syllables chosen by the
+// digits of `n` in base 24, capitalised.
+std::string made_up_name(std::uint64_t n, const char* ending) {
+  static const char* const syllables[24] = {"ka", "lo",  "mi",  "re",  "du", "va", "ne", "so",
+                                            "ti", "bra", "gel", "mor", "fi", "za", "hu", "pe",
+                                            "wo", "dri", "sel", "tam", "jo", "ru", "ve", "xan"};
+  std::string name;
+  do {
+    name += syllables[n % 24];
+    n /= 24;
+  } while (n != 0);
+  name += ending;
+  name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  return name;
+}
+
+// Dense notes without pools of names: each note brings a new client,
+// relative and colleague and a new phone number, so the code table grows
+// with the file, as in a long export of many clients.
+int write_unique_notes(const char* path, double megabytes) {
+  static const std::vector<std::string> month = {"januari", "maart", "mei", "juli", "oktober"};
+  std::mt19937 rng(4242);
+  std::ofstream out(path, std::ios::binary);
+  const auto target = static_cast<std::uint64_t>(megabytes * 1048576.0);
+  std::uint64_t written = 0;
+  std::uint64_t n = 1000;
+  std::string note;
+  while (written < target) {
+    std::string names[4];
+    for (auto& name : names) name = made_up_name(n++, "");
+    note = "Rapportage " + std::to_string(1 + rng() % 28) + " " + month[rng() % month.size()] +
+           " 2023: mevrouw " + names[0] + " " + names[1] + "ink (" +
+           std::to_string(60 + rng() % 35) + " jaar), " + made_up_name(rng() % 500, "laan") + " " +
+           std::to_string(1 + rng() % 200) +
+           ", had een rustige nacht. Medicatie volgens schema, bloeddruk gemeten en "
+           "genoteerd. Dochter " +
+           names[2] + " belde vanaf 06-" + std::to_string(10000000 + rng() % 89999999) +
+           " en komt morgen op bezoek.\nOverleg met collega " + names[3] +
+           " over de wondzorg; verband verwisseld, wond ziet er schoon uit. Cliënt at goed en "
+           "heeft gewandeld in de tuin.\n";
+    out << note;
+    written += note.size();
+  }
+  return out ? 0 : 1;
+}
+
+// Sparse text: long paragraphs of care language with a personal item now
+// and then.
+int write_sparse_notes(const char* path, double megabytes) {
+  static const std::vector<std::string> sentences = {
+      "De cliënt heeft vandaag goed gegeten en voldoende gedronken.",
+      "Tijdens de ochtendzorg was zij rustig en coöperatief.",
+      "De wond aan het linker onderbeen is verzorgd volgens het wondplan.",
+      "Er zijn geen bijzonderheden gemeld door de nachtdienst.",
+      "Mobiliseren met de rollator ging beter dan gisteren.",
+      "De medicatie is volgens schema uitgereikt en ingenomen.",
+      "Zij gaf aan wat pijn in de rug te hebben, pijnscore vier.",
+      "Het zorgplan is besproken in het multidisciplinair overleg.",
+      "De vochtbalans is bijgehouden en valt binnen de norm.",
+      "Bij het avondeten was er sprake van verminderde eetlust."};
+  static const std::vector<std::string> people = {"mevrouw Jansen", "dhr. de Vries", "dochter Anna",
+                                                  "huisarts Bakker"};
+  std::mt19937 rng(777);
+  std::ofstream out(path, std::ios::binary);
+  const auto target = static_cast<std::uint64_t>(megabytes * 1048576.0);
+  std::uint64_t written = 0;
+  std::string paragraph;
+  while (written < target) {
+    paragraph.clear();
+    for (int i = 0; i < 12; ++i) {
+      paragraph += sentences[rng() % sentences.size()];
+      paragraph += ' ';
+    }
+    paragraph += "Contact gehad met " + people[rng() % people.size()] + ".\n\n";
+    out << paragraph;
+    written += paragraph.size();
+  }
+  return out ? 0 : 1;
+}
+
 int copy(const char* in, const char* out_path) {
   const auto start = Clock::now();
   std::FILE* out = std::fopen(out_path, "wb");
@@ -96,7 +180,11 @@ int run(char** argv) {
   rusage usage{};
   ::wait4(pid, &status, 0, &usage);
   const double s = seconds_since(start);
-  std::printf("seconds %.3f\npeak_rss_mb %.1f\nexit %d\n", s,
+  const auto secs = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
+  std::printf("seconds %.3f\ncpu_seconds %.3f\npeak_rss_mb %.1f\nexit %d\n", s,
+              secs(usage.ru_utime) + secs(usage.ru_stime),
               static_cast<double>(usage.ru_maxrss) / 1024.0,
               WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   return 0;
@@ -107,8 +195,11 @@ int run(char** argv) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "notes" && argc == 4) return write_notes(argv[2], std::atof(argv[3]));
+  if (mode == "unique" && argc == 4) return write_unique_notes(argv[2], std::atof(argv[3]));
+  if (mode == "sparse" && argc == 4) return write_sparse_notes(argv[2], std::atof(argv[3]));
   if (mode == "copy" && argc == 4) return copy(argv[2], argv[3]);
   if (mode == "run" && argc > 2) return run(argv + 2);
-  std::fprintf(stderr, "gebruik: e2e_measure notes FILE MB | copy IN OUT | run CMD ARGS...\n");
+  std::fprintf(
+      stderr, "gebruik: e2e_measure notes|unique|sparse FILE MB | copy IN OUT | run CMD ARGS...\n");
   return 2;
 }

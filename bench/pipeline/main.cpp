@@ -3,9 +3,12 @@
 // baseline, measured in one run. Also times the pipeline's own steps
 // (redaction, the two detectors, counting) on the library's stored results.
 //
-// Times are CPU time of the benchmark thread, best of three.
+// Times are CPU time of the benchmark thread, best of three. Then the
+// stream with worker threads: wall time at 1 and N threads, and the serial
+// share, the processor time of the consumer thread (which cuts, numbers,
+// redacts and counts in input order) over that of the whole process.
 //
-// Usage: bench_pipeline [megabytes] [cache folder]
+// Usage: bench_pipeline [megabytes] [cache folder] [threads]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -26,11 +29,12 @@ namespace {
 
 // CPU time of this thread: on a shared machine, wall time mostly measures
 // the neighbours.
-double cpu_seconds() {
+double clock_seconds(clockid_t clock) {
   timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  clock_gettime(clock, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
+double cpu_seconds() { return clock_seconds(CLOCK_THREAD_CPUTIME_ID); }
 
 template <class F>
 double best_seconds(int reps, F&& f) {
@@ -58,8 +62,9 @@ engine::LineSource line_source(const std::vector<std::string_view>& lines, std::
 int main(int argc, char** argv) {
   const double mb = argc > 1 ? std::atof(argv[1]) : 6.0;
   const std::filesystem::path cache =
-      argc > 2 ? std::filesystem::path(argv[2])
-               : std::filesystem::path(CL_BINARY_DIR) / "bin" / "bundled_assets" / "deduce_cache";
+      argc > 2 && *argv[2] != '\0'
+          ? std::filesystem::path(argv[2])
+          : std::filesystem::path(CL_BINARY_DIR) / "bin" / "bundled_assets" / "deduce_cache";
   const std::string corpus = bench::make_note_corpus(static_cast<std::size_t>(mb * 1e6));
   std::vector<std::string_view> lines;
   for (std::size_t pos = 0; pos < corpus.size();) {
@@ -119,6 +124,36 @@ int main(int argc, char** argv) {
     last_stats = stats;
   });
 
+  // Worker threads: wall time of the whole stream at 1 and N threads.
+  const unsigned threads =
+      argc > 3 ? static_cast<unsigned>(std::atoi(argv[3])) : engine::worker_count(0);
+  struct Timing {
+    double wall = 1e300;
+    double consumer = 0;
+    double process = 0;
+  };
+  const auto timed_stream = [&](unsigned n) {
+    Timing best;
+    for (int r = 0; r < reps; ++r) {
+      const double w0 = clock_seconds(CLOCK_MONOTONIC);
+      const double c0 = cpu_seconds();
+      const double p0 = clock_seconds(CLOCK_PROCESS_CPUTIME_ID);
+      engine::RunStats stats;
+      engine::StreamOptions options;
+      options.threads = n;
+      auto stream = anon.anonymize_stream(line_source(lines, i), stats, options);
+      while (auto out = stream.next()) sink += text::u32_to_utf8(*out).size();
+      const double wall = clock_seconds(CLOCK_MONOTONIC) - w0;
+      if (wall < best.wall) {
+        best = {wall, cpu_seconds() - c0, clock_seconds(CLOCK_PROCESS_CPUTIME_ID) - p0};
+      }
+    }
+    return best;
+  };
+  const Timing one = timed_stream(1);
+  const Timing many = timed_stream(threads);
+  const double serial = many.consumer / many.process;
+
   std::printf("corpus: %.2f MB, %zu lines, %zu chunks, %zu findings\n", megabytes, lines.size(),
               chunk_texts.size(), last_stats.total());
   std::printf("decode+copy baseline : %8.1f MB/s\n", megabytes / t_copy);
@@ -128,5 +163,16 @@ int main(int argc, char** argv) {
               t_own / t_lib);
   std::printf("stream - library - baseline: %.3f of library time\n",
               (t_pipe - t_lib - t_copy) / t_lib);
+  std::printf("stream, 1 thread      : %8.2f MB/s wall\n", megabytes / one.wall);
+  std::printf("stream, %u threads     : %8.2f MB/s wall, %.2fx the 1-thread wall time\n", threads,
+              megabytes / many.wall, one.wall / many.wall);
+  std::printf("serial share (consumer thread / process processor time, %u threads): %.3f\n",
+              threads, serial);
+  std::printf("processor time, %u threads over 1 thread: %.3f\n", threads,
+              many.process / one.process);
+  // The consumer overlaps the workers: the wall time is at least the larger
+  // of the serial part and an even share of all the work.
+  std::printf("speed-up bound from the serial share: %.2fx on 2 cores, %.2fx on 8\n",
+              1 / std::max(serial, 0.5), 1 / std::max(serial, 0.125));
   return sink == 0 ? 1 : 0;
 }

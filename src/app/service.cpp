@@ -1,6 +1,7 @@
 #include "app/service.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -319,6 +320,9 @@ class RunSteps {
     if (phase_) phase_(PHASE_PROCESSING);
     const std::unique_ptr<engine::Anonymizer> anonymizer = make_anonymizer();
     FileWriter& output = st_.temp_output->writer;
+    // The reader may run ahead on the pipeline's workers: its position is
+    // read with each chunk and counted once that chunk is handed out.
+    auto read_position = std::make_shared<std::uint64_t>(0);
     std::optional<engine::Anonymizer::Stream> text_chunks;
     std::optional<TableStream> table_chunks;
     engine::DeduceRedactor cell_codes;
@@ -328,9 +332,10 @@ class RunSteps {
       auto passes = std::make_shared<int>(0);
       table_chunks.emplace(
           *anonymizer,
-          [this, passes]() -> table::LineSource {
+          [this, passes, read_position]() -> table::LineSource {
             const bool two_passes = settings_.table.columns.empty() && !settings_.table.all_columns;
-            return open_input(!two_passes || ++*passes == 2);
+            const bool counted = !two_passes || ++*passes == 2;
+            return open_input(counted ? read_position : nullptr);
           },
           settings_.table, default_separator(settings_.input_file), st_.stats,
           [&cell_codes](std::u32string_view tag, std::u32string_view text) {
@@ -338,22 +343,32 @@ class RunSteps {
           },
           hooks_.chunk_chars);
     } else {
+      engine::StreamOptions options;
+      options.max_chars = hooks_.chunk_chars;
+      options.threads = settings_.threads;
+      options.mark = [read_position] { return *read_position; };
       text_chunks.emplace(anonymizer->anonymize_stream(
-          engine::cut_long_lines(open_input(),
+          engine::cut_long_lines(open_input(read_position),
                                  library_spans(deduce_, settings_.disabled_groups.complement())),
-          st_.stats, hooks_.chunk_chars));
+          st_.stats, std::move(options)));
       if (cancel_) text_chunks->stop_when([cancel = cancel_] { return cancel->is_set(); });
     }
-    const auto next_chunk = [&]() {
-      return table_chunks ? table_chunks->next() : text_chunks->next();
-    };
+    // Where the reader stood when the chunk last handed out was cut.
+    const auto position = [&]() { return text_chunks ? text_chunks->mark() : *read_position; };
 
     std::u32string kept;
     std::string encoded;  // reused for every chunk
     std::uint64_t total_written = 0;
     for (;;) {
       raise_if_cancelled();
-      std::optional<std::u32string> chunk = next_chunk();
+      std::optional<std::u32string> chunk;
+      try {
+        chunk = table_chunks ? table_chunks->next() : text_chunks->next();
+      } catch (...) {
+        st_.input_progress = position();
+        throw;
+      }
+      st_.input_progress = position();
       // A stream stopped by the cancel flag ends early: that is a cancel,
       // not a shortened input.
       raise_if_cancelled();
@@ -390,11 +405,14 @@ class RunSteps {
   }
 
   // The lines of the input, long lines in pieces; through the hook if set.
-  // `counted`: whether they report progress (a table's first pass does not).
-  engine::LineSource open_input(bool counted = true) {
+  // The reader's position goes to `read_position` (on the thread that
+  // reads) when given; a table's first pass reports none.
+  engine::LineSource open_input(const std::shared_ptr<std::uint64_t>& read_position) {
     io::ProgressCallback progress;
-    if (counted) {
-      progress = [this](std::uint64_t processed, std::uint64_t) { st_.input_progress = processed; };
+    if (read_position) {
+      progress = [read_position](std::uint64_t processed, std::uint64_t) {
+        *read_position = processed;
+      };
     }
     if (hooks_.open_lines) return hooks_.open_lines(settings_.input_file, std::move(progress));
     st_.input_stream = std::make_shared<io::LineStream>(

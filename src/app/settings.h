@@ -54,6 +54,9 @@ struct Settings {
   std::optional<std::string> output_name;
   // Whether the output and log names end in the start time.
   bool timestamp_in_names = true;
+  // Worker threads of the pipeline; 0 means one per hardware thread. The
+  // output is the same for every value.
+  unsigned threads = 0;
 };
 
 // The three lists a user can choose, in the order of the window's rows.

@@ -23,6 +23,7 @@ enum class Field {
   Columns,
   OutputName,
   KeyFile,
+  Threads,
   // Switches: no value.
   Recursive,
   AllColumns,
@@ -38,7 +39,7 @@ struct OptionName {
   Field field;
 };
 
-constexpr std::array<OptionName, 28> OPTIONS = {{
+constexpr std::array<OptionName, 29> OPTIONS = {{
     {"-o", Field::Output},
     {"--uitvoer", Field::Output},
     {"--uitvoermap", Field::Output},
@@ -61,6 +62,7 @@ constexpr std::array<OptionName, 28> OPTIONS = {{
     {"--kolommen", Field::Columns},
     {"--uitvoernaam", Field::OutputName},
     {"--codesleutel", Field::KeyFile},
+    {"--threads", Field::Threads},
     {"--recursief", Field::Recursive},
     {"--alle-kolommen", Field::AllColumns},
     {"--zonder-tijdstempel", Field::NoTimestamp},
@@ -129,6 +131,24 @@ void set_switch(CliOptions& options, Field field) {
   }
 }
 
+// The worker count of "--threads": a whole number from 1 to 256.
+void set_threads(CliOptions& options, std::string_view name, const std::string& value,
+                 std::vector<std::string>& errors) {
+  unsigned n = 0;
+  bool ok = !value.empty() && value.size() <= 3;
+  for (const char c : value) {
+    if (c < '0' || c > '9') ok = false;
+    if (ok) n = n * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (!ok || n == 0 || n > 256) {
+    errors.push_back("Optie " + std::string(name) + " verwacht een aantal van 1 tot en met 256.");
+    return;
+  }
+  if (options.threads)
+    errors.push_back("Optie " + std::string(name) + " is meer dan eens opgegeven.");
+  options.threads = n;
+}
+
 void assign(CliOptions& options, const OptionName& option, const std::string& value,
             std::vector<std::string>& errors) {
   const auto set_path = [&](std::optional<std::filesystem::path>& slot) {
@@ -170,6 +190,8 @@ void assign(CliOptions& options, const OptionName& option, const std::string& va
       return;
     case Field::KeyFile:
       return set_path(options.key_file);
+    case Field::Threads:
+      return set_threads(options, option.name, value, errors);
     default:
       set_switch(options, option.field);
       return;
@@ -256,6 +278,8 @@ std::string help_text() {
       "      --codesleutel BESTAND  codes afleiden met de geheime sleutel in BESTAND, zodat ze\n"
       "                             gelijk blijven tussen runs (wordt aangemaakt als het\n"
       "                             niet bestaat)\n"
+      "      --threads N            aantal werkdraden (standaard één per processorkern);\n"
+      "                             de uitvoer is voor elk aantal gelijk\n"
       "\n"
       "Tabellen (.csv, .tsv):\n"
       "      --scheiding TEKEN      scheidingsteken: ',', ';', '|' of tab (standaard: uit de\n"
@@ -309,6 +333,7 @@ app::Settings to_settings(const CliOptions& options) {
   settings.table.all_columns = options.all_columns;
   settings.output_name = options.output_name;
   settings.timestamp_in_names = !options.no_timestamp;
+  settings.threads = options.threads.value_or(0);
   return settings;
 }
 

@@ -39,6 +39,9 @@ struct CliOptions {
   bool shared_codes = false;
   // Key file of keyed codes (created when missing).
   std::optional<std::filesystem::path> key_file;
+  // "--threads N": the pipeline's worker threads; absent means one per
+  // hardware thread.
+  std::optional<unsigned> threads;
 };
 
 // Whether a path argument means standard input or output.

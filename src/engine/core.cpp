@@ -11,6 +11,7 @@
 #include "text/lines.h"
 #include "text/numbers.h"
 #include "text/unicode.h"
+#include "text/utf.h"
 
 namespace engine {
 namespace {
@@ -60,77 +61,111 @@ void DeduceRedactor::grow(TagCodes& codes) {
   std::vector<Slot> table(size);
   const std::size_t mask = size - 1;
   for (const Slot& old : codes.table) {
-    if (old.chars == nullptr) continue;
+    if (old.number == 0) continue;
     std::size_t i = old.hash & mask;
-    while (table[i].chars != nullptr) i = (i + 1) & mask;
+    while (table[i].number != 0) i = (i + 1) & mask;
     table[i] = old;
   }
   codes.table = std::move(table);
 }
 
-std::u32string_view DeduceRedactor::code_view(std::u32string_view tag, std::u32string_view text) {
-  TagCodes& codes = codes_of(tag);
-  if (2 * (codes.pairs + 1) > codes.table.size()) grow(codes);
-  const std::uint32_t hash = hash_text(text);
-  const std::size_t mask = codes.table.size() - 1;
-  std::size_t i = hash & mask;
-  for (; codes.table[i].chars != nullptr; i = (i + 1) & mask) {
-    const Slot& slot = codes.table[i];
-    if (slot.hash != hash || std::u32string_view(slot.chars + 1, slot.text_size) != text) continue;
-    return {slot.chars + 1 + slot.text_size, static_cast<std::size_t>(slot.chars[0])};
+namespace {
+
+// A stored text: its length as a varint (7 bits a byte, low bits first),
+// then its bytes.
+std::string_view stored_text(const unsigned char* entry) {
+  std::size_t n = 0;
+  for (unsigned shift = 0;; shift += 7) {
+    const unsigned char b = *entry++;
+    n |= static_cast<std::size_t>(b & 0x7FU) << shift;
+    if ((b & 0x80U) == 0) break;
   }
-  if (text.size() > UINT32_MAX) throw std::length_error("finding too long for a code");
-  ++codes.counter;
-  ++codes.pairs;
-  ++size_;
-  char32_t digits[24];
-  std::size_t n_digits = 0;
-  for (std::size_t n = codes.counter; n != 0; n /= 10)
-    digits[n_digits++] = static_cast<char32_t>(U'0' + n % 10);
-  const std::size_t code_size = codes.prefix.size() + n_digits + 1;
-  // The code's length, the text, then the code: "[TAG-" n "]".
-  char32_t* pair = codes.chars.take(1 + text.size() + code_size);
-  pair[0] = static_cast<char32_t>(code_size);
-  char32_t* p = std::copy(text.begin(), text.end(), pair + 1);
-  p = std::copy(codes.prefix.begin(), codes.prefix.end(), p);
-  while (n_digits > 0) *p++ = digits[--n_digits];
-  *p = U']';
-  codes.table[i] = Slot{pair, hash, static_cast<std::uint32_t>(text.size())};
-  return {pair + 1 + text.size(), code_size};
+  return {reinterpret_cast<const char*>(entry), n};
 }
 
-char32_t* DeduceRedactor::CharArena::take(std::size_t n) {
+}  // namespace
+
+std::uint32_t DeduceRedactor::number(std::u32string_view tag, std::u32string_view text) {
+  TagCodes& codes = codes_of(tag);
+  if (4 * (codes.entries.size() + 1) > 3 * codes.table.size()) grow(codes);
+  const std::uint32_t hash = hash_text(text);
+  utf8_.clear();
+  text::append_utf8(utf8_, text);
+  const std::size_t mask = codes.table.size() - 1;
+  std::size_t i = hash & mask;
+  for (; codes.table[i].number != 0; i = (i + 1) & mask) {
+    const Slot& slot = codes.table[i];
+    if (slot.hash == hash && stored_text(codes.entries[slot.number - 1]) == utf8_)
+      return slot.number;
+  }
+  if (codes.entries.size() >= UINT32_MAX - 1) throw std::length_error("too many codes for a tag");
+  unsigned char len[10];
+  std::size_t n_len = 0;
+  for (std::size_t n = utf8_.size();; n >>= 7) {
+    len[n_len++] = static_cast<unsigned char>((n & 0x7FU) | (n >= 0x80 ? 0x80U : 0U));
+    if (n < 0x80) break;
+  }
+  unsigned char* entry = arena_.take(n_len + utf8_.size());
+  std::copy(len, len + n_len, entry);
+  std::copy(utf8_.begin(), utf8_.end(), entry + n_len);
+  codes.entries.push_back(entry);
+  ++size_;
+  const auto number = static_cast<std::uint32_t>(codes.entries.size());
+  codes.table[i] = Slot{hash, number};
+  return number;
+}
+
+void DeduceRedactor::append_number(std::u32string& out, const TagCodes& codes, std::uint32_t n) {
+  char32_t digits[12];
+  std::size_t n_digits = 0;
+  for (; n != 0; n /= 10) digits[n_digits++] = static_cast<char32_t>(U'0' + n % 10);
+  out += codes.prefix;
+  while (n_digits > 0) out += digits[--n_digits];
+  out += U']';
+}
+
+void DeduceRedactor::append_code(std::u32string& out, std::u32string_view tag,
+                                 std::u32string_view text) {
+  const std::uint32_t n = number(tag, text);
+  append_number(out, *last_tag_, n);
+}
+
+unsigned char* DeduceRedactor::ByteArena::take(std::size_t n) {
   if (n > left_) {
-    const std::size_t size = std::max<std::size_t>(n, 16384);
-    blocks_.push_back(std::make_unique_for_overwrite<char32_t[]>(size));
+    const std::size_t size = std::max<std::size_t>(n, std::size_t{64} << 10);
+    blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(size));
     next_ = blocks_.back().get();
     left_ = size;
+    held_ += size;
   }
-  char32_t* p = next_;
+  unsigned char* p = next_;
   next_ += n;
   left_ -= n;
   return p;
 }
 
-void DeduceRedactor::prefetch(const deid::Annotation& a, bool text_too) const {
+std::size_t DeduceRedactor::bytes_held() const {
+  std::size_t n = arena_.bytes_held();
+  for (const auto& t : by_tag_)
+    n += t->table.capacity() * sizeof(Slot) + t->entries.capacity() * sizeof(t->entries[0]);
+  return n;
+}
+
+void DeduceRedactor::prefetch(const deid::Annotation& a) const {
   const TagCodes* codes = find_tag(a.tag);
   if (codes == nullptr || codes->table.empty()) return;
-  const std::size_t i = hash_text(a.text) & (codes->table.size() - 1);
-  const Slot& slot = codes->table[i];
-  if (!text_too) {
-    __builtin_prefetch(&slot);
-  } else if (slot.chars != nullptr) {
-    __builtin_prefetch(slot.chars);  // the code's length and the text's start
-  }
+  __builtin_prefetch(&codes->table[hash_text(a.text) & (codes->table.size() - 1)]);
 }
 
 std::u32string DeduceRedactor::code_for(std::u32string_view tag, std::u32string_view text) {
-  return std::u32string(code_view(tag, text));
+  std::u32string out;
+  append_code(out, tag, text);
+  return out;
 }
 
 std::size_t DeduceRedactor::counter(std::u32string_view tag) const {
   const TagCodes* codes = find_tag(tag);
-  return codes == nullptr ? 0 : codes->counter;
+  return codes == nullptr ? 0 : codes->entries.size();
 }
 
 std::u32string DeduceRedactor::redact(std::u32string_view text,
@@ -149,7 +184,7 @@ void DeduceRedactor::redact_into(std::u32string_view text,
   // spans from the last to the first, without moving the tail each time.
   std::size_t cursor = 0;
   auto put = [&](const deid::Annotation& a) {
-    const std::u32string_view code = code_view(a.tag, a.text);
+    const std::uint32_t n = number(a.tag, a.text);
     const std::size_t start = std::min(a.start_char, text.size());
     const std::size_t end = std::clamp(a.end_char, start, text.size());
     // Invariant: annotations do not overlap. Should one ever overlap the one
@@ -157,24 +192,22 @@ void DeduceRedactor::redact_into(std::u32string_view text,
     assert(start >= cursor);
     if (start >= cursor) {
       out.append(text.substr(cursor, start - cursor));
-      out += code;
+      append_number(out, *last_tag_, n);
       cursor = end;
     } else if (end > cursor) {
-      out += code;
+      append_number(out, *last_tag_, n);
       cursor = end;
     }
   };
   const auto by_start = [](const auto& a, const auto& b) { return a.start_char < b.start_char; };
   if (std::is_sorted(annotations.begin(), annotations.end(), by_start)) {
     // The library's own order; no sorting needed. The tables outgrow the
-    // caches, so the slot of a later finding, and then its stored text, are
-    // fetched ahead while earlier ones are written.
+    // caches, so the slot of a later finding is fetched ahead while earlier
+    // ones are written.
     constexpr std::size_t SLOT_AHEAD = 16;
-    constexpr std::size_t TEXT_AHEAD = 8;
     const std::size_t n = annotations.size();
     for (std::size_t k = 0; k < n; ++k) {
-      if (k + SLOT_AHEAD < n) prefetch(annotations[k + SLOT_AHEAD], false);
-      if (k + TEXT_AHEAD < n) prefetch(annotations[k + TEXT_AHEAD], true);
+      if (k + SLOT_AHEAD < n) prefetch(annotations[k + SLOT_AHEAD]);
       put(annotations[k]);
     }
   } else {
@@ -296,36 +329,63 @@ Anonymizer::Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGr
   whitelist_pattern_ = build_whitelist_pattern(whitelist_path, &listed);
 }
 
-std::u32string Anonymizer::process_chunk(std::u32string_view chunk_text, ChunkBuffers& buffers,
-                                         DeduceRedactor& redactor, ExtraNamesContext& extra_ctx,
-                                         RunStats& stats, const std::function<bool()>& stop) const {
+std::u32string_view Anonymizer::ChunkJob::text() const {
+  switch (at) {
+    case At::Hidden:
+      return hidden;
+    case At::Listed:
+      return listed;
+    case At::Shown:
+      return shown;
+    case At::Chunk:
+      break;
+  }
+  return chunk;
+}
+
+void Anonymizer::protect(ChunkJob& job) const {
+  job.at = ChunkJob::At::Chunk;
+  job.whitelist_map.clear();
+  job.pseudonym_map.clear();
+  job.street_spans.clear();
+  job.annotations.clear();
   // 1. Hide whitelisted text. (Without a whitelist, or without a list or a
   // protected term, the hiding and restoring steps are skipped: they would
   // change nothing, and each would copy the chunk.)
-  std::u32string hidden;
-  ProtectionMap whitelist_map;
   if (whitelist_pattern_) {
-    std::tie(hidden, whitelist_map) = protect_whitelist_terms(chunk_text, whitelist_pattern_.get());
+    std::tie(job.hidden, job.whitelist_map) =
+        protect_whitelist_terms(job.chunk, whitelist_pattern_.get());
+    job.at = ChunkJob::At::Hidden;
   }
-  std::u32string_view text = whitelist_pattern_ ? std::u32string_view(hidden) : chunk_text;
+  // 2a. Street spans, which the list step needs.
+  if (uses_lists()) job.street_spans = detail::street_spans(*deduce_, job.text(), disabled_groups_);
+}
 
-  // 2. Lists: street spans, list pseudonyms, then hide the pseudonyms.
-  ProtectionMap pseudonym_map;
-  if (!extra_names_patterns_.empty()) {
-    const auto spans = detail::street_spans(*deduce_, text, disabled_groups_);
-    const auto replaced = vervang_gemiste_namen_multi_any(text, extra_names_patterns_, extra_ctx,
-                                                          list_type_order(), spans);
-    std::tie(hidden, pseudonym_map) =
-        protect_whitelist_terms(replaced, &detail::pseudonym_pattern());
-    text = hidden;
+void Anonymizer::apply_lists(ChunkJob& job, ExtraNamesContext& extra_ctx) const {
+  // 2b. List pseudonyms.
+  if (!uses_lists()) return;
+  job.listed = vervang_gemiste_namen_multi_any(job.text(), extra_names_patterns_, extra_ctx,
+                                               list_type_order(), job.street_spans);
+  job.at = ChunkJob::At::Listed;
+}
+
+void Anonymizer::detect(ChunkJob& job, const std::function<bool()>& stop) const {
+  // 2c. Hide the pseudonyms from the library.
+  if (uses_lists()) {
+    std::tie(job.shown, job.pseudonym_map) =
+        protect_whitelist_terms(job.listed, &detail::pseudonym_pattern());
+    job.at = ChunkJob::At::Shown;
   }
+  // 3. The library pass; it may give up when `stop` answers true, and the
+  // stream then hands out nothing of this chunk.
+  job.annotations = deduce_->annotate_until(job.text(), library_groups_, stop);
+}
 
-  // 3-4. The library pass and its bracket codes.
-  const std::vector<deid::Annotation> annotations =
-      deduce_->annotate_until(text, library_groups_, stop);
-  if (stop && stop()) return {};
+std::u32string Anonymizer::finish(ChunkJob& job, ChunkBuffers& buffers, DeduceRedactor& redactor,
+                                  RunStats& stats) const {
+  // 4. Bracket codes for the library's findings.
   std::u32string& out = buffers.out;
-  redactor.redact_into(text, annotations, out);
+  redactor.redact_into(job.text(), job.annotations, out);
 
   // 5-6. Own detectors (they count while they run).
   detail::redact_mg_postcodes_in(out, buffers.scratch, redactor, stats, disabled_groups_);
@@ -334,93 +394,31 @@ std::u32string Anonymizer::process_chunk(std::u32string_view chunk_text, ChunkBu
   // 7-8. Put back what was hidden, in reverse order of hiding. The result is
   // a copy: the buffer stays for the next chunk.
   std::u32string result;
-  if (!pseudonym_map.empty() && !whitelist_map.empty()) {
-    result = restore_whitelist_terms(restore_whitelist_terms(out, pseudonym_map), whitelist_map);
-  } else if (!pseudonym_map.empty()) {
-    result = restore_whitelist_terms(out, pseudonym_map);
-  } else if (!whitelist_map.empty()) {
-    result = restore_whitelist_terms(out, whitelist_map);
+  if (!job.pseudonym_map.empty() && !job.whitelist_map.empty()) {
+    result =
+        restore_whitelist_terms(restore_whitelist_terms(out, job.pseudonym_map), job.whitelist_map);
+  } else if (!job.pseudonym_map.empty()) {
+    result = restore_whitelist_terms(out, job.pseudonym_map);
+  } else if (!job.whitelist_map.empty()) {
+    result = restore_whitelist_terms(out, job.whitelist_map);
   } else {
     result = out;
   }
 
   // 9. Library counts (keys in order of first appearance, as compute_stats).
-  for (const auto& a : annotations) {
+  for (const auto& a : job.annotations) {
     if (!a.tag.empty()) stats.add(a.tag);
   }
   return result;
 }
 
-// ---- streams ---------------------------------------------------------------
-
-struct Anonymizer::Stream::State {
-  enum class Phase { NotStarted, Running, Done };
-  const Anonymizer* owner;
-  RunStats* stats;
-  detail::ChunkSource chunks;
-  std::optional<DeduceRedactor> redactor;
-  std::optional<ExtraNamesContext> extra_ctx;
-  Phase phase = Phase::NotStarted;
-  // Kept from chunk to chunk, so that large buffers are not given back to
-  // the system and faulted in again for every chunk.
-  std::u32string chunk;
-  ChunkBuffers buffers;
-  std::function<bool()> stop;
-};
-
-Anonymizer::Stream::Stream(const Anonymizer& owner, LineSource lines, RunStats& stats,
-                           std::size_t max_chars)
-    : state_(std::make_unique<State>(State{&owner,
-                                           &stats,
-                                           detail::ChunkSource(std::move(lines), max_chars),
-                                           {},
-                                           {},
-                                           State::Phase::NotStarted,
-                                           {},
-                                           {},
-                                           {}})) {}
-void Anonymizer::Stream::stop_when(std::function<bool()> stop) {
-  if (state_) state_->stop = std::move(stop);
-}
-
-Anonymizer::Stream::Stream(Stream&&) noexcept = default;
-Anonymizer::Stream& Anonymizer::Stream::operator=(Stream&&) noexcept = default;
-Anonymizer::Stream::~Stream() = default;
-
-std::optional<std::u32string> Anonymizer::Stream::next() {
-  using Phase = State::Phase;
-  if (!state_ || state_->phase == Phase::Done) return std::nullopt;
-  State& s = *state_;
-  if (s.phase == Phase::NotStarted) {
-    s.redactor.emplace();
-    s.extra_ctx.emplace();
-  }
-  // A failure below leaves the stream ended.
-  s.phase = Phase::Done;
-  if (s.chunks.next_into(s.chunk)) {
-    auto out =
-        s.owner->process_chunk(s.chunk, s.buffers, *s.redactor, *s.extra_ctx, *s.stats, s.stop);
-    if (s.stop && s.stop()) return std::nullopt;
-    s.phase = Phase::Running;
-    return out;
-  }
-  for (const auto& [type, n] : s.extra_ctx->occurrences()) s.stats->add(U"extra " + type, n);
-  s.redactor.reset();
-  s.extra_ctx.reset();
-  s.chunk = std::u32string();
-  s.buffers = ChunkBuffers{};
-  return std::nullopt;
-}
-
-Anonymizer::Stream Anonymizer::anonymize_stream(LineSource lines, RunStats& stats,
-                                                std::size_t max_chars) const {
-  return Stream(*this, std::move(lines), stats, max_chars);
-}
-
-std::pair<std::u32string, RunStats> Anonymizer::anonymize(std::u32string_view text) const {
+std::pair<std::u32string, RunStats> Anonymizer::anonymize(std::u32string_view text,
+                                                          unsigned threads) const {
   std::pair<std::u32string, RunStats> result;
-  auto stream =
-      anonymize_stream(detail::lines_of(detail::split_lines_keepends(text)), result.second);
+  StreamOptions options;
+  options.threads = threads;
+  auto stream = anonymize_stream(detail::lines_of(detail::split_lines_keepends(text)),
+                                 result.second, std::move(options));
   while (auto chunk = stream.next()) result.first += *chunk;
   return result;
 }

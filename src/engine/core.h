@@ -9,7 +9,12 @@
 //
 // `Anonymizer` is one configured pipeline; its configuration never changes
 // after construction, so one pipeline may serve several streams, each with
-// its own numbering. A pipeline and its streams belong to one thread. The
+// its own numbering, from any threads. A stream belongs to the thread that
+// pulls from it; with more than one worker it runs whitelist protection,
+// street spans and the library on helper threads, while everything that
+// numbers or counts (list pseudonyms, bracket codes, the own detectors, the
+// counts) runs one chunk at a time in input order, so that the output, the
+// codes and the counts are the same for every number of workers. The
 // library instance it uses must outlive it (the process-wide one does).
 // Nothing here catches a failure: errors of the library, of reading a list
 // or the whitelist, or of any step end the constructor or the stream and go
@@ -18,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -43,13 +49,38 @@ using LineSource = std::function<std::optional<std::u32string>()>;
 // Chunk size of the stream, in code points.
 inline constexpr std::size_t CHUNK_CHARS = 50'000;
 
+// How a stream runs.
+struct StreamOptions {
+  // Chunk size in code points (tests use smaller ones).
+  std::size_t max_chars = CHUNK_CHARS;
+  // Worker threads; 1 runs every step on the pulling thread, 0 means one per
+  // hardware thread.
+  unsigned threads = 1;
+  // Read right after each chunk is cut from the lines, on the thread that
+  // reads them; `Stream::mark` gives the value of the chunk last handed out.
+  // A caller's read position goes here, so that it counts what was handed
+  // out rather than what was read ahead. Must not throw.
+  std::function<std::uint64_t()> mark;
+};
+
+// The worker count for `requested` threads: `requested`, or the number of
+// hardware threads (at least 1) for 0.
+unsigned worker_count(unsigned requested);
+
+// The code table of a stream. A pair is stored once, as its tag's number
+// and its text in UTF-8 in one arena; the code itself is written out when
+// it is needed, so a stored pair costs its text plus about 24 bytes. The
+// numbering (what the table holds) and the spelling of a code
+// (`append_code`) are separate, so another code format needs no other table.
 class DeduceRedactor {
  public:
   // The bracket code of (tag, text): "[" + upper-case tag + "-" + n + "]".
   // A new pair takes the tag's next number. The pair is compared exactly.
   std::u32string code_for(std::u32string_view tag, std::u32string_view text);
-  // The same code as a view into the redactor, valid as long as it lives.
-  std::u32string_view code_view(std::u32string_view tag, std::u32string_view text);
+  // The same code, appended to `out`.
+  void append_code(std::u32string& out, std::u32string_view tag, std::u32string_view text);
+  // The pair's number within its tag, from 1; a new pair takes the next one.
+  std::uint32_t number(std::u32string_view tag, std::u32string_view text);
 
   // `text` with every annotation's span replaced by its code. Codes are
   // handed out in order of start offset (ties keep the given order).
@@ -63,67 +94,76 @@ class DeduceRedactor {
   [[nodiscard]] std::size_t counter(std::u32string_view tag) const;
   // Number of distinct (tag, text) pairs seen so far.
   [[nodiscard]] std::size_t size() const { return size_; }
+  // Bytes held for the pairs: texts, their lengths, the tables and indexes.
+  [[nodiscard]] std::size_t bytes_held() const;
 
  private:
-  // Characters that never move once written: blocks of at least 16,384
-  // code points, handed out front to back. Keeps each stored pair in one
-  // place without an allocation per pair.
-  class CharArena {
+  // Bytes that never move once written: blocks of at least 64 KiB, handed
+  // out front to back, so a stored text costs no allocation of its own.
+  class ByteArena {
    public:
-    char32_t* take(std::size_t n);
+    unsigned char* take(std::size_t n);
+    [[nodiscard]] std::size_t bytes_held() const { return held_; }
 
    private:
-    std::vector<std::unique_ptr<char32_t[]>> blocks_;
-    char32_t* next_ = nullptr;
+    std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+    unsigned char* next_ = nullptr;
     std::size_t left_ = 0;
+    std::size_t held_ = 0;
   };
-  // One tag's codes in an open-addressing table. Each pair's text and code
-  // are kept together in the tag's arena; a slot holds the text's hash and
-  // where those characters are, so a lookup touches one slot and, only when
-  // the hashes agree, the text, with the code right behind it.
+  // One tag's pairs: an open-addressing table of (hash, number), and per
+  // number where its text is in the arena (a varint length, then UTF-8).
   struct Slot {
-    // The code's length, then the text, then the code; nullptr: an empty slot.
-    const char32_t* chars = nullptr;
-    std::uint32_t hash = 0;  // the text's hash
-    std::uint32_t text_size = 0;
+    std::uint32_t hash = 0;    // the text's hash
+    std::uint32_t number = 0;  // 0: an empty slot
   };
   struct TagCodes {
     std::u32string tag;
-    std::u32string prefix;  // "[" + upper-case tag + "-"
-    std::size_t counter = 0;
-    std::vector<Slot> table;  // a power of two long, at most half full
-    std::size_t pairs = 0;    // used slots
-    CharArena chars;
+    std::u32string prefix;                      // "[" + upper-case tag + "-"
+    std::vector<Slot> table;                    // a power of two long, at most 3/4 full
+    std::vector<const unsigned char*> entries;  // by number - 1
   };
   static void grow(TagCodes& codes);
-  // A hint to the cache: the home slot of `a`, or (`text_too`) the stored
-  // pair that slot points to. Changes nothing.
-  void prefetch(const deid::Annotation& a, bool text_too) const;
+  // A hint to the cache: the home slot of `a`. Changes nothing.
+  void prefetch(const deid::Annotation& a) const;
   TagCodes& codes_of(std::u32string_view tag);
   [[nodiscard]] TagCodes* find_tag(std::u32string_view tag) const;
+  static void append_number(std::u32string& out, const TagCodes& codes, std::uint32_t n);
 
   // Few tags (one per kind of finding): a linear search beats a map. The
   // pointers keep each tag's table in place.
   std::vector<std::unique_ptr<TagCodes>> by_tag_;
   TagCodes* last_tag_ = nullptr;
+  ByteArena arena_;
+  std::string utf8_;  // the text looked up, in UTF-8
   std::size_t size_ = 0;
 };
 
 class Anonymizer {
  public:
   // A running stream: a pull object over the anonymised chunks of `lines`.
-  // Reads lines only when next() is asked for a chunk; the consumer may stop
-  // at any point. After the last chunk one more next() adds the list counts
-  // ("extra " + type) to the stats and gives nothing. A next() that throws
-  // ends the stream: later calls give nothing and add no list counts.
+  // With one worker it reads lines only when next() is asked for a chunk;
+  // with more, the workers read ahead a few chunks each (never more), and
+  // dropping the stream stops them after the chunk each has in hand. The
+  // consumer may stop at any point. After the last chunk one more next()
+  // adds the list counts ("extra " + type) to the stats and gives nothing. A
+  // next() that throws ends the stream: later calls give nothing and add no
+  // list counts; a failure while reading or processing a chunk is thrown by
+  // the next() that would have handed that chunk out.
   // Keeps references to its Anonymizer and to `stats`; both must outlive it.
   class Stream {
    public:
     std::optional<std::u32string> next();
+    // `StreamOptions::mark` as read after the chunk last handed out, after
+    // the chunk whose failure next() threw, or at the end of the input once
+    // next() gave nothing; 0 before the first chunk or without a mark.
+    [[nodiscard]] std::uint64_t mark() const;
     // Lets the library give up inside a chunk once `stop` answers true (it
     // must stay true from then on): next() then gives nothing, adds no list
     // counts and ends the stream; the consumer tells this from the normal
-    // end by its own flag. Nothing of the unfinished chunk comes out.
+    // end by its own flag. Nothing of the unfinished chunk comes out. Call
+    // it before the first next(); with workers, `stop` is also called on
+    // their threads.
     void stop_when(std::function<bool()> stop);
 
     Stream(Stream&&) noexcept;
@@ -134,8 +174,9 @@ class Anonymizer {
 
    private:
     friend class Anonymizer;
-    Stream(const Anonymizer& owner, LineSource lines, RunStats& stats, std::size_t max_chars);
+    Stream(const Anonymizer& owner, LineSource lines, RunStats& stats, StreamOptions options);
     struct State;
+    struct Workers;
     std::unique_ptr<State> state_;
   };
 
@@ -153,8 +194,11 @@ class Anonymizer {
   // `max_chars` is the chunk size (tests use smaller ones).
   [[nodiscard]] Stream anonymize_stream(LineSource lines, RunStats& stats,
                                         std::size_t max_chars = CHUNK_CHARS) const;
+  [[nodiscard]] Stream anonymize_stream(LineSource lines, RunStats& stats,
+                                        StreamOptions options) const;
   // A whole text through one complete stream: (anonymised text, counts).
-  [[nodiscard]] std::pair<std::u32string, RunStats> anonymize(std::u32string_view text) const;
+  [[nodiscard]] std::pair<std::u32string, RunStats> anonymize(std::u32string_view text,
+                                                              unsigned threads = 1) const;
 
   [[nodiscard]] const std::optional<deid::FilterGroupSet>& enabled() const { return enabled_; }
   [[nodiscard]] const std::optional<deid::FilterGroupSet>& disabled() const { return disabled_; }
@@ -162,15 +206,39 @@ class Anonymizer {
   [[nodiscard]] const TermMatcher* whitelist_pattern() const { return whitelist_pattern_.get(); }
 
  private:
-  // Working buffers of one stream, reused for every chunk.
+  // Working buffers of the in-order steps of one stream, reused for every
+  // chunk.
   struct ChunkBuffers {
     std::u32string out;
     std::u32string scratch;
   };
-  // Gives "" when `stop` answered true (the chunk is unfinished).
-  std::u32string process_chunk(std::u32string_view chunk_text, ChunkBuffers& buffers,
-                               DeduceRedactor& redactor, ExtraNamesContext& extra_ctx,
-                               RunStats& stats, const std::function<bool()>& stop = {}) const;
+  // One chunk on its way through the steps; its buffers are reused for
+  // later chunks.
+  struct ChunkJob {
+    std::u32string chunk;    // as cut from the lines
+    std::uint64_t mark = 0;  // StreamOptions::mark after cutting it
+    std::u32string hidden;   // whitelisted terms hidden
+    ProtectionMap whitelist_map;
+    std::vector<Span> street_spans;
+    std::u32string listed;  // list hits replaced by their pseudonyms
+    std::u32string shown;   // the text the library sees: pseudonyms hidden
+    ProtectionMap pseudonym_map;
+    std::vector<deid::Annotation> annotations;
+    std::exception_ptr error;  // the first failure of any step
+    // The text the next step works on.
+    [[nodiscard]] std::u32string_view text() const;
+    enum class At { Chunk, Hidden, Listed, Shown } at = At::Chunk;
+  };
+  [[nodiscard]] bool uses_lists() const { return !extra_names_patterns_.empty(); }
+  // The steps of one chunk. `protect` and `detect` keep no state between
+  // chunks and may run on any thread; `apply_lists` and `finish` number and
+  // count, so they run in input order.
+  void protect(ChunkJob& job) const;
+  void apply_lists(ChunkJob& job, ExtraNamesContext& extra_ctx) const;
+  // `detect` gives up inside the library once `stop` answers true.
+  void detect(ChunkJob& job, const std::function<bool()>& stop) const;
+  std::u32string finish(ChunkJob& job, ChunkBuffers& buffers, DeduceRedactor& redactor,
+                        RunStats& stats) const;
 
   std::optional<deid::FilterGroupSet> enabled_;
   std::optional<deid::FilterGroupSet> disabled_;

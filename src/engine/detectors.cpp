@@ -284,7 +284,7 @@ void replace_spans_with_codes(const std::vector<Span>& spans, std::u32string& te
   const std::u32string_view view(text);
   for (const auto& [start, end] : spans) {
     out.append(view.substr(last, start - last));
-    out += redactor.code_view(tag, view.substr(start, end - start));
+    redactor.append_code(out, tag, view.substr(start, end - start));
     last = end;
   }
   out.append(view.substr(last));

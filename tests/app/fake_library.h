@@ -3,6 +3,7 @@
 // flag, throw) while a chunk is being de-identified.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <utility>
@@ -17,9 +18,10 @@ class FakeLibrary : public deid::Library {
   // (word, tag) pairs; every occurrence of the word is annotated.
   std::vector<std::pair<std::u32string, std::u32string>> words = {
       {U"Jansen", U"persoon"}, {U"Utrecht", U"locatie"}, {U"12-03-1980", U"datum"}};
-  // Called at the start of each annotate with the text it gets.
+  // Called at the start of each annotate with the text it gets, on the
+  // pipeline's worker threads when it has more than one.
   std::function<void(std::u32string_view)> on_deidentify;
-  mutable int calls = 0;
+  mutable std::atomic<int> calls = 0;
 
   std::vector<deid::Annotation> annotate(std::u32string_view text,
                                          deid::FilterGroupSet) const override {

@@ -237,6 +237,8 @@ TEST(Run, CancellationAtEachPoint) {
     std::function<void(RunHarness&)> arm;
     Strings phases;
     bool processed_is_total;
+    // Workers reach the end of the input long before the output is complete.
+    bool one_thread_only = false;
   };
   const std::vector<Case> cases = {
       {"before processing", [](RunHarness& h) { h.cancel.set(); }, {}, false},
@@ -251,6 +253,7 @@ TEST(Run, CancellationAtEachPoint) {
       {"after the output is complete",
        [](RunHarness& h) { h.at_end_of_input = [&h] { h.cancel.set(); }; },
        {PHASE1},
+       true,
        true},
       {"before publishing",
        [](RunHarness& h) {
@@ -261,33 +264,36 @@ TEST(Run, CancellationAtEachPoint) {
        {PHASE1, PHASE2},
        true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RunHarness h;
-    h.input(multi_line_input());
-    h.hooks.chunk_chars = 100;
-    h.settings.log_dir = h.dir / "logs";
-    const auto size = std::filesystem::file_size(h.settings.input_file);
-    c.arm(h);
+  for (const unsigned threads : {1U, 3U})
+    for (const Case& c : cases) {
+      if (threads > 1 && c.one_thread_only) continue;
+      SCOPED_TRACE(c.name + std::string(", threads ") + std::to_string(threads));
+      RunHarness h;
+      h.input(multi_line_input());
+      h.hooks.chunk_chars = 100;
+      h.settings.threads = threads;
+      h.settings.log_dir = h.dir / "logs";
+      const auto size = std::filesystem::file_size(h.settings.input_file);
+      c.arm(h);
 
-    EXPECT_THROW(h.run(), app::ProcessingCancelled);
+      EXPECT_THROW(h.run(), app::ProcessingCancelled);
 
-    EXPECT_EQ(h.phases, c.phases);
-    EXPECT_TRUE(list_dir(h.settings.output_dir).empty());
-    ASSERT_EQ(list_dir(*h.settings.log_dir), Strings{h.log_path().filename().string()});
-    const std::string log = read_file(h.log_path());
-    // What the run reported last is what the log calls processed.
-    const std::uint64_t processed =
-        c.processed_is_total ? size : (h.progress.empty() ? 0 : h.progress.back().first);
-    EXPECT_NE(log.find("Verwerkte invoerbytes: " + std::to_string(processed) + "\n"),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find("Status: Geannuleerd\n"), std::string::npos);
-    EXPECT_NE(log.find("Uitvoerbestand: Niet aangemaakt\n"), std::string::npos);
-    EXPECT_TRUE(
-        log.ends_with("Foutcategorie: ProcessingCancelled\n"
-                      "Foutmelding: Anonimiseren is geannuleerd.\n"));
-  }
+      EXPECT_EQ(h.phases, c.phases);
+      EXPECT_TRUE(list_dir(h.settings.output_dir).empty());
+      ASSERT_EQ(list_dir(*h.settings.log_dir), Strings{h.log_path().filename().string()});
+      const std::string log = read_file(h.log_path());
+      // What the run reported last is what the log calls processed.
+      const std::uint64_t processed =
+          c.processed_is_total ? size : (h.progress.empty() ? 0 : h.progress.back().first);
+      EXPECT_NE(log.find("Verwerkte invoerbytes: " + std::to_string(processed) + "\n"),
+                std::string::npos)
+          << log;
+      EXPECT_NE(log.find("Status: Geannuleerd\n"), std::string::npos);
+      EXPECT_NE(log.find("Uitvoerbestand: Niet aangemaakt\n"), std::string::npos);
+      EXPECT_TRUE(
+          log.ends_with("Foutcategorie: ProcessingCancelled\n"
+                        "Foutmelding: Anonimiseren is geannuleerd.\n"));
+    }
 }
 
 TEST(Run, FlagSetBeforeRunBuildsNoPipeline) {
@@ -300,13 +306,25 @@ TEST(Run, FlagSetBeforeRunBuildsNoPipeline) {
 }
 
 TEST(Run, ChunkFinishedDuringCancelIsNotWrittenOrReported) {
-  RunHarness h;
-  h.input(multi_line_input());
-  h.hooks.chunk_chars = 100;
-  h.library.on_deidentify = [&h](auto) { h.cancel.set(); };
-  EXPECT_THROW(h.run(), app::ProcessingCancelled);
-  EXPECT_EQ(h.library.calls, 1);
-  EXPECT_TRUE(h.progress.empty());
+  // One thread stops right after the chunk in hand; workers may have read
+  // ahead, but never more than two chunks each, two more and the one whose
+  // slot the handed-out chunk freed.
+  for (const unsigned threads : {1U, 3U}) {
+    SCOPED_TRACE(threads);
+    RunHarness h;
+    h.input(multi_line_input());
+    h.hooks.chunk_chars = 100;
+    h.settings.threads = threads;
+    h.library.on_deidentify = [&h](auto) { h.cancel.set(); };
+    EXPECT_THROW(h.run(), app::ProcessingCancelled);
+    if (threads == 1) {
+      EXPECT_EQ(h.library.calls, 1);
+    } else {
+      EXPECT_LE(h.library.calls, static_cast<int>(2 * threads + 3));
+    }
+    EXPECT_TRUE(h.progress.empty());
+    EXPECT_FALSE(std::filesystem::exists(h.output_path()));
+  }
 }
 
 // ---------------------------------------------------------------- failures

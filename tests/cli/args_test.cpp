@@ -64,6 +64,14 @@ TEST(ParseArguments, Errors) {
       {"missing value", {"in.txt", "-o"}, "Optie -o verwacht een waarde."},
       {"two inputs", {"a.txt", "b.txt"}, "Meer dan één invoerbestand"},
       {"option twice", {"-o", "a", "--uitvoer", "b"}, "Optie --uitvoer is meer dan eens"},
+      {"threads zero", {"in.txt", "--threads", "0"}, "Optie --threads verwacht een aantal"},
+      {"threads not a number", {"in.txt", "--threads=twee"}, "Optie --threads verwacht een aantal"},
+      {"threads negative", {"in.txt", "--threads=-2"}, "Optie --threads verwacht een aantal"},
+      {"threads too many", {"in.txt", "--threads", "257"}, "Optie --threads verwacht een aantal"},
+      {"threads huge",
+       {"in.txt", "--threads", "99999999999"},
+       "Optie --threads verwacht een aantal"},
+      {"threads twice", {"in.txt", "--threads", "2", "--threads=3"}, "Optie --threads is meer dan"},
   };
   for (const Case& c : cases) {
     const auto r = parse_arguments(c.args);
@@ -99,6 +107,25 @@ TEST(ParseArguments, TablesNamesBatchesAndCodes) {
   const app::Settings plain = cli::to_settings(parse_arguments({"in.txt", "-o", "o"}).options);
   EXPECT_TRUE(plain.timestamp_in_names);
   EXPECT_FALSE(plain.output_name.has_value());
+}
+
+TEST(ParseArguments, ThreadsReachTheSettings) {
+  struct Case {
+    const char* name;
+    Strings args;
+    unsigned threads;
+  };
+  const std::vector<Case> cases = {
+      {"absent: one per hardware thread", {"in.txt"}, 0},
+      {"one: the single-threaded run", {"in.txt", "--threads", "1"}, 1},
+      {"after an equals sign", {"in.txt", "--threads=4"}, 4},
+      {"the largest", {"in.txt", "--threads", "256"}, 256},
+  };
+  for (const Case& c : cases) {
+    const auto r = parse_arguments(c.args);
+    ASSERT_TRUE(r.errors.empty()) << c.name << ": " << r.errors.front();
+    EXPECT_EQ(cli::to_settings(r.options).threads, c.threads) << c.name;
+  }
 }
 
 TEST(ParseArguments, DoubleDashEndsOptions) {

@@ -77,7 +77,6 @@ TEST(DeduceRedactor, ManyPairsKeepTheirCodesAsTheTablesGrow) {
   // Texts that share prefixes, an empty text, and two tags filled in turn,
   // enough for the tables to grow several times.
   auto text_of = [](std::size_t i) { return i == 0 ? std::u32string() : u32(std::to_string(i)); };
-  const std::u32string_view first = r.code_view(U"persoon", text_of(0));
   for (std::size_t i = 0; i < 3000; ++i) {
     EXPECT_EQ(r.code_for(U"persoon", text_of(i)), u32("[PERSOON-" + std::to_string(i + 1) + "]"));
     EXPECT_EQ(r.code_for(U"locatie", text_of(i)), u32("[LOCATIE-" + std::to_string(i + 1) + "]"));
@@ -85,9 +84,25 @@ TEST(DeduceRedactor, ManyPairsKeepTheirCodesAsTheTablesGrow) {
   for (std::size_t i = 3000; i-- > 0;) {
     ASSERT_EQ(r.code_for(U"persoon", text_of(i)), u32("[PERSOON-" + std::to_string(i + 1) + "]"));
   }
-  EXPECT_EQ(first, U"[PERSOON-1]");  // views of codes outlive the growth
   EXPECT_EQ(r.size(), 6000u);
   EXPECT_EQ(r.counter(U"locatie"), 3000u);
+}
+
+TEST(DeduceRedactor, APairCostsItsTextAndAtMost64BytesMore) {
+  // Unique texts as in a long file where every client is new: short and
+  // long, ASCII and not, so that the length prefix and UTF-8 both count.
+  DeduceRedactor r;
+  std::size_t text_bytes = 0;
+  const std::size_t pairs = 200'000;
+  for (std::size_t i = 0; i < pairs; ++i) {
+    const std::u32string text = (i % 3 == 0 ? U"Zoë " : U"Jansen-") + u32(std::to_string(i)) +
+                                std::u32string(i % 200, U'x');
+    text_bytes += text::u32_to_utf8(text).size();
+    r.code_for(i % 2 == 0 ? U"persoon" : U"locatie", text);
+  }
+  ASSERT_EQ(r.size(), pairs);
+  EXPECT_EQ(r.code_for(U"persoon", U"Zoë 0"), U"[PERSOON-1]");
+  EXPECT_LE(r.bytes_held(), text_bytes + 64 * pairs);
 }
 
 TEST(DeduceRedactor, RedactIntoReusesTheBufferAndMatchesRedact) {

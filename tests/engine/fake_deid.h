@@ -1,10 +1,12 @@
 // A de-identification library for tests: annotates fixed literal terms with
 // fixed tags, records what it was given, and optionally offers a "whitelist"
-// word lookup, a "street" lookup and a whitespace tokenizer.
+// word lookup, a "street" lookup and a whitespace tokenizer. Safe to call
+// from several threads at once, as the real one.
 #pragma once
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -79,10 +81,15 @@ class FakeLibrary final : public deid::Library {
   // Every non-overlapping occurrence of each term (earlier terms win ties).
   [[nodiscard]] std::vector<deid::Annotation> annotate(std::u32string_view text,
                                                        deid::FilterGroupSet active) const override {
-    ++calls;
-    seen_texts.emplace_back(text);
-    seen_active.push_back(active);
-    if (fail_on_call && calls == *fail_on_call) throw deid::CacheError("fake failure");
+    {
+      const std::lock_guard lock(*record_mutex_);
+      ++calls;
+      seen_texts.emplace_back(text);
+      seen_active.push_back(active);
+      if (fail_on_call && calls == *fail_on_call) throw deid::CacheError("fake failure");
+    }
+    if (fail_on_text && text.find(*fail_on_text) != std::u32string_view::npos)
+      throw deid::CacheError("fake failure");
     struct {
       std::vector<deid::Annotation> annotations;
     } doc;
@@ -119,12 +126,15 @@ class FakeLibrary final : public deid::Library {
 
   std::unique_ptr<deid::LookupStruct> whitelist;
   std::unique_ptr<deid::LookupStruct> streets;
-  std::optional<int> fail_on_call;  // the n-th annotate call throws
+  std::optional<int> fail_on_call;             // the n-th annotate call throws
+  std::optional<std::u32string> fail_on_text;  // a call with this in its text throws
+  // What the calls were given, in the order they were made.
   mutable int calls = 0;
   mutable std::vector<std::u32string> seen_texts;
   mutable std::vector<deid::FilterGroupSet> seen_active;
 
  private:
+  std::shared_ptr<std::mutex> record_mutex_ = std::make_shared<std::mutex>();  // movable
   std::vector<FakeTerm> terms_;
   std::unique_ptr<deid::Tokenizer> tokenizer_;
 };
