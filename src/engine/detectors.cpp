@@ -110,6 +110,17 @@ bool closes_line(std::u32string_view text, std::size_t pos) {
   return pos == text.size() || text[pos] == U'\n' || text[pos] == U'\r';
 }
 
+// A short label with a colon follows, as in a log of visits: "4/3 S:
+// hoofdpijn", "6/3 Overleg: ...".
+bool log_label_after(std::u32string_view text, std::size_t pos) {
+  std::size_t p = pos;
+  while (p < text.size() && is_space(text[p])) ++p;
+  if (p == pos) return false;
+  std::size_t e = p;
+  while (e < text.size() && e - p <= 12 && is_word_char(text[e]) && !is_ascii_digit(text[e])) ++e;
+  return e > p && e - p <= 12 && e < text.size() && text[e] == U':';
+}
+
 // A time follows: "18-10 08:12", "21/3 14.00", "di 4-12 om 10.15".
 bool time_after(std::u32string_view text, std::size_t pos) {
   std::size_t p = pos;
@@ -221,7 +232,7 @@ bool numeric_is_date(std::u32string_view text, const text::Match& m) {
     return p > 0 && (text[p - 1] == U',' || text[p - 1] == U'(' || text[p - 1] == U'\u2013');
   }();
   const bool own_line_end = closes_line(text, end);
-  const bool colon_after = end < text.size() && text[end] == U':';
+  const bool colon_after = (end < text.size() && text[end] == U':') || log_label_after(text, end);
   if (before == U"d.d." || before == U"d.d" || before == U"dd") return true;
   if (after_comma && own_line_end) return true;
   const bool shaped = day > 12 || day_text[0] == U'0' || month_text[0] == U'0';
