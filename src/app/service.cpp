@@ -367,8 +367,6 @@ class RunSteps {
         kept.append(std::u32string_view(*chunk).substr(0, PREVIEW_LIMIT + 1 - kept.size()));
       if (progress_) progress_(st_.input_progress, st_.total_input_bytes);
     }
-    // A cancel may have ended the stream inside a chunk, before the input's end.
-    raise_if_cancelled();
     // The reader checks against the size it saw first; the run checks
     // against the size it started with, in case the file shrank in between.
     if (st_.input_stream && st_.input_stream->bytes_read() < st_.total_input_bytes)
