@@ -40,6 +40,10 @@ TEST(MgPostcodes, CodesFourDigitsAndUpperCaseMgOnly) {
       {"line break is not a space", "9257\nMG", "9257\nMG"},
       {"inside a bracket code", "[LOCATIE-1234 MG]", "[LOCATIE-1234 MG]"},
       {"arabic-indic digits are digits", "9\xd9\xa2\xd9\xa5\xd9\xa7 MG", "[LOCATIE-1]"},
+      {"MG twice glued", "9257 MGMG", "9257 MGMG"},
+      {"MG alone", "MG", "MG"},
+      {"other MGs before it", "MGMG MG 1 9257 MG", "MGMG MG 1 [LOCATIE-1]"},
+      {"MG right after it", "9257MG MG", "[LOCATIE-1] MG"},
   };
   for (const auto& row : rows) {
     DeduceRedactor r;
