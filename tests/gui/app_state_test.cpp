@@ -513,8 +513,11 @@ TEST_F(AppState, InputChooserOffersTablesBesideText) {
     const char* file;
     bool taken;
   };
-  const Row rows[] = {{"export.csv", true}, {"export.TSV", true}, {"notities.Txt", true},
-                      {"export.xlsx", false}, {"csv", false}};
+  const Row rows[] = {{"export.csv", true},
+                      {"export.TSV", true},
+                      {"notities.Txt", true},
+                      {"export.xlsx", false},
+                      {"csv", false}};
   for (const Row& r : rows) {
     dialogs->shown.clear();
     AppProbe::clear_button(*w, gui::PathField::Input)->click();
