@@ -3,7 +3,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/file.h>
+#endif
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -58,7 +64,124 @@ bool create_exclusive_file(const std::filesystem::path& path) noexcept {
   return true;
 }
 
-TempFile::TempFile(std::filesystem::path p, int fd) : path(p), writer(std::move(p), fd) {
+namespace {
+
+// The emergency list: fixed buffers, so that removal needs no allocation.
+constexpr int LIVE_SLOTS = 8;
+constexpr std::size_t LIVE_PATH_MAX = 4096;
+std::array<std::array<char, LIVE_PATH_MAX>, LIVE_SLOTS> live_paths{};
+std::array<std::atomic<int>, LIVE_SLOTS> live_state{};  // 0 free, 1 filling, 2 armed
+
+int take_slot(const std::filesystem::path& path) noexcept {
+  const auto& native = path.native();
+  if (native.size() * sizeof(native[0]) >= LIVE_PATH_MAX) return -1;
+  for (int i = 0; i < LIVE_SLOTS; ++i) {
+    int expected = 0;
+    if (!live_state[i].compare_exchange_strong(expected, 1)) continue;
+    std::memcpy(live_paths[i].data(), native.c_str(), (native.size() + 1) * sizeof(native[0]));
+    live_state[i].store(2, std::memory_order_release);
+    return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+TempFileGuard::TempFileGuard(int fd, const std::filesystem::path& path) noexcept {
+#ifndef _WIN32
+  lock_fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_EX | LOCK_NB);
+#else
+  (void)fd;
+#endif
+  slot_ = take_slot(path);
+}
+
+TempFileGuard::~TempFileGuard() { release(); }
+
+TempFileGuard::TempFileGuard(TempFileGuard&& other) noexcept
+    : lock_fd_(std::exchange(other.lock_fd_, -1)), slot_(std::exchange(other.slot_, -1)) {}
+
+TempFileGuard& TempFileGuard::operator=(TempFileGuard&& other) noexcept {
+  if (this != &other) {
+    release();
+    lock_fd_ = std::exchange(other.lock_fd_, -1);
+    slot_ = std::exchange(other.slot_, -1);
+  }
+  return *this;
+}
+
+void TempFileGuard::release() noexcept {
+  if (slot_ >= 0) live_state[slot_].store(0, std::memory_order_release);
+  slot_ = -1;
+  if (lock_fd_ >= 0) ::close(lock_fd_);
+  lock_fd_ = -1;
+}
+
+void remove_live_temp_files() noexcept {
+  for (int i = 0; i < LIVE_SLOTS; ++i) {
+    if (live_state[i].load(std::memory_order_acquire) == 2) ::unlink(live_paths[i].data());
+  }
+}
+
+bool is_own_temp_name(std::string_view name) {
+  constexpr std::string_view TAIL = ".tmp";
+  constexpr std::size_t HEX = 16;
+  if (name.size() < 1 + HEX + TAIL.size() || name.front() != '.' ||
+      name.substr(name.size() - TAIL.size()) != TAIL)
+    return false;
+  const std::string_view token = name.substr(name.size() - TAIL.size() - HEX, HEX);
+  if (!std::all_of(token.begin(), token.end(),
+                   [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+    return false;
+  const std::string_view head = name.substr(0, name.size() - TAIL.size() - HEX);
+  for (std::string_view kind : {std::string_view("_anonymized_"), std::string_view("_log_")}) {
+    if (head.size() > kind.size() && head.substr(head.size() - kind.size()) == kind) return true;
+  }
+  return false;
+}
+
+std::size_t remove_stale_temp_files(const std::filesystem::path& dir,
+                                    std::chrono::system_clock::time_point started) noexcept {
+  std::size_t removed = 0;
+#ifndef _WIN32
+  try {
+    const auto since_epoch = started.time_since_epoch();
+    const auto start_s = std::chrono::duration_cast<std::chrono::seconds>(since_epoch);
+    const auto start_ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch - start_s).count();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (!is_own_temp_name(name)) continue;
+      const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) continue;
+      struct stat st {};
+      const bool old_enough =
+          ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+          (st.st_mtim.tv_sec < start_s.count() ||
+           (st.st_mtim.tv_sec == start_s.count() && st.st_mtim.tv_nsec < start_ns));
+      // A live run holds its lock until it has renamed or removed the file.
+      if (old_enough && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        struct stat now {};
+        if (::lstat(entry.path().c_str(), &now) == 0 && now.st_dev == st.st_dev &&
+            now.st_ino == st.st_ino && ::unlink(entry.path().c_str()) == 0)
+          ++removed;
+      }
+      ::close(fd);
+    }
+  } catch (...) {
+    // Clean-up is a courtesy: a folder we cannot list changes nothing.
+  }
+#else
+  (void)dir;
+  (void)started;
+#endif
+  return removed;
+}
+
+TempFile::TempFile(std::filesystem::path p, int fd)
+    : path(p), writer(std::move(p), fd), guard_(fd, path) {
   struct stat st {};
   if (::fstat(fd, &st) == 0) {
     device_ = static_cast<std::uint64_t>(st.st_dev);

@@ -6,6 +6,7 @@
 // file content. All functions run on the caller's thread and keep no state.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -50,6 +51,43 @@ class FileWriter {
   int fd_ = -1;
 };
 
+// What a temporary file holds while it lives: an exclusive advisory lock
+// (flock) on its open file, which tells a later run's clean-up that a live
+// run owns the file, and a slot in the emergency list below. Released when
+// the file object is destroyed. Movable, not copyable.
+class TempFileGuard {
+ public:
+  TempFileGuard() = default;
+  TempFileGuard(int fd, const std::filesystem::path& path) noexcept;
+  ~TempFileGuard();
+  TempFileGuard(TempFileGuard&& other) noexcept;
+  TempFileGuard& operator=(TempFileGuard&& other) noexcept;
+  TempFileGuard(const TempFileGuard&) = delete;
+  TempFileGuard& operator=(const TempFileGuard&) = delete;
+
+ private:
+  void release() noexcept;
+  int lock_fd_ = -1;
+  int slot_ = -1;
+};
+
+// Removes every temporary file of this process that is still alive, with
+// nothing but unlink() on paths prepared when the files were made: safe in
+// a signal handler or in a thread that ends the process right after.
+void remove_live_temp_files() noexcept;
+
+// Removes the temporary files that earlier runs, killed before they could
+// clean up, left in `dir`: only names of our own pattern
+// (".<name>_anonymized_<16 hex>.tmp", ".<name>_log_<16 hex>.tmp"), only
+// regular files of this user last changed before `started`, and only when
+// no live run holds them (see TempFileGuard). Returns how many it removed;
+// ignores every failure.
+std::size_t remove_stale_temp_files(const std::filesystem::path& dir,
+                                    std::chrono::system_clock::time_point started) noexcept;
+
+// Whether `name` is a temporary file name of our pattern (see above).
+bool is_own_temp_name(std::string_view name);
+
 // A new temporary file, open for writing through the descriptor that created
 // it: nothing is ever written by reopening its path, so a link planted at
 // that path in the meantime is never followed.
@@ -71,6 +109,7 @@ struct TempFile {
   TempFile(std::filesystem::path p, int fd);
   std::uint64_t device_ = 0;
   std::uint64_t inode_ = 0;
+  TempFileGuard guard_;
 };
 
 // Renames `from` to `to`, replacing `to`; throws FileSystemError.

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/files.h"
+#include "io/text_io.h"
 #include "text/unicode.h"
 #include "text/utf.h"
 
@@ -32,6 +33,9 @@ constexpr std::string_view PROBE_NOT_REMOVED =
     "testbestand \".cl_write_check_...\" kan niet worden verwijderd; de map staat schrijven "
     "maar geen verwijderen toe.";
 
+constexpr std::string_view BINARY_CONTENT =
+    "bevat binaire gegevens (zoals een zip-bestand of afbeelding) en is geen tekstbestand.";
+
 bool remove_probe(const std::filesystem::path& probe) {
   std::error_code ec;
   std::filesystem::remove(probe, ec);
@@ -53,6 +57,16 @@ std::vector<std::string> check_readable_txt(const std::filesystem::path& path,
   if (!std::filesystem::is_regular_file(path, ec))
     return {label + ": bestand bestaat niet of is geen bestand."};
   if (!can_open_for_reading(path)) return {label + ": bestand kan niet worden gelezen."};
+  return {};
+}
+
+std::vector<std::string> check_text_content(const std::filesystem::path& path,
+                                            const std::string& label) {
+  try {
+    if (io::refuse_binary(path)) return {label + ": " + std::string(BINARY_CONTENT)};
+  } catch (const std::exception&) {
+    return {label + ": bestand kan niet worden gelezen."};
+  }
   return {};
 }
 
@@ -79,7 +93,10 @@ std::vector<std::string> validate_run_paths(const std::optional<std::filesystem:
   const auto take = [&messages](std::vector<std::string> found) {
     for (auto& m : found) messages.push_back(std::move(m));
   };
+  const std::size_t before_input = messages.size();
   take(detail::check_readable_txt(input_file.value_or(""), "Invoerbestand", true));
+  if (messages.size() == before_input)
+    take(detail::check_text_content(*input_file, "Invoerbestand"));
   take(detail::check_writable_directory(output_dir.value_or(""), "Uitvoermap"));
   if (log_dir && !log_dir->empty()) take(detail::check_writable_directory(*log_dir, "Logmap"));
   for (const auto& [label, path] : optional_files)

@@ -1,7 +1,8 @@
 // The checks before a run: every chosen path at once, as Dutch messages.
 //
 // Shared by the window and the command line. The checks read no file
-// content: a file is opened and closed again, and a folder gets one probe
+// content but the first 4096 bytes of the input file (to refuse binary
+// data); other files are opened and closed again, and a folder gets one probe
 // file ".cl_write_check_<random>" that is created exclusively and removed at
 // once. They never throw for a bad path, a missing file, a folder without
 // access or a full disk; problems come back as messages of the form
@@ -52,6 +53,10 @@ using ProbeRemover = std::function<bool(const std::filesystem::path&)>;
 std::vector<std::string> check_readable_txt(const std::filesystem::path& path,
                                             const std::string& label, bool required = false);
 
+// No message or one: the file holds binary data (io::refuse_binary), or its
+// first bytes cannot be read.
+std::vector<std::string> check_text_content(const std::filesystem::path& path,
+                                            const std::string& label);
 // No message or one: not an existing folder, probe file cannot be created,
 // or probe file cannot be removed again (the run must not start then).
 std::vector<std::string> check_writable_directory(const std::filesystem::path& path,

@@ -75,6 +75,22 @@ LocalDateTime to_local(std::chrono::system_clock::time_point t) {
 
 void write_all(FileWriter& writer, std::string_view contents) { writer.write(contents); }
 
+std::string input_encoding_text(const InputEncoding& encoding) {
+  if (encoding.repaired_bytes == 0) return encoding.label;
+  return encoding.label + " (" + std::to_string(encoding.repaired_bytes) +
+         (encoding.repaired_bytes == 1 ? " ongeldige byte" : " ongeldige bytes") +
+         " gelezen als Windows-1252)";
+}
+
+std::optional<std::string> repair_warning(const InputEncoding& encoding) {
+  if (encoding.repaired_bytes == 0) return std::nullopt;
+  const bool one = encoding.repaired_bytes == 1;
+  return "Let op: " + std::to_string(encoding.repaired_bytes) +
+         (one ? " ongeldige byte in het invoerbestand is"
+              : " ongeldige bytes in het invoerbestand zijn") +
+         " gelezen als Windows-1252 (de rest is " + encoding.label + ").";
+}
+
 namespace detail {
 
 std::string format_log_duration(double seconds) {
@@ -156,6 +172,7 @@ std::string format_run_log(const RunLogValues& v) {
   line("Invoerbestand: ", escape_controls(path_utf8(v.input_file.filename())));
   line("Invoergrootte bytes: ", std::to_string(v.input_bytes));
   line("Verwerkte invoerbytes: ", std::to_string(v.processed_bytes));
+  if (v.input_encoding) line("Codering invoer: ", input_encoding_text(*v.input_encoding));
   line("Uitvoerbestand: ", v.output_file && !v.output_file->empty()
                                ? escape_controls(*v.output_file)
                                : "Niet aangemaakt");

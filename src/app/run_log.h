@@ -43,6 +43,21 @@ struct LocalDateTime {
 // `t` in the local time zone, microseconds included.
 LocalDateTime to_local(std::chrono::system_clock::time_point t);
 
+// How the input file was decoded: the encoding's name (io::encoding_label)
+// and how many stray bytes of a UTF-8 file were read as Windows-1252.
+struct InputEncoding {
+  std::string label;
+  std::uint64_t repaired_bytes = 0;
+};
+
+// "UTF-8", or with repairs "UTF-8 (3 ongeldige bytes gelezen als
+// Windows-1252)": the log line's value; it holds no text of the file.
+std::string input_encoding_text(const InputEncoding& encoding);
+// The warning that the command line prints and the window shows when bytes
+// were repaired, e.g. "Let op: 3 ongeldige bytes in het invoerbestand zijn
+// gelezen als Windows-1252 (de rest is UTF-8)."; nothing without repairs.
+std::optional<std::string> repair_warning(const InputEncoding& encoding);
+
 // Everything a log shows.
 struct RunLogValues {
   std::string status;  // one of the STATUS_ texts
@@ -51,6 +66,8 @@ struct RunLogValues {
   std::filesystem::path input_file;  // only its file name is shown
   std::uint64_t input_bytes = 0;
   std::uint64_t processed_bytes = 0;
+  // How the input was read; absent when reading never began (no line).
+  std::optional<InputEncoding> input_encoding;
   std::optional<std::string> output_file;     // a file name; absent: "Niet aangemaakt"
   std::vector<std::string> active_filters;    // labels, in order
   std::vector<std::string> disabled_filters;  // labels, in order

@@ -8,7 +8,9 @@
 #include "app/files.h"
 #include "app/filter_labels.h"
 #include "app/platform.h"
+#include "app/preflight.h"
 #include "engine/list_kinds.h"
+#include "engine/long_lines.h"
 #include "io/errors.h"
 #include "io/text_io.h"
 #include "text/unicode.h"
@@ -68,6 +70,14 @@ struct RunState {
   engine::RunStats stats;
   std::optional<TempFile> temp_output;
   std::optional<std::filesystem::path> temp_log;
+  // The input's reader when the run opens it itself (not through a hook).
+  std::shared_ptr<io::LineStream> input_stream;
+
+  [[nodiscard]] std::optional<InputEncoding> input_encoding() const {
+    if (!input_stream || !input_stream->encoding()) return std::nullopt;
+    return InputEncoding{io::encoding_label(*input_stream->encoding()),
+                         input_stream->repaired_bytes()};
+  }
 
   [[nodiscard]] double elapsed_seconds() const {
     return std::chrono::duration<double>(Clock::now() - monotonic_start).count();
@@ -81,6 +91,7 @@ struct RunState {
     v.input_file = input_file;
     v.input_bytes = total_input_bytes;
     v.processed_bytes = input_progress;
+    v.input_encoding = input_encoding();
     v.active_filters = active_labels;
     v.disabled_filters = disabled_labels;
     v.whitelist_used = whitelist_used;
@@ -94,9 +105,14 @@ struct RunState {
 class TempFileCleanup {
  public:
   explicit TempFileCleanup(RunState& state) : state_(state) {}
-  ~TempFileCleanup() {
+  ~TempFileCleanup() { now(); }
+  // Removes them at once: before a failure log is written, so that a full
+  // disk has the room back.
+  void now() noexcept {
     if (state_.temp_output) remove_quietly(state_.temp_output->path);
+    state_.temp_output.reset();
     if (state_.temp_log) remove_quietly(*state_.temp_log);
+    state_.temp_log.reset();
   }
   TempFileCleanup(const TempFileCleanup&) = delete;
   TempFileCleanup& operator=(const TempFileCleanup&) = delete;
@@ -112,10 +128,23 @@ std::unique_ptr<engine::Anonymizer> default_anonymizer(
                                               whitelist);
 }
 
-engine::LineSource default_lines(const std::filesystem::path& input,
-                                 io::ProgressCallback progress) {
-  auto lines = std::make_shared<io::LineStream>(io::iter_lines_smart(input, std::move(progress)));
-  return [lines] { return lines->next(); };
+// The label of the list at `path` by its role, for a message.
+std::string list_role(const std::filesystem::path& path, const engine::ListPaths& lists,
+                      const std::optional<std::filesystem::path>& whitelist) {
+  if (whitelist && *whitelist == path) return LABEL_WHITELIST;
+  for (const auto& [kind, list_path] : lists)
+    if (list_path == path) return detail::list_label(kind);
+  return "Extra lijst";
+}
+
+// The spans that the library finds in `text`, for placing cuts in long lines.
+engine::SpanFinder library_spans(const deid::Library& deduce, deid::FilterGroupSet groups) {
+  return [&deduce, groups](std::u32string_view text) {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (const auto& a : deduce.annotate(text, groups))
+      spans.emplace_back(a.start_char, a.end_char);
+    return spans;
+  };
 }
 
 // The preview: the kept text cut to PREVIEW_LIMIT, with the note when the
@@ -187,7 +216,6 @@ std::string file_timestamp(const LocalDateTime& t) {
 MainController::MainController(Settings settings, const deid::Library& deduce, RunHooks hooks)
     : settings_(std::move(settings)), deduce_(&deduce), hooks_(std::move(hooks)) {
   if (!hooks_.make_anonymizer) hooks_.make_anonymizer = default_anonymizer;
-  if (!hooks_.open_lines) hooks_.open_lines = default_lines;
   if (!hooks_.wall_clock) hooks_.wall_clock = [] { return std::chrono::system_clock::now(); };
   if (hooks_.chunk_chars == 0) hooks_.chunk_chars = engine::CHUNK_CHARS;
 }
@@ -198,12 +226,23 @@ namespace {
 RunState prepare_run(const Settings& s, const RunHooks& hooks) {
   RunState st;
   st.monotonic_start = Clock::now();
+  const auto real_start = std::chrono::system_clock::now();
   st.started_at = to_local(hooks.wall_clock());
   st.input_file = s.input_file;
   st.lists = detail::derive_list_map(s);
+  // A zip or a picture renamed to .txt is refused before anything is made.
+  // (A file that cannot be read is reported below, as before.)
+  std::optional<std::string> refusal;
+  try {
+    refusal = io::refuse_binary(s.input_file);
+  } catch (const io::FileSystemError&) {
+  }
+  if (refusal) throw io::NotTextError(*refusal);
   create_folder(s.output_dir);
   st.log_dir = non_empty(s.log_dir).value_or(s.output_dir);
   create_folder(st.log_dir);
+  remove_stale_temp_files(s.output_dir, real_start);
+  if (st.log_dir != s.output_dir) remove_stale_temp_files(st.log_dir, real_start);
   st.total_input_bytes = input_size(s.input_file);
   st.stem = detail::file_stem(s.input_file);
   const std::string stamp = detail::file_timestamp(st.started_at);
@@ -247,7 +286,8 @@ class RunSteps {
     std::u32string preview = process();
     publish();
     if (progress_) progress_(st_.total_input_bytes, st_.total_input_bytes);
-    return {std::move(preview), st_.output_path, st_.log_path, std::move(st_.stats)};
+    return {std::move(preview), st_.output_path, st_.log_path, std::move(st_.stats),
+            st_.input_encoding()};
   }
 
  private:
@@ -259,14 +299,13 @@ class RunSteps {
   std::u32string process() {
     raise_if_cancelled();
     if (phase_) phase_(PHASE_PROCESSING);
-    const std::unique_ptr<engine::Anonymizer> anonymizer = hooks_.make_anonymizer(
-        deduce_, st_.lists, settings_.disabled_groups, non_empty(settings_.whitelist_path));
+    const std::unique_ptr<engine::Anonymizer> anonymizer = make_anonymizer();
     FileWriter& output = st_.temp_output->writer;
     engine::Anonymizer::Stream chunks = anonymizer->anonymize_stream(
-        hooks_.open_lines(
-            settings_.input_file,
-            [this](std::uint64_t processed, std::uint64_t) { st_.input_progress = processed; }),
+        engine::cut_long_lines(open_input(),
+                               library_spans(deduce_, settings_.disabled_groups.complement())),
         st_.stats, hooks_.chunk_chars);
+    if (cancel_) chunks.stop_when([cancel = cancel_] { return cancel->is_set(); });
 
     std::u32string kept;
     std::string encoded;  // reused for every chunk
@@ -285,10 +324,38 @@ class RunSteps {
         kept.append(std::u32string_view(*chunk).substr(0, PREVIEW_LIMIT + 1 - kept.size()));
       if (progress_) progress_(st_.input_progress, st_.total_input_bytes);
     }
+    // The reader checks against the size it saw first; the run checks
+    // against the size it started with, in case the file shrank in between.
+    if (st_.input_stream && st_.input_stream->bytes_read() < st_.total_input_bytes)
+      throw io::InputChangedError();
     output.close();
     raise_if_cancelled();
     if (phase_) phase_(PHASE_SAVING);
     return finish_preview(std::move(kept), total_written);
+  }
+
+  // A list or whitelist that cannot be decoded is named by its role.
+  std::unique_ptr<engine::Anonymizer> make_anonymizer() const {
+    const auto whitelist = non_empty(settings_.whitelist_path);
+    try {
+      return hooks_.make_anonymizer(deduce_, st_.lists, settings_.disabled_groups, whitelist);
+    } catch (const io::FileDecodeError& e) {
+      throw text::DecodeError(list_role(e.path(), st_.lists, whitelist) +
+                              " kan niet worden gelezen: ongeldige " + e.encoding() +
+                              "-tekst op regel " + std::to_string(e.line()) + ".");
+    }
+  }
+
+  // The lines of the input, long lines in pieces; through the hook if set.
+  engine::LineSource open_input() {
+    io::ProgressCallback progress = [this](std::uint64_t processed, std::uint64_t) {
+      st_.input_progress = processed;
+    };
+    if (hooks_.open_lines) return hooks_.open_lines(settings_.input_file, std::move(progress));
+    st_.input_stream = std::make_shared<io::LineStream>(
+        io::iter_lines_smart(settings_.input_file, std::move(progress)));
+    st_.input_stream->limit_line_length(engine::LONG_LINE_PIECE);
+    return [stream = st_.input_stream] { return stream->next(); };
   }
 
   // Steps 21 to 25: the success log, then both renames, output first.
@@ -330,9 +397,11 @@ RunResult MainController::run(const RunProgressCallback& progress_callback,
                     phase_callback)
         .execute();
   } catch (const ProcessingCancelled&) {
+    cleanup.now();
     write_end_log(st, settings_, STATUS_CANCELLED, std::current_exception());
     throw;
   } catch (...) {
+    cleanup.now();
     write_end_log(st, settings_, STATUS_FAILED, std::current_exception());
     throw;
   }

@@ -56,6 +56,8 @@ struct RunResult {
   std::filesystem::path output_path;
   std::filesystem::path log_path;
   engine::RunStats stats;
+  // How the input was read; absent when a hook supplied the lines.
+  std::optional<InputEncoding> input_encoding;
 };
 
 inline constexpr std::size_t PREVIEW_LIMIT = 20000;
@@ -71,7 +73,8 @@ struct RunHooks {
       const std::optional<std::filesystem::path>& whitelist)>;
   AnonymizerFactory make_anonymizer;
   // Opens the lines of the input file, reporting consumed bytes to
-  // `progress`. Default: io::iter_lines_smart.
+  // `progress`. Default: io::iter_lines_smart with long lines in pieces,
+  // whose encoding the run reports.
   using LineOpener = std::function<engine::LineSource(const std::filesystem::path& input,
                                                       io::ProgressCallback progress)>;
   LineOpener open_lines;

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "app/files.h"
+
 namespace cli {
 namespace {
 
@@ -13,6 +15,7 @@ sigset_t watched_signals() {
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
   sigaddset(&set, SIGUSR1);
   return set;
 }
@@ -30,6 +33,8 @@ InterruptWatcher::InterruptWatcher(app::CancelFlag& flag, std::function<void()> 
       if (sigwait(&waiting, &sig) != 0) continue;
       if (sig == SIGUSR1) return;
       if (first_seen) {
+        // Only the published files (none yet, or both) may stay behind.
+        app::remove_live_temp_files();
         static constexpr char STOPPED[] = "\nDirect gestopt.\n";
         [[maybe_unused]] const auto n = ::write(STDERR_FILENO, STOPPED, sizeof STOPPED - 1);
         ::_exit(EXIT_CANCELLED);

@@ -1,6 +1,7 @@
-// Ctrl-C handling of the command line: the first SIGINT or SIGTERM asks the
-// run to stop after the current chunk (it sets the cancel flag and calls
-// `on_first`); a second one ends the process at once with status 130.
+// Ctrl-C handling of the command line: the first SIGINT, SIGTERM or SIGHUP
+// (terminal closed) asks the run to stop after the current chunk (it sets
+// the cancel flag and calls `on_first`); a second one removes the run's
+// temporary files and ends the process at once with status 130.
 //
 // The signals are blocked in the constructing thread and taken by a helper
 // thread with sigwait, so nothing runs in signal context. Construct it on

@@ -1,9 +1,10 @@
 // anonimiseer: the command-line front end. Runs exactly the run of the
 // window (same settings, checks, Dutch messages, output and log files).
 // Prints the output and log paths at the end, never any text of the input.
-// Exit status: 0 success, 1 failed run, 2 usage or preflight error,
-// 130 cancelled.
+// Exit status: 0 success, 1 failed run, 2 usage or preflight error (a
+// binary input file included), 130 cancelled.
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -89,6 +90,10 @@ int run_once(const app::Settings& settings, app::CancelFlag& cancel, cli::Status
                        &cancel, [&](std::string_view phase) { progress.on_phase(phase); });
     line.show(app::STATUS_DONE);
     line.finish();
+    if (result.input_encoding) {
+      if (auto warning = app::repair_warning(*result.input_encoding))
+        std::cerr << "anonimiseer: " << *warning << "\n";
+    }
     std::cout << "Uitvoer: " << app::path_utf8(result.output_path) << "\n"
               << "Log: " << app::path_utf8(result.log_path) << "\n";
     return EXIT_OK;
@@ -107,6 +112,9 @@ int run_once(const app::Settings& settings, app::CancelFlag& cancel, cli::Status
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed standard output must not turn a published run into a failure:
+  // writes to it fail quietly instead of ending the process.
+  ::signal(SIGPIPE, SIG_IGN);
   const cli::ParseResult parsed =
       cli::parse_arguments(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.options.help) {

@@ -206,6 +206,11 @@ bool phone_start(const Scan& s, std::size_t i) {
   return true;
 }
 
+// The longest e-mail or web address read: far beyond any real one, and it
+// keeps the match of a hostile run ("zorg.zorg.zorg..." over megabytes)
+// within the matcher's stack and in linear time.
+constexpr std::size_t MAX_ADDRESS = 4096;
+
 const text::Regex& email_re() {
   static const text::Regex re("[\\w.+'-]*\\w@\\w[\\w-]*(?:\\.[\\w-]+)*\\.[a-z]{2,24}(?![\\w@])",
                               text::Regex::Case::Insensitive);
@@ -297,7 +302,10 @@ void find_emails(Scan& s) {
             s.punct(j - 1, U'-') || s.punct(j - 1, U'+'))) {
       --j;
     }
-    if (auto m = email_re().match_at(s.text, s.toks[j].start)) {
+    // At most MAX_ADDRESS characters on either side of the @.
+    const std::size_t at = s.toks[i].start;
+    const std::size_t from = std::max(s.toks[j].start, at - std::min(at, MAX_ADDRESS));
+    if (auto m = email_re().match_at(s.text, from, at + MAX_ADDRESS)) {
       s.add(m->start, m->end, Tag::Emailadres, 4);
     }
   }
@@ -315,7 +323,7 @@ void find_urls(Scan& s) {
     }
     const bool schemed = url_scheme(t);
     if (!schemed && !may_be_domain(s, i)) continue;
-    if (auto m = url_re().match_at(s.text, t.start)) {
+    if (auto m = url_re().match_at(s.text, t.start, t.start + MAX_ADDRESS)) {
       // Not the domain part of an e-mail address.
       if (m->end < s.text.size() && s.text[m->end] == U'@') continue;
       if (!schemed && bare_word_dot_word(s, i, m->end)) continue;

@@ -50,14 +50,23 @@ Deidentifier::~Deidentifier() = default;
 
 std::vector<Annotation> Deidentifier::annotate(std::u32string_view text,
                                                FilterGroupSet active) const {
+  return annotate_until(text, active, {});
+}
+
+std::vector<Annotation> Deidentifier::annotate_until(std::u32string_view text,
+                                                     FilterGroupSet active,
+                                                     const std::function<bool()>& stop) const {
   Scan s;
   s.text = text;
   s.table = &impl_->table;
+  if (stop) s.stop = &stop;
   s.toks = scan_tokens(text);
   s.prepare();
   for (const Group& g : GROUPS) {
+    if (s.stop_now()) return {};
     if (active.contains(g.group)) g.run(s);
   }
+  if (s.stopped()) return {};
   return resolve(text, std::move(s.found));
 }
 

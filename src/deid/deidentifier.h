@@ -31,6 +31,9 @@ class Deidentifier final : public Library {
 
   [[nodiscard]] std::vector<Annotation> annotate(std::u32string_view text,
                                                  FilterGroupSet active) const override;
+  [[nodiscard]] std::vector<Annotation> annotate_until(
+      std::u32string_view text, FilterGroupSet active,
+      const std::function<bool()>& stop) const override;
 
   [[nodiscard]] const LookupStruct* lookup_struct(std::string_view name) const override;
   [[nodiscard]] const Tokenizer* tokenizer(std::string_view name) const override;

@@ -103,6 +103,7 @@ std::size_t name_after(const Scan& s, std::size_t i) {
       e = j;
   }
   for (;;) {
+    if (e < s.size() && s.toks[e].newline_before) break;  // a name ends with its line
     // A listed place of several words or with a hyphen: "Huisartsengroep
     // Nieuw-Buinen", "Medisch Centrum Ouderkerk aan de Amstel".
     const std::size_t place_len = e < s.size() && e - k < 5 && !s.toks[e].newline_before &&
@@ -306,6 +307,29 @@ std::size_t home_without_kind(const Scan& s, std::size_t i) {
   return home_ending(s.folded(i)) ? i + 1 : i;
 }
 
+// One capitalised word that joins a proper name to a hospital word
+// ("Valeriuskliniek", "Antoniusziekenhuis", "Lukasgasthuis"): no word of
+// the dictionary ("Dagkliniek", "Kinderziekenhuis") and not opening a
+// sentence, where a capital says nothing.
+bool named_clinic(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  if (t.kind != TokenKind::Word || t.shape != Shape::Capitalized || t.sentence_start ||
+      t.newline_before ||
+      s.has(i,
+            flag::COMMON | NOT_PART | flag::HOSPITAL | flag::CARE_ORG | flag::PLACE | flag::STREET))
+    return false;
+  const std::u32string_view w = s.folded(i);
+  static constexpr std::u32string_view endings[] = {U"kliniek", U"ziekenhuis", U"gasthuis"};
+  for (std::u32string_view e : endings) {
+    if (w.size() >= e.size() + 4 && w.ends_with(e)) {
+      // A genitive s or a Latin ending joins a name: "Valerius-", "Maartens-".
+      const char32_t last = w[w.size() - e.size() - 1];
+      return last == U's' || last == U'a' || last == U'o';
+    }
+  }
+  return false;
+}
+
 // The key of a word sequence, as the lookup table forms it.
 struct Body {
   std::size_t words;
@@ -441,6 +465,10 @@ void find_institutions(Scan& s) {
           continue;
         }
       }
+    }
+    if (named_clinic(s, i)) {
+      s.add_tokens(i, i, Tag::Ziekenhuis, 3);
+      continue;
     }
     if (std::size_t e = home_without_kind(s, i); e > i && national_body_len(s, i) == 0) {
       // After "locatie" the name outranks a name finding of the same words.

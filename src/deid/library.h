@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -83,6 +84,17 @@ class Library {
   // overlapping, in text order. Runs of U+E000..U+E0FF are never annotated.
   [[nodiscard]] virtual std::vector<Annotation> annotate(std::u32string_view text,
                                                          FilterGroupSet active) const = 0;
+
+  // annotate(), asking `stop` now and then (between detector passes and
+  // every few thousand tokens) whether to give up: once it answers true the
+  // call returns early with an incomplete result, which the caller must
+  // throw away. An empty `stop` never stops. This base form asks only once,
+  // before the work.
+  [[nodiscard]] virtual std::vector<Annotation> annotate_until(
+      std::u32string_view text, FilterGroupSet active, const std::function<bool()>& stop) const {
+    if (stop && stop()) return {};
+    return annotate(text, active);
+  }
 
   // The annotations with every group on, or only those in `enabled` (when
   // given), minus those in `disabled` (when given), and the text with each

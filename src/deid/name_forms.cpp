@@ -7,6 +7,25 @@
 
 namespace deid {
 
+namespace {
+
+// A surname of the list in lower case after a title, ordinary word or not:
+// "mw de jong", "dhr. van dam", "mevr. kok heeft gebeld". Not a word of
+// time after "van de" ("mw. van de week").
+bool lower_title_surname(const Scan& s, std::size_t i) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].shape != Shape::Lower ||
+      s.toks[i].newline_before || !s.has(i, flag::SURNAME) ||
+      s.has(i, (NAME_NEVER & ~flag::NOT_NAME) | flag::STOPWORD | flag::MEDICAL))
+    return false;
+  static constexpr std::uint64_t time_words[] = {W(U"week"),   W(U"dag"),   W(U"ochtend"),
+                                                 W(U"middag"), W(U"avond"), W(U"nacht"),
+                                                 W(U"morgen"), W(U"maand"), W(U"jaar")};
+  return std::find(std::begin(time_words), std::end(time_words), s.toks[i].hash) ==
+         std::end(time_words);
+}
+
+}  // namespace
+
 std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) {
   std::size_t k = j;
   std::size_t last_good = j;
@@ -33,7 +52,9 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
           !(s.has(p, flag::HOSPITAL | flag::CARE_ORG | flag::PREFIX_INSTITUTION) &&
             ctx != Ctx::Title) &&
           (name_word(s, p, ctx == Ctx::Title ? Ctx::Title : Ctx::Strong, false) ||
-           surname_after_particle(s, p) || (allow_lower && sloppy_word(s, p)))) {
+           surname_after_particle(s, p) || (allow_lower && sloppy_word(s, p)) ||
+           (allow_lower && ctx == Ctx::Title && k == j && core_particle(s, k) &&
+            s.toks[k].shape == Shape::Lower && lower_title_surname(s, p)))) {
         k = p;
         continue;
       }
@@ -42,11 +63,14 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
     const bool first = k == j || (had_initials && words == 0);
     const bool after_particle =
         k > j && (particle(s, k - 1) || (s.is(k - 1, W(U"t")) && s.punct(k - 2, U'\'')));
-    if (words < 4 && (name_word(s, k, words == 0 || ctx != Ctx::Weak ? ctx : Ctx::Weak, first) ||
-                      (after_particle && surname_after_particle(s, k)) ||
-                      (allow_lower && words == 0 && sloppy_word(s, k)) ||
-                      (allow_lower && words == 0 && ctx == Ctx::Title && k == j &&
-                       lower_surname_at_end(s, k)))) {
+    if (words < 4 &&
+        (name_word(s, k, words == 0 || ctx != Ctx::Weak ? ctx : Ctx::Weak, first) ||
+         (after_particle && surname_after_particle(s, k)) ||
+         (allow_lower && words == 0 && sloppy_word(s, k)) ||
+         (allow_lower && words == 0 && ctx == Ctx::Title && k == j &&
+          (lower_surname_at_end(s, k) || (lower_title_surname(s, k) && finite_verb(s, k + 1)))) ||
+         (allow_lower && words == 0 && ctx == Ctx::Title && after_particle &&
+          s.toks[k - 1].shape == Shape::Lower && lower_title_surname(s, k)))) {
       ++words;
       ++k;
       last_good = k;
@@ -100,11 +124,19 @@ std::size_t after_title(const Scan& s, std::size_t i) {
   if (s.is(i, W(U"heer")) && !(i > 0 && (s.is(i - 1, W(U"de")) || s.is(i - 1, W(U"geachte"))))) {
     return std::size_t(-1);
   }
-  std::size_t j = i + 1;
-  if (s.punct(j, U'.') && s.glued(j)) ++j;
-  // Chains of titles: "mevr. dr.", "prof. dr. ir."
-  if (j < s.size() && s.has(j, flag::TITLE) && !s.is(j, W(U"heer"))) return after_title(s, j);
-  return j;
+  // Chains of titles: "mevr. dr.", "prof. dr. ir.". The walk reads at most
+  // MAX_TITLES of them, so that a line of titles costs linear time: the
+  // caller tries every title of a longer chain in turn, and the last few
+  // reach the name.
+  constexpr std::size_t MAX_TITLES = 8;
+  std::size_t j = i;
+  for (std::size_t titles = 0;; ++titles) {
+    j = j + 1;
+    if (s.punct(j, U'.') && s.glued(j)) ++j;
+    if (titles + 1 >= MAX_TITLES || j >= s.size() || !s.has(j, flag::TITLE) ||
+        s.toks[j].kind != TokenKind::Word || s.is(j, W(U"heer")))
+      return j;
+  }
 }
 
 bool line_start_or_label(const Scan& s, std::size_t i) {
@@ -141,6 +173,11 @@ std::size_t header_name(const Scan& s, std::size_t i) {
   if (words == 0 || !s.punct(k, U',') || k + 1 >= s.size() || s.toks[k + 1].newline_before)
     return i;
   if (!upper && !line_start_or_label(s, i)) return i;
+  // "ADHD, Hechtingsstoornis", "CGT, Schematherapie": a short word in
+  // capitals that no surname list holds is an abbreviation in a list.
+  if (upper && words == 1 && k == i + 1 && s.toks[i].shape == Shape::Upper &&
+      s.toks[i].size() <= 4 && !s.has(i, flag::SURNAME))
+    return i;
   std::size_t e = k + 1;
   const std::size_t after_comma = e;
   while (initial_at(s, e)) e += 2;
@@ -151,6 +188,11 @@ std::size_t header_name(const Scan& s, std::size_t i) {
   if (e == after_comma) {
     if (!cap(s, e) || s.has(e, never_flags(s, e) | flag::STOPWORD) ||
         s.toks[e].shape == Shape::Upper)
+      return i;
+    // One word after the comma stands for a first name: listed, or in no
+    // list and no compound or medical word.
+    if (!s.has(e, flag::FIRST_NAME) &&
+        !(unknown_word(s, e) && !compound_word(s, e) && !medical_word(s, e)))
       return i;
     ++e;
   }
@@ -178,7 +220,14 @@ std::size_t header_name(const Scan& s, std::size_t i) {
 }
 
 std::size_t particle_name(const Scan& s, std::size_t i) {
-  if (!first_name_like(s, i)) return i;
+  // A first name that is also the name of a place or area ("Mark", "Eva")
+  // opens a name here too: the particle and surname make it one.
+  const bool place_first_name = s.has(i, flag::FIRST_NAME) &&
+                                s.toks[i].shape == Shape::Capitalized &&
+                                !s.has(i, never_flags(s, i) | flag::STOPWORD | flag::MEDICAL |
+                                              flag::HOSPITAL | flag::CARE_ORG | flag::TUSSEN);
+  const bool like = first_name_like(s, i);
+  if (!like && !place_first_name) return i;
   std::size_t k = i + 1;
   while (k + 1 < s.size() && s.punct(k, U'-') && s.glued(k) && s.glued(k + 1) &&
          first_name_like(s, k + 1))
@@ -197,6 +246,7 @@ std::size_t particle_name(const Scan& s, std::size_t i) {
       (s.has(p, NAME_NEVER | flag::STOPWORD) && !surname_after_particle(s, p))) {
     return i;
   }
+  if (!like && !s.has(p, flag::SURNAME)) return i;
   const std::size_t e = parse_name(s, k, Ctx::Strong, false);
   // "Ochtendoverdracht De Bries": a compound of two words opens no name.
   if (e > p && !s.has(i, flag::FIRST_NAME) && compound_word(s, i)) return i;
@@ -310,7 +360,10 @@ std::size_t leading_particles(const Scan& s, std::size_t first) {
     ++count;
   }
   if (p == first) return first;
-  if (s.toks[p].shape == Shape::Capitalized) return p;
+  // "Bij Marco thuis": one capitalised particle that is also a preposition
+  // opens the sentence, not the name ("Van Dam", "In 't Veld" stay).
+  if (s.toks[p].shape == Shape::Capitalized && (count >= 2 || core_particle(s, p))) return p;
+  if (s.toks[p].shape == Shape::Capitalized) return first;
   // Lower case: "aan de", "op de" are prepositions, not particles.
   if (!core_particle(s, p) && !(s.is(p, W(U"in")) && s.punct(p + 1, U'\''))) return first;
   const bool strong_one =

@@ -106,8 +106,27 @@ bool surname_after_particle(const Scan& s, std::size_t i) {
 bool unknown_word(const Scan& s, std::size_t i) {
   constexpr Flags prefixes =
       flag::PREFIX_STREET | flag::PREFIX_PLACE | flag::PREFIX_INSTITUTION | flag::PREFIX_NAME;
-  return i < s.size() && s.toks[i].kind == TokenKind::Word &&
-         (s.toks[i].flags & ~(NAME_LISTED | prefixes)) == 0 && s.toks[i].size() >= 3;
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word ||
+      (s.toks[i].flags & ~(NAME_LISTED | prefixes)) != 0 || s.toks[i].size() < 3)
+    return false;
+  // A word of Latin letters without a vowel is an abbreviation ("Ctrl",
+  // "vpk", "Mdw").
+  if (s.has(i, NAME_LISTED)) return true;
+  for (const char32_t c : s.tok_text(i)) {
+    if (c > 0x7F) return true;
+    switch (c | 0x20) {
+      case U'a':
+      case U'e':
+      case U'i':
+      case U'o':
+      case U'u':
+      case U'y':
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
 }
 
 bool compound_word(const Scan& s, std::size_t i) {
@@ -146,7 +165,9 @@ bool language_word(const Scan& s, std::size_t i) {
   for (std::u32string_view e : {U"isch", U"ische", U"aans", U"aanse"}) {
     if (f.ends_with(e)) return true;
   }
-  return false;
+  // "Eritrese", "Congolees", "Chinese"; not the first name "Therese".
+  return v.size() >= 7 && (f.ends_with(U"ese") || f.ends_with(U"ees")) &&
+         !f.ends_with(U"therese") && !f.ends_with(U"terese");
 }
 
 bool germ_word(const Scan& s, std::size_t i) {
@@ -163,11 +184,13 @@ bool germ_word(const Scan& s, std::size_t i) {
   }
   // A genus before its species in Latin: "Staphylococcus aureus", "Clostridioides difficile".
   if (i + 1 >= s.size() || s.toks[i + 1].kind != TokenKind::Word ||
-      s.toks[i + 1].shape != Shape::Lower || !unknown_word(s, i + 1))
+      s.toks[i + 1].shape != Shape::Lower)
     return false;
   const std::u32string_view g = s.tok_text(i + 1);
-  for (std::u32string_view e :
-       {U"us", U"um", U"ae", U"ii", U"ensis", U"ile", U"icus", U"ica", U"ella", U"genes"}) {
+  if (g == U"coli") return true;  // "Escherichia coli"
+  if (!unknown_word(s, i + 1)) return false;
+  for (std::u32string_view e : {U"us", U"um", U"ae", U"ii", U"ensis", U"ile", U"icus", U"ica",
+                                U"ella", U"genes", U"osa", U"ans", U"alis", U"ilis", U"idis"}) {
     if (g.size() > e.size() + 2 && g.ends_with(e)) return true;
   }
   return false;
@@ -386,6 +409,8 @@ bool participle(const Scan& s, std::size_t i) {
   if (v.size() >= 6 && (v.starts_with(U"ge") || v.starts_with(U"ter") || v.starts_with(U"in")) &&
       (v.back() == U'd' || v.back() == U't'))
     return true;
+  // Strong participles: "gemeten", "gegeven", "gekomen".
+  if (v.size() >= 7 && v.starts_with(U"ge") && v.ends_with(U"en")) return true;
   return v == U"gesproken" || v == U"gezien" || v == U"teruggebeld" || v == U"ingelicht";
 }
 
@@ -409,7 +434,9 @@ bool lower_first_name(const Scan& s, std::size_t i, bool common_ok) {
       role_word(s, i)) {
     return false;
   }
-  if (s.has(i, flag::FIRST_NAME)) return common_ok || !s.has(i, flag::COMMON);
+  // "gezien", "gebeld": a participle that a name list happens to hold.
+  if (s.has(i, flag::FIRST_NAME))
+    return (common_ok && !participle(s, i)) || !s.has(i, flag::COMMON);
   return unknown_word(s, i) && !compound_word(s, i) && !medical_word(s, i);
 }
 

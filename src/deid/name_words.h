@@ -220,7 +220,7 @@ bool irregular_verb(const Scan& s, std::size_t i);
 bool verb_form(const Scan& s, std::size_t i, bool present);
 
 // A past participle that telegraphic notes put after a name: "Kees gebeld",
-// "dochter Petra ingelicht", "Kees gesproken".
+// "dochter Petra ingelicht", "Kees gesproken", "door lisa gemeten".
 bool participle(const Scan& s, std::size_t i);
 
 // An article or possessive before token i ("de Storm", "haar Roos").

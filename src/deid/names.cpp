@@ -105,15 +105,19 @@ std::size_t dotted_name(const Scan& s, std::size_t e) {
 }
 
 // Words after a role that are all ordinary words in no name list: the name
-// of a body or service ("aan Openbaar Ministerie", "Overleg Veilig Thuis").
+// of a body or service ("aan Openbaar Ministerie", "Overleg Veilig Thuis"),
+// or one ordinary word that no name list holds ("Consultant Geriatrician",
+// "Verpleegkundige Dienst").
 bool ordinary_run(const Scan& s, std::size_t first, std::size_t end) {
   std::size_t words = 0;
+  bool listed = false;
   for (std::size_t k = first; k < end; ++k) {
     if (s.toks[k].kind != TokenKind::Word || particle(s, k)) continue;
     if (!s.has(k, flag::COMMON | flag::NOT_NAME) || s.has(k, flag::FIRST_NAME)) return false;
+    listed = listed || s.has(k, flag::SURNAME);
     ++words;
   }
-  return words >= 2;
+  return words >= 2 || (words == 1 && !listed);
 }
 
 // A surname in lower case right after a lower-case first name: a word of
@@ -181,6 +185,17 @@ std::size_t lower_after_role(const Scan& s, std::size_t j) {
   return j;
 }
 
+// Family and friends: after them "van" names whose relation it is.
+bool relation_word(const Scan& s, std::size_t i) {
+  static constexpr std::uint64_t words[] = {
+      W(U"vader"),       W(U"moeder"),      W(U"zoon"),      W(U"dochter"),  W(U"zus"),
+      W(U"broer"),       W(U"oma"),         W(U"opa"),       W(U"tante"),    W(U"oom"),
+      W(U"vriend"),      W(U"vriendin"),    W(U"neef"),      W(U"nicht"),    W(U"ouders"),
+      W(U"partner"),     W(U"vriendje"),    W(U"zusje"),     W(U"broertje"), W(U"stiefvader"),
+      W(U"stiefmoeder"), W(U"pleegmoeder"), W(U"pleegvader")};
+  return std::find(std::begin(words), std::end(words), s.toks[i].hash) != std::end(words);
+}
+
 Match after_role(const Scan& s, std::size_t i, const TextInfo& info) {
   const std::size_t n = s.size();
   std::size_t j = i + 1;
@@ -210,6 +225,14 @@ Match after_role(const Scan& s, std::size_t i, const TextInfo& info) {
   if (staff_initials_word(s, j) && !s.toks[j].newline_before &&
       (j + 1 >= n || s.toks[j + 1].newline_before || s.punct(j + 1, U','))) {
     return hit(j, j + 1, 5);
+  }
+  // "de vader van Lieke": after a relation "van" says whose, and the name
+  // starts after it ("huisarts van Dam" keeps the particle).
+  if (relation_word(s, i) && s.is(j, W(U"van")) && s.toks[j].shape == Shape::Lower &&
+      cap(s, j + 1) && s.has(j + 1, flag::FIRST_NAME) && !particle(s, j + 1) &&
+      !s.toks[j + 1].newline_before) {
+    if (std::size_t e = parse_name(s, j + 1, Ctx::Strong, false); e > j + 1)
+      return hit(j + 1, e, 4);
   }
   const bool short_caps = s.toks[j].shape == Shape::Upper && s.toks[j].size() < 4;
   const bool starts =
@@ -274,11 +297,26 @@ Match letter_before_particle(const Scan& s, std::size_t i) {
   return {};
 }
 
+// "Mevrouw Sliep goed", "meneer wilde niet douchen": a form of address as
+// the subject, with a verb after it rather than a surname. The verb (a past
+// or irregular form) is followed by a lower-case
+// word that is no past or irregular verb form itself ("slecht" ends in -t
+// like a present form): "Mevrouw Wilde is gevallen" keeps its name.
+bool verb_after_address(const Scan& s, std::size_t j) {
+  if (j + 1 >= s.size() || s.toks[j].kind != TokenKind::Word) return false;
+  if (s.toks[j].shape != Shape::Lower && s.toks[j].shape != Shape::Capitalized) return false;
+  if (!verb_form(s, j, false)) return false;
+  const Tok& next = s.toks[j + 1];
+  return next.kind == TokenKind::Word && next.shape == Shape::Lower && !next.newline_before &&
+         !s.glued(j + 1) && !verb_form(s, j + 1, false) && !participle(s, j + 1);
+}
+
 // Names with context in front of them or a form of their own: titles,
 // header forms, greetings, capitals, initials, roles and labels.
 Match with_context(const Scan& s, std::size_t i, const TextInfo& info) {
   const std::size_t n = s.size();
   if (std::size_t j = after_title(s, i); j != std::size_t(-1) && j < n) {
+    if (verb_after_address(s, j)) return {};
     if (std::size_t e = parse_name(s, j, Ctx::Title, true); e > j) return hit(j, e, 6);
   }
   if (std::size_t e = header_name(s, i); e > i) return hit(i, e, 6);
@@ -294,6 +332,15 @@ Match with_context(const Scan& s, std::size_t i, const TextInfo& info) {
       i > 0 && (s.toks[i - 1].kind == TokenKind::Number || s.punct(i - 1, U'\u00B0') ||
                 (s.toks[i - 1].kind == TokenKind::Word && s.toks[i - 1].size() > 0 &&
                  s.text[s.toks[i - 1].start] >= U'0' && s.text[s.toks[i - 1].start] <= U'9'));
+  // "H. (Henk) Mulder": initials, a first name in brackets and a surname;
+  // the bracket and the surname are found around the initials.
+  if (initial_at(s, i) && !after_number && !(i > 0 && s.glued(i) && s.toks[i - 1].is_alnum())) {
+    std::size_t k = i;
+    while (initial_at(s, k)) k += 2;
+    if (s.punct(k, U'(') && first_name_like(s, k + 1) && s.punct(k + 2, U')') && k + 3 < n &&
+        !s.toks[k + 3].newline_before && parse_name(s, k + 3, Ctx::Strong, false) > k + 3)
+      return hit(i, k, 5);
+  }
   if (initial_at(s, i) && !after_number && !(i > 0 && s.glued(i) && s.toks[i - 1].is_alnum())) {
     if (std::size_t e = parse_name(s, i, Ctx::Strong, false); e > i + 2) {
       // One ordinary word after an initial is weak evidence.
@@ -352,12 +399,40 @@ bool subject_name(const Scan& s, std::size_t i) {
          !(s.has(i, flag::COMMON) && s.has(k + 1, flag::COMMON));
 }
 
+// A lower-case word before a word that is no verb or function word, with
+// no verb before it: where a name in lower case does not stand, but a word
+// of dialect does ("vaan mien moder", "noa zessen"; not "was thijs boos").
+bool dialect_position(const Scan& s, std::size_t i) {
+  const bool word_after = i + 1 < s.size() && s.toks[i + 1].kind == TokenKind::Word &&
+                          s.toks[i + 1].shape == Shape::Lower && !s.toks[i + 1].newline_before;
+  if (!word_after) return false;
+  const bool verb_after = verb_form(s, i + 1, true) || participle(s, i + 1) ||
+                          s.has(i + 1, flag::STOPWORD | flag::TUSSEN);
+  const bool verb_before = i > 0 && s.toks[i - 1].kind == TokenKind::Word &&
+                           !s.toks[i].newline_before && verb_form(s, i - 1, true);
+  return !verb_after && !verb_before;
+}
+
 // First names in lower case: after a greeting ("hoi iris", "groetjes anke"),
 // as a speaker at the start of a line ("joke: wie gaat er"), after "ik
 // ben" ("ik ben dirk van nr 12").
 Match lower_first(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
   if (t.shape != Shape::Lower) return {};
+  // "vandaag was thijs boos", "door lisa gemeten", "@kim": a word that only
+  // the first-name list holds is a name in lower case too, with a surname
+  // in lower case after it ("marieke jansen"). Before a word that is no
+  // verb or function word it reads as a word of dialect ("mien moder", "noa
+  // zessen"), unless a verb stands before it ("was thijs heel boos").
+  constexpr Flags prefixes =
+      flag::PREFIX_STREET | flag::PREFIX_PLACE | flag::PREFIX_INSTITUTION | flag::PREFIX_NAME;
+  if (s.has(i, flag::FIRST_NAME) && (t.flags & ~(NAME_LISTED | prefixes)) == 0 && t.size() >= 3 &&
+      !(i > 0 && s.glued(i) && s.toks[i - 1].is_alnum()) &&
+      !(i + 1 < s.size() && s.glued(i + 1) && s.toks[i + 1].is_alnum())) {
+    if (lower_surname(s, i + 1) && !s.has(i + 1, flag::COMMON) && !s.toks[i + 1].newline_before)
+      return hit(i, i + 2, 2);
+    if (!dialect_position(s, i)) return hit(i, i + 1, 2);
+  }
   // Every rule below needs one of these around the word; most words stop here.
   const bool line_start = i == 0 || t.newline_before;
   const bool near =
@@ -458,7 +533,8 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
     return hit(i, i + 1, 3);
   if (!info.en(i) && t.sentence_start && unknown_word(s, i) && t.shape == Shape::Capitalized &&
       i + 1 < n && !s.toks[i + 1].newline_before && s.toks[i + 1].kind == TokenKind::Word &&
-      s.toks[i + 1].shape == Shape::Lower && !compound_word(s, i) && !medical_word(s, i)) {
+      s.toks[i + 1].shape == Shape::Lower && !compound_word(s, i) && !medical_word(s, i) &&
+      !germ_word(s, i) && !language_word(s, i)) {
     return hit(i, i + 1, 1, true);
   }
   return {};
@@ -612,7 +688,7 @@ bool header_label(const Scan& s, std::size_t i) {
          (i == 0 || s.toks[i].newline_before) && s.punct(i + 1, U':');
 }
 
-// Participant lists after "Aanwezig:", "afwezig m.k.:", "cc:": every item
+// Participant lists after "Aanwezig:", "aanw:", "afwezig m.k.:", "cc:": every item
 // that opens with a first name (capitalised or not, list word or unknown)
 // is a name, with particles and a surname: "Aanwezig: Ricardo, Mike, Lex",
 // "aanwezig: fleur (pb), sanne de wit (spv), jorien (ergo)".
@@ -622,8 +698,9 @@ void participants(const Scan& s, std::vector<Found>& found) {
     // Every label below is followed by a colon or by "m.k.".
     if (!s.punct(i + 1, U':') && !s.is(i + 1, W(U"m")) && !s.is(i + 1, W(U"mk"))) continue;
     if (!(s.is(i, W(U"aanwezig")) || s.is(i, W(U"afwezig")) || s.is(i, W(U"aanwezigen")) ||
-          s.is(i, W(U"deelnemers")) || s.is(i, W(U"cc")) || s.is(i, W(U"pleegouders")) ||
-          s.is(i, W(U"present")) || header_label(s, i))) {
+          s.is(i, W(U"aanw")) || s.is(i, W(U"afw")) || s.is(i, W(U"deelnemers")) ||
+          s.is(i, W(U"cc")) || s.is(i, W(U"pleegouders")) || s.is(i, W(U"present")) ||
+          header_label(s, i))) {
       continue;
     }
     const bool header = header_label(s, i);
@@ -764,12 +841,12 @@ void later_mentions(const Scan& s, std::vector<Found>& found, const TextInfo& in
     if (covered[i]) continue;
     if (!(maybe[bucket(t.hash) / 64] & (1ULL << (bucket(t.hash) % 64))) || !known.contains(t.hash))
       continue;
-    const bool ok =
-        cap(s, i) ||
-        (t.shape == Shape::Lower && !info.en(i) && !s.has(i, flag::STOPWORD | flag::MEDICAL) &&
-         (!s.has(i, flag::COMMON) || (i > 0 && person_preposition(s, i - 1)) ||
-          (s.has(i, flag::FIRST_NAME) && finite_verb(s, i + 1) &&
-           (t.sentence_start || s.punct(i - 1, U',')))));
+    const bool ok = cap(s, i) || (t.shape == Shape::Lower && !info.en(i) &&
+                                  !s.has(i, flag::STOPWORD | flag::MEDICAL) &&
+                                  ((!s.has(i, flag::COMMON) && !dialect_position(s, i)) ||
+                                   (i > 0 && person_preposition(s, i - 1)) ||
+                                   (s.has(i, flag::FIRST_NAME) && finite_verb(s, i + 1) &&
+                                    (t.sentence_start || s.punct(i - 1, U',')))));
     if (!ok || eponym_at(s, i)) continue;
     std::size_t first = i;
     while (first > 0 && !s.toks[first].newline_before) {
@@ -839,6 +916,7 @@ void find_names(Scan& s) {
   info.any_english =
       std::find(info.english_at.begin(), info.english_at.end(), true) != info.english_at.end();
   for (std::size_t i = s.next(0, cls::WORD); i < s.size(); i = s.next(i + 1, cls::WORD)) {
+    if (s.stop_requested()) return;
     if (lower_case_skip(s, i)) continue;
     Match m = with_context(s, i, info);
     if (m.found.end == 0) m = lower_case_name(s, i);

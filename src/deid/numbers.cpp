@@ -103,16 +103,70 @@ bool number_compound(const Scan& s, std::size_t k) {
          std::end(not_records);
 }
 
-// Index of the record keyword that announces token i ("nr: 123", "nummer
-// 123", "patiëntnr. 123"), or npos.
-bool id_keyword_before(const Scan& s, std::size_t i) {
+// English words that own a record number: "Hospital number: RX1234567",
+// "patient no. 4456712", "case number 2023-7781".
+bool english_record_owner(const Scan& s, std::size_t k) {
+  static constexpr std::uint64_t words[] = {W(U"hospital"),  W(U"patient"),      W(U"client"),
+                                            W(U"case"),      W(U"file"),         W(U"record"),
+                                            W(U"account"),   W(U"member"),       W(U"policy"),
+                                            W(U"insurance"), W(U"registration"), W(U"reference")};
+  return std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
+}
+
+// The marks between a label and its value in forms and tables: "nr: 123",
+// "nr # 123", "Cliëntnummer | 200417", "Cliëntnummer = 200417".
+bool label_mark(const Scan& s, std::size_t k) {
+  return s.punct(k, U':') || s.punct(k, U'.') || s.punct(k, U'#') || s.punct(k, U'-') ||
+         s.punct(k, U'|') || s.punct(k, U'=') || s.punct(k, U'\u2013');
+}
+
+// A short abbreviation with two or more capitals ("RvdK", "VT", "OM").
+bool body_abbreviation(const Scan& s, std::size_t k) {
+  const Tok& t = s.toks[k];
+  if (t.kind != TokenKind::Word || t.size() < 2 || t.size() > 5 || t.newline_before) return false;
+  std::size_t capitals = 0;
+  for (std::size_t p = t.start; p < t.end; ++p) {
+    const char32_t c = s.text[p];
+    if (c >= U'0' && c <= U'9') return false;
+    capitals += c >= U'A' && c <= U'Z';
+  }
+  return capitals >= 2;
+}
+
+// Where the label of token i ends: before the marks and before one short
+// remark in brackets ("Cliëntnummer (intern): 200417"); dot leaders of a
+// form count as marks ("Cliëntnummer ........ 200417").
+std::size_t label_end(const Scan& s, std::size_t i) {
   std::size_t j = i;
-  while (j > 0 &&
-         (s.punct(j - 1, U':') || s.punct(j - 1, U'.') || s.punct(j - 1, U'#') ||
-          s.punct(j - 1, U'-')) &&
-         i - j < 3) {
+  std::size_t marks = 0;
+  std::size_t dots = 0;
+  while (j > 0 && label_mark(s, j - 1)) {
+    if (s.punct(j - 1, U'.') ? ++dots > 40 : ++marks > 3) break;
     --j;
   }
+  // The body that keeps the record, in capitals: "kenmerk RvdK 2023.11447".
+  if (j > 1 && body_abbreviation(s, j - 1) && !s.has(j - 1, flag::ID_KEYWORD) &&
+      !number_compound(s, j - 1)) {
+    --j;
+    while (j > 0 && label_mark(s, j - 1) && i - j < 4) --j;
+  }
+  if (j > 2 && s.punct(j - 1, U')') && !s.toks[j - 1].newline_before) {
+    std::size_t k = j - 1;
+    while (k > 0 && j - k < 5 && !s.punct(k - 1, U'(') && s.toks[k - 1].kind == TokenKind::Word &&
+           !s.toks[k - 1].newline_before)
+      --k;
+    if (k > 1 && k < j - 1 && s.punct(k - 1, U'(')) {
+      j = k - 1;
+      while (j > 0 && label_mark(s, j - 1) && j > k - 3) --j;
+    }
+  }
+  return j;
+}
+
+// Whether a record keyword announces token i ("nr: 123", "nummer 123",
+// "patiëntnr. 123").
+bool id_keyword_before(const Scan& s, std::size_t i) {
+  const std::size_t j = label_end(s, i);
   if (j == 0) return false;
   if (s.has(j - 1, flag::ID_KEYWORD) || number_compound(s, j - 1)) return true;
   // "NHS No 612 839 4078", "NHS number is 485 271 3065", "AGB code 01012345"
@@ -124,6 +178,8 @@ bool id_keyword_before(const Scan& s, std::size_t i) {
       return false;
     --k;
     if (s.has(k, flag::ID_KEYWORD) && !s.is(k, W(U"nummer")) && !s.is(k, W(U"nr"))) return true;
+    if (english_record_owner(s, k) && (s.is(k + 1, W(U"number")) || s.is(k + 1, W(U"no"))))
+      return true;
   }
   return false;
 }
@@ -277,12 +333,12 @@ bool licence_plate(const CodeChain& c) {
   return a == 1 && b == 3 && d == 3 && !c.kinds[0] && c.kinds[1] && !c.kinds[2];
 }
 
-// " / JE RK 23-2290" after a court case number: the youth-court part.
+// " / JE RK 23-2290" or " FA RK 23-6610" after a court case number: the
+// part of the family or youth court.
 std::size_t court_tail_end(std::u32string_view text, std::size_t p) {
   std::size_t q = p;
   while (q < text.size() && text[q] == U' ') ++q;
-  if (q >= text.size() || text[q] != U'/') return p;
-  ++q;
+  if (q < text.size() && text[q] == U'/') ++q;
   std::size_t words = 0;
   while (true) {
     while (q < text.size() && text[q] == U' ') ++q;
@@ -295,6 +351,21 @@ std::size_t court_tail_end(std::u32string_view text, std::size_t p) {
   if (words == 0 || q >= text.size() || !digit(text[q])) return p;
   const CodeChain c = read_chain(text, q);
   return c.digits >= 3 ? c.end : p;
+}
+
+// A licence plate written without its hyphens after "kenteken"
+// ("kenteken: 52HTK7"): six capitals and digits, both kinds.
+bool plate_without_hyphens(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  if (t.size() != 6) return false;
+  const std::size_t j = label_end(s, i);
+  if (j == 0 || !(s.is(j - 1, W(U"kenteken")) || s.is(j - 1, W(U"kentekennummer")))) return false;
+  std::size_t digits = 0;
+  for (std::size_t p = t.start; p < t.end; ++p) {
+    if (!digit(s.text[p]) && !upper(s.text[p])) return false;
+    digits += digit(s.text[p]);
+  }
+  return digits > 0 && digits < 6;
 }
 
 // Codes that are identifiers by their form alone: IBANs, licence plates,
@@ -353,7 +424,9 @@ void find_codes(Scan& s, std::vector<bool>& taken) {
     if (c.letters > 0 && c.digits >= 6 && c.letters <= 6) {
       std::size_t end = c.end;
       if (c.groups >= 3 && c.lengths[0] == 1 && c.kinds[0]) end = court_tail_end(s.text, end);
-      s.add(p, end, Tag::Id, 1);
+      // Letters and digits in one group make it no word, no name and no
+      // date ("RX1234567"); a date in capitals ("12-MRT-2024") still wins.
+      s.add(p, end, Tag::Id, c.homogeneous ? 1 : 5);
       i = s.token_at(end) - 1;
     }
   }
@@ -374,6 +447,10 @@ void find_identifiers(Scan& s) {
     const Tok& t = s.toks[i];
     const bool starts_digit = digit(s.text[t.start]);
     if (id_keyword_before(s, i)) {
+      if (plate_without_hyphens(s, i)) {
+        s.add(t.start, t.end, Tag::Id, 6);
+        continue;
+      }
       if (auto m = code_re().match_at(s.text, t.start); m && count_digits(m->group(s.text)) >= 4) {
         // A labelled code with letters is no name in capitals ("paspoort
         // NW12K34L5"); a phone number of the same span still wins.
@@ -488,6 +565,13 @@ bool plural_person_word(const Scan& s, std::size_t k) {
 bool person_before(const Scan& s, std::size_t k) {
   // "mw. (88)": the full stop of a title.
   if (k >= 1 && s.punct(k, U'.') && s.glued(k) && s.has(k - 1, flag::TITLE)) return true;
+  // "Pt L. (52, ...)": the full stop of an initial after a title or a
+  // person word.
+  if (k >= 2 && s.punct(k, U'.') && s.glued(k) && s.toks[k - 1].size() == 1 &&
+      upper(s.text[s.toks[k - 1].start]) && s.toks[k - 1].kind == TokenKind::Word &&
+      (s.has(k - 2, flag::TITLE | flag::PERSON_WORD) ||
+       (k >= 3 && s.punct(k - 2, U'.') && s.has(k - 3, flag::TITLE))))
+    return true;
   if (k >= s.size() || s.toks[k].kind != TokenKind::Word) return false;
   const Tok& w = s.toks[k];
   if (s.has(k, flag::PERSON_WORD | flag::TITLE) || kin_word(s, k)) return true;
@@ -830,6 +914,10 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
       std::size_t end = s.toks[j].end;
       if (s.is(j, W(U"jr")) && s.punct(j + 1, U'.') && s.glued(j + 1)) end = s.toks[j + 1].end;
       if (s.is(j + 1, W(U"oud"))) end = s.toks[j + 1].end;
+      // "Noa, 10 jr en 4 mnd,": the months belong to the age.
+      if (s.is(j + 1, W(U"en")) && j + 3 < s.size() && s.toks[j + 2].kind == TokenKind::Number &&
+          age_unit(s, j + 3))
+        end = s.toks[j + 3].end;
       s.add(s.toks[i].start, end, Tag::Leeftijd, 2);
       return true;
     }

@@ -42,7 +42,8 @@ void Scan::prepare() {
   // few tokens ahead so that the lookups overlap.
   constexpr std::size_t AHEAD = 8;
   for (std::size_t i = 0; i < n && i < AHEAD; ++i) table->prefetch(toks[i].hash);
-  std::size_t id_near = 0;  // tokens left that may follow a record keyword
+  std::size_t id_near = 0;    // tokens left that may follow a record keyword
+  std::size_t chain_end = 0;  // last part of the hyphen chain of the token before
   for (std::size_t w = 0; w < class_words; ++w) {
     std::array<std::uint64_t, cls::COUNT> block{};
     for (std::size_t i = w * 64; i < n && i < (w + 1) * 64; ++i) {
@@ -73,9 +74,13 @@ void Scan::prepare() {
         auto glued_mark = [&](std::size_t j, char32_t mark) {
           return punct(j, mark) && glued(j) && glued(j + 1);
         };
-        std::size_t j = i + 1;
-        while (glued_mark(j, U'-') && toks[j + 1].is_alnum()) j += 2;
-        if (url_scheme(t) || glued_mark(j, U'.')) k |= cls::URL_START;
+        // Every part of a chain ends where the chain ends: walk each chain
+        // once, not once per part ("Jan-Piet-Kees-..." on one line).
+        if (i >= chain_end) {
+          chain_end = i;
+          while (glued_mark(chain_end + 1, U'-') && toks[chain_end + 2].is_alnum()) chain_end += 2;
+        }
+        if (url_scheme(t) || glued_mark(chain_end + 1, U'.')) k |= cls::URL_START;
       }
       if (t.flags & (flag::STREET | flag::PREFIX_STREET)) k |= cls::STREETISH;
       if (id_near > 0) {

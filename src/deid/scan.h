@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -82,6 +83,23 @@ struct Scan {
   std::size_t class_words = 0;
   const LookupTable* table = nullptr;
   std::vector<Candidate> found;
+  // Asked whether to give up the call (see Library::annotate_until); none
+  // when null.
+  const std::function<bool()>* stop = nullptr;
+
+  // True once `stop` answered true. Long loops call this at every step: it
+  // asks `stop` only every STOP_INTERVAL calls.
+  [[nodiscard]] bool stop_requested() const {
+    if (stop == nullptr || --stop_countdown_ != 0) return stopped_;
+    stop_countdown_ = STOP_INTERVAL;
+    return stop_now();
+  }
+  // Asks `stop` at once.
+  [[nodiscard]] bool stop_now() const {
+    if (!stopped_ && stop != nullptr) stopped_ = (*stop)();
+    return stopped_;
+  }
+  [[nodiscard]] bool stopped() const { return stopped_; }
 
   [[nodiscard]] std::size_t size() const { return toks.size(); }
   // table->find(h) through a small direct-mapped memo: a text repeats its
@@ -151,6 +169,9 @@ struct Scan {
 
  private:
   static constexpr std::size_t MEMO_SIZE = 4096;
+  static constexpr std::size_t STOP_INTERVAL = 4096;
+  mutable std::size_t stop_countdown_ = STOP_INTERVAL;
+  mutable bool stopped_ = false;
   mutable std::vector<Slot> memo_ = std::vector<Slot>(MEMO_SIZE);
   mutable std::u32string fold_scratch_;
   // The memo's entry for h, filled by `lookup` when it holds another key.

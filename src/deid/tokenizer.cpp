@@ -15,8 +15,10 @@ bool is_alnum_fast(char32_t c) {
   }
   return text::is_alnum(c);
 }
+// NUL separates words like a space: some exports put it between the parts
+// of a name ("Jan\0de\0Vries").
 bool is_space_fast(char32_t c) {
-  if (c < 0x80) return c == U' ' || (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x1F);
+  if (c < 0x80) return c == U' ' || c == 0 || (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x1F);
   return text::is_whitespace(c);
 }
 bool is_newline(char32_t c) {

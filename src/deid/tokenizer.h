@@ -3,9 +3,10 @@
 //
 // A token is a maximal run of letters and digits (a word or number), a
 // maximal run of private-use characters U+E000..U+E0FF (a protected run), or
-// any other single non-whitespace character (punctuation). Whitespace
-// separates tokens and is never part of one. Offsets are code points; end is
-// exclusive. Pure functions; any thread.
+// any other single non-whitespace character (punctuation). Whitespace, and
+// NUL (which some exports put between words), separates tokens and is never
+// part of one. Offsets are code points; end is exclusive. Pure functions;
+// any thread.
 #pragma once
 
 #include <cstddef>

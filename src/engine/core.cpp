@@ -298,7 +298,7 @@ Anonymizer::Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGr
 
 std::u32string Anonymizer::process_chunk(std::u32string_view chunk_text, ChunkBuffers& buffers,
                                          DeduceRedactor& redactor, ExtraNamesContext& extra_ctx,
-                                         RunStats& stats) const {
+                                         RunStats& stats, const std::function<bool()>& stop) const {
   // 1. Hide whitelisted text. (Without a whitelist, or without a list or a
   // protected term, the hiding and restoring steps are skipped: they would
   // change nothing, and each would copy the chunk.)
@@ -321,7 +321,9 @@ std::u32string Anonymizer::process_chunk(std::u32string_view chunk_text, ChunkBu
   }
 
   // 3-4. The library pass and its bracket codes.
-  const std::vector<deid::Annotation> annotations = deduce_->annotate(text, library_groups_);
+  const std::vector<deid::Annotation> annotations =
+      deduce_->annotate_until(text, library_groups_, stop);
+  if (stop && stop()) return {};
   std::u32string& out = buffers.out;
   redactor.redact_into(text, annotations, out);
 
@@ -363,6 +365,7 @@ struct Anonymizer::Stream::State {
   // the system and faulted in again for every chunk.
   std::u32string chunk;
   ChunkBuffers buffers;
+  std::function<bool()> stop;
 };
 
 Anonymizer::Stream::Stream(const Anonymizer& owner, LineSource lines, RunStats& stats,
@@ -374,7 +377,12 @@ Anonymizer::Stream::Stream(const Anonymizer& owner, LineSource lines, RunStats& 
                                            {},
                                            State::Phase::NotStarted,
                                            {},
+                                           {},
                                            {}})) {}
+void Anonymizer::Stream::stop_when(std::function<bool()> stop) {
+  if (state_) state_->stop = std::move(stop);
+}
+
 Anonymizer::Stream::Stream(Stream&&) noexcept = default;
 Anonymizer::Stream& Anonymizer::Stream::operator=(Stream&&) noexcept = default;
 Anonymizer::Stream::~Stream() = default;
@@ -390,7 +398,9 @@ std::optional<std::u32string> Anonymizer::Stream::next() {
   // A failure below leaves the stream ended.
   s.phase = Phase::Done;
   if (s.chunks.next_into(s.chunk)) {
-    auto out = s.owner->process_chunk(s.chunk, s.buffers, *s.redactor, *s.extra_ctx, *s.stats);
+    auto out =
+        s.owner->process_chunk(s.chunk, s.buffers, *s.redactor, *s.extra_ctx, *s.stats, s.stop);
+    if (s.stop && s.stop()) return std::nullopt;
     s.phase = Phase::Running;
     return out;
   }

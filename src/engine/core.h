@@ -120,6 +120,11 @@ class Anonymizer {
   class Stream {
    public:
     std::optional<std::u32string> next();
+    // Lets the library give up inside a chunk once `stop` answers true (it
+    // must stay true from then on): next() then gives nothing, adds no list
+    // counts and ends the stream; the consumer tells this from the normal
+    // end by its own flag. Nothing of the unfinished chunk comes out.
+    void stop_when(std::function<bool()> stop);
 
     Stream(Stream&&) noexcept;
     Stream& operator=(Stream&&) noexcept;
@@ -162,9 +167,10 @@ class Anonymizer {
     std::u32string out;
     std::u32string scratch;
   };
+  // Gives "" when `stop` answered true (the chunk is unfinished).
   std::u32string process_chunk(std::u32string_view chunk_text, ChunkBuffers& buffers,
                                DeduceRedactor& redactor, ExtraNamesContext& extra_ctx,
-                               RunStats& stats) const;
+                               RunStats& stats, const std::function<bool()>& stop = {}) const;
 
   std::optional<deid::FilterGroupSet> enabled_;
   std::optional<deid::FilterGroupSet> disabled_;

@@ -48,7 +48,7 @@ const text::Regex& date_without_year_regex() {
       U"(?:e|ste|de|st|nd|rd|th)?"
       U"(?:(?:[ \\t]+(?:t/m|tot|en|op|to|and|-|\u2013)[ \\t]+|[-\u2013])" CL_DAY_NUM
       U"(?:e|ste|de|st|nd|rd|th)?)?"
-      U"(?:[ \\t]+of)?\\s+" CL_MONTH_WORDS U"(?:\\.|(?!\\w))"
+      U"(?:[ \\t]+of)?[ \\t\u00A0]+" CL_MONTH_WORDS U"(?:\\.|(?!\\w))"
       U"|(?<![\\w-])" CL_WEEKDAYS U"\\.?,?[ \\t]+(?:de[ \\t]+)?" CL_DAY_NUM U"(?:e|ste|de)(?!\\w)"
       U"|(?<![\\w-])(?:" CL_WEEKDAYS U"\\.?,?[ \\t]+" CL_EN_MONTHS U"|" CL_EN_SAFE_MONTHS U")\\.?[ \\t]+" CL_DAY_NUM
       U"(?:st|nd|rd|th)?(?:,?[ \\t]+(?:19|20)\\d\\d)?(?![\\w:]|[.,/-]\\d)"
@@ -233,12 +233,24 @@ bool numeric_is_date(std::u32string_view text, const text::Match& m) {
   return moment_before(before) || (line_start && colon_after) || (line_start && own_line_end);
 }
 
+// A date is written on one line: a span across a line break would merge
+// two output lines into one code.
+bool crosses_line(std::u32string_view text, const text::Match& m) {
+  const auto span = text.substr(m.start, m.end - m.start);
+  return span.find_first_of(U"\n\r\u0085\u2028\u2029") != std::u32string_view::npos;
+}
+
 std::vector<Span> date_without_year_spans(std::u32string_view text) {
   std::vector<Span> spans;
   const auto& re = date_without_year_regex();
   auto hit = re.search(text);
   while (hit) {
     const bool numeric = hit->has_group(2);
+    if (crosses_line(text, *hit)) {
+      // Nothing of this form fits on one line from here; try the next place.
+      hit = re.search(text, hit->start + 1);
+      continue;
+    }
     if (!numeric || numeric_is_date(text, *hit)) {
       spans.emplace_back(hit->start, hit->end);
     }

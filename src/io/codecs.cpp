@@ -53,12 +53,29 @@ Decoder::Decoder(Codec codec, OnError on_error) : codec_(codec), on_error_(on_er
 
 char32_t* Decoder::ill_formed(std::uint64_t at, char32_t* o) {
   if (on_error_ == OnError::Strict) {
+    error_offset_ = at;
     throw text::DecodeError(std::string("'") + codec_name(codec_) +
                             "' codec can't decode bytes at position " + std::to_string(at) +
                             ": ill-formed sequence");
   }
   ++replacements_;
   *o++ = text::REPLACEMENT_CHARACTER;
+  return o;
+}
+
+char32_t* Decoder::ill_formed_utf8(std::uint64_t at, const unsigned char* bytes, unsigned n,
+                                   char32_t* o) {
+  if (on_error_ != OnError::Windows1252) return ill_formed(at, o);
+  for (unsigned k = 0; k < n; ++k) {
+    const char32_t c = CP1252[bytes[k]];
+    if (c == UNDEFINED) {
+      ++replacements_;
+      *o++ = text::REPLACEMENT_CHARACTER;
+    } else {
+      *o++ = c;
+    }
+  }
+  repaired_ += n;
   return o;
 }
 
@@ -89,7 +106,7 @@ std::size_t Decoder::finish(char32_t* out) {
   char32_t* o = out;
   if (need_ > 0) {
     need_ = 0;
-    o = ill_formed(seq_start_, o);
+    o = ill_formed_utf8(seq_start_, seq_, nseq_, o);
   }
   if (high_ != 0) {
     high_ = 0;
@@ -136,7 +153,12 @@ char32_t* Decoder::decode_utf8(const unsigned char* p, std::size_t n, char32_t* 
       }
       // Slow path: a sequence that is ill-formed or runs past the block.
       seq_start_ = offset_ + i;
-      if (!text::utf8::lead(p[i], need_, cp_, lo_, hi_)) o = ill_formed(seq_start_, o);
+      if (text::utf8::lead(p[i], need_, cp_, lo_, hi_)) {
+        seq_[0] = p[i];
+        nseq_ = 1;
+      } else {
+        o = ill_formed_utf8(seq_start_, p + i, 1, o);
+      }
       ++i;
       continue;
     }
@@ -144,9 +166,10 @@ char32_t* Decoder::decode_utf8(const unsigned char* p, std::size_t n, char32_t* 
     if (b < lo_ || b > hi_) {
       // The sequence so far is one maximal ill-formed subpart; `b` starts anew.
       need_ = 0;
-      o = ill_formed(seq_start_, o);
+      o = ill_formed_utf8(seq_start_, seq_, nseq_, o);
       continue;
     }
+    seq_[nseq_++] = b;
     cp_ = (cp_ << 6) | (b & 0x3F);
     lo_ = 0x80;
     hi_ = 0xBF;
@@ -295,6 +318,50 @@ bool Utf8Validator::feed(std::string_view bytes) {
 bool Utf8Validator::finish() {
   if (need_ != 0) ok_ = false;
   return ok_;
+}
+
+void Utf8Tally::feed(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  char32_t unused = 0;
+  while (i < n) {
+    if (need_ == 0) {
+      i += text::utf8::skip_ascii(p + i, n - i);
+      if (i >= n) break;
+      if (i + 4 <= n) {
+        if (const std::size_t len = text::utf8::sequence(p + i, unused)) {
+          ++multibyte_;
+          i += len;
+          continue;
+        }
+      }
+      if (text::utf8::lead(p[i], need_, unused, lo_, hi_)) {
+        have_ = 1;
+      } else {
+        ++ill_formed_;
+      }
+      ++i;
+      continue;
+    }
+    const unsigned char b = p[i];
+    if (b < lo_ || b > hi_) {
+      // The subpart so far is ill-formed; `b` starts anew.
+      ill_formed_ += have_;
+      need_ = 0;
+      continue;
+    }
+    lo_ = 0x80;
+    hi_ = 0xBF;
+    ++have_;
+    ++i;
+    if (--need_ == 0) ++multibyte_;
+  }
+}
+
+void Utf8Tally::finish() {
+  if (need_ != 0) ill_formed_ += have_;
+  need_ = 0;
 }
 
 }  // namespace io

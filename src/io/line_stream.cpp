@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "io/codecs.h"
+#include "io/errors.h"
 #include "io/raw_file.h"
 #include "io/sniff.h"
 #include "io/text_io.h"
@@ -22,10 +23,13 @@ std::uint64_t bom_allowance(StreamEncoding e) {
     case StreamEncoding::Utf8Bom:
       return 3;
     case StreamEncoding::Utf16:
+    case StreamEncoding::Utf16BE:
       return 2;
     case StreamEncoding::Utf32:
+    case StreamEncoding::Utf32BE:
       return 4;
     case StreamEncoding::Utf8:
+    case StreamEncoding::Utf8Repaired:
     case StreamEncoding::Windows1252:
       return 0;
   }
@@ -39,17 +43,20 @@ std::uint64_t bom_allowance(StreamEncoding e) {
 std::uint64_t encoded_length(std::u32string_view line, StreamEncoding e) {
   switch (e) {
     case StreamEncoding::Utf8Bom:
-    case StreamEncoding::Utf8: {
+    case StreamEncoding::Utf8:
+    case StreamEncoding::Utf8Repaired: {
       std::uint64_t n = line.size();
       for (char32_t c : line) n += (c >= 0x80) + (c >= 0x800) + (c >= 0x10000);
       return n;
     }
-    case StreamEncoding::Utf16: {
+    case StreamEncoding::Utf16:
+    case StreamEncoding::Utf16BE: {
       std::uint64_t n = 2 * line.size();
       for (char32_t c : line) n += 2 * static_cast<std::uint64_t>(c > 0xFFFF);
       return n;
     }
     case StreamEncoding::Utf32:
+    case StreamEncoding::Utf32BE:
       return 4 * static_cast<std::uint64_t>(line.size());
     case StreamEncoding::Windows1252:
       return line.size();
@@ -84,7 +91,12 @@ std::pair<Codec, std::size_t> stream_codec(StreamEncoding e, std::string_view he
   switch (e) {
     case StreamEncoding::Utf8Bom:
     case StreamEncoding::Utf8:
+    case StreamEncoding::Utf8Repaired:
       return {Codec::Utf8, bom && bom->codec == Codec::Utf8 ? 3 : 0};
+    case StreamEncoding::Utf16BE:
+      return {Codec::Utf16BE, 0};
+    case StreamEncoding::Utf32BE:
+      return {Codec::Utf32BE, 0};
     case StreamEncoding::Utf16:
       if (bom && (bom->codec == Codec::Utf16LE || bom->codec == Codec::Utf16BE)) {
         return {bom->codec, 2};
@@ -113,12 +125,14 @@ struct LineStream::State {
   ProgressCallback progress;
   MonotonicClock clock;
   std::size_t max_block = READ_BLOCK;
+  std::size_t max_line = 0;  // 0: lines are handed out whole
 
   bool started = false;
   bool finished = false;
   StreamEncoding encoding = StreamEncoding::Utf8;
   std::uint64_t total = 0;
   std::uint64_t processed = 0;
+  std::uint64_t bytes_read = 0;  // raw bytes taken from the file, BOM included
   std::chrono::steady_clock::time_point last_report{};
 
   std::optional<RawFile> file;
@@ -160,8 +174,10 @@ void LineStream::State::start() {
   const std::size_t got = file->read(head, sizeof head);
   const auto [codec, bom] =
       stream_codec(encoding, std::string_view(reinterpret_cast<const char*>(head), got));
-  decoder.emplace(codec, OnError::Replace);
+  decoder.emplace(
+      codec, encoding == StreamEncoding::Utf8Repaired ? OnError::Windows1252 : OnError::Replace);
   file->seek(std::min(bom, got));
+  bytes_read = std::min(bom, got);
   cut_bytes = encoding != StreamEncoding::Utf16 && encoding != StreamEncoding::Utf32;
   // Small files get small buffers; a file that grows is still read whole.
   block_size = static_cast<std::size_t>(
@@ -177,7 +193,13 @@ bool LineStream::State::read_block() {
   if (eof) return false;
   nbytes = file->read(block.get(), block_size);
   bpos = 0;
-  if (nbytes == 0) eof = true;
+  bytes_read += nbytes;
+  if (nbytes == 0) {
+    eof = true;
+    // Fewer bytes than the size at the start: the file was cut short while
+    // it was read, and what was read is not the file the run was asked for.
+    if (bytes_read < total) throw InputChangedError();
+  }
   return !eof;
 }
 
@@ -211,7 +233,9 @@ std::u32string LineStream::State::take_line() {
   if (progress) {
     // Without replacements a UTF-8 or Windows-1252 line re-encodes to exactly
     // the bytes it was read from, so only lines with U+FFFD are measured.
-    const bool as_read = cut_bytes && decoder->replacements() == replaced_before;
+    // Repaired bytes have no encoding of their own: those lines count as read.
+    const bool as_read = cut_bytes && (decoder->replacements() == replaced_before ||
+                                       encoding == StreamEncoding::Utf8Repaired);
     account(as_read ? line_bytes : encoded_length(out, encoding));
   }
   line_bytes = 0;
@@ -237,6 +261,13 @@ std::optional<std::u32string> LineStream::State::next_from_bytes() {
     const unsigned char* b = block.get() + bpos;
     const unsigned char* e = block.get() + nbytes;
     const unsigned char* q = find_line_end(b, e);
+    if (max_line != 0 && static_cast<std::size_t>(q - b) >= max_line - line_bytes) {
+      // The line reaches the bound before its ending: hand out a piece.
+      const std::size_t room = max_line - line_bytes;
+      append_decoded(b, room);
+      bpos += room;
+      return take_line();
+    }
     const unsigned char* end = q == e ? e : q + 1;
     if (q != e && *q == '\r') {
       if (end == e) {
@@ -265,6 +296,12 @@ std::optional<std::u32string> LineStream::State::next_from_chars() {
     const char32_t* e = chars.get() + nchars;
     const char32_t* q =
         std::find_if(b, e, [](char32_t c) { return c <= U'\r' && (c == U'\n' || c == U'\r'); });
+    if (max_line != 0 && static_cast<std::size_t>(q - b) >= max_line - line.size()) {
+      const std::size_t room = max_line - line.size();
+      line.append(b, b + room);
+      pos += room;
+      return take_line();
+    }
     const char32_t* end = q == e ? e : q + 1;
     if (q != e && *q == U'\r') {
       if (end == e) {
@@ -319,6 +356,17 @@ LineStream& LineStream::operator=(LineStream&&) noexcept = default;
 std::optional<StreamEncoding> LineStream::encoding() const {
   if (!state_ || !state_->started) return std::nullopt;
   return state_->encoding;
+}
+
+std::uint64_t LineStream::bytes_read() const { return state_ ? state_->bytes_read : 0; }
+
+std::uint64_t LineStream::repaired_bytes() const {
+  if (!state_ || !state_->decoder) return 0;
+  return state_->decoder->repaired_bytes();
+}
+
+void LineStream::limit_line_length(std::size_t max_chars) {
+  if (state_) state_->max_line = std::max<std::size_t>(max_chars, 1);
 }
 
 std::optional<std::u32string> LineStream::next() {

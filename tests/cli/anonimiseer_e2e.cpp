@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -216,33 +217,44 @@ TEST(Anonimiseer, FailedRunExitsOne) {
                              (dir / "pat.txt").string()},
                             dir);
   EXPECT_EQ(o.status, 1);
-  EXPECT_NE(o.err.find("Anonimiseren mislukt: "), std::string::npos) << o.err;
+  // The list is named by its role and the place of the bad bytes by line.
+  const std::string message =
+      "Patiëntenlijst kan niet worden gelezen: ongeldige UTF-8-tekst op regel 1.";
+  EXPECT_NE(o.err.find("Anonimiseren mislukt: " + message), std::string::npos) << o.err;
   const Strings files = list_dir(dir / "out");
   ASSERT_EQ(files.size(), 1u);  // only the log
-  EXPECT_NE(read_file(dir / "out" / files[0]).find("Status: Mislukt\n"), std::string::npos);
+  const std::string log = read_file(dir / "out" / files[0]);
+  EXPECT_NE(log.find("Status: Mislukt\n"), std::string::npos);
+  EXPECT_NE(log.find("Foutmelding: " + message + "\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("kapot"), std::string::npos);
   EXPECT_EQ(o.out.find("Jansen"), std::string::npos);
   EXPECT_EQ(o.err.find("Jansen"), std::string::npos);
 }
 
-TEST(Anonimiseer, CtrlCCancelsAfterTheCurrentChunk) {
-  TempDir dir;
-  write_notes(dir / "notes.txt", 40u << 20);
-  std::filesystem::create_directories(dir / "out");
-  std::filesystem::create_directories(dir / "logs");
-  const Child c = spawn({(dir / "notes.txt").string(), "-o", (dir / "out").string(), "--log-dir",
-                         (dir / "logs").string()},
-                        dir.path());
-  // The hidden temporary output exists once the run has started.
-  ASSERT_TRUE(wait_for_hidden_file(dir / "out", ".notes_anonymized_"));
-  ::kill(c.pid, SIGINT);
-  EXPECT_EQ(wait_for(c), 130);
-  EXPECT_NE(read_file(c.err_file).find("Geannuleerd"), std::string::npos);
-  EXPECT_TRUE(list_dir(dir / "out").empty());
-  const Strings logs = list_dir(dir / "logs");
-  ASSERT_EQ(logs.size(), 1u);
-  const std::string log = read_file(dir / "logs" / logs[0]);
-  EXPECT_NE(log.find("Status: Geannuleerd\n"), std::string::npos);
-  EXPECT_TRUE(read_file(c.out_file).empty());
+// Ctrl-C, a kill and a closed terminal all cancel the same way: after the
+// current chunk, with a log and nothing else left behind.
+TEST(Anonimiseer, CtrlCTermAndHangupCancelAfterTheCurrentChunk) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    TempDir dir;
+    write_notes(dir / "notes.txt", 40u << 20);
+    std::filesystem::create_directories(dir / "out");
+    std::filesystem::create_directories(dir / "logs");
+    const Child c = spawn({(dir / "notes.txt").string(), "-o", (dir / "out").string(), "--log-dir",
+                           (dir / "logs").string()},
+                          dir.path());
+    // The hidden temporary output exists once the run has started.
+    ASSERT_TRUE(wait_for_hidden_file(dir / "out", ".notes_anonymized_"));
+    ::kill(c.pid, sig);
+    EXPECT_EQ(wait_for(c), 130);
+    EXPECT_NE(read_file(c.err_file).find("Geannuleerd"), std::string::npos);
+    EXPECT_TRUE(list_dir(dir / "out").empty());
+    const Strings logs = list_dir(dir / "logs");
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string log = read_file(dir / "logs" / logs[0]);
+    EXPECT_NE(log.find("Status: Geannuleerd\n"), std::string::npos);
+    EXPECT_TRUE(read_file(c.out_file).empty());
+  }
 }
 
 TEST(Anonimiseer, SecondCtrlCEndsAtOnce) {
@@ -256,7 +268,138 @@ TEST(Anonimiseer, SecondCtrlCEndsAtOnce) {
   ::kill(c.pid, SIGINT);
   EXPECT_EQ(wait_for(c), 130);
   EXPECT_NE(read_file(c.err_file).find("Direct gestopt"), std::string::npos);
-  for (const auto& name : list_dir(dir / "out")) EXPECT_FALSE(name.ends_with(".txt")) << name;
+  // Not even the temporary output stays.
+  EXPECT_EQ(list_dir(dir / "out"), Strings{});
+}
+
+TEST(Anonimiseer, BinaryInputIsRefusedBeforeAnythingIsMade) {
+  for (const char* fixture : {"notes_zip.txt", "photo_png.txt"}) {
+    SCOPED_TRACE(fixture);
+    TempDir dir;
+    std::filesystem::copy_file(std::filesystem::path(CL_SOURCE_DIR) / "tests/io/fixtures" / fixture,
+                               dir / "export.txt");
+    const Outcome o = run_cli({(dir / "export.txt").string(), "-o", (dir / "out").string()}, dir);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("Invoerbestand: bevat binaire gegevens"), std::string::npos) << o.err;
+    EXPECT_EQ(list_dir(dir.path()), (Strings{"export.txt", "stderr.txt", "stdout.txt"}));
+  }
+}
+
+// A UTF-8 export with a few Windows-1252 bytes pasted in keeps its UTF-8
+// text; the repair is reported as a warning and in the log, without text.
+TEST(Anonimiseer, StrayBytesAreRepairedAndReported) {
+  TempDir dir;
+  std::string notes;
+  for (int i = 0; i < 50; ++i) notes += "Cli\xC3\xABnt mevrouw Anna Jansen kwam binnen.\n";
+  notes += "Rekening \x80 12 voor Anna \xD6zt\xFCrk\n";  // three stray bytes
+  app_test::write_file(dir / "mixed.txt", notes);
+  std::filesystem::create_directories(dir / "out");
+  const Outcome o = run_cli({(dir / "mixed.txt").string(), "-o", (dir / "out").string()}, dir);
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.err.find("Let op: 3 ongeldige bytes in het invoerbestand zijn gelezen als "
+                       "Windows-1252 (de rest is UTF-8)."),
+            std::string::npos)
+      << o.err;
+  std::string output, log;
+  for (const auto& name : list_dir(dir / "out")) {
+    (name.find("_log_") != std::string::npos ? log : output) = read_file(dir / "out" / name);
+  }
+  EXPECT_NE(output.find("Cli\xC3\xABnt"), std::string::npos);
+  EXPECT_NE(output.find("Rekening \xE2\x82\xAC 12"), std::string::npos);
+  EXPECT_EQ(output.find("Jansen"), std::string::npos);
+  EXPECT_NE(log.find("Codering invoer: UTF-8 (3 ongeldige bytes gelezen als Windows-1252)\n"),
+            std::string::npos)
+      << log;
+}
+
+TEST(Anonimiseer, InputShortenedDuringTheRunFails) {
+  TempDir dir;
+  write_notes(dir / "notes.txt", 40u << 20);
+  std::filesystem::create_directories(dir / "out");
+  const Child c = spawn({(dir / "notes.txt").string(), "-o", (dir / "out").string()}, dir.path());
+  ASSERT_TRUE(wait_for_hidden_file(dir / "out", ".notes_anonymized_"));
+  std::filesystem::resize_file(dir / "notes.txt", 10u << 20);
+  EXPECT_EQ(wait_for(c), 1);
+  EXPECT_NE(read_file(c.err_file).find("Invoerbestand is tijdens het anonimiseren gewijzigd"),
+            std::string::npos)
+      << read_file(c.err_file);
+  const Strings files = list_dir(dir / "out");
+  ASSERT_EQ(files.size(), 1u);  // the log, nothing published
+  const std::string log = read_file(dir / "out" / files[0]);
+  EXPECT_NE(log.find("Status: Mislukt\n"), std::string::npos);
+  EXPECT_NE(log.find("Uitvoerbestand: Niet aangemaakt\n"), std::string::npos);
+}
+
+TEST(Anonimiseer, ClosedStandardOutputKeepsSuccess) {
+  TempDir dir;
+  app_test::write_file(dir / "in.txt", NOTE);
+  std::filesystem::create_directories(dir / "out");
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const std::string lad = "LOCALAPPDATA=" + local_app_data().string();
+  const std::string in = (dir / "in.txt").string(), out = (dir / "out").string();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fds[1], 1);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    ::putenv(const_cast<char*>(lad.c_str()));
+    ::execl(CL_ANONIMISEER, CL_ANONIMISEER, in.c_str(), "-o", out.c_str(), nullptr);
+    ::_exit(127);
+  }
+  ::close(fds[0]);  // nobody reads: writing the paths meets a closed pipe
+  ::close(fds[1]);
+  EXPECT_EQ(wait_for(Child{pid, {}, {}}), 0);
+  EXPECT_EQ(list_dir(dir / "out").size(), 2u);
+}
+
+// kill -9 at any moment: before, while and after writing. A published
+// output is always complete; the next run in the folder removes what the
+// killed runs left behind.
+TEST(Anonimiseer, KilledRunsNeverPublishPartialOutput) {
+  TempDir dir;
+  write_notes(dir / "notes.txt", 4u << 20);
+  std::filesystem::create_directories(dir / "ref");
+  std::filesystem::create_directories(dir / "out");
+  const Outcome ref = run_cli({(dir / "notes.txt").string(), "-o", (dir / "ref").string()}, dir);
+  ASSERT_EQ(ref.status, 0) << ref.err;
+  std::string expected;
+  for (const auto& name : list_dir(dir / "ref"))
+    if (name.find("_anonymized_") != std::string::npos) expected = read_file(dir / "ref" / name);
+  ASSERT_FALSE(expected.empty());
+
+  std::mt19937 random(20240517);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    // Kill once the temporary output holds a random share of the output
+    // (0: as soon as the process exists; past the end: at publishing).
+    const std::size_t at = expected.size() / 16 * (random() % 18);
+    const Child c = spawn({(dir / "notes.txt").string(), "-o", (dir / "out").string()}, dir.path());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TIMEOUT_SECONDS);
+    int status = 0;
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+      std::size_t written = 0;
+      std::error_code ec;
+      for (const auto& e : std::filesystem::directory_iterator(dir / "out", ec))
+        if (e.path().filename().string().starts_with(".")) written += e.file_size(ec);
+      if (written >= at) break;
+      ended = ::waitpid(c.pid, &status, WNOHANG) == c.pid;
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!ended) {
+      ::kill(c.pid, SIGKILL);
+      ::waitpid(c.pid, &status, 0);
+    }
+    for (const auto& name : list_dir(dir / "out")) {
+      if (name.starts_with(".") || name.find("_anonymized_") == std::string::npos) continue;
+      EXPECT_TRUE(read_file(dir / "out" / name) == expected) << name << " is partial";
+    }
+  }
+  // One more run in the same folder leaves only published files.
+  const Outcome last = run_cli({(dir / "notes.txt").string(), "-o", (dir / "out").string()}, dir);
+  ASSERT_EQ(last.status, 0) << last.err;
+  for (const auto& name : list_dir(dir / "out")) EXPECT_FALSE(name.starts_with(".")) << name;
 }
 
 }  // namespace

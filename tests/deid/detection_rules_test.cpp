@@ -146,6 +146,13 @@ const Case FORMER_BUGS[] = {
     {"bracket_around_phone", "bel (0618409353) nu", {"telefoonnummer:0618409353"}},
     // Postcodes in capitals were read as names in capitals.
     {"postcode_is_no_caps_name", "Postcode:\t4575BX\nWoonplaats", {"locatie:4575BX"}},
+    // An article opening the next line continued a practice's name across the
+    // line break, which merged two output lines.
+    {"institution_name_ends_with_its_line",
+     "Huisartsenpraktijk De Ruyterstraat\nDe Ruyterstraat 12\nx",
+     {"zorginstelling:Huisartsenpraktijk De Ruyterstraat", "locatie:De Ruyterstraat 12"}},
+    // A code of capitals and digits in one group lost to a name reading.
+    {"mixed_code_is_no_name", "number: RX1234567 then", {"id:RX1234567"}},
 };
 INSTANTIATE_TEST_SUITE_P(FormerBugs, Rule, testing::ValuesIn(FORMER_BUGS), case_name);
 

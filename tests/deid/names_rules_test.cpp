@@ -328,4 +328,95 @@ const Case INITIALS_IN_LINES[] = {
 INSTANTIATE_TEST_SUITE_P(InitialsInLines, NameRule, testing::ValuesIn(INITIALS_IN_LINES),
                          case_name);
 
+// Words of English letters and notes: ordinary English words are no names
+// without context, while names with a title or greeting stay.
+const Case ENGLISH_WORDS[] = {
+    {"role_before_english_word", "Consultant Geriatrician\nx", {}},
+    {"english_verb_opening_a_sentence", "Follow up with GP in two weeks.", {}},
+    {"english_headings", "Past Medical History: hypertension. Allergies: none.", {}},
+    {"names_after_greeting_and_title",
+     "Dear Sanne, I saw Mr Brown yesterday.",
+     {"persoon:Sanne", "persoon:Brown"}},
+};
+INSTANTIATE_TEST_SUITE_P(EnglishWords, NameRule, testing::ValuesIn(ENGLISH_WORDS), case_name);
+
+// A form of address followed by a verb, and surnames in lower case after a
+// title: an ordinary word with a particle or before a verb is the surname.
+const Case AFTER_ADDRESS[] = {
+    {"past_verb_after_address", "Mevrouw Sliep goed.", {}},
+    {"lower_past_verb_after_address", "Meneer wilde niet douchen.", {}},
+    {"verb_like_surname_before_verb", "Mevrouw Wilde is gevallen.", {"persoon:Wilde"}},
+    {"lower_particle_and_ordinary_surname", "mw de jong: onrustig", {"persoon:de jong"}},
+    {"lower_particle_surname_before_verb", "dhr. de boer is gevallen", {"persoon:de boer"}},
+    {"lower_particle_surname_mid_sentence",
+     "overleg met dr. van dam over medicatie",
+     {"persoon:van dam"}},
+    {"lower_ordinary_surname_before_verb", "mevr. kok heeft gebeld", {"persoon:kok"}},
+    {"time_words_after_van_de", "mw. van de week gevallen", {}},
+    {"family_abbreviation_is_a_role", "Fam. Jansen belde terug.", {"persoon:Jansen"}},
+    {"family_abbreviation_alone", "Fam. geïnformeerd over de val.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(AfterAddress, NameRule, testing::ValuesIn(AFTER_ADDRESS), case_name);
+
+// A word that only the first-name list holds is a name in lower case too,
+// unless it stands where a word of dialect stands (before a noun, with no
+// verb around it).
+const Case ONLY_FIRST_NAMES[] = {
+    {"after_verb_in_inversion", "vandaag was thijs heel boos", {"persoon:thijs"}},
+    {"before_strong_participle", "door lisa gemeten: rr 130/80", {"persoon:lisa"}},
+    {"with_lower_surname",
+     "contactpersoon: dochter marieke jansen 06-12345678",
+     {"persoon:marieke jansen", "telefoonnummer:06-12345678"}},
+    {"dialect_word_before_noun",
+     "Belt man op 0598-394412, noa zessen.",
+     {"telefoonnummer:0598-394412"}},
+    {"participle_is_no_name", "AIOS Fleur heeft de patiënt gezien.", {"persoon:Fleur"}},
+    {"shortened_participants_label",
+     "aanw: petra (psychiater), jeroen (vpk)",
+     {"persoon:petra", "persoon:jeroen"}},
+};
+INSTANTIATE_TEST_SUITE_P(OnlyFirstNames, NameRule, testing::ValuesIn(ONLY_FIRST_NAMES), case_name);
+
+// Products, shops, germs, nationalities, anatomy and abbreviations that the
+// name lists hold or that no list holds.
+const Case CARE_WORDS[] = {
+    {"nutrition_product", "Advies: Fresubin 2dd.", {}},
+    {"wound_products", "Wondzorg: Cutimed Sorbact, Prontosan spoelen.", {}},
+    {"shops_and_energy", "Energie via Vattenfall, bestelt bij Coolblue.", {}},
+    {"abbreviation_without_vowel", "Ctrl over 2 weken.", {}},
+    {"vowelless_name_after_title", "Dhr. Mwkz belde.", {"persoon:Mwkz"}},
+    {"germ_before_coli", "Kweek: Escherichia coli.", {}},
+    {"nationality_in_ese", "Cliënt is van Eritrese afkomst.", {}},
+    {"first_name_in_ese_stays", "Mevrouw Therese Bakker belde.", {"persoon:Therese Bakker"}},
+    {"anatomy_in_report", "Decubitus categorie 2 sacrum, wondbed rood. Ulna intact.", {}},
+    {"infarct_abbreviation", "ECG: STEMI anterior.", {}},
+    {"development_scheme", "Van Wiechen onderzoek gedaan.", {}},
+    {"methods_named_after_people", "Test: Bayley, Vineland. Fysio volgens Bobath en Cesar.", {}},
+    {"abbreviation_list_is_no_header",
+     "Diagnose: ADHD, Hechtingsstoornis.\nBehandeling: CGT, Schematherapie.",
+     {}},
+    {"header_in_capitals_stays", "Patiënt: JANSEN, Piet\nx", {"persoon:JANSEN, Piet"}},
+    {"brands_and_insurers", "Rookt Marlboro. Verzekerd bij Menzis. Speelt Minecraft.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(CareWords, NameRule, testing::ValuesIn(CARE_WORDS), case_name);
+
+// Where a name begins: a first name that is also a place name before a
+// particle and surname, initials before a first name in brackets, and
+// prepositions and "van" after a relation that stay outside the span.
+const Case NAME_STARTS[] = {
+    {"place_first_name_with_particle_surname",
+     "Mark de Haan neemt het over. Eva de Wit komt morgen.",
+     {"persoon:Mark de Haan", "persoon:Eva de Wit"}},
+    {"initial_bracket_first_name_surname",
+     "H. (Henk) Mulder belde.",
+     {"persoon:H.", "persoon:Henk", "persoon:Mulder"}},
+    {"capitalised_preposition_stays_out", "Bij Marco thuis geweest.", {"persoon:Marco"}},
+    {"van_after_relation_stays_out",
+     "Ik ben Frank, de vader van Lieke.",
+     {"persoon:Frank", "persoon:Lieke"}},
+    {"van_after_professional_is_a_particle", "Overleg met huisarts van Dam.", {"persoon:van Dam"}},
+    {"place_with_article_is_no_name", "Utrecht de stad.", {"locatie:Utrecht"}},
+};
+INSTANTIATE_TEST_SUITE_P(NameStarts, NameRule, testing::ValuesIn(NAME_STARTS), case_name);
+
 }  // namespace

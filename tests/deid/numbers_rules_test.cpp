@@ -262,4 +262,46 @@ const Case AGES_IN_CLAUSES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(AgesInClauses, NumberRule, testing::ValuesIn(AGES_IN_CLAUSES), case_name);
 
+// Values of forms and tables: a bar, an equals sign, dot leaders or a short
+// remark in brackets between the label and the number; labels that are
+// never a speaker's name; English "<owner> number"; a plate without hyphens.
+const Case LABELLED_VALUES[] = {
+    {"bar_in_table", "Cliëntnummer | 200417\n", {"id:200417"}},
+    {"equals_sign", "Cliëntnummer = 200417\n", {"id:200417"}},
+    {"dot_leaders", "Cliëntnummer ........ 200417\n", {"id:200417"}},
+    {"remark_in_brackets", "Cliëntnummer (intern): 200417\n", {"id:200417"}},
+    {"iban_label_is_no_name", "IBAN: NL91 ABNA 0417 1643 00\n", {"id:NL91 ABNA 0417 1643 00"}},
+    {"compound_label_is_no_name", "Ritnummer: 4512\nx", {"id:4512"}},
+    {"english_hospital_number", "Hospital number: RX1234567\n", {"id:RX1234567"}},
+    {"english_patient_number", "Patient number 44567 on file", {"id:44567"}},
+    {"plate_without_hyphens", "Kenteken: 52HTK7\n", {"id:52HTK7"}},
+    {"body_between_label_and_number", "raadsonderzoek kenmerk RvdK 2023.11447.", {"id:2023.11447"}},
+    {"court_part_without_slash",
+     "beschikking C/05/418827 FA RK 23-6610, x",
+     {"id:C/05/418827 FA RK 23-6610"}},
+    // look-alikes
+    {"short_number_in_table", "Cliëntnummer | 12\n", {}},
+    {"house_number_in_table", "Huisnummer | 1234\n", {}},
+    {"owner_without_number", "case 44567 of flu", {}},
+    {"plate_word_without_digits", "Kenteken: ONBEKEND\n", {}},
+    {"plate_shape_without_label", "zie 52HTK7 hierboven", {}},
+    {"label_is_the_abbreviation", "Patient ID 00456 on file", {"id:00456"}},
+    {"abbreviation_without_label", "GGZ RvdK 2023.11447 x", {}},
+};
+INSTANTIATE_TEST_SUITE_P(LabelledValues, NumberRule, testing::ValuesIn(LABELLED_VALUES), case_name);
+
+// Ages after an initial of a person and with months after the years.
+const Case AGES_AFTER_INITIALS[] = {
+    {"initial_after_shorthand_person_word",
+     "Pt L. (52, woont alleen).",
+     {"persoon:L.", "leeftijd:52"}},
+    {"initial_after_title", "Dhr. L. (52) belt", {"persoon:L.", "leeftijd:52"}},
+    {"years_and_months", "Noa, 10 jr en 4 mnd, viel", {"persoon:Noa", "leeftijd:10 jr en 4 mnd"}},
+    // look-alikes
+    {"letter_after_other_word", "vitamine D. (25) gegeven", {}},
+    {"years_and_count", "Noa, 10 jr en 4 keer per week", {"persoon:Noa", "leeftijd:10 jr"}},
+};
+INSTANTIATE_TEST_SUITE_P(AgesAfterInitials, NumberRule, testing::ValuesIn(AGES_AFTER_INITIALS),
+                         case_name);
+
 }  // namespace

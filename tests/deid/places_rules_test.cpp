@@ -276,4 +276,48 @@ const Case NOT_INSTITUTIONS[] = {
 INSTANTIATE_TEST_SUITE_P(NotInstitutions, PlaceRule, testing::ValuesIn(NOT_INSTITUTIONS),
                          case_name);
 
+// A hospital named in one word of a proper name and a hospital word, and
+// the words of the dictionary built the same way.
+const Case NAMED_CLINICS[] = {
+    {"genitive_s_clinic", "Opname in de Valeriuskliniek.", {"ziekenhuis:Valeriuskliniek"}},
+    {"latin_name_hospital", "Ze lag in het Antoniusziekenhuis.", {"ziekenhuis:Antoniusziekenhuis"}},
+    // look-alikes
+    {"kind_of_clinic", "Hij ging naar de Dagkliniek.", {}},
+    {"kind_of_clinic_with_s", "Verwezen naar de Verslavingskliniek.", {}},
+    {"sentence_start", "Jeugdkliniek belde terug.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(NamedClinics, PlaceRule, testing::ValuesIn(NAMED_CLINICS), case_name);
+
+// Providers named by a plural or a service before or after a proper name.
+const Case SERVICE_KINDS[] = {
+    {"plural_doctors_before_district",
+     "Verwijzer: Huisartsen Dapperbuurt\nx",
+     {"zorginstelling:Huisartsen Dapperbuurt"}},
+    {"sports_medicine_before_region",
+     "Sportgeneeskunde Twente belde.",
+     {"zorginstelling:Sportgeneeskunde Twente"}},
+    {"name_before_service",
+     "Hoogachtend, Slagter Bewindvoering\nx",
+     {"zorginstelling:Slagter Bewindvoering"}},
+    // look-alikes
+    {"plural_in_a_sentence", "De huisartsen in de regio zijn druk.", {}},
+    {"service_alone", "Bewindvoering is aangevraagd.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(ServiceKinds, PlaceRule, testing::ValuesIn(SERVICE_KINDS), case_name);
+
+// National companies (insurers, energy, telecom, shops) after the words
+// that put a care provider or a name in front of them stay as written;
+// a care provider in the same place is found.
+const Case NATIONAL_COMPANIES[] = {
+    {"energy_companies", "Ze heeft een achterstand bij Eneco en Vattenfall.", {}},
+    {"water_and_energy", "Energie via Essent, water via Vitens.", {}},
+    {"insurer_after_via", "Aanvullend verzekerd via Menzis.", {}},
+    {"web_shop_and_chain_store", "Pakket van Coolblue, boodschappen bij Lidl.", {}},
+    {"national_body_with_particle", "Opgevangen door het Leger des Heils.", {}},
+    {"provider_in_same_place", "Hij woont bij Pameijer.", {"zorginstelling:Pameijer"}},
+    {"housing_corporation", "Huur gaat naar Woonstede.", {"zorginstelling:Woonstede"}},
+};
+INSTANTIATE_TEST_SUITE_P(NationalCompanies, PlaceRule, testing::ValuesIn(NATIONAL_COMPANIES),
+                         case_name);
+
 }  // namespace

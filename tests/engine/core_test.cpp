@@ -291,6 +291,68 @@ TEST(Anonymizer, AFailingChunkEndsTheStreamAndKeepsEarlierCounts) {
   EXPECT_EQ(stats.count(U"persoon"), 1u);
 }
 
+// A library that finds "Jan" and raises a flag while it works: a cancel
+// that arrives in the middle of a chunk.
+class CancelledMidChunk final : public deid::Library {
+ public:
+  explicit CancelledMidChunk(bool& flag) : flag_(flag) {}
+  [[nodiscard]] std::vector<deid::Annotation> annotate(std::u32string_view text,
+                                                       deid::FilterGroupSet) const override {
+    ++calls;
+    std::vector<deid::Annotation> out;
+    for (std::size_t p = text.find(U"Jan"); p != std::u32string_view::npos;
+         p = text.find(U"Jan", p + 1))
+      out.push_back({U"persoon", U"Jan", p, p + 3});
+    if (calls == raise_on_call) flag_ = true;
+    return out;
+  }
+  [[nodiscard]] const deid::LookupStruct* lookup_struct(std::string_view) const override {
+    return nullptr;
+  }
+  [[nodiscard]] const deid::Tokenizer* tokenizer(std::string_view) const override {
+    return nullptr;
+  }
+  mutable int calls = 0;
+  int raise_on_call = 2;
+
+ private:
+  bool& flag_;
+};
+
+TEST(Anonymizer, AStopInsideAChunkEndsTheStreamWithNothingOfThatChunk) {
+  bool cancelled = false;
+  CancelledMidChunk lib(cancelled);
+  const Anonymizer anon(lib, std::nullopt, std::nullopt);
+  CountingLines src{{U"Jan\n", U"Jan 9 mei\n", U"Jan\n"}};
+  RunStats stats;
+  auto stream = anon.anonymize_stream(src.source(), stats, 1);
+  stream.stop_when([&] { return cancelled; });
+  EXPECT_EQ(utf8(*stream.next()), "[PERSOON-1]\n");
+  // The flag goes up while the library reads the second chunk: that chunk
+  // never comes out (not even unredacted), the stream ends, nothing more
+  // is read or counted.
+  EXPECT_FALSE(stream.next());
+  EXPECT_FALSE(stream.next());
+  EXPECT_EQ(lib.calls, 2);
+  EXPECT_EQ(src.pulled, 2u);
+  EXPECT_EQ(stats.count(U"persoon"), 1u);
+  EXPECT_EQ(stats.count(U"datum"), 0u);
+}
+
+TEST(Anonymizer, AStopThatNeverFiresChangesNothing) {
+  bool cancelled = false;
+  CancelledMidChunk lib(cancelled);
+  lib.raise_on_call = 0;
+  const Anonymizer anon(lib, std::nullopt, std::nullopt);
+  CountingLines src{{U"Jan\n", U"Jan 9 mei\n"}};
+  RunStats stats;
+  auto stream = anon.anonymize_stream(src.source(), stats, 1);
+  stream.stop_when([&] { return cancelled; });
+  std::string out;
+  while (auto c = stream.next()) out += utf8(*c);
+  EXPECT_EQ(out, "[PERSOON-1]\n[PERSOON-1] [DATUM-1]\n");
+}
+
 TEST(Anonymizer, RunsTheLibraryOnTheEnabledGroupsMinusTheDisabledOnes) {
   using deid::FilterGroup;
   using deid::FilterGroupSet;

@@ -79,7 +79,7 @@ TEST(DatesWithoutYear, CodesDayAndDutchMonth) {
       {"sep without stop", "op 3 sep gezien", "op [DATUM-1] gezien"},
       {"juni whole", "op 30 juni.", "op [DATUM-1]"},
       {"upper case", "31 DECEMBER", "[DATUM-1]"},
-      {"line break between", "12\nmaart", "[DATUM-1]"},
+      {"line break between", "12\nmaart", "12\nmaart"},
       {"several spaces and a tab", "12 \t maart", "[DATUM-1]"},
       {"leading zero", "09 mei", "09 mei"},
       {"day 32", "32 mei", "32 mei"},
@@ -235,6 +235,28 @@ TEST(DatesWithoutYear, DayRangesOrdinalsOfAndFirstOfTheMonth) {
       {"day two after per stays", "per 2-4 uur wisselen", "per 2-4 uur wisselen"},
       {"range of counts before a noun", "2-3 maal daags", "2-3 maal daags"},
       {"of without a month", "3 of 4 keer", "3 of 4 keer"},
+  };
+  for (const auto& row : rows) {
+    DeduceRedactor r;
+    RunStats stats;
+    const auto out = redact_dates_without_year(u32(row.in), r, stats, {});
+    EXPECT_EQ(utf8(out), row.out) << row.name;
+  }
+}
+
+// Former bug: the space before the month word also took a line break, so
+// "route 3\nJan" became one code and two output lines became one. A date
+// is written on one line; a date on the next line is still found.
+TEST(DatesWithoutYear, NeverCrossALineBreak) {
+  const std::vector<Row> rows = {
+      {"number ends a line, month opens the next", "route 3\nJan Smit belt",
+       "route 3\nJan Smit belt"},
+      {"carriage return and line feed", "kamer 12\r\nmaart: rustig", "kamer 12\r\nmaart: rustig"},
+      {"weekday ends a line", "tot en met di\n7 mrt. weg", "tot en met di\n[DATUM-1] weg"},
+      {"day range across lines", "van 12 tot\n14 mei", "van 12 tot\n[DATUM-1]"},
+      {"english month ends a line", "seen Dec\n12 times", "seen Dec\n12 times"},
+      {"next line holds its own date", "stap 3\n4 juni gezien", "stap 3\n[DATUM-1] gezien"},
+      {"unicode line separator", "bed 5\u2028mei", "bed 5\u2028mei"},
   };
   for (const auto& row : rows) {
     DeduceRedactor r;

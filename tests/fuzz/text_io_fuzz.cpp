@@ -67,7 +67,12 @@ std::pair<io::Codec, std::size_t> stream_codec(io::StreamEncoding e, std::string
     case io::StreamEncoding::Utf8Bom:
       return {io::Codec::Utf8, 3};
     case io::StreamEncoding::Utf8:
+    case io::StreamEncoding::Utf8Repaired:
       return {io::Codec::Utf8, 0};
+    case io::StreamEncoding::Utf16BE:
+      return {io::Codec::Utf16BE, 0};
+    case io::StreamEncoding::Utf32BE:
+      return {io::Codec::Utf32BE, 0};
     case io::StreamEncoding::Windows1252:
       return {io::Codec::Windows1252, 0};
     case io::StreamEncoding::Utf16:
@@ -122,8 +127,13 @@ void check_file(const std::filesystem::path& path, std::string_view bytes) {
   check(reports >= 1 && final_done == bytes.size() && final_total == bytes.size(),
         "final report missing");
   const auto [codec, skip] = stream_codec(*stream.encoding(), bytes);
-  check(joined == io::decode_replacing(codec, bytes.substr(skip)),
-        "lines differ from decoded text");
+  const bool repaired = *stream.encoding() == io::StreamEncoding::Utf8Repaired;
+  io::Decoder decoder(codec, repaired ? io::OnError::Windows1252 : io::OnError::Replace);
+  std::u32string expected;
+  decoder.decode(bytes.substr(skip), expected);
+  decoder.finish(expected);
+  check(joined == expected, "lines differ from decoded text");
+  check(repaired == (stream.repaired_bytes() > 0), "repairs without the repairing decoding");
 
   // Tiny read blocks put line endings and characters across block ends.
   const std::size_t block = bytes.empty() ? 1 : 1 + static_cast<unsigned char>(bytes.back()) % 13;
@@ -134,6 +144,19 @@ void check_file(const std::filesystem::path& path, std::string_view bytes) {
     joined_small += *l;
   }
   check(joined_small == joined, "small read blocks change the text");
+
+  // Long lines in pieces: no ending inside a piece, the pieces joined are the text.
+  const std::size_t bound = 1 + block % 7;
+  io::LineStream pieces(path, {}, {}, block);
+  pieces.limit_line_length(bound);
+  std::u32string joined_pieces;
+  while (auto l = pieces.next()) {
+    check(l->size() <= bound + 2, "piece longer than its bound");
+    const auto ending = l->find_first_of(U"\r\n");
+    check(ending == std::u32string::npos || ending + 2 >= l->size(), "ending inside a piece");
+    joined_pieces += *l;
+  }
+  check(joined_pieces == joined, "pieces change the text");
 }
 
 const std::filesystem::path& scratch_path() {

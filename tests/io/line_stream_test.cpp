@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "\x80\x81\xE9\n\x9D",
                   {U"€\uFFFDé\n", U"\uFFFD"},
                   StreamEncoding::Windows1252},
+        LinesCase{"Utf8WithAStrayByteIsRepaired",
+                  "Cli\xC3\xABnt \x80 Jan\n",
+                  {U"Cliënt € Jan\n"},
+                  StreamEncoding::Utf8Repaired},
+        LinesCase{"RepairedCutSequenceAndUndefinedByte",
+                  "\xC3\xAB\xC3\xAB \xC3 x\x81\n",
+                  {U"ëë Ã x\uFFFD\n"},
+                  StreamEncoding::Utf8Repaired},
+        LinesCase{"MoreStrayBytesThanUtf8IsWindows1252",
+                  "\xC3\xAB \x80\x80",
+                  {U"Ã« €€"},
+                  StreamEncoding::Windows1252},
         LinesCase{"Windows1252ForBadByteFarAway",
                   std::string(70000, 'a') + "\n\xE9",
                   {as(70000, U'a') + U"\n", U"é"},
@@ -96,10 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
                   wide_ascii("ab\ncd", 2),
                   {U"ab\n", U"cd"},
                   StreamEncoding::Utf16},
-        LinesCase{"Utf16BeWithoutBomReadAsLe",
-                  wide_ascii("ab", 2, true),
-                  {U"\u6100\u6200"},
-                  StreamEncoding::Utf16},
+        LinesCase{"Utf16BeWithoutBomOfLatinTextReadAsBe",
+                  wide_ascii("ab\ncd", 2, true),
+                  {U"ab\n", U"cd"},
+                  StreamEncoding::Utf16BE},
+        LinesCase{"Utf32BeWithoutBomReadAsBe",
+                  wide_ascii("ab\n", 4, true),
+                  {U"ab\n"},
+                  StreamEncoding::Utf32BE},
         LinesCase{"Utf16LoneSurrogateAndOddByte",
                   B("\xFF\xFE\x00\xDC"
                     "a\0b"),
@@ -332,5 +349,121 @@ TEST(LineStream, ReleasesFileWhenDestroyedOrExhausted) {
   EXPECT_EQ(open_descriptors(), before);
 }
 #endif
+
+// UTF-8 notes with `strays` Windows-1252 bytes (a euro sign, an e acute)
+// pasted in at spread places: the UTF-8 text stays as it is and each stray
+// byte reads as its own character, however many there are.
+TEST(LineStream, RepairsStrayBytesInUtf8Files) {
+  const std::string line = "Cli\xC3\xABnt \xC3\x96zt\xC3\xBCrk woont in Z\xC3\xBCrich\n";
+  const std::u32string decoded = U"Cliënt Öztürk woont in Zürich\n";
+  for (const std::size_t strays : {1, 10, 10000}) {
+    SCOPED_TRACE(strays);
+    std::string bytes;
+    std::u32string expected;
+    for (std::size_t i = 0; i < 4000; ++i) {
+      bytes += line;
+      expected += decoded;
+      // Three strays per line at most, so the lines before have them all.
+      for (std::size_t k = 0; k < 3 && 3 * i + k < strays; ++k) {
+        bytes += k % 2 == 0 ? "\x80" : "\xE9";
+        expected += k % 2 == 0 ? U"€" : U"é";
+      }
+    }
+    TempDir dir;
+    auto stream = io::iter_lines_smart(dir.write("mixed.txt", bytes));
+    std::u32string text;
+    for (const auto& l : read_all(stream)) text += l;
+    EXPECT_EQ(stream.encoding(), StreamEncoding::Utf8Repaired);
+    EXPECT_EQ(stream.repaired_bytes(), strays);
+    EXPECT_TRUE(text == expected);
+  }
+}
+
+TEST(LineStream, ReadsAWindows1252FileWhole) {
+  TempDir dir;
+  auto stream = io::iter_lines_smart(dir.write("cp1252.txt", "Cli\xEBnt \x80 5\r\nZ\xFCrich"));
+  EXPECT_EQ(read_all(stream), (Lines{U"Cliënt € 5\r\n", U"Zürich"}));
+  EXPECT_EQ(stream.encoding(), StreamEncoding::Windows1252);
+  EXPECT_EQ(stream.repaired_bytes(), 0U);
+}
+
+// Long lines come in pieces of at most the bound (plus one character that a
+// piece's end cut), with no line ending inside; joined, they are the lines,
+// whatever the read block.
+TEST(LineStream, HandsOutLongLinesInPieces) {
+  const std::string files[] = {
+      "abcdefghij\r\nkl\rmnopqrstuvwxyz",
+      "\xC3\xA9\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 Jan Jansen\n\n",
+      "Cli\xC3\xABnt \x80 Jan Jansen woont hier\r\n",
+      B("\xFF\xFE"
+        "a\0b\0c\0\r\0\n\0\x3D\xD8\x00\xDE"
+        "d\0e\0f\0"),
+  };
+  TempDir dir;
+  for (const auto& bytes : files) {
+    const auto path = dir.write("in.txt", bytes);
+    auto whole = io::iter_lines_smart(path);
+    std::u32string expected;
+    for (const auto& l : read_all(whole)) expected += l;
+    for (std::size_t bound = 1; bound <= 6; ++bound) {
+      for (std::size_t block : {std::size_t{1}, std::size_t{3}, READ_BLOCK}) {
+        SCOPED_TRACE(testing::PrintToString(bytes) + " bound " + std::to_string(bound) + " block " +
+                     std::to_string(block));
+        io::LineStream stream(path, {}, {}, block);
+        stream.limit_line_length(bound);
+        std::u32string joined;
+        while (auto piece = stream.next()) {
+          EXPECT_LE(piece->size(), bound + 2);
+          const auto ending = piece->find_first_of(U"\r\n");
+          if (ending != std::u32string::npos) {
+            EXPECT_GE(ending + 2, piece->size());
+          }
+          joined += *piece;
+        }
+        EXPECT_TRUE(joined == expected);
+      }
+    }
+  }
+}
+
+TEST(LineStream, ReportsProgressWithinALongLine) {
+  TempDir dir;
+  const auto path = dir.write("one_line.txt", std::string(10000, 'x'));
+  FakeClock clock{{}, std::chrono::milliseconds(300)};
+  Reports reports;
+  io::LineStream stream(
+      path, [&](auto d, auto t) { reports.emplace_back(d, t); }, clock.fn(), 1000);
+  stream.limit_line_length(1000);
+  read_all(stream);
+  ASSERT_GE(reports.size(), 10U);
+  EXPECT_EQ(reports.front(), std::make_pair(std::uint64_t{1000}, std::uint64_t{10000}));
+  EXPECT_EQ(reports.back(), std::make_pair(std::uint64_t{10000}, std::uint64_t{10000}));
+}
+
+// A file cut short while it is read ends the stream with an error instead of
+// handing out what is left as if it were the whole file.
+TEST(LineStream, FailsWhenTheFileIsShortenedWhileRead) {
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide);
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "regel " + std::to_string(i) + "\n";
+    const std::string bytes = wide ? "\xFF\xFE" + wide_ascii(text, 2) : text;
+    const auto path = dir.write("in.txt", bytes);
+    io::LineStream stream(path, {}, {}, 16);
+    ASSERT_TRUE(stream.next().has_value());
+    std::filesystem::resize_file(path, bytes.size() / 2);
+    EXPECT_THROW(read_all(stream), io::InputChangedError);
+  }
+}
+
+TEST(LineStream, AcceptsAFileThatGrowsWhileRead) {
+  TempDir dir;
+  const auto path = dir.write("in.txt", "a\nb\n");
+  io::LineStream stream(path, {}, {}, 2);
+  EXPECT_EQ(stream.next(), U"a\n");
+  std::ofstream(path, std::ios::app) << "c\n";
+  EXPECT_EQ(read_all(stream), (Lines{U"b\n", U"c\n"}));
+}
 
 }  // namespace

@@ -97,6 +97,59 @@ INSTANTIATE_TEST_SUITE_P(
                                                            "a\0")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A list that cannot be decoded is reported by encoding and line, so that
+// the user can find the place; the message holds neither path nor bytes.
+TEST(ReadTextSmartFailures, DecodeErrorNamesEncodingAndLine) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* encoding;
+    std::uint64_t line;
+  };
+  const Case cases[] = {
+      {"first line",
+       "\xEF\xBB\xBF"
+       "Jan\xFF\n",
+       "UTF-8", 1},
+      {"after CR LF, lone CR and LF",
+       "\xEF\xBB\xBF"
+       "a\r\nb\rc\nd\xC3",
+       "UTF-8", 4},
+      {"after a form feed",
+       "\xEF\xBB\xBF"
+       "a\fb\x80",
+       "UTF-8", 2},
+      {"utf-16 lone surrogate on line 2",
+       B("\xFF\xFE"
+         "a\0\n\0\x00\xDC"),
+       "UTF-16", 2},
+      {"utf-32 above the maximum", B("\0\0\xFE\xFF\0\0\0\n\0\x11\0\0"), "UTF-32", 2},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = dir.write("secret_names.txt", c.bytes);
+    try {
+      io::read_text_smart(path);
+      ADD_FAILURE() << "no error";
+    } catch (const io::FileDecodeError& e) {
+      EXPECT_EQ(e.encoding(), c.encoding);
+      EXPECT_EQ(e.line(), c.line);
+      EXPECT_EQ(e.path(), path);
+      EXPECT_STREQ(e.kind(), "DecodeError");
+      const std::string message = e.what();
+      EXPECT_EQ(message, std::string("Bestand kan niet worden gelezen: ongeldige ") + c.encoding +
+                             "-tekst op regel " + std::to_string(c.line) + ".");
+    }
+  }
+}
+
+TEST(ReadTextSmart, ReadsBomLessBigEndianUtf16OfLatinText) {
+  TempDir dir;
+  const auto path = dir.write("list.txt", wide_ascii("Jansen\nde Vries\n", 2, true));
+  EXPECT_EQ(io::read_text_smart(path), U"Jansen\nde Vries\n");
+}
+
 TEST(ReadTextSmartFailures, MissingFileIsFileSystemError) {
   TempDir dir;
   const auto path = dir.path() / "absent.txt";

@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
         {"months.txt", {f::MONTH, 0}},
         {"weekdays.txt", {f::WEEKDAY, 0}},
         {"not_names.txt", {f::NOT_NAME, 0}},
+        {"english_words.txt", {f::COMMON, 0}},
         {"person_words.txt", {f::PERSON_WORD, 0}},
         {"id_keywords.txt", {f::ID_KEYWORD, 0}},
         {"hospital_words.txt", {f::HOSPITAL_WORD, 0}},
