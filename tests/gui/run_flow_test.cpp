@@ -100,11 +100,17 @@ TEST_F(RunFlow, LargeFileNoteStartsAboveFiftyMebibytes) {
   AppProbe::set_path(*w, gui::PathField::Output, tmp.path() / "uit");
   dialogs->answer_ok_cancel = false;
   for (const std::uintmax_t size : {52428800u, 52428801u}) {
+    // Text at the start, where the checks look for binary data; the rest
+    // of the size cheaply as a sparse tail.
     const auto input = tmp.path() / ("groot" + std::to_string(size) + ".txt");
-    std::ofstream(input).close();
+    {
+      std::ofstream out(input, std::ios::binary);
+      for (int i = 0; i < 8192; ++i) out << "Regel met tekst.\n";
+    }
     std::filesystem::resize_file(input, size);
     AppProbe::set_path(*w, gui::PathField::Input, input);
     w->run();
+    ASSERT_EQ(dialogs->shown.back().kind, "ok_cancel") << size;
     const bool note = dialogs->shown.back().text.contains(
         QStringLiteral("Groot bestand; de verwerking kan enige tijd duren."));
     EXPECT_EQ(note, size > 52428800u) << size;
