@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/files.h"
+#include "app/table_run.h"
 #include "io/text_io.h"
 #include "text/unicode.h"
 #include "text/utf.h"
@@ -47,12 +48,16 @@ bool remove_probe(const std::filesystem::path& probe) {
 namespace detail {
 
 std::vector<std::string> check_readable_txt(const std::filesystem::path& path,
-                                            const std::string& label, bool required) {
+                                            const std::string& label, bool required,
+                                            bool tables_too) {
   if (path.empty()) {
     if (required) return {label + ": selecteer een bestand."};
     return {};
   }
-  if (!ends_with_txt(path)) return {label + ": alleen .txt-bestanden worden ondersteund."};
+  if (tables_too && !ends_with_txt(path) && !is_table_file(path))
+    return {label + ": alleen .txt-, .csv- en .tsv-bestanden worden ondersteund."};
+  if (!tables_too && !ends_with_txt(path))
+    return {label + ": alleen .txt-bestanden worden ondersteund."};
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
     return {label + ": bestand bestaat niet of is geen bestand."};
@@ -94,7 +99,7 @@ std::vector<std::string> validate_run_paths(const std::optional<std::filesystem:
     for (auto& m : found) messages.push_back(std::move(m));
   };
   const std::size_t before_input = messages.size();
-  take(detail::check_readable_txt(input_file.value_or(""), "Invoerbestand", true));
+  take(detail::check_readable_txt(input_file.value_or(""), "Invoerbestand", true, true));
   if (messages.size() == before_input)
     take(detail::check_text_content(*input_file, "Invoerbestand"));
   take(detail::check_writable_directory(output_dir.value_or(""), "Uitvoermap"));

@@ -33,7 +33,8 @@ inline constexpr const char* LABEL_WHITELIST = "Whitelist";
 // window's order.
 OptionalFiles optional_files(const RunChoices& choices);
 
-// All problems, in the order input file ("Invoerbestand", required), output
+// All problems, in the order input file ("Invoerbestand", required; a text
+// or a table), output
 // folder ("Uitvoermap"), log folder ("Logmap", only when set and not empty),
 // then each optional file in the given order. Empty when all is well.
 std::vector<std::string> validate_run_paths(const std::optional<std::filesystem::path>& input_file,
@@ -49,9 +50,11 @@ namespace detail {
 using ProbeRemover = std::function<bool(const std::filesystem::path&)>;
 
 // No message or one: empty path ("selecteer een bestand." when required),
-// not ".txt", not an existing regular file, cannot be opened for reading.
+// not ".txt" (nor ".csv" or ".tsv" with `tables_too`), not an existing
+// regular file, cannot be opened for reading.
 std::vector<std::string> check_readable_txt(const std::filesystem::path& path,
-                                            const std::string& label, bool required = false);
+                                            const std::string& label, bool required = false,
+                                            bool tables_too = false);
 
 // No message or one: the file holds binary data (io::refuse_binary), or its
 // first bytes cannot be read.

@@ -9,6 +9,7 @@
 #include "app/filter_labels.h"
 #include "app/platform.h"
 #include "app/preflight.h"
+#include "app/table_run.h"
 #include "engine/list_kinds.h"
 #include "engine/long_lines.h"
 #include "io/errors.h"
@@ -211,6 +212,23 @@ std::string file_timestamp(const LocalDateTime& t) {
          "_M" + pad(t.minute, 2) + "_S" + pad(t.second, 2) + "_" + pad(t.microsecond, 6);
 }
 
+RunFileNames run_file_names(const Settings& settings, const LocalDateTime& started_at) {
+  RunFileNames names;
+  const std::string stamp =
+      settings.timestamp_in_names ? "_" + file_timestamp(started_at) : std::string();
+  if (settings.output_name && !settings.output_name->empty()) {
+    names.stem = file_stem(*settings.output_name);
+    names.output = *settings.output_name;
+  } else {
+    names.stem = file_stem(settings.input_file);
+    const std::string extension =
+        is_table_file(settings.input_file) ? path_utf8(settings.input_file.extension()) : ".txt";
+    names.output = names.stem + "_anonymized" + stamp + extension;
+  }
+  names.log = names.stem + "_log" + stamp + ".txt";
+  return names;
+}
+
 }  // namespace detail
 
 MainController::MainController(Settings settings, const deid::Library& deduce, RunHooks hooks)
@@ -244,10 +262,10 @@ RunState prepare_run(const Settings& s, const RunHooks& hooks) {
   remove_stale_temp_files(s.output_dir, real_start);
   if (st.log_dir != s.output_dir) remove_stale_temp_files(st.log_dir, real_start);
   st.total_input_bytes = input_size(s.input_file);
-  st.stem = detail::file_stem(s.input_file);
-  const std::string stamp = detail::file_timestamp(st.started_at);
-  st.output_path = s.output_dir / (st.stem + "_anonymized_" + stamp + ".txt");
-  st.log_path = st.log_dir / (st.stem + "_log_" + stamp + ".txt");
+  const detail::RunFileNames names = detail::run_file_names(s, st.started_at);
+  st.stem = names.stem;
+  st.output_path = s.output_dir / names.output;
+  st.log_path = st.log_dir / names.log;
   std::tie(st.active_labels, st.disabled_labels) = detail::filter_labels(s.disabled_groups);
   st.lists_used = detail::lists_used(st.lists);
   st.whitelist_used = non_empty(s.whitelist_path).has_value();
@@ -301,20 +319,45 @@ class RunSteps {
     if (phase_) phase_(PHASE_PROCESSING);
     const std::unique_ptr<engine::Anonymizer> anonymizer = make_anonymizer();
     FileWriter& output = st_.temp_output->writer;
-    engine::Anonymizer::Stream chunks = anonymizer->anonymize_stream(
-        engine::cut_long_lines(open_input(),
-                               library_spans(deduce_, settings_.disabled_groups.complement())),
-        st_.stats, hooks_.chunk_chars);
-    if (cancel_) chunks.stop_when([cancel = cancel_] { return cancel->is_set(); });
+    std::optional<engine::Anonymizer::Stream> text_chunks;
+    std::optional<TableStream> table_chunks;
+    engine::DeduceRedactor cell_codes;
+    if (is_table_file(settings_.input_file)) {
+      // The first pass of the column choice reports no progress: only the
+      // pass that writes the output counts.
+      auto passes = std::make_shared<int>(0);
+      table_chunks.emplace(
+          *anonymizer,
+          [this, passes]() -> table::LineSource {
+            const bool two_passes = settings_.table.columns.empty() && !settings_.table.all_columns;
+            return open_input(!two_passes || ++*passes == 2);
+          },
+          settings_.table, default_separator(settings_.input_file), st_.stats,
+          [&cell_codes](std::u32string_view tag, std::u32string_view text) {
+            return cell_codes.code_for(tag, text);
+          },
+          hooks_.chunk_chars);
+    } else {
+      text_chunks.emplace(anonymizer->anonymize_stream(
+          engine::cut_long_lines(open_input(),
+                                 library_spans(deduce_, settings_.disabled_groups.complement())),
+          st_.stats, hooks_.chunk_chars));
+      if (cancel_) text_chunks->stop_when([cancel = cancel_] { return cancel->is_set(); });
+    }
+    const auto next_chunk = [&]() {
+      return table_chunks ? table_chunks->next() : text_chunks->next();
+    };
 
     std::u32string kept;
     std::string encoded;  // reused for every chunk
     std::uint64_t total_written = 0;
     for (;;) {
       raise_if_cancelled();
-      std::optional<std::u32string> chunk = chunks.next();
-      if (!chunk) break;
+      std::optional<std::u32string> chunk = next_chunk();
+      // A stream stopped by the cancel flag ends early: that is a cancel,
+      // not a shortened input.
       raise_if_cancelled();
+      if (!chunk) break;
       encoded.clear();
       text::append_utf8(encoded, *chunk);
       output.write(encoded);
@@ -347,10 +390,12 @@ class RunSteps {
   }
 
   // The lines of the input, long lines in pieces; through the hook if set.
-  engine::LineSource open_input() {
-    io::ProgressCallback progress = [this](std::uint64_t processed, std::uint64_t) {
-      st_.input_progress = processed;
-    };
+  // `counted`: whether they report progress (a table's first pass does not).
+  engine::LineSource open_input(bool counted = true) {
+    io::ProgressCallback progress;
+    if (counted) {
+      progress = [this](std::uint64_t processed, std::uint64_t) { st_.input_progress = processed; };
+    }
     if (hooks_.open_lines) return hooks_.open_lines(settings_.input_file, std::move(progress));
     st_.input_stream = std::make_shared<io::LineStream>(
         io::iter_lines_smart(settings_.input_file, std::move(progress)));
@@ -360,6 +405,14 @@ class RunSteps {
 
   // Steps 21 to 25: the success log, then both renames, output first.
   void publish() {
+    if (!hooks_.write_log) {
+      raise_if_cancelled();
+      st_.temp_output->check_in_place();
+      rename_replacing(st_.temp_output->path, st_.output_path);
+      st_.temp_output.reset();
+      st_.log_path.clear();
+      return;
+    }
     TempFile log = TempFile::create(st_.log_dir, st_.stem + "_log_");
     st_.temp_log = log.path;
     RunLogValues values = st_.log_values(STATUS_SUCCESS);
@@ -398,11 +451,11 @@ RunResult MainController::run(const RunProgressCallback& progress_callback,
         .execute();
   } catch (const ProcessingCancelled&) {
     cleanup.now();
-    write_end_log(st, settings_, STATUS_CANCELLED, std::current_exception());
+    if (hooks_.write_log) write_end_log(st, settings_, STATUS_CANCELLED, std::current_exception());
     throw;
   } catch (...) {
     cleanup.now();
-    write_end_log(st, settings_, STATUS_FAILED, std::current_exception());
+    if (hooks_.write_log) write_end_log(st, settings_, STATUS_FAILED, std::current_exception());
     throw;
   }
 }

@@ -82,6 +82,9 @@ struct RunHooks {
   std::function<std::chrono::system_clock::time_point()> wall_clock;
   // Chunk size of the pipeline, in code points.
   std::size_t chunk_chars = engine::CHUNK_CHARS;
+  // False for a file of a batch: the batch writes one log for all its
+  // files, so the run writes none (RunResult::log_path stays empty).
+  bool write_log = true;
 };
 
 class MainController {
@@ -127,6 +130,18 @@ std::string file_stem(const std::filesystem::path& path);
 
 // "2024_05_17_H14_M03_S09_000005".
 std::string file_timestamp(const LocalDateTime& t);
+
+// The names of one run's files. By default "<stem>_anonymized_<timestamp>"
+// with ".txt" (a table keeps its ".csv" or ".tsv") and "<stem>_log_<timestamp>.txt";
+// without the timestamp when `timestamp_in_names` is off. With
+// `output_name` the output takes that name and the log the name's stem, so
+// the input's name appears in neither. `stem` also names the temporary files.
+struct RunFileNames {
+  std::string stem;
+  std::string output;
+  std::string log;
+};
+RunFileNames run_file_names(const Settings& settings, const LocalDateTime& started_at);
 
 }  // namespace detail
 }  // namespace app

@@ -12,12 +12,24 @@
 #include <atomic>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "deid/filter_group.h"
 #include "engine/extra_lists.h"
 
 namespace app {
+
+// How a table export (.csv, .tsv) is read and which columns are anonymised.
+struct TableOptions {
+  // The separator; absent: detected from the header line.
+  std::optional<char32_t> separator;
+  // Header names of the columns to anonymise; empty: the default choice.
+  std::vector<std::u32string> columns;
+  // Every cell, whatever its column holds.
+  bool all_columns = false;
+};
 
 struct Settings {
   // The input text file; required.
@@ -35,6 +47,13 @@ struct Settings {
   deid::FilterGroupSet disabled_groups;
   // The whitelist file, if any.
   std::optional<std::filesystem::path> whitelist_path;
+  // Tables: separator and column choice (used when the input is a table).
+  TableOptions table;
+  // A file name for the output instead of the default; the log is then
+  // named after it, so that the input's name appears in neither.
+  std::optional<std::string> output_name;
+  // Whether the output and log names end in the start time.
+  bool timestamp_in_names = true;
 };
 
 // The three lists a user can choose, in the order of the window's rows.

@@ -6,18 +6,39 @@
 
 #include "app/filter_labels.h"
 #include "deid/filter_group.h"
+#include "text/utf.h"
 
 namespace cli {
 namespace {
 
-enum class Field { Output, LogDir, Patients, Employees, Locations, Whitelist, Disable };
+enum class Field {
+  Output,
+  LogDir,
+  Patients,
+  Employees,
+  Locations,
+  Whitelist,
+  Disable,
+  Separator,
+  Columns,
+  OutputName,
+  KeyFile,
+  // Switches: no value.
+  Recursive,
+  AllColumns,
+  NoTimestamp,
+  SharedCodes,
+  Version,
+};
+
+bool is_switch(Field field) { return field >= Field::Recursive; }
 
 struct OptionName {
   std::string_view name;
   Field field;
 };
 
-constexpr std::array<OptionName, 18> OPTIONS = {{
+constexpr std::array<OptionName, 28> OPTIONS = {{
     {"-o", Field::Output},
     {"--uitvoer", Field::Output},
     {"--uitvoermap", Field::Output},
@@ -36,6 +57,16 @@ constexpr std::array<OptionName, 18> OPTIONS = {{
     {"--uitschakelen", Field::Disable},
     {"--disable", Field::Disable},
     {"-x", Field::Disable},
+    {"--scheiding", Field::Separator},
+    {"--kolommen", Field::Columns},
+    {"--uitvoernaam", Field::OutputName},
+    {"--codesleutel", Field::KeyFile},
+    {"--recursief", Field::Recursive},
+    {"--alle-kolommen", Field::AllColumns},
+    {"--zonder-tijdstempel", Field::NoTimestamp},
+    {"--gedeelde-codes", Field::SharedCodes},
+    {"--version", Field::Version},
+    {"--versie", Field::Version},
 }};
 
 const OptionName* find_option(std::string_view name) {
@@ -49,6 +80,52 @@ void add_groups(CliOptions& options, std::string_view value, std::vector<std::st
     deid::parse_filter_groups(value, options.disabled_groups);
   } catch (const deid::UnknownFilterGroup& e) {
     errors.emplace_back(e.what());
+  }
+}
+
+std::optional<char32_t> parse_separator(std::string_view value) {
+  if (value == "," || value == "komma") return U',';
+  if (value == ";" || value == "puntkomma") return U';';
+  if (value == "|") return U'|';
+  if (value == "\t" || value == "tab" || value == "\\t") return U'\t';
+  return std::nullopt;
+}
+
+void add_columns(CliOptions& options, std::string_view value) {
+  std::size_t start = 0;
+  while (start <= value.size()) {
+    const std::size_t comma = std::min(value.find(',', start), value.size());
+    std::string_view name = value.substr(start, comma - start);
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+    if (!name.empty()) options.columns.push_back(text::utf8_to_u32(name));
+    start = comma + 1;
+  }
+}
+
+// A bare file name: not empty, no folder part, not "." or "..".
+bool is_bare_file_name(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\") == std::string_view::npos;
+}
+
+void set_switch(CliOptions& options, Field field) {
+  switch (field) {
+    case Field::Recursive:
+      options.recursive = true;
+      return;
+    case Field::AllColumns:
+      options.all_columns = true;
+      return;
+    case Field::NoTimestamp:
+      options.no_timestamp = true;
+      return;
+    case Field::SharedCodes:
+      options.shared_codes = true;
+      return;
+    default:
+      options.version = true;
+      return;
   }
 }
 
@@ -74,6 +151,28 @@ void assign(CliOptions& options, const OptionName& option, const std::string& va
       return set_path(options.whitelist);
     case Field::Disable:
       return add_groups(options, value, errors);
+    case Field::Separator:
+      options.separator = parse_separator(value);
+      if (!options.separator)
+        errors.emplace_back(
+            "Onbekend scheidingsteken voor --scheiding; kies ',', ';', '|' of tab.");
+      return;
+    case Field::Columns:
+      return add_columns(options, value);
+    case Field::OutputName:
+      if (!is_bare_file_name(value)) {
+        errors.emplace_back("--uitvoernaam verwacht een bestandsnaam zonder map.");
+        return;
+      }
+      if (options.output_name)
+        errors.push_back("Optie " + std::string(option.name) + " is meer dan eens opgegeven.");
+      options.output_name = value;
+      return;
+    case Field::KeyFile:
+      return set_path(options.key_file);
+    default:
+      set_switch(options, option.field);
+      return;
   }
 }
 
@@ -108,7 +207,13 @@ ParseResult parse_arguments(const std::vector<std::string>& args) {
       errors.push_back("Onbekende optie: " + name);
       continue;
     }
-    if (eq != std::string::npos) {
+    if (is_switch(option->field)) {
+      if (eq != std::string::npos) {
+        errors.push_back("Optie " + name + " verwacht geen waarde.");
+      } else {
+        set_switch(result.options, option->field);
+      }
+    } else if (eq != std::string::npos) {
       assign(result.options, *option, arg.substr(eq + 1), errors);
     } else if (i + 1 < args.size()) {
       assign(result.options, *option, args[++i], errors);
@@ -121,30 +226,56 @@ ParseResult parse_arguments(const std::vector<std::string>& args) {
 
 std::string help_text() {
   std::string out =
-      "Gebruik: anonimiseer INVOER.txt -o UITVOERMAP [opties]\n"
+      "Gebruik: anonimiseer INVOER -o UITVOERMAP [opties]\n"
       "\n"
       "Verwijdert persoonsgegevens (namen, locaties, instellingen, datums, leeftijden,\n"
       "identificatienummers, telefoonnummers, e-mailadressen en URL's) uit een Nederlands\n"
-      "tekstbestand (.txt). Schrijft het geanonimiseerde bestand\n"
-      "<naam>_anonymized_<tijdstip>.txt in de uitvoermap en een logbestand\n"
-      "<naam>_log_<tijdstip>.txt in de logmap. Er wordt niets opgeslagen voordat het hele\n"
-      "bestand verwerkt is; bij annuleren of een fout blijft alleen het logbestand over.\n"
+      "tekstbestand (.txt) of een tabel (.csv, .tsv). Schrijft het geanonimiseerde bestand\n"
+      "<naam>_anonymized_<tijdstip>.txt (een tabel houdt .csv of .tsv) in de uitvoermap en\n"
+      "een logbestand <naam>_log_<tijdstip>.txt in de logmap. Er wordt niets opgeslagen\n"
+      "voordat het hele bestand verwerkt is; bij annuleren of een fout blijft alleen het\n"
+      "logbestand over.\n"
+      "\n"
+      "INVOER is een bestand, een map (alle .txt-, .csv- en .tsv-bestanden erin, met\n"
+      "dezelfde namen in de uitvoermap en een logbestand voor de hele map) of - voor\n"
+      "standaardinvoer. Met -o - gaat de uitvoer naar standaarduitvoer.\n"
       "\n"
       "Opties:\n"
-      "  -o, --uitvoer MAP          uitvoermap (moet bestaan); ook --output-dir\n"
+      "  -o, --uitvoer MAP          uitvoermap (moet bestaan, of - ); ook --output-dir\n"
       "      --log-dir MAP          map voor het logbestand (standaard de uitvoermap)\n"
       "      --patienten BESTAND    extra lijst met patiëntnamen (.txt); ook --patients\n"
       "      --medewerkers BESTAND  extra lijst met namen van medewerkers; ook --employees\n"
       "      --locaties BESTAND     extra lijst met locaties; ook --locations\n"
       "      --whitelist BESTAND    woorden die nooit worden vervangen\n"
       "      --uit GROEP[,GROEP...] filtergroepen uitschakelen; ook --disable, herhaalbaar\n"
-      "  -h, --help                 deze uitleg\n"
+      "      --uitvoernaam NAAM     naam van het uitvoerbestand (één invoerbestand); het\n"
+      "                             logbestand krijgt dezelfde naam met _log\n"
+      "      --zonder-tijdstempel   geen tijdstip in de namen van uitvoer en log\n"
+      "      --recursief            bij een map ook de bestanden in submappen\n"
+      "      --gedeelde-codes       codes doornummeren over alle bestanden van een map\n"
+      "      --codesleutel BESTAND  codes afleiden met de geheime sleutel in BESTAND, zodat ze\n"
+      "                             gelijk blijven tussen runs (wordt aangemaakt als het\n"
+      "                             niet bestaat)\n"
       "\n"
-      "Filtergroepen:\n";
+      "Tabellen (.csv, .tsv):\n"
+      "      --scheiding TEKEN      scheidingsteken: ',', ';', '|' of tab (standaard: uit de\n"
+      "                             kopregel afgeleid)\n"
+      "      --kolommen NAAM[,...]  alleen deze kolommen anonimiseren (standaard: elke kolom\n"
+      "                             die niet alleen getallen of datums bevat)\n"
+      "      --alle-kolommen        elke cel anonimiseren\n"
+      "  Kolommen met de naam bsn, clientnummer, patientnummer, naam, geboortedatum, adres,\n"
+      "  postcode, telefoon of email worden altijd in hun geheel door een code vervangen.\n"
+      "\n"
+      "  -h, --help                 deze uitleg\n"
+      "      --version, --versie    het versienummer\n"
+      "\n"
+      "Filtergroepen (Engelse / Nederlandse sleutel):\n";
   for (const auto& [group, label] : app::DEDUCE_FILTER_GROUPS) {
-    std::string key(deid::filter_group_key(group));
-    key.resize(std::max<std::size_t>(key.size(), 17), ' ');
-    out += "  " + key + std::string(label) + "\n";
+    std::string keys = std::string(deid::filter_group_key(group));
+    if (deid::dutch_filter_group_key(group) != deid::filter_group_key(group))
+      keys += " / " + std::string(deid::dutch_filter_group_key(group));
+    keys.resize(std::max<std::size_t>(keys.size(), 32), ' ');
+    out += "  " + keys + std::string(label) + "\n";
   }
   out +=
       "\n"
@@ -155,6 +286,8 @@ std::string help_text() {
       "130 geannuleerd.\n";
   return out;
 }
+
+std::string version_text() { return std::string("anonimiseer ") + CL_VERSION; }
 
 app::RunChoices run_choices(const CliOptions& options) {
   app::RunChoices choices;
@@ -170,7 +303,13 @@ app::RunChoices run_choices(const CliOptions& options) {
 }
 
 app::Settings to_settings(const CliOptions& options) {
-  return app::make_settings(run_choices(options));
+  app::Settings settings = app::make_settings(run_choices(options));
+  settings.table.separator = options.separator;
+  settings.table.columns = options.columns;
+  settings.table.all_columns = options.all_columns;
+  settings.output_name = options.output_name;
+  settings.timestamp_in_names = !options.no_timestamp;
+  return settings;
 }
 
 app::OptionalFiles optional_files(const CliOptions& options) {

@@ -16,6 +16,8 @@ namespace cli {
 
 struct CliOptions {
   bool help = false;
+  bool version = false;
+  // A file, a folder (a batch) or "-" (standard input).
   std::optional<std::filesystem::path> input_file;
   std::optional<std::filesystem::path> output_dir;
   std::optional<std::filesystem::path> log_dir;
@@ -24,7 +26,23 @@ struct CliOptions {
   std::optional<std::filesystem::path> locations;
   std::optional<std::filesystem::path> whitelist;
   deid::FilterGroupSet disabled_groups;
+  // Batches: also the files in subfolders.
+  bool recursive = false;
+  // Tables: separator, chosen columns, every column.
+  std::optional<char32_t> separator;
+  std::vector<std::u32string> columns;
+  bool all_columns = false;
+  // Output name of a single file, and names without the start time.
+  std::optional<std::string> output_name;
+  bool no_timestamp = false;
+  // Codes numbered across every file of a batch.
+  bool shared_codes = false;
+  // Key file of keyed codes (created when missing).
+  std::optional<std::filesystem::path> key_file;
 };
+
+// Whether a path argument means standard input or output.
+inline bool is_pipe(const std::filesystem::path& path) { return path == "-"; }
 
 struct ParseResult {
   CliOptions options;
@@ -32,17 +50,22 @@ struct ParseResult {
 };
 
 // Parses the arguments after the program name. Options take their value as
-// the next argument or after "=" ("--uit=dates,ages"); "--" ends options.
-// Group keys are checked against the filter-group table.
+// the next argument or after "=" ("--uit=dates,ages"); switches take none;
+// "--" ends options. Group keys (English or Dutch) are checked against the
+// filter-group table.
 ParseResult parse_arguments(const std::vector<std::string>& args);
 
 // The Dutch help text, listing the nine filter-group keys with their labels.
 std::string help_text();
 
+// "anonimiseer <version>".
+std::string version_text();
+
 // What the options choose for a run (an absent path as empty).
 app::RunChoices run_choices(const CliOptions& options);
 
-// The same Settings the window builds (app::make_settings).
+// The same Settings the window builds (app::make_settings), with the
+// table, naming and timestamp choices of the command line.
 app::Settings to_settings(const CliOptions& options);
 
 // The optional files of the preflight, with the window's labels and order.

@@ -2,7 +2,9 @@
 // off. The library owns the groups and their keys; front ends add labels.
 //
 // A key is the group's stable name on the command line, in tools and in
-// stored preferences ("names", "phone_numbers", ...). `FilterGroupSet` is a
+// stored preferences ("names", "phone_numbers", ...); each group also has a
+// Dutch key ("namen", "telefoonnummers", ...) that parsing accepts beside
+// it. `FilterGroupSet` is a
 // small value set of groups; `parse_filter_groups` is the one parser of
 // comma-separated keys and throws `UnknownFilterGroup` on a key it does not
 // know, naming every valid key.
@@ -41,11 +43,19 @@ inline constexpr std::array<FilterGroup, 9> FILTER_GROUPS = {
 // "phone_numbers", "email_addresses", "urls".
 [[nodiscard]] std::string_view filter_group_key(FilterGroup group) noexcept;
 
-// The group with exactly this key; nothing for any other text.
+// "namen", "locaties", "instellingen", "datums", "leeftijden",
+// "identificatie", "telefoonnummers", "emailadressen", "urls": the Dutch key
+// of each group, for Dutch command lines.
+[[nodiscard]] std::string_view dutch_filter_group_key(FilterGroup group) noexcept;
+
+// The group with exactly this key, English or Dutch; nothing for any other
+// text.
 [[nodiscard]] std::optional<FilterGroup> find_filter_group(std::string_view key) noexcept;
 
 // Every key in order, joined by ", ".
 [[nodiscard]] std::string filter_group_keys();
+// Every Dutch key in order, joined by ", ".
+[[nodiscard]] std::string dutch_filter_group_keys();
 
 class FilterGroupSet {
  public:

@@ -36,7 +36,9 @@ struct Child {
   std::filesystem::path out_file, err_file;
 };
 
-Child spawn(const Strings& args, const std::filesystem::path& io_dir) {
+// `stdin_file`: what the child reads as standard input (empty: nothing).
+Child spawn(const Strings& args, const std::filesystem::path& io_dir,
+            const std::filesystem::path& stdin_file = {}) {
   Child c{-1, io_dir / "stdout.txt", io_dir / "stderr.txt"};
   const std::string lad = "LOCALAPPDATA=" + local_app_data().string();
   c.pid = ::fork();
@@ -45,6 +47,7 @@ Child spawn(const Strings& args, const std::filesystem::path& io_dir) {
     const int err = ::open(c.err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    if (!stdin_file.empty()) ::dup2(::open(stdin_file.c_str(), O_RDONLY), 0);
     ::putenv(const_cast<char*>(lad.c_str()));
     std::vector<char*> argv{const_cast<char*>(CL_ANONIMISEER)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -75,8 +78,13 @@ struct Outcome {
   std::string out, err;
 };
 
-Outcome run_cli(const Strings& args, const TempDir& dir) {
-  const Child c = spawn(args, dir.path());
+Outcome run_cli(const Strings& args, const TempDir& dir, const std::string& stdin_bytes = {}) {
+  std::filesystem::path stdin_file;
+  if (!stdin_bytes.empty()) {
+    stdin_file = dir / "stdin.bin";
+    app_test::write_file(stdin_file, stdin_bytes);
+  }
+  const Child c = spawn(args, dir.path(), stdin_file);
   const int status = wait_for(c);
   return {status, read_file(c.out_file), read_file(c.err_file)};
 }
@@ -145,7 +153,7 @@ TEST(Anonimiseer, UsageAndPreflightErrorsExitTwoAndCreateNothing) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"unknown group", {"@/in.txt", "-o", "@/out", "--uit", "namen"}, "Onbekende filtergroep"},
+      {"unknown group", {"@/in.txt", "-o", "@/out", "--uit", "naam"}, "Onbekende filtergroep"},
       {"unknown option", {"@/in.txt", "-o", "@/out", "--snel"}, "Onbekende optie: --snel"},
       {"no input", {"-o", "@/out"}, "Invoerbestand: selecteer een bestand."},
       {"missing input",
@@ -400,6 +408,155 @@ TEST(Anonimiseer, KilledRunsNeverPublishPartialOutput) {
   const Outcome last = run_cli({(dir / "notes.txt").string(), "-o", (dir / "out").string()}, dir);
   ASSERT_EQ(last.status, 0) << last.err;
   for (const auto& name : list_dir(dir / "out")) EXPECT_FALSE(name.starts_with(".")) << name;
+}
+
+// ---- tables, batches, pipes, names ------------------------------------
+
+TEST(Anonimiseer, TablesRoundTrip) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string input;
+    std::string expected;  // the output; empty: the input
+  };
+  const std::vector<Case> cases = {
+      {"quoted line breaks and CRLF", "a.csv",
+       "id,notitie\r\n1,\"Eerste regel\r\ntweede regel\"\r\n2,kort\r\n", ""},
+      {"separators and quotes inside quotes", "b.csv", "id;notitie\n1;\"a;b, c \"\"d\"\"\"\n", ""},
+      {"byte-order mark", "c.csv", "\xEF\xBB\xBFid,notitie\n1,rustig\n", "id,notitie\n1,rustig\n"},
+      {"empty cells and no final line end", "d.csv", "id,notitie,extra\n1,,rustig\n2,,", ""},
+      {"tabs", "e.tsv", "id\tnotitie\n1\t\"rustig\tdag\"\n", ""},
+      {"identifier column coded whole", "f.csv", "bsn,notitie\n12,rustig\n",
+       "bsn,notitie\n[BSN-1],rustig\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    app_test::write_file(dir / c.file, c.input);
+    std::filesystem::create_directories(dir / "out");
+    const Outcome o = run_cli(
+        {(dir / c.file).string(), "-o", (dir / "out").string(), "--zonder-tijdstempel"}, dir);
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::filesystem::path stem = std::filesystem::path(c.file).stem();
+    const std::string output = read_file(
+        dir / "out" /
+        (stem.string() + "_anonymized" + std::filesystem::path(c.file).extension().string()));
+    EXPECT_EQ(output, c.expected.empty() ? c.input : c.expected);
+    EXPECT_TRUE(std::filesystem::exists(dir / "out" / (stem.string() + "_log.txt")));
+  }
+}
+
+TEST(Anonimiseer, TableNamesAreCodedAndBrokenQuotesPublishNothing) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "out");
+  app_test::write_file(
+      dir / "export.csv",
+      "id,naam,notitie\n1,\"Jansen, A.\",\"Mevrouw Anna Jansen belde, rustig.\"\n");
+  Outcome o = run_cli(
+      {(dir / "export.csv").string(), "-o", (dir / "out").string(), "--uitvoernaam", "uit.csv"},
+      dir);
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string output = read_file(dir / "out/uit.csv");
+  EXPECT_TRUE(output.starts_with("id,naam,notitie\n1,\"[PERSOON-")) << output;
+  EXPECT_EQ(output.find("Jansen"), std::string::npos) << output;
+
+  TempDir broken;
+  std::filesystem::create_directories(broken / "out");
+  app_test::write_file(broken / "export.csv", "id,notitie\n1,\"Anna Jansen\n2,niets\n");
+  o = run_cli({(broken / "export.csv").string(), "-o", (broken / "out").string()}, broken);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("regel 2"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("Jansen"), std::string::npos) << o.err;
+  for (const auto& name : list_dir(broken / "out"))
+    EXPECT_TRUE(name.starts_with("export_log_")) << name;
+}
+
+TEST(Anonimiseer, FolderBatchWithOneLog) {
+  TempDir dir;
+  app_test::write_file(dir / "in/een.txt", NOTE);
+  app_test::write_file(dir / "in/sub/twee.csv", "id,notitie\n1,\"Anna Jansen belde.\"\n");
+  app_test::write_file(dir / "in/overig.pdf", "geen tekst");
+  for (const bool recursive : {false, true}) {
+    SCOPED_TRACE(recursive ? "recursive" : "flat");
+    const std::filesystem::path out = dir / (recursive ? "out_r" : "out");
+    std::filesystem::create_directories(out);
+    Strings args = {(dir / "in").string(), "-o", out.string(), "--zonder-tijdstempel"};
+    if (recursive) args.emplace_back("--recursief");
+    const Outcome o = run_cli(args, dir);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(read_file(out / "een.txt").find("Jansen"), std::string::npos);
+    EXPECT_EQ(std::filesystem::exists(out / "sub/twee.csv"), recursive);
+    EXPECT_FALSE(std::filesystem::exists(out / "overig.pdf"));
+    const std::string log = read_file(out / "in_log.txt");
+    EXPECT_NE(log.find("  - een.txt: Geslaagd"), std::string::npos) << log;
+    EXPECT_EQ(log.find("  - sub/twee.csv: Geslaagd") != std::string::npos, recursive) << log;
+    EXPECT_EQ(list_dir(out).size(), recursive ? 3U : 2U);  // outputs and one log
+  }
+  const Outcome same = run_cli({(dir / "in").string(), "-o", (dir / "in").string()}, dir);
+  EXPECT_EQ(same.status, 2);
+  EXPECT_NE(same.err.find("mag niet de invoermap"), std::string::npos) << same.err;
+}
+
+TEST(Anonimiseer, PipesReadStandardInputAndWriteStandardOutput) {
+  TempDir dir;
+  Outcome o = run_cli({"-", "-o", "-"}, dir, NOTE);
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("[PERSOON-1]"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("Jansen"), std::string::npos);
+  EXPECT_TRUE(o.out.starts_with("Op [DATUM-1] sprak ik")) << "nothing but the text on stdout";
+  EXPECT_NE(o.err.find("Geslaagd: "), std::string::npos) << o.err;
+
+  std::filesystem::create_directories(dir / "logs");
+  o = run_cli({"-", "-o", "-", "--log-dir", (dir / "logs").string(), "--zonder-tijdstempel"}, dir,
+              "id;notitie\n1;Anna Jansen\n");
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(list_dir(dir / "logs"), Strings{"stdin_log.txt"});
+  EXPECT_NE(read_file(dir / "logs/stdin_log.txt").find("Invoerbestand: stdin.txt"),
+            std::string::npos);
+}
+
+TEST(Anonimiseer, WarnsAboutNamesInFileNamesAndUnusedLists) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "out");
+  app_test::write_file(dir / "verslag_Anna_Jansen.txt", NOTE);
+  app_test::write_file(dir / "locaties.txt", "Utrecht\n");
+  Outcome o = run_cli({(dir / "verslag_Anna_Jansen.txt").string(), "-o", (dir / "out").string(),
+                       "--locaties", (dir / "locaties.txt").string(), "--uit", "locaties"},
+                      dir);
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.err.find("Waarschuwing: De Locatielijst wordt niet gebruikt, omdat de filtergroep "
+                       "Locaties (plaats, straat, postcode, huisnummer) is uitgeschakeld."),
+            std::string::npos)
+      << o.err;
+  EXPECT_NE(o.err.find("Waarschuwing: De naam van het invoerbestand lijkt persoonsgegevens te "
+                       "bevatten"),
+            std::string::npos)
+      << o.err;
+  EXPECT_NE(o.err.find("--uitvoernaam"), std::string::npos);
+  EXPECT_EQ(o.err.find("Jansen"), std::string::npos) << "the warning names no name";
+
+  TempDir renamed;
+  std::filesystem::create_directories(renamed / "out");
+  app_test::write_file(renamed / "verslag_Anna_Jansen.txt", NOTE);
+  o = run_cli({(renamed / "verslag_Anna_Jansen.txt").string(), "-o", (renamed / "out").string(),
+               "--uitvoernaam", "verslag.txt", "--zonder-tijdstempel"},
+              renamed);
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err.find("Waarschuwing"), std::string::npos) << o.err;
+  EXPECT_EQ(list_dir(renamed / "out"), (Strings{"verslag.txt", "verslag_log.txt"}));
+
+  TempDir plain;
+  std::filesystem::create_directories(plain / "out");
+  app_test::write_file(plain / "verslag_week_12.txt", NOTE);
+  o = run_cli({(plain / "verslag_week_12.txt").string(), "-o", (plain / "out").string()}, plain);
+  EXPECT_EQ(o.err.find("Waarschuwing"), std::string::npos) << o.err;
+}
+
+TEST(Anonimiseer, VersionExitsZero) {
+  TempDir dir;
+  const Outcome o = run_cli({"--versie"}, dir);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_TRUE(o.out.starts_with("anonimiseer ")) << o.out;
 }
 
 }  // namespace

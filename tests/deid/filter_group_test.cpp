@@ -17,7 +17,9 @@ TEST(FilterGroupKeys, EveryGroupRoundTripsThroughItsKey) {
   EXPECT_EQ(deid::filter_group_keys(),
             "names, locations, institutions, dates, ages, identifiers, phone_numbers, "
             "email_addresses, urls");
-  for (const char* not_a_key : {"", "name", "Names", " names", "namen", "phone-numbers"})
+  for (FilterGroup g : deid::FILTER_GROUPS)
+    EXPECT_EQ(deid::find_filter_group(deid::dutch_filter_group_key(g)), g);
+  for (const char* not_a_key : {"", "name", "Names", " names", "Namen", "naam", "phone-numbers"})
     EXPECT_FALSE(deid::find_filter_group(not_a_key)) << not_a_key;
 }
 
@@ -57,7 +59,16 @@ TEST(ParseFilterGroups, Table) {
        "names,name",
        {FilterGroup::Names},
        "Onbekende filtergroep: \"name\". Kies uit: names, locations,"},
-      {"Dutch word is no key", "namen", {}, "Onbekende filtergroep: \"namen\""},
+      {"Dutch keys beside English ones",
+       "namen, telefoonnummers,dates,emailadressen",
+       {FilterGroup::Names, FilterGroup::PhoneNumbers, FilterGroup::Dates,
+        FilterGroup::EmailAddresses},
+       nullptr},
+      {"every Dutch key",
+       "namen,locaties,instellingen,datums,leeftijden,identificatie,telefoonnummers,"
+       "emailadressen,urls",
+       FilterGroupSet::all(), nullptr},
+      {"Dutch word that is no key", "naam", {}, "Onbekende filtergroep: \"naam\""},
       {"case matters", "Dates", {}, "Onbekende filtergroep: \"Dates\""},
   };
   for (const Row& row : rows) {

@@ -100,17 +100,16 @@ TEST_F(RunFlow, LargeFileNoteStartsAboveFiftyMebibytes) {
   AppProbe::set_path(*w, gui::PathField::Output, tmp.path() / "uit");
   dialogs->answer_ok_cancel = false;
   for (const std::uintmax_t size : {52428800u, 52428801u}) {
-    // Text at the start, where the checks look for binary data; the rest
-    // of the size cheaply as a sparse tail.
     const auto input = tmp.path() / ("groot" + std::to_string(size) + ".txt");
+    // Text at the start, where the input is sniffed; the rest is left sparse.
     {
-      std::ofstream out(input, std::ios::binary);
-      for (int i = 0; i < 8192; ++i) out << "Regel met tekst.\n";
+      std::ofstream start(input, std::ios::binary);
+      for (int i = 0; i < 2000; ++i) start << "Notitie zonder namen.\n";
     }
     std::filesystem::resize_file(input, size);
     AppProbe::set_path(*w, gui::PathField::Input, input);
     w->run();
-    ASSERT_EQ(dialogs->shown.back().kind, "ok_cancel") << size;
+    ASSERT_EQ(dialogs->shown.back().kind, "ok_cancel") << size << ": the question was asked";
     const bool note = dialogs->shown.back().text.contains(
         QStringLiteral("Groot bestand; de verwerking kan enige tijd duren."));
     EXPECT_EQ(note, size > 52428800u) << size;
