@@ -541,4 +541,25 @@ TEST_F(AppState, InputChooserOffersTablesBesideText) {
             QStringLiteral("Tekstbestanden (*.txt);;Alle bestanden (*.*)"));
 }
 
+// A table export chosen in the window passes the checks and is what the
+// run is started with.
+TEST_F(AppState, TableExportRunsFromTheWindow) {
+  auto gate = std::make_shared<GatedRun>();
+  auto seams = gui_test::scripted_seams(dialogs);
+  seams.run = gated(gate);
+  auto w = make(seams);
+  ASSERT_TRUE(wait_until([&] { return AppProbe::ready(*w); }));
+  const auto table = tmp.write("export.csv", "client;notitie\n1;Jansen belde.\n");
+  dialogs->next_file = QString::fromStdString(table.string());
+  w->choose_input();
+  std::filesystem::create_directories(tmp.path() / "uit");
+  AppProbe::set_path(*w, gui::PathField::Output, tmp.path() / "uit");
+  w->run();
+  ASSERT_TRUE(wait_until([&] { return gate->started(); }))
+      << (dialogs->shown.empty() ? std::string() : dialogs->shown.back().text.toStdString());
+  EXPECT_EQ(gate->seen().input_file, table);
+  gate->release();
+  ASSERT_TRUE(wait_until([&] { return !AppProbe::run_active(*w); }));
+}
+
 }  // namespace
