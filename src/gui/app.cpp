@@ -157,20 +157,31 @@ QWidget* App::_build_upper(QWidget* parent) {
   lv->setContentsMargins(0, 0, 0, 0);
   lv->setSpacing(_px(10));
 
-  // Required group: a caption of three labels.
+  // Required group: a caption of three labels. The long instruction wraps
+  // where the column is too narrow for it (small screens, large scaling);
+  // every label keeps to the top, the smaller two moved down so that all
+  // three share the middle of the first line.
   auto* caption = new QWidget();
   caption->setObjectName(QStringLiteral("Card"));
   auto* ch = new QHBoxLayout(caption);
   ch->setContentsMargins(0, 0, 0, 0);
   ch->setSpacing(0);
-  ch->addWidget(label(QStringLiteral("Verplicht"), "CL.Group", caption));
-  ch->addSpacing(_px(24));
-  ch->addWidget(label(QStringLiteral("Tekstanonimisering:"), nullptr, caption));
-  ch->addSpacing(_px(6));
-  ch->addWidget(label(
+  QLabel* group = label(QStringLiteral("Verplicht"), "CL.Group", caption);
+  QLabel* lead = label(QStringLiteral("Tekstanonimisering:"), nullptr, caption);
+  auto* hint = new WrapLabel(
       QStringLiteral(
           "kies een invoerbestand en een uitvoermap. Stel daarna eventueel de extra opties in."),
-      "CL.Muted", caption));
+      caption);
+  hint->setObjectName(QStringLiteral("CL.Muted"));
+  const int drop =
+      std::max(0, (QFontMetrics(group_font()).height() - QFontMetrics(base_font()).height()) / 2);
+  lead->setContentsMargins(0, drop, 0, 0);
+  hint->setContentsMargins(0, drop, 0, 0);
+  ch->addWidget(group, 0, Qt::AlignTop);
+  ch->addSpacing(_px(24));
+  ch->addWidget(lead, 0, Qt::AlignTop);
+  ch->addSpacing(_px(6));
+  ch->addWidget(hint, 1, Qt::AlignTop);
   auto* required = new LabelledFrame(caption, left);
   auto* rg = new QGridLayout(required->content());
   rg->setContentsMargins(_px(12), _px(4), _px(12), _px(4));
@@ -199,6 +210,7 @@ QWidget* App::_build_upper(QWidget* parent) {
   right->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   h->addWidget(left, 2);
   h->addWidget(right, 1);
+  _left_column = left;
   return upper;
 }
 
@@ -383,9 +395,17 @@ Area App::_work_area() const {
   return {dev(g.left()), dev(g.top()), dev(g.left() + g.width()), dev(g.top() + g.height())};
 }
 
+int App::_one_line_width() const {
+  // The left column takes two thirds of what the columns share; the main
+  // frame adds its margins.
+  const int left = _left_column->sizeHint().width();
+  return _px(18) + _px(10) + _px(10) + (left * 3 + 1) / 2 + _px(18);
+}
+
 void App::_fit_to_screen() {
   centralWidget()->layout()->activate();
-  const QSize requested = sizeHint();
+  QSize requested = sizeHint();
+  requested.setWidth(std::max(requested.width(), _one_line_width()));
   const double r = device_ratio(this);
   const Area work = _work_area();
   const WindowPlacement p =

@@ -114,6 +114,9 @@ class App : public QMainWindow {
   PathRow& _row(PathField field) { return _path_rows[index_of(field)]; }
   const PathRow& _row(PathField field) const { return _path_rows[index_of(field)]; }
   void _fit_to_screen();
+  // The window width at which the required group's caption fits on one
+  // line. The window asks for it; on a narrower screen the caption wraps.
+  int _one_line_width() const;
   int _to_logical(int device) const;
 
   // Run flow (run_flow.cpp).
@@ -180,6 +183,7 @@ class App : public QMainWindow {
   QImage _icon_img;
   std::optional<QImage> _cl_logo_img;
   int _logo_height = 64;
+  QWidget* _left_column = nullptr;                   // the path groups
   std::array<PathRow, PATH_FIELD_COUNT> _path_rows;  // indexed by index_of(PathField)
   std::pair<QImage, QImage> _check_images;
   QPointer<QDialog> _results_window;

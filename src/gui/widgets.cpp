@@ -30,12 +30,37 @@ LabelledFrame::LabelledFrame(QWidget* caption, QWidget* parent)
   layout->addWidget(content_, 1);
 }
 
+int LabelledFrame::line_y() const {
+  const QWidget* first = caption_;
+  if (const QLayout* row = caption_->layout(); row != nullptr) {
+    for (int i = 0; i < row->count(); ++i) {
+      if (const QWidget* w = row->itemAt(i)->widget()) {
+        first = w;
+        break;
+      }
+    }
+  }
+  return first->mapTo(this, first->rect().center()).y();
+}
+
 void LabelledFrame::paintEvent(QPaintEvent* /*event*/) {
   QPainter p(this);
   p.fillRect(rect(), qcolor(CL_BG));
-  const int top = caption_->geometry().center().y();
+  const int top = line_y();
   p.setPen(QPen(QColor(0xC9, 0xD1, 0xDD), 1));
   p.drawRect(QRectF(0.5, top + 0.5, width() - 1.0, height() - top - 1.0));
+}
+
+WrapLabel::WrapLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  setWordWrap(true);
+}
+
+QSize WrapLabel::sizeHint() const {
+  ensurePolished();
+  const QMargins m = contentsMargins();
+  const int width =
+      fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2 * margin() + 1;
+  return {width, heightForWidth(width)};
 }
 
 ImageCheckBox::ImageCheckBox(const QString& text, const QImage* unticked, const QImage* ticked,

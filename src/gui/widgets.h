@@ -1,6 +1,7 @@
 // Small widgets the window is built from, where Qt's own do not behave as
 // the window needs: a labelled frame whose caption sits in its top border
-// (the caption may be a row of labels), a checkbox that shows the theme's
+// (the caption may be a row of labels), a label that wraps only when it
+// must, a checkbox that shows the theme's
 // drawn images as its indicator, a link label that reacts to the mouse and
 // the keyboard, and a progress bar with 64-bit values and a to-and-fro busy
 // block. GUI thread only; every widget is owned by its Qt parent.
@@ -19,8 +20,11 @@ class QVBoxLayout;
 namespace gui {
 
 // A frame with a one-pixel border whose caption widget interrupts the top
-// border line at the left. Put the content into content().
+// border line at the left. The line runs through the middle of the caption's
+// first widget, so a caption that wraps onto more lines hangs below it. Put
+// the content into content().
 class LabelledFrame : public QWidget {
+  Q_OBJECT
  public:
   LabelledFrame(QWidget* caption, QWidget* parent);
   QWidget* content() const { return content_; }
@@ -30,8 +34,19 @@ class LabelledFrame : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  int line_y() const;
   QWidget* caption_;
   QWidget* content_;
+};
+
+// A label that asks for the width of its text on one line and wraps at word
+// boundaries, growing in height, where its layout gives it less. (Qt's own
+// word-wrapping label asks for a fixed guess of a width instead.)
+class WrapLabel : public QLabel {
+  Q_OBJECT
+ public:
+  WrapLabel(const QString& text, QWidget* parent);
+  QSize sizeHint() const override;
 };
 
 // A checkbox without a native indicator: the unticked or ticked image is

@@ -513,8 +513,11 @@ TEST_F(AppState, InputChooserOffersTablesBesideText) {
     const char* file;
     bool taken;
   };
-  const Row rows[] = {{"export.csv", true}, {"export.TSV", true}, {"notities.Txt", true},
-                      {"export.xlsx", false}, {"csv", false}};
+  const Row rows[] = {{"export.csv", true},
+                      {"export.TSV", true},
+                      {"notities.Txt", true},
+                      {"export.xlsx", false},
+                      {"csv", false}};
   for (const Row& r : rows) {
     dialogs->shown.clear();
     AppProbe::clear_button(*w, gui::PathField::Input)->click();
@@ -536,6 +539,27 @@ TEST_F(AppState, InputChooserOffersTablesBesideText) {
   w->choose_extra_medewerkers_names();
   EXPECT_EQ(dialogs->chooser_types.back(),
             QStringLiteral("Tekstbestanden (*.txt);;Alle bestanden (*.*)"));
+}
+
+// A table export chosen in the window passes the checks and is what the
+// run is started with.
+TEST_F(AppState, TableExportRunsFromTheWindow) {
+  auto gate = std::make_shared<GatedRun>();
+  auto seams = gui_test::scripted_seams(dialogs);
+  seams.run = gated(gate);
+  auto w = make(seams);
+  ASSERT_TRUE(wait_until([&] { return AppProbe::ready(*w); }));
+  const auto table = tmp.write("export.csv", "client;notitie\n1;Jansen belde.\n");
+  dialogs->next_file = QString::fromStdString(table.string());
+  w->choose_input();
+  std::filesystem::create_directories(tmp.path() / "uit");
+  AppProbe::set_path(*w, gui::PathField::Output, tmp.path() / "uit");
+  w->run();
+  ASSERT_TRUE(wait_until([&] { return gate->started(); }))
+      << (dialogs->shown.empty() ? std::string() : dialogs->shown.back().text.toStdString());
+  EXPECT_EQ(gate->seen().input_file, table);
+  gate->release();
+  ASSERT_TRUE(wait_until([&] { return !AppProbe::run_active(*w); }));
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ TEST_F(RunFlow, LargeFileNoteStartsAboveFiftyMebibytes) {
     std::filesystem::resize_file(input, size);
     AppProbe::set_path(*w, gui::PathField::Input, input);
     w->run();
+    ASSERT_EQ(dialogs->shown.back().kind, "ok_cancel") << size << ": the question was asked";
     const bool note = dialogs->shown.back().text.contains(
         QStringLiteral("Groot bestand; de verwerking kan enige tijd duren."));
     EXPECT_EQ(note, size > 52428800u) << size;

@@ -1,10 +1,12 @@
-// Takes the README's screenshots of the window: ready, running (held after
-// the first chunk) and after a success with the results window on top.
+// Takes the README's screenshots of the window: ready, the question before
+// the run (Qt's own message dialog, in Dutch), running (held after the first
+// chunk) and after a success with the results window on top.
 //
 // Usage: gui_screenshots <folder> <tag>. Writes ready-<tag>.png,
-// running-<tag>.png and success-<tag>.png. The run is a real run of the
-// run service on a generated, fictional care note; set LOCALAPPDATA to a
-// scratch folder so that the user's own preferences are not touched.
+// confirm-<tag>.png, running-<tag>.png and success-<tag>.png. The run is a real run of the
+// run service on a generated, fictional care note; set LOCALAPPDATA and
+// XDG_CONFIG_HOME to a scratch folder so that the user's own preferences and
+// cache are not touched.
 // screenshots.sh beside this file runs it under Xvfb at 100 % and 150 %.
 // It drives the window as a user would: through its choosers (answered by
 // the seams), its buttons and its checkboxes.
@@ -12,6 +14,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -20,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -154,7 +158,21 @@ int main(int argc, char** argv) {
         },
         cancel, phase);
   };
-  seams.dialogs.ask_ok_cancel = [](QWidget*, const QString&, const QString&) { return true; };
+  // The confirmation is shown as the window shows it, photographed, then
+  // answered with OK.
+  auto confirm_saved = std::make_shared<bool>(false);
+  seams.dialogs.ask_ok_cancel = [folder, tag, confirm_saved](QWidget* owner, const QString& title,
+                                                             const QString& text) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel,
+                    owner);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.show();
+    settle();
+    *confirm_saved =
+        composite(owner, &box).save(folder + QStringLiteral("/confirm-%1.png").arg(tag));
+    box.close();
+    return true;
+  };
   seams.diagnostic = [](const std::string&) {};
   seams.dialogs.open_file = [input](QWidget*, const QString&, const QString&, const QString&) {
     return QString::fromStdU16String(input.u16string());
@@ -179,7 +197,8 @@ int main(int argc, char** argv) {
   enabled_button(w, run_text)->click();
   wait_until([&] { return gate->held(); }, 60000);
   settle();
-  ok = composite(w, nullptr).save(folder + QStringLiteral("/running-%1.png").arg(tag)) && ok;
+  ok = composite(w, nullptr).save(folder + QStringLiteral("/running-%1.png").arg(tag)) && ok &&
+       *confirm_saved;
   gate->open();
 
   QWidget* results = nullptr;

@@ -8,11 +8,11 @@ cmake --build "$build" --target gui_screenshots run_gui
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$root/docs/screenshots"
-# The 150 % screen has the same room in design pixels as the 100 % one
-# (1600 x 1000), as a scaled laptop or monitor would.
-for run in "1:100:1600x1000" "1.5:150:2400x1500"; do
+# The two tight cases: a 1366 x 768 laptop at 100 %, and a 1920 x 1080
+# screen at 150 %, which leaves 1280 x 720 design pixels.
+for run in "1:100:1366x768" "1.5:150:1920x1080"; do
   IFS=: read -r scale tag screen <<<"$run"
-  LOCALAPPDATA="$scratch" QT_SCALE_FACTOR="$scale" QT_QPA_PLATFORM=xcb \
+  LOCALAPPDATA="$scratch" XDG_CONFIG_HOME="$scratch" QT_SCALE_FACTOR="$scale" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 ${screen}x24" "$build/bin/gui_screenshots" "$root/docs/screenshots" "$tag"
 done
 ls -l "$root/docs/screenshots"
