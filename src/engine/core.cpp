@@ -83,13 +83,22 @@ std::u32string_view DeduceRedactor::code_view(std::u32string_view tag, std::u32s
   ++codes.counter;
   ++codes.pairs;
   ++size_;
+  char32_t* pair = nullptr;
+  if (naming_) {
+    const std::u32string code = naming_->name(tag, text, codes.counter);
+    pair = codes.chars.take(1 + text.size() + code.size());
+    pair[0] = static_cast<char32_t>(code.size());
+    std::copy(code.begin(), code.end(), std::copy(text.begin(), text.end(), pair + 1));
+    codes.table[i] = Slot{pair, hash, static_cast<std::uint32_t>(text.size())};
+    return {pair + 1 + text.size(), code.size()};
+  }
   char32_t digits[24];
   std::size_t n_digits = 0;
   for (std::size_t n = codes.counter; n != 0; n /= 10)
     digits[n_digits++] = static_cast<char32_t>(U'0' + n % 10);
   const std::size_t code_size = codes.prefix.size() + n_digits + 1;
   // The code's length, the text, then the code: "[TAG-" n "]".
-  char32_t* pair = codes.chars.take(1 + text.size() + code_size);
+  pair = codes.chars.take(1 + text.size() + code_size);
   pair[0] = static_cast<char32_t>(code_size);
   char32_t* p = std::copy(text.begin(), text.end(), pair + 1);
   p = std::copy(codes.prefix.begin(), codes.prefix.end(), p);
@@ -358,6 +367,7 @@ struct Anonymizer::Stream::State {
   const Anonymizer* owner;
   RunStats* stats;
   detail::ChunkSource chunks;
+  DeduceRedactor* shared_codes;  // the caller's table, or nullptr
   std::optional<DeduceRedactor> redactor;
   std::optional<ExtraNamesContext> extra_ctx;
   Phase phase = Phase::NotStarted;
@@ -369,10 +379,11 @@ struct Anonymizer::Stream::State {
 };
 
 Anonymizer::Stream::Stream(const Anonymizer& owner, LineSource lines, RunStats& stats,
-                           std::size_t max_chars)
+                           std::size_t max_chars, DeduceRedactor* codes)
     : state_(std::make_unique<State>(State{&owner,
                                            &stats,
                                            detail::ChunkSource(std::move(lines), max_chars),
+                                           codes,
                                            {},
                                            {},
                                            State::Phase::NotStarted,
@@ -392,14 +403,14 @@ std::optional<std::u32string> Anonymizer::Stream::next() {
   if (!state_ || state_->phase == Phase::Done) return std::nullopt;
   State& s = *state_;
   if (s.phase == Phase::NotStarted) {
-    s.redactor.emplace();
+    if (s.shared_codes == nullptr) s.redactor.emplace();
     s.extra_ctx.emplace();
   }
   // A failure below leaves the stream ended.
   s.phase = Phase::Done;
   if (s.chunks.next_into(s.chunk)) {
-    auto out =
-        s.owner->process_chunk(s.chunk, s.buffers, *s.redactor, *s.extra_ctx, *s.stats, s.stop);
+    DeduceRedactor& codes = s.shared_codes != nullptr ? *s.shared_codes : *s.redactor;
+    auto out = s.owner->process_chunk(s.chunk, s.buffers, codes, *s.extra_ctx, *s.stats, s.stop);
     if (s.stop && s.stop()) return std::nullopt;
     s.phase = Phase::Running;
     return out;
@@ -413,8 +424,9 @@ std::optional<std::u32string> Anonymizer::Stream::next() {
 }
 
 Anonymizer::Stream Anonymizer::anonymize_stream(LineSource lines, RunStats& stats,
-                                                std::size_t max_chars) const {
-  return Stream(*this, std::move(lines), stats, max_chars);
+                                                std::size_t max_chars,
+                                                DeduceRedactor* codes) const {
+  return Stream(*this, std::move(lines), stats, max_chars, codes);
 }
 
 std::pair<std::u32string, RunStats> Anonymizer::anonymize(std::u32string_view text) const {

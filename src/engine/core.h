@@ -31,6 +31,7 @@
 
 #include "deid/library.h"
 #include "engine/alias_pattern.h"
+#include "engine/code_naming.h"
 #include "engine/extra_lists.h"
 #include "engine/list_matching.h"
 #include "engine/stats.h"
@@ -45,6 +46,10 @@ inline constexpr std::size_t CHUNK_CHARS = 50'000;
 
 class DeduceRedactor {
  public:
+  DeduceRedactor() = default;
+  // Codes made by `naming` instead of numbered ones.
+  explicit DeduceRedactor(std::shared_ptr<CodeNaming> naming) : naming_(std::move(naming)) {}
+
   // The bracket code of (tag, text): "[" + upper-case tag + "-" + n + "]".
   // A new pair takes the tag's next number. The pair is compared exactly.
   std::u32string code_for(std::u32string_view tag, std::u32string_view text);
@@ -107,6 +112,7 @@ class DeduceRedactor {
   std::vector<std::unique_ptr<TagCodes>> by_tag_;
   TagCodes* last_tag_ = nullptr;
   std::size_t size_ = 0;
+  std::shared_ptr<CodeNaming> naming_;
 };
 
 class Anonymizer {
@@ -134,7 +140,8 @@ class Anonymizer {
 
    private:
     friend class Anonymizer;
-    Stream(const Anonymizer& owner, LineSource lines, RunStats& stats, std::size_t max_chars);
+    Stream(const Anonymizer& owner, LineSource lines, RunStats& stats, std::size_t max_chars,
+           DeduceRedactor* codes);
     struct State;
     std::unique_ptr<State> state_;
   };
@@ -151,8 +158,12 @@ class Anonymizer {
 
   // The anonymised chunks of `lines`; their concatenation is the output.
   // `max_chars` is the chunk size (tests use smaller ones).
+  // With `codes`, the stream takes its codes from that table (which must
+  // outlive it) instead of a table of its own, so several streams can share
+  // one numbering or naming.
   [[nodiscard]] Stream anonymize_stream(LineSource lines, RunStats& stats,
-                                        std::size_t max_chars = CHUNK_CHARS) const;
+                                        std::size_t max_chars = CHUNK_CHARS,
+                                        DeduceRedactor* codes = nullptr) const;
   // A whole text through one complete stream: (anonymised text, counts).
   [[nodiscard]] std::pair<std::u32string, RunStats> anonymize(std::u32string_view text) const;
 
