@@ -5,11 +5,13 @@
 #include <system_error>
 #include <utility>
 
+#include "app/code_key.h"
 #include "app/files.h"
 #include "app/filter_labels.h"
 #include "app/platform.h"
 #include "app/preflight.h"
 #include "app/table_run.h"
+#include "engine/code_naming.h"
 #include "engine/list_kinds.h"
 #include "engine/long_lines.h"
 #include "io/errors.h"
@@ -69,6 +71,8 @@ struct RunState {
   std::vector<std::string> lists_used;
   bool whitelist_used = false;
   engine::RunStats stats;
+  std::shared_ptr<engine::DeduceRedactor> codes;
+  std::optional<std::string> codes_line;
   std::optional<TempFile> temp_output;
   std::optional<std::filesystem::path> temp_log;
   // The input's reader when the run opens it itself (not through a hook).
@@ -97,6 +101,7 @@ struct RunState {
     v.disabled_filters = disabled_labels;
     v.whitelist_used = whitelist_used;
     v.extra_lists_used = lists_used;
+    v.codes = codes_line;
     v.stats = stats;
     return v;
   }
@@ -231,6 +236,12 @@ RunFileNames run_file_names(const Settings& settings, const LocalDateTime& start
 
 }  // namespace detail
 
+std::shared_ptr<engine::DeduceRedactor> make_code_table(const Settings& settings) {
+  if (!non_empty(settings.code_key_file)) return std::make_shared<engine::DeduceRedactor>();
+  return std::make_shared<engine::DeduceRedactor>(std::make_shared<engine::KeyedCodeNaming>(
+      load_or_create_code_key(*settings.code_key_file).bytes));
+}
+
 MainController::MainController(Settings settings, const deid::Library& deduce, RunHooks hooks)
     : settings_(std::move(settings)), deduce_(&deduce), hooks_(std::move(hooks)) {
   if (!hooks_.make_anonymizer) hooks_.make_anonymizer = default_anonymizer;
@@ -269,6 +280,9 @@ RunState prepare_run(const Settings& s, const RunHooks& hooks) {
   std::tie(st.active_labels, st.disabled_labels) = detail::filter_labels(s.disabled_groups);
   st.lists_used = detail::lists_used(st.lists);
   st.whitelist_used = non_empty(s.whitelist_path).has_value();
+  st.codes = hooks.shared_codes ? hooks.shared_codes : make_code_table(s);
+  st.codes_line =
+      codes_description(non_empty(s.code_key_file).has_value(), hooks.shared_codes != nullptr);
   st.temp_output = TempFile::create(s.output_dir, st.stem + "_anonymized_");
   return st;
 }
@@ -321,7 +335,6 @@ class RunSteps {
     FileWriter& output = st_.temp_output->writer;
     std::optional<engine::Anonymizer::Stream> text_chunks;
     std::optional<TableStream> table_chunks;
-    engine::DeduceRedactor cell_codes;
     if (is_table_file(settings_.input_file)) {
       // The first pass of the column choice reports no progress: only the
       // pass that writes the output counts.
@@ -332,16 +345,13 @@ class RunSteps {
             const bool two_passes = settings_.table.columns.empty() && !settings_.table.all_columns;
             return open_input(!two_passes || ++*passes == 2);
           },
-          settings_.table, default_separator(settings_.input_file), st_.stats,
-          [&cell_codes](std::u32string_view tag, std::u32string_view text) {
-            return cell_codes.code_for(tag, text);
-          },
+          settings_.table, default_separator(settings_.input_file), st_.stats, *st_.codes,
           hooks_.chunk_chars);
     } else {
       text_chunks.emplace(anonymizer->anonymize_stream(
           engine::cut_long_lines(open_input(),
                                  library_spans(deduce_, settings_.disabled_groups.complement())),
-          st_.stats, hooks_.chunk_chars));
+          st_.stats, hooks_.chunk_chars, st_.codes.get()));
       if (cancel_) text_chunks->stop_when([cancel = cancel_] { return cancel->is_set(); });
     }
     const auto next_chunk = [&]() {

@@ -54,6 +54,10 @@ struct Settings {
   std::optional<std::string> output_name;
   // Whether the output and log names end in the start time.
   bool timestamp_in_names = true;
+  // Keyed codes: the key file (created when missing); absent: numbered codes.
+  std::optional<std::filesystem::path> code_key_file;
+  // Batches: one code table for all files.
+  bool shared_codes = false;
 };
 
 // The three lists a user can choose, in the order of the window's rows.

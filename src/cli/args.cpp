@@ -309,6 +309,8 @@ app::Settings to_settings(const CliOptions& options) {
   settings.table.all_columns = options.all_columns;
   settings.output_name = options.output_name;
   settings.timestamp_in_names = !options.no_timestamp;
+  settings.code_key_file = options.key_file;
+  settings.shared_codes = options.shared_codes;
   return settings;
 }
 
