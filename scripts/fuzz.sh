@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for SECONDS seconds.
 # Usage: scripts/fuzz.sh [SECONDS]   (default 20)
+# CI runs `scripts/fuzz.sh 15` (15 s per target); a longer search, e.g.
+# before a release or after a change to a decoder or a list reader, is
+# `scripts/fuzz.sh 600` (ten minutes per target); its corpus is kept.
 # The corpus grows in build-fuzz/corpus/<target>, seeded from tests/fuzz/seeds
 # (tests/fuzz/make_seeds.py writes the seeds of the library and pipeline
 # targets). Those two load the lookup cache that the fuzz build makes in
@@ -9,7 +12,7 @@ set -euo pipefail
 seconds="${1:-20}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
-targets=(text_io_fuzz csv_fuzz deid_fuzz pipeline_fuzz)
+targets=(text_io_fuzz lists_fuzz csv_fuzz deid_fuzz pipeline_fuzz)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ not found; fuzzing skipped" >&2

@@ -311,6 +311,62 @@ void find_emails(Scan& s) {
   }
 }
 
+// The bare domain of a web shop, chain or national site, without a path:
+// "bol.com", "coolblue.nl", "thuisarts.nl". Naming one identifies no one;
+// a page on it ("rivm.nl/vaccinaties") is still a web address.
+bool national_site(const Scan& s, std::size_t i, std::u32string_view url) {
+  if (std::count(url.begin(), url.end(), U'.') != 1 ||
+      url.find_first_of(U"/:") != std::u32string_view::npos)
+    return false;
+  static constexpr std::uint64_t names[] = {W(U"bol"),
+                                            W(U"coolblue"),
+                                            W(U"zalando"),
+                                            W(U"wehkamp"),
+                                            W(U"amazon"),
+                                            W(U"marktplaats"),
+                                            W(U"thuisbezorgd"),
+                                            W(U"vinted"),
+                                            W(U"ikea"),
+                                            W(U"hema"),
+                                            W(U"kruidvat"),
+                                            W(U"etos"),
+                                            W(U"ah"),
+                                            W(U"jumbo"),
+                                            W(U"lidl"),
+                                            W(U"aldi"),
+                                            W(U"action"),
+                                            W(U"mediamarkt"),
+                                            W(U"netflix"),
+                                            W(U"youtube"),
+                                            W(U"google"),
+                                            W(U"facebook"),
+                                            W(U"instagram"),
+                                            W(U"tiktok"),
+                                            W(U"whatsapp"),
+                                            W(U"thuisarts"),
+                                            W(U"zorgkaartnederland"),
+                                            W(U"rijksoverheid"),
+                                            W(U"overheid"),
+                                            W(U"belastingdienst"),
+                                            W(U"digid"),
+                                            W(U"mijnoverheid"),
+                                            W(U"uwv"),
+                                            W(U"svb"),
+                                            W(U"cak"),
+                                            W(U"ciz"),
+                                            W(U"rivm"),
+                                            W(U"apotheek"),
+                                            W(U"kiesbeter"),
+                                            W(U"113"),
+                                            W(U"postnl"),
+                                            W(U"ns"),
+                                            W(U"9292"),
+                                            W(U"anwb"),
+                                            W(U"ziggo"),
+                                            W(U"kpn")};
+  return std::find(std::begin(names), std::end(names), s.toks[i].hash) != std::end(names);
+}
+
 void find_urls(Scan& s) {
   const std::size_t n = s.size();
   for (std::size_t i = s.next(0, cls::URL_START); i < n; i = s.next(i + 1, cls::URL_START)) {
@@ -327,6 +383,10 @@ void find_urls(Scan& s) {
       // Not the domain part of an e-mail address.
       if (m->end < s.text.size() && s.text[m->end] == U'@') continue;
       if (!schemed && bare_word_dot_word(s, i, m->end)) continue;
+      if (!schemed && national_site(s, i, m->group(s.text))) {
+        i = s.token_at(m->end) - 1;
+        continue;
+      }
       s.add(m->start, m->end, Tag::Url, 3);
       i = s.token_at(m->end) - 1;
     }

@@ -33,7 +33,7 @@ const text::Regex& numeric_date() {
 
 const text::Regex& text_date() {
   static const text::Regex re(
-      "(?<![\\w/.-])" CL_DAY "(?:e|ste|de)?[ \\t]*[\\s][ \\t]*" CL_MONTHS
+      "(?<![\\w/.-])" CL_DAY "(?:e|ste|de|st|nd|rd|th)?(?:[ \\t]+of)?[ \\t]+" CL_MONTHS
       "(?:\\.|(?!\\w))[ \\t]*,?[ \\t]*(?:(?:19|20)\\d{2}|['\u2019]\\d{2})(?!\\w)",
       text::Regex::Case::Insensitive);
   return re;

@@ -148,7 +148,13 @@ bool determiner(const Scan& s, std::size_t i) {
 // Start of a name before a keyword at i: "Maasstad Ziekenhuis", "Erasmus MC".
 std::size_t name_before(const Scan& s, std::size_t i) {
   std::size_t k = i;
-  while (k > 0 && i - k < 3 && !s.toks[k].newline_before && proper(s, k - 1, true) &&
+  // An English genitive before the kind word: "Guy's Hospital", "Queen
+  // Silvia Children's Hospital".
+  if (k >= 3 && s.is(k - 1, W(U"s")) && s.punct(k - 2, U'\'') && s.glued(k - 1) && s.glued(k - 2) &&
+      proper(s, k - 3, true) && s.toks[i].shape == Shape::Capitalized)
+    k -= 2;
+  const std::size_t top = k;
+  while (k > 0 && top - k < 3 && !s.toks[k].newline_before && proper(s, k - 1, true) &&
          !keyword(s, k - 1) && !determiner(s, k - 1)) {
     --k;
     if (s.toks[k].sentence_start) break;
@@ -330,6 +336,25 @@ bool named_clinic(const Scan& s, std::size_t i) {
   return false;
 }
 
+// Notes written in lower case throughout name a team or provider by its
+// kind word and area, both in lower case ("wijkteam almere-haven", "ggd
+// zeeland"): a listed place that is no ordinary word after a lower-case kind
+// word. A pharmacy of a place names the place. One past the end, or i.
+std::size_t lower_place_after(const Scan& s, std::size_t i) {
+  if (s.toks[i].shape != Shape::Lower || s.is(i, W(U"apotheek")) || i + 1 >= s.size() ||
+      s.toks[i + 1].newline_before || s.toks[i + 1].shape != Shape::Lower)
+    return i;
+  const std::size_t len = s.longest(i + 1, flag::PLACE, flag::PREFIX_PLACE, 8);
+  if (len == 0 || (len == 1 && s.has(i + 1, flag::COMMON | flag::STOPWORD | flag::FIRST_NAME)))
+    return i;
+  std::size_t e = i + 1 + len;
+  // A district after a hyphen: "almere-haven", "utrecht-oost".
+  if (s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) && e + 1 < s.size() &&
+      s.toks[e + 1].kind == TokenKind::Word && s.toks[e + 1].shape == Shape::Lower)
+    e += 2;
+  return e;
+}
+
 // The key of a word sequence, as the lookup table forms it.
 struct Body {
   std::size_t words;
@@ -489,6 +514,11 @@ void find_institutions(Scan& s) {
       std::size_t first = before < i ? before : i;
       s.add_tokens(first, after - 1, tag_of(s, i), 3);
       i = after - 1;
+      continue;
+    }
+    if (const std::size_t e = lower_place_after(s, i); e > i + 1) {
+      s.add_tokens(i, e - 1, tag_of(s, i), 3);
+      i = e - 1;
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -41,7 +42,8 @@ struct Header {
   std::uint64_t entry_count;
   std::uint64_t payload_bytes;
   std::uint64_t checksum;
-  std::uint64_t reserved[2];
+  std::uint64_t sequence_words;
+  std::uint64_t reserved;
 };
 static_assert(sizeof(Header) == HEADER_SIZE);
 static_assert(std::endian::native == std::endian::little, "cache files are little-endian");
@@ -140,13 +142,16 @@ LookupTable LookupTable::load(const std::filesystem::path& file) {
         "); verwijder de map en start opnieuw: " + file.parent_path().parent_path().string());
   }
   if (h.header_size != HEADER_SIZE || h.slot_count == 0 || !std::has_single_bit(h.slot_count) ||
-      h.slot_count > (1ULL << 28) || h.payload_bytes != h.slot_count * sizeof(std::uint64_t) ||
-      h.entry_count >= h.slot_count) {
+      h.slot_count > (1ULL << 28) || h.entry_count >= h.slot_count ||
+      !std::has_single_bit(h.sequence_words) || h.sequence_words > h.slot_count ||
+      h.payload_bytes !=
+          (h.slot_count + filter_words(h.slot_count) + h.sequence_words) * sizeof(std::uint64_t)) {
     fail("is beschadigd (ongeldige kop)", file);
   }
   if (bytes->size() != HEADER_SIZE + h.payload_bytes)
     fail("is beschadigd (verkeerde grootte)", file);
   const auto* entries = reinterpret_cast<const std::uint64_t*>(bytes->data() + HEADER_SIZE);
+  const std::uint64_t words = h.payload_bytes / sizeof(std::uint64_t);
   // One pass: the checksum over the payload (as checksum_words computes it)
   // and the number of used entries.
   std::uint64_t sum = HASH_SEED;
@@ -155,15 +160,19 @@ LookupTable LookupTable::load(const std::filesystem::path& file) {
     sum = (sum ^ entries[i]) * 0x100000001b3ULL;
     used += entries[i] != 0;
   }
+  for (std::size_t i = h.slot_count; i < words; ++i) sum = (sum ^ entries[i]) * 0x100000001b3ULL;
   if (sum != h.checksum) fail("is beschadigd (controlesom klopt niet)", file);
   // A table without a free entry would make lookups of absent keys loop.
   if (used != h.entry_count) fail("is beschadigd (aantal items klopt niet)", file);
   LookupTable t;
   t.entries_ = entries;
-  t.storage_ = std::move(bytes);
   t.mask_ = h.slot_count - 1;
   t.used_ = used;
-  t.build_filter();
+  t.filter_ = entries + h.slot_count;
+  t.filter_mask_ = filter_words(h.slot_count) * 64 - 1;
+  t.sequence_filter_ = t.filter_ + filter_words(h.slot_count);
+  t.sequence_mask_ = h.sequence_words - 1;
+  t.storage_ = std::move(bytes);
   return t;
 }
 
@@ -204,7 +213,7 @@ LookupTable LookupTable::build(std::span<const Slot> entries) {
 
 void LookupTable::build_filter() {
   const std::uint64_t slot_count = mask_ + 1;
-  const std::uint64_t bits = std::max<std::uint64_t>(slot_count * 8, 64);  // a power of two
+  const std::uint64_t bits = filter_words(slot_count) * 64;  // a power of two
   auto filter = std::make_shared<std::vector<std::uint64_t>>(bits / 64, 0);
   std::vector<std::uint64_t>& f = *filter;
   std::vector<std::uint64_t> sequence_mixes;
@@ -236,11 +245,18 @@ void LookupTable::save(const std::filesystem::path& file) const {
   h.header_size = HEADER_SIZE;
   h.slot_count = slot_count();
   h.entry_count = used_;
-  h.payload_bytes = slot_count() * sizeof(std::uint64_t);
-  h.checksum = checksum_words(std::span<const std::uint64_t>(entries_, slot_count()));
+  if (entries_ == nullptr) throw std::logic_error("LookupTable::save on a table never built");
+  h.sequence_words = sequence_mask_ + 1;
+  // The payload in one piece: entries, key filter, sequence filter.
+  std::vector<std::uint64_t> payload(entries_, entries_ + slot_count());
+  payload.insert(payload.end(), filter_, filter_ + filter_words(slot_count()));
+  payload.insert(payload.end(), sequence_filter_, sequence_filter_ + h.sequence_words);
+  h.payload_bytes = payload.size() * sizeof(std::uint64_t);
+  h.checksum = checksum_words(payload);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(&h), HEADER_SIZE);
-  out.write(reinterpret_cast<const char*>(entries_), static_cast<std::streamsize>(h.payload_bytes));
+  out.write(reinterpret_cast<const char*>(payload.data()),
+            static_cast<std::streamsize>(h.payload_bytes));
   out.flush();
   if (!out) throw io::FileSystemError("Kan cachebestand niet schrijven: " + file.string());
 }

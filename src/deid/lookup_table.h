@@ -9,20 +9,24 @@
 // stored in the cache file exactly as it is used in memory, so loading maps
 // the file read-only into memory and checks it in one pass (header, checksum
 // and used-entry count) before any lookup; nothing is copied. A bit filter
-// over the keys (an eighth of the table's size, built at load) answers most
-// lookups of absent keys, and a far smaller one over the keys of several
-// words (flag::SEQUENCE) most lookups of word pairs (find_sequence).
+// over the keys (an eighth of the table's size) answers most lookups of
+// absent keys, and a far smaller one over the keys of several words
+// (flag::SEQUENCE) most lookups of word pairs (find_sequence). Both are
+// built with the table and stored after it in the file.
 //
 // Cache file layout (little-endian):
 //   offset 0   8 bytes  magic "CLDEIDLK"
 //   offset 8   u32      format version (CACHE_VERSION)
 //   offset 12  u32      header size (64)
-//   offset 16  u64      entry capacity (a power of two)
+//   offset 16  u64      entry capacity C (a power of two)
 //   offset 24  u64      entry count (used entries)
-//   offset 32  u64      payload size in bytes (capacity * 8)
+//   offset 32  u64      payload size in bytes ((C + F + S) * 8)
 //   offset 40  u64      checksum of the payload (checksum_words)
-//   offset 48  16 bytes reserved (zero)
-//   offset 64  payload: u64 entries, fingerprint << 26 | flags; 0 is free
+//   offset 48  u64      S: words of the sequence filter (a power of two)
+//   offset 56  8 bytes  reserved (zero)
+//   offset 64  payload: C u64 entries, fingerprint << 26 | flags; 0 is free;
+//              then the key filter, F = max(C / 8, 1) u64 words; then the
+//              sequence filter, S u64 words
 //
 // `LookupTable::load` throws CacheError (first line: what is wrong, then the
 // path) for a missing, short, foreign, outdated or damaged file. A loaded
@@ -31,6 +35,7 @@
 // a table mapped from it is alive (replace it by renaming a new file instead).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -43,7 +48,7 @@
 namespace deid {
 
 inline constexpr std::string_view CACHE_FILE_NAME = "deid_lookup.bin";
-inline constexpr std::uint32_t CACHE_VERSION = 4;
+inline constexpr std::uint32_t CACHE_VERSION = 5;
 
 // A (hash, flags) pair: the input of LookupTable::build.
 struct Slot {
@@ -121,6 +126,10 @@ class LookupTable {
   // filter: two bits per SEQUENCE key in one 64-bit word, about 16 bits
   // per key.
   void build_filter();
+  // Words of the key filter of a table of `slot_count` entries.
+  static std::uint64_t filter_words(std::uint64_t slot_count) {
+    return std::max<std::uint64_t>(slot_count * 8, 64) / 64;
+  }
   static std::uint64_t sequence_bits(std::uint64_t m) {
     return (std::uint64_t{1} << ((m >> 26) & 63)) | (std::uint64_t{1} << ((m >> 32) & 63));
   }

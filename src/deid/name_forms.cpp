@@ -27,6 +27,16 @@ bool lower_title_surname(const Scan& s, std::size_t i) {
 }  // namespace
 
 std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) {
+  // "mw tjoe-a-kwie (86)": lower-case parts joined by hyphens after a title,
+  // ending the item or before a verb.
+  if (allow_lower && ctx == Ctx::Title && j < s.size() && s.toks[j].kind == TokenKind::Word &&
+      s.toks[j].shape == Shape::Lower && !s.has(j, NAME_NEVER | flag::STOPWORD)) {
+    std::size_t e = j + 1;
+    while (e + 1 < s.size() && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) &&
+           s.toks[e + 1].kind == TokenKind::Word && s.toks[e + 1].shape == Shape::Lower)
+      e += 2;
+    if (e > j + 1 && (item_end(s, e) || finite_verb(s, e))) return e;
+  }
   std::size_t k = j;
   std::size_t last_good = j;
   std::size_t words = 0;
@@ -63,6 +73,16 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
     const bool first = k == j || (had_initials && words == 0);
     const bool after_particle =
         k > j && (particle(s, k - 1) || (s.is(k - 1, W(U"t")) && s.punct(k - 2, U'\'')));
+    // "O'Neill", "D'Souza": a capital and an apostrophe glued to the name.
+    if (words < 4 && k + 2 < s.size() && s.toks[k].kind == TokenKind::Word &&
+        s.toks[k].size() == 1 && s.toks[k].shape != Shape::Lower &&
+        (s.punct(k + 1, U'\'') || s.punct(k + 1, U'\u2019')) && s.glued(k + 1) && s.glued(k + 2) &&
+        cap(s, k + 2) && (k > j || ctx != Ctx::Weak) && !s.toks[k].newline_before) {
+      ++words;
+      k += 3;
+      last_good = k;
+      continue;
+    }
     if (words < 4 &&
         (name_word(s, k, words == 0 || ctx != Ctx::Weak ? ctx : Ctx::Weak, first) ||
          (after_particle && surname_after_particle(s, k)) ||
@@ -195,6 +215,8 @@ std::size_t header_name(const Scan& s, std::size_t i) {
         !(unknown_word(s, e) && !compound_word(s, e) && !medical_word(s, e)))
       return i;
     ++e;
+    // "WOUTERSEN, Hendrik J.": initials after the first name.
+    while (initial_at(s, e) && !s.toks[e].newline_before) e += 2;
   }
   while (e < s.size() && particle(s, e) && !s.toks[e].newline_before) e += particle_len(s, e);
   // The header ends there: line end, punctuation, a bracket, or a tab or two
@@ -202,8 +224,11 @@ std::size_t header_name(const Scan& s, std::size_t i) {
   if (e < s.size() && !s.toks[e].newline_before && s.toks[e].kind != TokenKind::Punct) {
     const std::u32string_view gap =
         s.text.substr(s.toks[e - 1].end, s.toks[e].start - s.toks[e - 1].end);
+    // "WOUTERSEN, Hendrik J. geb. 09-05-1938": a date-of-birth or number
+    // label ends the header as a tab does.
+    const bool label = s.is(e, W(U"geb")) || s.is(e, W(U"geboren")) || s.has(e, flag::ID_KEYWORD);
     if (gap.find(U'\t') == std::u32string_view::npos &&
-        gap.find(U"  ") == std::u32string_view::npos)
+        gap.find(U"  ") == std::u32string_view::npos && !label)
       return i;
   }
   // "Aanwezig: Ricardo, Mike, Zeynep": a list of first names, not a header.

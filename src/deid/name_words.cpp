@@ -199,8 +199,11 @@ bool germ_word(const Scan& s, std::size_t i) {
 bool medical_word(const Scan& s, std::size_t i) {
   if (s.is(i + 1, W(U"van")) && cap(s, i + 2)) return true;
   static constexpr std::u32string_view endings[] = {
-      U"itis",   U"ose",    U"oom",    U"pathie", U"emie", U"algie",   U"ectomie", U"plegie",
-      U"parese", U"trofie", U"plasie", U"cele",   U"atie", U"ografie", U"oscopie", U"isme"};
+      U"itis", U"ose", U"oom", U"pathie", U"emie", U"algie", U"ectomie", U"plegie", U"parese",
+      U"trofie", U"plasie", U"cele", U"atie", U"ografie", U"oscopie", U"isme",
+      // Latin and Romance words of reports: "Trombolyse", "Irregulaire",
+      // "Distale", "Fluxus", "Axilla".
+      U"lyse", U"aire", U"tale", U"xus", U"illa", U"tieve"};
   const std::u32string_view folded = s.folded(i);
   for (std::u32string_view e : endings) {
     if (folded.size() > e.size() + 2 &&
@@ -288,7 +291,8 @@ constexpr std::uint64_t ROLES[] = {
     W(U"schoonvader"), W(U"kleinkind"), W(U"achterkleinkind"), W(U"zwagerin"), W(U"nichtje"),
     W(U"neefje"), W(U"mama"), W(U"papa"), W(U"mams"), W(U"cl"), W(U"pt"), W(U"husband"), W(U"wife"),
     W(U"son"), W(U"daughter"), W(U"brother"), W(U"sister"), W(U"consultant"), W(U"registrar"),
-    W(U"familie"), W(U"fam"), W(U"echtpaar"),
+    W(U"familie"), W(U"gezin"), W(U"pleeggezin"), W(U"fysio"), W(U"physio"), W(U"fam"),
+    W(U"echtpaar"),
     // more care, youth-care and family roles
     W(U"woonbegeleider"), W(U"zorgcoördinator"), W(U"regiebehandelaar"), W(U"hoofdbehandelaar"),
     W(U"sociotherapeut"), W(U"klantmanager"), W(U"consulent"), W(U"jobcoach"),

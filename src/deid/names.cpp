@@ -363,6 +363,17 @@ Match with_context(const Scan& s, std::size_t i, const TextInfo& info) {
   return {};
 }
 
+// "Valrisico", "Bedrust": an ordinary word of three letters before an
+// ordinary word of five or more, a compound too short a head for
+// compound_word. Only for a word in no list opening a sentence.
+bool short_head_compound(const Scan& s, std::size_t i) {
+  const std::u32string_view f = s.folded(i);
+  if (f.size() < 8) return false;
+  const std::u32string head(f.substr(0, 3));
+  const std::u32string rest(f.substr(3));
+  return (s.find(hash_word(head)) & flag::COMMON) && (s.find(hash_word(rest)) & flag::COMMON);
+}
+
 // First names by their form and surroundings: "Wim de Bruijn", "Kees
 // Ahedar", "Fokske:", "Bram's", "Groetjes, Bram", "met Bram", and an
 // unknown word opening a sentence before a lower-case word ("Lamrik had
@@ -399,6 +410,21 @@ bool subject_name(const Scan& s, std::size_t i) {
          !(s.has(i, flag::COMMON) && s.has(k + 1, flag::COMMON));
 }
 
+// Particles and a lower-case surname from token p ("de vries", "van der
+// veen"): one past the surname, or p.
+std::size_t lower_particle_surname(const Scan& s, std::size_t p0) {
+  if (!core_particle(s, p0) || s.toks[p0].newline_before) return p0;
+  std::size_t p = p0;
+  while (p < s.size() && particle(s, p) && p - p0 < 4) p += particle_len(s, p);
+  if (p >= s.size() || s.toks[p].kind != TokenKind::Word || s.toks[p].shape != Shape::Lower ||
+      s.toks[p].newline_before || !s.has(p, flag::SURNAME) ||
+      s.has(p, NAME_NEVER | flag::STOPWORD | flag::MEDICAL) || role_word(s, p))
+    return p0;
+  const bool ends = item_end(s, p + 1) || finite_verb(s, p + 1) || participle(s, p + 1) ||
+                    s.has(p + 1, flag::STOPWORD);
+  return ends ? p + 1 : p0;
+}
+
 // A lower-case word before a word that is no verb or function word, with
 // no verb before it: where a name in lower case does not stand, but a word
 // of dialect does ("vaan mien moder", "noa zessen"; not "was thijs boos").
@@ -413,6 +439,37 @@ bool dialect_position(const Scan& s, std::size_t i) {
   return !verb_after && !verb_before;
 }
 
+// An English verb after a subject: a past in -ed or a common irregular or
+// auxiliary form ("Sem had a difficult day", "Tom called").
+bool english_verb(const Scan& s, std::size_t i) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].shape != Shape::Lower ||
+      s.toks[i].newline_before)
+    return false;
+  static constexpr std::uint64_t forms[] = {
+      W(U"is"),    W(U"was"),   W(U"has"),   W(U"had"),   W(U"will"), W(U"would"),
+      W(U"can"),   W(U"could"), W(U"said"),  W(U"says"),  W(U"went"), W(U"came"),
+      W(U"slept"), W(U"ate"),   W(U"gave"),  W(U"took"),  W(U"felt"), W(U"seems"),
+      W(U"wants"), W(U"needs"), W(U"likes"), W(U"lives"), W(U"told"), W(U"brought")};
+  if (std::find(std::begin(forms), std::end(forms), s.toks[i].hash) != std::end(forms)) return true;
+  const std::u32string_view v = s.tok_text(i);
+  return v.size() >= 5 && v.ends_with(U"ed");
+}
+
+// In English text a listed first name that is no ordinary word is the
+// subject before an English verb ("Hannah slept well"), and so are two of
+// them joined by "and" ("Emily and Jack visited").
+bool english_subject(const Scan& s, std::size_t i) {
+  const auto name = [&](std::size_t k) {
+    return k < s.size() && listed_first_name(s, k) && !s.has(k, flag::COMMON);
+  };
+  if (i >= 2 && s.is(i - 1, W(U"and")) && name(i - 2) && listed_first_name(s, i) &&
+      english_verb(s, i + 1))
+    return true;
+  if (!name(i)) return false;
+  if (english_verb(s, i + 1)) return true;
+  return s.is(i + 1, W(U"and")) && listed_first_name(s, i + 2) && english_verb(s, i + 3);
+}
+
 // First names in lower case: after a greeting ("hoi iris", "groetjes anke"),
 // as a speaker at the start of a line ("joke: wie gaat er"), after "ik
 // ben" ("ik ben dirk van nr 12").
@@ -424,12 +481,21 @@ Match lower_first(const Scan& s, std::size_t i) {
   // in lower case after it ("marieke jansen"). Before a word that is no
   // verb or function word it reads as a word of dialect ("mien moder", "noa
   // zessen"), unless a verb stands before it ("was thijs heel boos").
-  constexpr Flags prefixes =
-      flag::PREFIX_STREET | flag::PREFIX_PLACE | flag::PREFIX_INSTITUTION | flag::PREFIX_NAME;
-  if (s.has(i, flag::FIRST_NAME) && (t.flags & ~(NAME_LISTED | prefixes)) == 0 && t.size() >= 3 &&
-      !(i > 0 && s.glued(i) && s.toks[i - 1].is_alnum()) &&
-      !(i + 1 < s.size() && s.glued(i + 1) && s.toks[i + 1].is_alnum())) {
-    if (lower_surname(s, i + 1) && !s.has(i + 1, flag::COMMON) && !s.toks[i + 1].newline_before)
+  // Street names and minor place names of the gazetteers hold many first
+  // names alone ("Pieter", "Eva"): they do not count against one here.
+  constexpr Flags ignored = NAME_LISTED | flag::PREFIX_STREET | flag::PREFIX_PLACE |
+                            flag::PREFIX_INSTITUTION | flag::PREFIX_NAME | flag::STREET |
+                            flag::PLACE_MINOR | flag::SEQUENCE;
+  if (s.has(i, flag::FIRST_NAME) && (t.flags & ~ignored) == 0 && t.size() >= 3 &&
+      !(i > 0 && s.glued(i) && (s.toks[i - 1].is_alnum() || s.punct(i - 1, U'-'))) &&
+      !(i + 1 < s.size() && s.glued(i + 1) && (s.toks[i + 1].is_alnum() || s.punct(i + 1, U'-')))) {
+    // "pieter de vries (zoon)": particles and a lower-case surname.
+    if (std::size_t e = lower_particle_surname(s, i + 1); e > i + 1) return hit(i, e, 2);
+    // A surname that is also an ordinary word only at the end of the line
+    // ("contactpersoon is yvonne bakker"; not "noa zessen.").
+    if (s.has(i + 1, flag::SURNAME) && lower_surname(s, i + 1) && !verb_form(s, i + 1, true) &&
+        !s.toks[i + 1].newline_before &&
+        (!s.has(i + 1, flag::COMMON) || i + 2 >= s.size() || s.toks[i + 2].newline_before))
       return hit(i, i + 2, 2);
     if (!dialect_position(s, i)) return hit(i, i + 1, 2);
   }
@@ -440,7 +506,13 @@ Match lower_first(const Scan& s, std::size_t i) {
       (i > 0 && (s.punct(i - 1, U',') || s.punct(i - 1, U'"'))) || greeting_before(s, i) ||
       s.is(i - 1, W(U"en")) || s.is(i - 1, W(U"maar")) || s.is(i - 1, W(U"want")) ||
       s.is(i - 1, W(U"dus")) || s.is(i - 1, W(U"ben")) || s.is(i + 1, W(U"en"));
-  if (!near || !lower_first_name(s, i, true)) return {};
+  if (!near || !lower_first_name(s, i, true)) {
+    // "@sanne": a first name addressed in a chat.
+    if (i > 0 && s.punct(i - 1, U'@') && s.glued(i) && s.has(i, flag::FIRST_NAME) &&
+        lower_first_name(s, i, true) && !(i > 1 && s.glued(i - 1) && s.toks[i - 2].is_alnum()))
+      return hit(i, i + 1, 3);
+    return {};
+  }
   const bool plain = lower_first_name(s, i, false);
   if (greeting_before(s, i) && (plain || item_end(s, i + 1))) return hit(i, i + 1, 3);
   if ((i == 0 || t.newline_before) && s.punct(i + 1, U':') && s.glued(i + 1) && i + 2 < s.size() &&
@@ -470,6 +542,14 @@ Match lower_first(const Scan& s, std::size_t i) {
                        s.has(i - 2, flag::FIRST_NAME));
     if ((clause_start && finite_verb(s, i + 1)) || bracket || pair) return hit(i, i + 1, 3);
   }
+  // "roos is jarig", "kees wil niet eten": a first name that is also an
+  // ordinary word, with no article, opening a clause before a finite verb.
+  // Weak: the ordinary word marks no later mentions.
+  if (!plain && s.has(i, flag::FIRST_NAME) && t.size() >= 3 &&
+      (i == 0 || t.newline_before || t.sentence_start || s.punct(i - 1, U',') ||
+       s.is(i - 1, W(U"en")) || s.is(i - 1, W(U"maar"))) &&
+      !determiner_before(s, i) && finite_verb(s, i + 1))
+    return hit(i, i + 1, 2, true);
   if (i >= 2 && s.is(i - 1, W(U"ben")) && s.is(i - 2, W(U"ik")) &&
       (plain || s.has(i, flag::FIRST_NAME)))
     return hit(i, i + 1, 3);
@@ -511,6 +591,7 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
       (s.toks[i - 2].sentence_start || s.toks[i - 2].newline_before || i == 2) && cap(s, i - 2) &&
       !s.has(i - 2, NAME_LISTED) && !cap(s, i + 1))
     return hit(i, i + 1, 3, s.has(i, flag::COMMON));
+  if (info.en(i) && english_subject(s, i) && !(i > 0 && s.glued(i))) return hit(i, i + 1, 3);
   if (!info.en(i) && subject_name(s, i) && !(i > 0 && s.glued(i)))
     return hit(i, i + 1, 3, s.has(i, flag::COMMON));
   // "Iris (dochter van mw. K.)", "Joyce (SPV)": a role in brackets after the name.
@@ -528,25 +609,32 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
                              (s.punct(i + 2, U':') || s.punct(i + 2, U'.')) &&
                              s.toks[i + 3].kind == TokenKind::Number && s.glued(i + 3) &&
                              s.punct(i + 4, U':') && s.glued(i + 4);
-  if (speaker_label(s, i) || possessive_after(s, i) || greeting_before(s, i) || after_prep ||
-      timed_speaker)
+  // "Kind regards,\nJames O'Neill": the surname after a greeted name.
+  if (greeting_before(s, i) && !possessive_after(s, i)) {
+    const std::size_t e = parse_name(s, i, Ctx::Strong, false);
+    return hit(i, std::max(e, i + 1), 3);
+  }
+  if (speaker_label(s, i) || possessive_after(s, i) || after_prep || timed_speaker)
     return hit(i, i + 1, 3);
   if (!info.en(i) && t.sentence_start && unknown_word(s, i) && t.shape == Shape::Capitalized &&
       i + 1 < n && !s.toks[i + 1].newline_before && s.toks[i + 1].kind == TokenKind::Word &&
       s.toks[i + 1].shape == Shape::Lower && !compound_word(s, i) && !medical_word(s, i) &&
-      !germ_word(s, i) && !language_word(s, i)) {
+      !germ_word(s, i) && !language_word(s, i) && !short_head_compound(s, i)) {
     return hit(i, i + 1, 1, true);
   }
   return {};
 }
 
 // A lower-case word in no word list after "met", "naar", "aan", "bij":
-// "Gesprek met agnieszena over de verhuizing".
+// "Gesprek met agnieszena over de verhuizing"; a first name that is also an
+// ordinary word there at the end of the item or before a participle ("met
+// fleur gebeld").
 Match lower_case_name(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
   if (t.shape != Shape::Lower || i == 0 || t.sentence_start ||
       !(unknown_word(s, i) || lower_first_name(s, i, false) ||
-        (lower_first_name(s, i, true) && item_end(s, i + 1) && !s.is(i + 1, W(U"en")))))
+        (lower_first_name(s, i, true) &&
+         ((item_end(s, i + 1) && !s.is(i + 1, W(U"en"))) || participle(s, i + 1)))))
     return {};
   if (!(s.is(i - 1, W(U"met")) || s.is(i - 1, W(U"naar")) || s.is(i - 1, W(U"aan")) ||
         s.is(i - 1, W(U"bij")))) {
@@ -809,6 +897,13 @@ void around_names(const Scan& s, std::vector<Found>& found) {
         first_name_like(s, first - 2) && !determiner_before(s, first - 2)) {
       found.push_back(Found{first - 2, first - 1, 3, false});
     }
+    // "liefs, eline en bram": a first name in lower case joined by "en" to a
+    // first name found in lower case, at the end of the item.
+    if (end == first + 1 && s.toks[first].shape == Shape::Lower && s.is(end, W(U"en")) &&
+        lower_first_name(s, end + 1, true) && s.has(end + 1, flag::FIRST_NAME) &&
+        !s.toks[end + 1].newline_before && item_end(s, end + 2)) {
+      found.push_back(Found{end + 1, end + 2, 3, true});
+    }
   }
 }
 
@@ -902,6 +997,7 @@ bool lower_case_skip(const Scan& s, std::size_t i) {
          !unknown_word(s, i) && !role_word(s, i) && !s.is(i, W(U"onderwerp")) &&
          !(s.has(i, flag::FIRST_NAME) &&
            (!s.has(i, flag::COMMON) || (s.punct(i + 1, U':') && s.glued(i + 1)) ||
+            finite_verb(s, i + 1) ||
             (i > 0 && s.toks[i - 1].kind == TokenKind::Word &&
              s.toks[i - 1].shape == Shape::Lower &&
              (!s.has(i - 1, flag::STOPWORD) || person_preposition(s, i - 1)))));

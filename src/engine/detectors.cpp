@@ -110,6 +110,17 @@ bool closes_line(std::u32string_view text, std::size_t pos) {
   return pos == text.size() || text[pos] == U'\n' || text[pos] == U'\r';
 }
 
+// A short label with a colon follows, as in a log of visits: "4/3 S:
+// hoofdpijn", "6/3 Overleg: ...".
+bool log_label_after(std::u32string_view text, std::size_t pos) {
+  std::size_t p = pos;
+  while (p < text.size() && is_space(text[p])) ++p;
+  if (p == pos) return false;
+  std::size_t e = p;
+  while (e < text.size() && e - p <= 12 && is_word_char(text[e]) && !is_ascii_digit(text[e])) ++e;
+  return e > p && e - p <= 12 && e < text.size() && text[e] == U':';
+}
+
 // A time follows: "18-10 08:12", "21/3 14.00", "di 4-12 om 10.15".
 bool time_after(std::u32string_view text, std::size_t pos) {
   std::size_t p = pos;
@@ -221,7 +232,7 @@ bool numeric_is_date(std::u32string_view text, const text::Match& m) {
     return p > 0 && (text[p - 1] == U',' || text[p - 1] == U'(' || text[p - 1] == U'\u2013');
   }();
   const bool own_line_end = closes_line(text, end);
-  const bool colon_after = end < text.size() && text[end] == U':';
+  const bool colon_after = (end < text.size() && text[end] == U':') || log_label_after(text, end);
   if (before == U"d.d." || before == U"d.d" || before == U"dd") return true;
   if (after_comma && own_line_end) return true;
   const bool shaped = day > 12 || day_text[0] == U'0' || month_text[0] == U'0';
@@ -259,32 +270,9 @@ std::vector<Span> date_without_year_spans(std::u32string_view text) {
   return spans;
 }
 
-// Replaces every match in `text` by its code, building the result in
-// `scratch` and swapping it in; without a match nothing is touched.
-void replace_with_codes(const text::Regex& re, std::u32string& text, std::u32string& scratch,
-                        std::u32string_view tag, DeduceRedactor& redactor, RunStats& stats) {
-  auto hit = re.search(text);
-  if (!hit) return;
-  std::u32string& out = scratch;
-  out.clear();
-  out.reserve(text.size() + 64);
-  std::size_t last = 0;
-  std::size_t matches = 0;
-  const std::u32string_view view(text);
-  while (hit) {
-    ++matches;
-    out.append(view.substr(last, hit->start - last));
-    out += redactor.code_view(tag, view.substr(hit->start, hit->end - hit->start));
-    last = hit->end;
-    hit = re.search(view, last);  // the patterns never match empty text
-  }
-  out.append(view.substr(last));
-  stats.add(tag, matches);
-  text.swap(out);
-}
-
 // Replaces the spans [start, end) of `spans` (in order, not overlapping)
-// by their codes, as replace_with_codes does for a pattern's matches.
+// by their codes, building the result in `scratch` and swapping it in;
+// without a span nothing is touched.
 void replace_spans_with_codes(const std::vector<Span>& spans, std::u32string& text,
                               std::u32string& scratch, std::u32string_view tag,
                               DeduceRedactor& redactor, RunStats& stats) {
@@ -332,10 +320,31 @@ std::vector<Span> street_spans(const deid::Library& deduce, std::u32string_view 
   return spans;
 }
 
+// The "1234 MG" postcodes of `text`, in order. Every match ends in "MG", a
+// rare pair of letters: the pattern runs only in a window that ends just
+// past each "MG" and starts where four digits and a space before it would
+// (a search from every position cost about a tenth of a run on plain text).
+std::vector<Span> mg_postcode_spans(std::u32string_view text) {
+  const text::Regex& re = mg_postcode_regex();
+  constexpr std::size_t BEFORE = 5;  // "1234 "
+  std::vector<Span> spans;
+  std::size_t from = 0;  // end of the last match
+  for (std::size_t p = text.find(U"MG"); p != std::u32string_view::npos;
+       p = text.find(U"MG", p + 1)) {
+    const std::size_t start = std::max(from, p >= BEFORE ? p - BEFORE : 0);
+    // One character past "MG", for the test that no letter follows.
+    if (auto m = re.search(text, start, std::min(text.size(), p + 3))) {
+      spans.emplace_back(m->start, m->end);
+      from = m->end;
+    }
+  }
+  return spans;
+}
+
 void redact_mg_postcodes_in(std::u32string& text, std::u32string& scratch, DeduceRedactor& redactor,
                             RunStats& stats, deid::FilterGroupSet disabled) {
   if (disabled.contains(deid::FilterGroup::Locations)) return;
-  replace_with_codes(mg_postcode_regex(), text, scratch, U"locatie", redactor, stats);
+  replace_spans_with_codes(mg_postcode_spans(text), text, scratch, U"locatie", redactor, stats);
 }
 
 void redact_dates_without_year_in(std::u32string& text, std::u32string& scratch,

@@ -178,7 +178,8 @@ void LineStream::State::start() {
       codec, encoding == StreamEncoding::Utf8Repaired ? OnError::Windows1252 : OnError::Replace);
   file->seek(std::min(bom, got));
   bytes_read = std::min(bom, got);
-  cut_bytes = encoding != StreamEncoding::Utf16 && encoding != StreamEncoding::Utf32;
+  cut_bytes = encoding == StreamEncoding::Utf8 || encoding == StreamEncoding::Utf8Bom ||
+              encoding == StreamEncoding::Utf8Repaired || encoding == StreamEncoding::Windows1252;
   // Small files get small buffers; a file that grows is still read whole.
   block_size = static_cast<std::size_t>(
       std::clamp<std::uint64_t>(total + 1, std::min(MIN_READ_BLOCK, max_block), max_block));

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+
+#include "app/files.h"
 #include "app/filter_labels.h"
 #include "app/platform.h"
 #include "io/errors.h"
@@ -311,20 +315,123 @@ bool mentions_folder(const std::string& log, const RunHarness& h) {
   return log.find(h.dir.path().string()) != std::string::npos;
 }
 
-TEST(Run, UndecodableListFailsWithACleanedLog) {
+// An undecodable list or whitelist fails the run with a Dutch message that
+// names the file by its role and the line of the bad bytes: no path, no
+// bytes of its content.
+TEST(Run, UndecodableListFailsWithACleanedLogNamingItsRole) {
+  struct Case {
+    const char* kind;  // empty: the whitelist
+    const char* message;
+  };
+  const Case cases[] = {
+      {"patient", "Patiëntenlijst kan niet worden gelezen: ongeldige UTF-8-tekst op regel 2."},
+      {"medewerker", "Medewerkerslijst kan niet worden gelezen: ongeldige UTF-8-tekst op regel 2."},
+      {"locatie", "Locatielijst kan niet worden gelezen: ongeldige UTF-8-tekst op regel 2."},
+      {"", "Whitelist kan niet worden gelezen: ongeldige UTF-8-tekst op regel 2."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    RunHarness h;
+    h.input("Jansen\n");
+    // A UTF-8 byte-order mark, a good line, then bytes that are not UTF-8.
+    app_test::write_file(h.dir / "lists/pat.txt", "\xEF\xBB\xBFgoed\n\xFF\xFE\xFD kapot\n");
+    if (*c.kind != 0) {
+      h.settings.extra_names_paths = {{text::utf8_to_u32(c.kind), h.dir / "lists/pat.txt"}};
+    } else {
+      h.settings.whitelist_path = h.dir / "lists/pat.txt";
+    }
+    h.settings.log_dir = h.dir / "logs";
+    try {
+      h.run();
+      ADD_FAILURE() << "no error";
+    } catch (const text::DecodeError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_TRUE(list_dir(h.settings.output_dir).empty());
+    const std::string log = read_file(h.log_path());
+    EXPECT_NE(log.find("Status: Mislukt\n"), std::string::npos);
+    EXPECT_NE(log.find("Foutcategorie: DecodeError\n"), std::string::npos);
+    EXPECT_NE(log.find(std::string("Foutmelding: ") + c.message + "\n"), std::string::npos) << log;
+    EXPECT_FALSE(mentions_folder(log, h)) << log;
+    EXPECT_EQ(log.find("kapot"), std::string::npos);
+    EXPECT_EQ(h.phases, Strings{PHASE1});
+  }
+}
+
+// The run's own reader says how it decoded the input, in the result and
+// the log; repaired stray bytes are counted, never shown.
+TEST(Run, ReportsTheInputEncoding) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* label;
+    std::uint64_t repaired;
+    const char* log_line;
+  };
+  const Case cases[] = {
+      {"utf-8", "Cli\xC3\xABnt Jansen\n", "UTF-8", 0, "Codering invoer: UTF-8\n"},
+      {"utf-8 with a stray byte", "Cli\xC3\xABnt \x80 Jansen\n", "UTF-8", 1,
+       "Codering invoer: UTF-8 (1 ongeldige byte gelezen als Windows-1252)\n"},
+      {"windows-1252", "Cli\xEBnt \x80 Jansen\n", "Windows-1252", 0,
+       "Codering invoer: Windows-1252\n"},
+      {"utf-16 with BOM", std::string("\xFF\xFEJ\0a\0n\0\n\0", 10), "UTF-16", 0,
+       "Codering invoer: UTF-16\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunHarness h;
+    h.hooks.open_lines = {};  // the run's own reader
+    h.input(c.bytes);
+    const app::RunResult result = h.run();
+    ASSERT_TRUE(result.input_encoding.has_value());
+    EXPECT_EQ(result.input_encoding->label, c.label);
+    EXPECT_EQ(result.input_encoding->repaired_bytes, c.repaired);
+    const std::string log = read_file(h.log_path());
+    EXPECT_NE(log.find(c.log_line), std::string::npos) << log;
+    EXPECT_EQ(app::repair_warning(*result.input_encoding).has_value(), c.repaired > 0);
+  }
+}
+
+TEST(Run, BinaryInputIsRefusedBeforeAnythingIsMade) {
+  RunHarness h;
+  std::string zip = "PK\x03\x04";
+  for (int i = 0; i < 400; ++i) zip += static_cast<char>((i * 37) % 256);
+  h.input(zip);
+  EXPECT_THROW(h.run(), io::NotTextError);
+  EXPECT_FALSE(std::filesystem::exists(h.settings.output_dir));
+  EXPECT_EQ(h.anonymizers_built, 0);
+}
+
+// Temporary files that killed runs left behind are removed by the next run
+// in the folder; files of a live run, newer files and other names stay.
+TEST(Run, RemovesStaleTemporaryFilesOfKilledRuns) {
   RunHarness h;
   h.input("Jansen\n");
-  // A UTF-8 byte-order mark followed by bytes that are not UTF-8.
-  app_test::write_file(h.dir / "lists/pat.txt", "\xEF\xBB\xBF\xFF\xFE\xFD kapot\n");
-  h.settings.extra_names_paths = {{U"patient", h.dir / "lists/pat.txt"}};
-  h.settings.log_dir = h.dir / "logs";
-  EXPECT_THROW(h.run(), text::DecodeError);
-  EXPECT_TRUE(list_dir(h.settings.output_dir).empty());
-  const std::string log = read_file(h.log_path());
-  EXPECT_NE(log.find("Status: Mislukt\n"), std::string::npos);
-  EXPECT_NE(log.find("Foutcategorie: DecodeError\n"), std::string::npos);
-  EXPECT_FALSE(mentions_folder(log, h)) << log;
-  EXPECT_EQ(h.phases, Strings{PHASE1});
+  const auto out = h.settings.output_dir;
+  std::filesystem::create_directories(out);
+  const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto new_time = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
+  const Strings stale = {".notes_anonymized_0123456789abcdef.tmp",
+                         ".ander bestand_log_fedcba9876543210.tmp"};
+  const Strings kept = {".notes_anonymized_0123456789abcdeX.tmp", ".notes_x_0123456789abcdef.tmp",
+                        "notes_anonymized_0123456789abcdef.tmp", ".cache_0123456789abcdef.tmp"};
+  for (const auto& name : stale) app_test::write_file(out / name, "oud");
+  for (const auto& name : kept) app_test::write_file(out / name, "anders");
+  for (const auto& name : stale) std::filesystem::last_write_time(out / name, old_time);
+  for (const auto& name : kept) std::filesystem::last_write_time(out / name, old_time);
+  // Newer than the run's start: perhaps a run that has only just begun.
+  app_test::write_file(out / ".notes_log_00000000000000aa.tmp", "nieuw");
+  std::filesystem::last_write_time(out / ".notes_log_00000000000000aa.tmp", new_time);
+  // Held by a live run (this process).
+  app::TempFile live = app::TempFile::create(out, "notes_anonymized_");
+  std::filesystem::last_write_time(live.path, old_time);
+
+  h.run();
+  const Strings left = list_dir(out);
+  for (const auto& name : stale) EXPECT_EQ(std::count(left.begin(), left.end(), name), 0) << name;
+  for (const auto& name : kept) EXPECT_EQ(std::count(left.begin(), left.end(), name), 1) << name;
+  EXPECT_EQ(std::count(left.begin(), left.end(), ".notes_log_00000000000000aa.tmp"), 1);
+  EXPECT_TRUE(std::filesystem::exists(live.path));
 }
 
 TEST(Run, OutputFolderRemovedDuringTheRun) {

@@ -63,13 +63,18 @@ TEST_F(CacheFile, RoundTripKeepsFlags) {
 TEST_F(CacheFile, ErrorsNameTheProblemAndThePath) {
   struct Damage {
     const char* name;
-    std::streamoff offset;  // -1: remove the file; -2: truncate
+    std::streamoff offset;  // -1: remove the file; -2: truncate; -3: the last filter word
     const char* expected;
   };
   const Damage cases[] = {
-      {"missing", -1, "ontbreekt"},      {"truncated", -2, "beschadigd"},
-      {"magic", 0, "geen cachebestand"}, {"version", 8, "versie"},
-      {"slot_count", 17, "beschadigd"},  {"payload", 100, "controlesom"},
+      {"missing", -1, "ontbreekt"},
+      {"truncated", -2, "beschadigd"},
+      {"magic", 0, "geen cachebestand"},
+      {"version", 8, "versie"},
+      {"slot_count", 17, "beschadigd"},
+      {"payload", 100, "controlesom"},
+      {"sequence filter size", 49, "ongeldige kop"},
+      {"stored filter", -3, "controlesom"},
   };
   for (const Damage& c : cases) {
     SetUp();
@@ -77,6 +82,8 @@ TEST_F(CacheFile, ErrorsNameTheProblemAndThePath) {
       fs::remove(file());
     } else if (c.offset == -2) {
       fs::resize_file(file(), fs::file_size(file()) - 7);
+    } else if (c.offset == -3) {
+      patch(static_cast<std::streamoff>(fs::file_size(file())) - 3, 0x5A);
     } else {
       patch(c.offset, 0x5A);
     }

@@ -40,6 +40,9 @@ const Case DATES[] = {
     {"year_and_count", "in 2019 mei 40 keer", {}},
     {"may_is_a_name_without_a_day", "and his wife May does the talking.", {"persoon:May"}},
     {"english_day_may_year", "seen 2 May 2024 at", {"datum:2 May 2024"}},
+    {"english_ordinal_day", "On 4th March 2024 she", {"datum:4th March 2024"}},
+    {"english_header_label", "Date: 05/03/2024\n", {"datum:05/03/2024"}},
+    {"day_and_month_on_two_lines", "stap 12\nmaart 2024 x", {"datum:maart 2024"}},
 };
 INSTANTIATE_TEST_SUITE_P(Dates, NumberRule, testing::ValuesIn(DATES), case_name);
 
@@ -303,5 +306,17 @@ const Case AGES_AFTER_INITIALS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(AgesAfterInitials, NumberRule, testing::ValuesIn(AGES_AFTER_INITIALS),
                          case_name);
+
+// The bare domain of a web shop or national site names no one; a page on
+// it and the domains of local providers are web addresses.
+const Case NATIONAL_SITES[] = {
+    {"web_shop", "Bestelling via bol.com geleverd.", {}},
+    {"shop_with_country_domain", "pakket van coolblue.nl kwam niet", {}},
+    {"national_health_site", "Zie thuisarts.nl voor uitleg.", {}},
+    {"page_on_a_national_site", "zie rivm.nl/vaccinaties voor", {"url:rivm.nl/vaccinaties"}},
+    {"local_provider_domain", "zie www.dietistsmaakvol.nl x", {"url:www.dietistsmaakvol.nl"}},
+    {"unknown_bare_domain", "zie fysiodebrug.nl x", {"url:fysiodebrug.nl"}},
+};
+INSTANTIATE_TEST_SUITE_P(NationalSites, NumberRule, testing::ValuesIn(NATIONAL_SITES), case_name);
 
 }  // namespace

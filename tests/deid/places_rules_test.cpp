@@ -305,6 +305,24 @@ const Case SERVICE_KINDS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(ServiceKinds, PlaceRule, testing::ValuesIn(SERVICE_KINDS), case_name);
 
+// A kind word and its area in notes written in lower case, and English
+// hospitals named with a genitive.
+const Case KIND_AND_AREA[] = {
+    {"lower_team_and_district",
+     "mdo jeugd wijkteam almere-haven ma\nx",
+     {"zorginstelling:wijkteam almere-haven"}},
+    {"lower_maternity_care_and_city",
+     "kraamzorg utrecht komt",
+     {"zorginstelling:kraamzorg utrecht"}},
+    {"english_genitive", "She was seen at Guy's Hospital today.", {"ziekenhuis:Guy's Hospital"}},
+    // look-alikes
+    {"lower_team_before_preposition", "het wijkteam in zwolle", {"locatie:zwolle"}},
+    {"lower_place_that_is_a_word", "gezien door fysio best", {}},
+    {"lower_pharmacy_of_a_place", "naar de apotheek zwolle", {}},
+    {"english_genitive_lower_case", "it was the doctor's hospital bed", {}},
+};
+INSTANTIATE_TEST_SUITE_P(KindAndArea, PlaceRule, testing::ValuesIn(KIND_AND_AREA), case_name);
+
 // National companies (insurers, energy, telecom, shops) after the words
 // that put a care provider or a name in front of them stay as written;
 // a care provider in the same place is found.
@@ -314,6 +332,9 @@ const Case NATIONAL_COMPANIES[] = {
     {"insurer_after_via", "Aanvullend verzekerd via Menzis.", {}},
     {"web_shop_and_chain_store", "Pakket van Coolblue, boodschappen bij Lidl.", {}},
     {"national_body_with_particle", "Opgevangen door het Leger des Heils.", {}},
+    {"chain_store_after_article", "Ze gaat naar de Action.", {}},
+    {"nationality_after_van", "Pt is van Eritrese afkomst.", {}},
+    {"care_word_opening_a_sentence", "Valrisico hoog.", {}},
     {"provider_in_same_place", "Hij woont bij Pameijer.", {"zorginstelling:Pameijer"}},
     {"housing_corporation", "Huur gaat naar Woonstede.", {"zorginstelling:Woonstede"}},
 };

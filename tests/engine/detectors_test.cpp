@@ -40,6 +40,10 @@ TEST(MgPostcodes, CodesFourDigitsAndUpperCaseMgOnly) {
       {"line break is not a space", "9257\nMG", "9257\nMG"},
       {"inside a bracket code", "[LOCATIE-1234 MG]", "[LOCATIE-1234 MG]"},
       {"arabic-indic digits are digits", "9\xd9\xa2\xd9\xa5\xd9\xa7 MG", "[LOCATIE-1]"},
+      {"MG twice glued", "9257 MGMG", "9257 MGMG"},
+      {"MG alone", "MG", "MG"},
+      {"other MGs before it", "MGMG MG 1 9257 MG", "MGMG MG 1 [LOCATIE-1]"},
+      {"MG right after it", "9257MG MG", "[LOCATIE-1] MG"},
   };
   for (const auto& row : rows) {
     DeduceRedactor r;
@@ -188,6 +192,8 @@ TEST(DatesWithoutYear, WeekdaysEnglishMonthsAndNumericPairsInContext) {
       {"leading zero", "monsters: 20-01, 21-01, 22-01",
        "monsters: [DATUM-1], [DATUM-2], [DATUM-3]"},
       {"log line start", "26-02 S: benauwd", "[DATUM-1] S: benauwd"},
+      {"log line with a label", "4/3 S: hoofdpijn", "[DATUM-1] S: hoofdpijn"},
+      {"log line with a word label", "6/3 Overleg: met zoon", "[DATUM-1] Overleg: met zoon"},
       {"falling pair after op", "mdo op 6/3 besproken", "mdo op [DATUM-1] besproken"},
       {"heading after comma", "Contactverslag SPV, 6/3\nAanwezig",
        "Contactverslag SPV, [DATUM-1]\nAanwezig"},
@@ -206,6 +212,8 @@ TEST(DatesWithoutYear, WeekdaysEnglishMonthsAndNumericPairsInContext) {
       {"match score", "uitslag 13-2 gewonnen", "uitslag 13-2 gewonnen"},
       {"round the clock", "24/7 zorg", "24/7 zorg"},
       {"falling pair without context", "dosis 6/3 gegeven", "dosis 6/3 gegeven"},
+      {"falling pair with a label mid-line", "gaf 6/3 S: ok", "gaf 6/3 S: ok"},
+      {"rising pair with a label", "2/3 S: hoofdpijn", "2/3 S: hoofdpijn"},
       {"part of a longer number", "12-03-2021 en 3/4/5", "12-03-2021 en 3/4/5"},
       {"decimal after", "13-11,5", "13-11,5"},
   };

@@ -49,7 +49,7 @@ TEST(PipelineGolden, NotesKeepLineEndingsAndGetStableCodes) {
   std::string counts;
   for (const auto& [key, n] : stats.by_type())
     counts += text::u32_to_utf8(key) + "=" + std::to_string(n) + ";";
-  EXPECT_EQ(counts, "datum=6;locatie=4;persoon=7;");
+  EXPECT_EQ(counts, "datum=5;locatie=4;persoon=7;");
   EXPECT_EQ(anon.anonymize(input32).first, text::u32(expected));
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the library and pipeline fuzz targets.
+"""Writes the seed corpora of the library, pipeline and list fuzz targets.
 
 The seeds are the shortest notes of each kind in the synthetic quality set
 (bench/quality/notes.jsonl), plus a few written here that carry the option
@@ -65,6 +65,26 @@ def shortest_per_kind(per_kind):
     return chosen
 
 
+def list_seeds(notes):
+    """List files made of the quality set's own findings: persons, places,
+    institutions as lists, in the encodings a user's list may come in."""
+    by_tag = {}
+    for note in notes:
+        for e in note["entities"]:
+            by_tag.setdefault(e["tag"], []).append(e["text"])
+    seeds = {}
+    for tag in ("persoon", "locatie", "zorginstelling"):
+        terms = sorted(set(by_tag.get(tag, [])))[:40]
+        text = "\n".join(terms) + "\n"
+        seeds[f"{tag}.txt"] = text.encode()
+        seeds[f"{tag}_bom.txt"] = b"\xef\xbb\xbf" + text.replace("\n", "\r\n").encode()
+        seeds[f"{tag}_utf16.txt"] = text.encode("utf-16")
+        seeds[f"{tag}_cp1252.txt"] = text.encode("cp1252", errors="replace")
+    seeds["bad_after_bom.txt"] = b"\xef\xbb\xbfJansen\n\xff\xfe kapot\n"
+    seeds["invisible_and_breaks.txt"] = "de\u200b Vries\u2028van\u00ad Dijk\x0bO\u2019Neill\n".encode()
+    return seeds
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--per-kind", type=int, default=3)
@@ -80,6 +100,16 @@ def main():
         for name, data in EXTRA[target].items():
             (folder / name).write_bytes(data)
         print(f"{target}: {len(notes) + len(EXTRA[target])} seeds in {folder.relative_to(ROOT)}")
+    with NOTES.open(encoding="utf-8") as f:
+        all_notes = [json.loads(line) for line in f]
+    folder = SEEDS / "lists_fuzz"
+    folder.mkdir(parents=True, exist_ok=True)
+    for old in folder.glob("*.txt"):
+        old.unlink()
+    seeds = list_seeds(all_notes)
+    for name, data in seeds.items():
+        (folder / name).write_bytes(data)
+    print(f"lists_fuzz: {len(seeds)} seeds in {folder.relative_to(ROOT)}")
 
 
 if __name__ == "__main__":

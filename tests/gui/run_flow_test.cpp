@@ -101,7 +101,11 @@ TEST_F(RunFlow, LargeFileNoteStartsAboveFiftyMebibytes) {
   dialogs->answer_ok_cancel = false;
   for (const std::uintmax_t size : {52428800u, 52428801u}) {
     const auto input = tmp.path() / ("groot" + std::to_string(size) + ".txt");
-    std::ofstream(input).close();
+    // Text at the start, where the input is sniffed; the rest is left sparse.
+    {
+      std::ofstream start(input, std::ios::binary);
+      for (int i = 0; i < 2000; ++i) start << "Notitie zonder namen.\n";
+    }
     std::filesystem::resize_file(input, size);
     AppProbe::set_path(*w, gui::PathField::Input, input);
     w->run();

@@ -113,6 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
                   wide_ascii("ab\ncd", 2, true),
                   {U"ab\n", U"cd"},
                   StreamEncoding::Utf16BE},
+        // A character whose low byte is 0x0A is no line feed (the byte-level
+        // way once cut big-endian UTF-16 there).
+        LinesCase{"Utf16BeWithoutBomCharacterWithALineFeedByte",
+                  B("\0a\0b\x01\x0A\0c\0\n\0d"),
+                  {U"ab\u010Ac\n", U"d"},
+                  StreamEncoding::Utf16BE},
         LinesCase{"Utf32BeWithoutBomReadAsBe",
                   wide_ascii("ab\n", 4, true),
                   {U"ab\n"},

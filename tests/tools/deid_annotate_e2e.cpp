@@ -83,6 +83,32 @@ TEST(DeidAnnotate, BadLinesAreNamedAndTheRestGoesOn) {
   EXPECT_NE(o.out.find(R"("id":7)"), std::string::npos) << o.out;
 }
 
+TEST(DeidAnnotate, DeepNestingFailsItsLineAndTheBatchGoesOn) {
+  // 200,000 nested arrays once overflowed the stack and lost every later line.
+  const std::string deep =
+      R"({"id": )" + std::string(200000, '[') + std::string(200000, ']') + R"(, "text": "x"})";
+  // Nesting within the bound, and brackets inside strings, are fine.
+  const std::string shallow = R"({"id": [[[1]]], "text": "[[[[ {{{{ \"[[[[ Jansen"})";
+  const Outcome o = annotate({}, deep + "\n" + shallow + "\n" + NOTE);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("line 1: nested deeper than"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("line 2"), std::string::npos) << o.err;
+  EXPECT_NE(o.out.find(R"("id":[[[1]]]})"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find(R"("id":7})"), std::string::npos) << o.out;
+}
+
+TEST(DeidAnnotate, FoundTextIsWrittenAsValidJson) {
+  // NUL (a separator between name parts) and letters outside ASCII inside
+  // findings: the line reads back as JSON with the same text.
+  const Outcome o =
+      annotate({}, R"({"id": {"a": [1, "x\"]"]}, "text": "Gesprek met dhr.\tde\u0000Vriës."})"
+                   "\n");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out,
+            "{\"annotations\":[{\"end\":25,\"start\":17,\"tag\":\"persoon\",\"text\":"
+            "\"de\\u0000Vriës\"}],\"id\":{\"a\":[1,\"x\\\"]\"]}}\n");
+}
+
 TEST(DeidAnnotate, BadOptionsAndCachesStopWithStatusTwo) {
   EXPECT_EQ(annotate({"--bogus"}, NOTE).status, 2);
   const Outcome unknown_group = annotate({"--disable", "names,name"}, NOTE);
