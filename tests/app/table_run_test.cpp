@@ -16,18 +16,10 @@ using app_test::STAMP;
 
 TEST(TableColumns, IdentifierHeadersByName) {
   const std::vector<std::pair<std::u32string, std::optional<std::u32string_view>>> cases = {
-      {U"BSN", U"bsn"},
-      {U"Cliëntnummer", U"id"},
-      {U"patient_nummer", U"id"},
-      {U" Naam ", U"persoon"},
-      {U"Geboortedatum", U"datum"},
-      {U"adres", U"locatie"},
-      {U"Postcode", U"locatie"},
-      {U"Telefoon", U"telefoonnummer"},
-      {U"E-mail", U"emailadres"},
-      {U"notitie", std::nullopt},
-      {U"naam medicijn", std::nullopt},
-      {U"", std::nullopt},
+      {U"BSN", U"bsn"},           {U"Cliëntnummer", U"id"},         {U"patient_nummer", U"id"},
+      {U" Naam ", U"persoon"},    {U"Geboortedatum", U"datum"},     {U"adres", U"locatie"},
+      {U"Postcode", U"locatie"},  {U"Telefoon", U"telefoonnummer"}, {U"E-mail", U"emailadres"},
+      {U"notitie", std::nullopt}, {U"naam medicijn", std::nullopt}, {U"", std::nullopt},
   };
   for (const auto& [header, tag] : cases) {
     SCOPED_TRACE(text::u32_to_utf8(header));
@@ -37,11 +29,20 @@ TEST(TableColumns, IdentifierHeadersByName) {
 
 TEST(TableColumns, NumbersAndDates) {
   const std::vector<std::pair<std::u32string, bool>> cases = {
-      {U"42", true},          {U" -3,5 ", true},        {U"1.234.567", true},
-      {U"12-03-2024", true},  {U"2024-03-12", true},    {U"1/2/24", true},
-      {U"2024-03-12T09:30", true}, {U"12-03-2024 09:30:15", true},
-      {U"", false},           {U"12 maart 2024", false}, {U"123456782 Jansen", false},
-      {U"1-2-3", false},      {U"2024-03-12 9", false}, {U"+", false},
+      {U"42", true},
+      {U" -3,5 ", true},
+      {U"1.234.567", true},
+      {U"12-03-2024", true},
+      {U"2024-03-12", true},
+      {U"1/2/24", true},
+      {U"2024-03-12T09:30", true},
+      {U"12-03-2024 09:30:15", true},
+      {U"", false},
+      {U"12 maart 2024", false},
+      {U"123456782 Jansen", false},
+      {U"1-2-3", false},
+      {U"2024-03-12 9", false},
+      {U"+", false},
   };
   for (const auto& [cell, expected] : cases) {
     SCOPED_TRACE(text::u32_to_utf8(cell));
@@ -78,11 +79,15 @@ TEST(TableRunTest, ChoosesColumnsAndKeepsTheStructure) {
        "id,naam,notitie,datum,score\r\n"
        "1,[PERSOON-1],\"[PERSOON-2], uit [LOCATIE-1]\",12-03-1980,7.5\r\n"
        "2,,\"[PERSOON-2]\r\nbelde\",13-03-1980,8\r\n"},
-      {"chosen columns", {U"Score"}, false,
+      {"chosen columns",
+       {U"Score"},
+       false,
        "id,naam,notitie,datum,score\r\n"
        "1,[PERSOON-1],\"Jansen, uit Utrecht\",12-03-1980,7.5\r\n"
        "2,,\"Jansen\r\nbelde\",13-03-1980,8\r\n"},
-      {"every column", {}, true,
+      {"every column",
+       {},
+       true,
        "id,naam,notitie,datum,score\r\n"
        "1,[PERSOON-1],\"[PERSOON-2], uit [LOCATIE-1]\",[DATUM-1],7.5\r\n"
        "2,,\"[PERSOON-2]\r\nbelde\",13-03-1980,8\r\n"},
@@ -105,9 +110,9 @@ TEST(TableRunTest, TabsAndGivenSeparators) {
   run.settings.input_file = run.dir / "in/export.tsv";
   run.input("notitie;x\tid\nJansen;a\t3\n");
   run.run();
-  EXPECT_EQ(read_file(run.settings.output_dir /
-                      (std::string("export_anonymized_") + STAMP + ".tsv")),
-            "notitie;x\tid\n[PERSOON-1];a\t3\n");
+  EXPECT_EQ(
+      read_file(run.settings.output_dir / (std::string("export_anonymized_") + STAMP + ".tsv")),
+      "notitie;x\tid\n[PERSOON-1];a\t3\n");
 
   TableRun given;
   given.input("notitie;x,id\nJansen;a,3\n");
