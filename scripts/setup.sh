@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache clang clang-format clang-tidy
-  libpcre2-dev libicu-dev nlohmann-json3-dev
+  libpcre2-dev libicu-dev nlohmann-json3-dev libssl-dev
   qt6-base-dev libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   frogdata wdutch

@@ -75,6 +75,8 @@ std::string format_batch_log(const BatchLog& log) {
          (s.whitelist_path && !s.whitelist_path->empty() ? "Ja" : "Nee") + "\n";
   const std::vector<std::string> lists = detail::lists_used(detail::derive_list_map(s));
   out += "Extra lijsten gebruikt: " + (lists.empty() ? std::string("Nee") : join(lists)) + "\n";
+  if (auto codes = codes_description(s.code_key_file && !s.code_key_file->empty(), s.shared_codes))
+    out += "Codes: " + *codes + "\n";
   const auto [active, disabled] = detail::filter_labels(s.disabled_groups);
   label_block(out, "Actieve filtergroepen:", active);
   label_block(out, "Uitgeschakelde filtergroepen:", disabled);
@@ -158,6 +160,7 @@ BatchResult run_batch(const Settings& settings, const std::filesystem::path& fol
   const LocalDateTime started_at = to_local(wall);
   const std::vector<BatchFile> files = collect_batch_files(folder, recursive);
   hooks.write_log = false;
+  if (settings.shared_codes && !hooks.shared_codes) hooks.shared_codes = make_code_table(settings);
 
   BatchResult result;
   BatchLog log;

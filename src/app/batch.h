@@ -62,7 +62,8 @@ using BatchFileCallback =
     std::function<void(std::size_t index, std::size_t count, const BatchFile& file)>;
 
 // Runs every file of `folder` with `settings` (its `input_file` and
-// `output_name` are set per file). `hooks` apply to every file; the batch
+// `output_name` are set per file); with `shared_codes` all files use one
+// code table. `hooks` apply to every file; the batch
 // sets write_log off. Throws ProcessingCancelled after writing the batch
 // log when the flag is found set; a failure of the batch log itself
 // (FileSystemError) reaches the caller after all files ran.

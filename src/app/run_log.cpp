@@ -179,6 +179,7 @@ std::string format_run_log(const RunLogValues& v) {
   line("Whitelist gebruikt: ", v.whitelist_used ? "Ja" : "Nee");
   line("Extra lijsten gebruikt: ",
        v.extra_lists_used.empty() ? std::string("Nee") : join(v.extra_lists_used, ", "));
+  if (v.codes) line("Codes: ", *v.codes);
   add_label_block(out, "Actieve filtergroepen:", v.active_filters);
   add_label_block(out, "Uitgeschakelde filtergroepen:", v.disabled_filters);
   line("Deduce-vervangingen: ", std::to_string(library_total));
@@ -220,4 +221,12 @@ void write_log_atomically(const std::filesystem::path& log_path,
 }
 
 }  // namespace detail
+
+std::optional<std::string> codes_description(bool keyed, bool shared) {
+  if (keyed && shared) return std::string(CODES_SHARED_KEYED);
+  if (keyed) return std::string(CODES_KEYED);
+  if (shared) return std::string(CODES_SHARED);
+  return std::nullopt;
+}
+
 }  // namespace app

@@ -32,6 +32,15 @@ inline constexpr std::string_view STATUS_SUCCESS = "Geslaagd";
 inline constexpr std::string_view STATUS_CANCELLED = "Geannuleerd";
 inline constexpr std::string_view STATUS_FAILED = "Mislukt";
 
+// The "Codes: " line of a run that did not number its codes per file.
+inline constexpr std::string_view CODES_KEYED = "met sleutel (HMAC-SHA-256)";
+inline constexpr std::string_view CODES_SHARED = "gedeeld over de bestanden";
+inline constexpr std::string_view CODES_SHARED_KEYED =
+    "gedeeld over de bestanden, met sleutel (HMAC-SHA-256)";
+
+// The "Codes: " text for these settings; nothing for numbered codes per file.
+std::optional<std::string> codes_description(bool keyed, bool shared);
+
 // A local wall-clock time, without time zone.
 struct LocalDateTime {
   int year = 1970, month = 1, day = 1;
@@ -73,6 +82,8 @@ struct RunLogValues {
   std::vector<std::string> disabled_filters;  // labels, in order
   bool whitelist_used = false;
   std::vector<std::string> extra_lists_used;  // labels, in order
+  // How codes were made, when not numbered per file ("Codes: " line).
+  std::optional<std::string> codes;
   engine::RunStats stats;
   std::optional<ErrorInfo> error;
   // Used to clean the error message; absent: the raw message cut to 300.

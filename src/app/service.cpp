@@ -6,11 +6,13 @@
 #include <system_error>
 #include <utility>
 
+#include "app/code_key.h"
 #include "app/files.h"
 #include "app/filter_labels.h"
 #include "app/platform.h"
 #include "app/preflight.h"
 #include "app/table_run.h"
+#include "engine/code_naming.h"
 #include "engine/list_kinds.h"
 #include "engine/long_lines.h"
 #include "io/errors.h"
@@ -70,6 +72,8 @@ struct RunState {
   std::vector<std::string> lists_used;
   bool whitelist_used = false;
   engine::RunStats stats;
+  std::shared_ptr<engine::DeduceRedactor> codes;
+  std::optional<std::string> codes_line;
   std::optional<TempFile> temp_output;
   std::optional<std::filesystem::path> temp_log;
   // The input's reader when the run opens it itself (not through a hook).
@@ -98,6 +102,7 @@ struct RunState {
     v.disabled_filters = disabled_labels;
     v.whitelist_used = whitelist_used;
     v.extra_lists_used = lists_used;
+    v.codes = codes_line;
     v.stats = stats;
     return v;
   }
@@ -232,6 +237,12 @@ RunFileNames run_file_names(const Settings& settings, const LocalDateTime& start
 
 }  // namespace detail
 
+std::shared_ptr<engine::DeduceRedactor> make_code_table(const Settings& settings) {
+  if (!non_empty(settings.code_key_file)) return std::make_shared<engine::DeduceRedactor>();
+  return std::make_shared<engine::DeduceRedactor>(std::make_shared<engine::KeyedCodeNaming>(
+      load_or_create_code_key(*settings.code_key_file).bytes));
+}
+
 MainController::MainController(Settings settings, const deid::Library& deduce, RunHooks hooks)
     : settings_(std::move(settings)), deduce_(&deduce), hooks_(std::move(hooks)) {
   if (!hooks_.make_anonymizer) hooks_.make_anonymizer = default_anonymizer;
@@ -270,6 +281,9 @@ RunState prepare_run(const Settings& s, const RunHooks& hooks) {
   std::tie(st.active_labels, st.disabled_labels) = detail::filter_labels(s.disabled_groups);
   st.lists_used = detail::lists_used(st.lists);
   st.whitelist_used = non_empty(s.whitelist_path).has_value();
+  st.codes = hooks.shared_codes ? hooks.shared_codes : make_code_table(s);
+  st.codes_line =
+      codes_description(non_empty(s.code_key_file).has_value(), hooks.shared_codes != nullptr);
   st.temp_output = TempFile::create(s.output_dir, st.stem + "_anonymized_");
   return st;
 }
@@ -325,7 +339,6 @@ class RunSteps {
     auto read_position = std::make_shared<std::uint64_t>(0);
     std::optional<engine::Anonymizer::Stream> text_chunks;
     std::optional<TableStream> table_chunks;
-    engine::DeduceRedactor cell_codes;
     if (is_table_file(settings_.input_file)) {
       // The first pass of the column choice reports no progress: only the
       // pass that writes the output counts.
@@ -337,16 +350,14 @@ class RunSteps {
             const bool counted = !two_passes || ++*passes == 2;
             return open_input(counted ? read_position : nullptr);
           },
-          settings_.table, default_separator(settings_.input_file), st_.stats,
-          [&cell_codes](std::u32string_view tag, std::u32string_view text) {
-            return cell_codes.code_for(tag, text);
-          },
+          settings_.table, default_separator(settings_.input_file), st_.stats, *st_.codes,
           hooks_.chunk_chars);
     } else {
       engine::StreamOptions options;
       options.max_chars = hooks_.chunk_chars;
       options.threads = settings_.threads;
       options.mark = [read_position] { return *read_position; };
+      options.codes = st_.codes.get();
       text_chunks.emplace(anonymizer->anonymize_stream(
           engine::cut_long_lines(open_input(read_position),
                                  library_spans(deduce_, settings_.disabled_groups.complement())),

@@ -85,7 +85,15 @@ struct RunHooks {
   // False for a file of a batch: the batch writes one log for all its
   // files, so the run writes none (RunResult::log_path stays empty).
   bool write_log = true;
+  // A code table shared with other runs (the files of a batch); it must
+  // outlive the run. Absent: the run has its own, keyed when the settings
+  // name a key file.
+  std::shared_ptr<engine::DeduceRedactor> shared_codes;
 };
+
+// The code table of a run on these settings: keyed when they name a key
+// file (made when missing), else numbered. Throws CodeKeyError.
+std::shared_ptr<engine::DeduceRedactor> make_code_table(const Settings& settings);
 
 class MainController {
  public:

@@ -57,6 +57,10 @@ struct Settings {
   // Worker threads of the pipeline; 0 means one per hardware thread. The
   // output is the same for every value.
   unsigned threads = 0;
+  // Keyed codes: the key file (created when missing); absent: numbered codes.
+  std::optional<std::filesystem::path> code_key_file;
+  // Batches: one code table for all files.
+  bool shared_codes = false;
 };
 
 // The three lists a user can choose, in the order of the window's rows.

@@ -158,7 +158,7 @@ struct TableStream::State {
   TableOptions options;
   char32_t fallback;
   engine::RunStats* stats;
-  CellCoder code;
+  engine::DeduceRedactor* codes;
   std::size_t chunk_chars;
 
   std::optional<table::CsvReader> reader;
@@ -235,7 +235,7 @@ struct TableStream::State {
       if (i < whole_cell_tag.size() && whole_cell_tag[i]) {
         if (text::trim(cell).empty()) continue;
         stats->add(*whole_cell_tag[i]);
-        cell = code(*whole_cell_tag[i], text::trim(cell));
+        cell = codes->code_for(*whole_cell_tag[i], text::trim(cell));
       } else if (anonymise(i)) {
         cell = anonymised_cell(std::move(cell));
       }
@@ -261,7 +261,7 @@ struct TableStream::State {
             feed->reset();
             return line;
           },
-          *stats, 1));
+          *stats, 1, codes));
       table::append_record(out, *header, reader->separator());
     }
     while (out.size() < chunk_chars) {
@@ -279,14 +279,14 @@ struct TableStream::State {
 
 TableStream::TableStream(const engine::Anonymizer& anonymizer, TableLineOpener open,
                          TableOptions options, char32_t fallback_separator, engine::RunStats& stats,
-                         CellCoder code, std::size_t chunk_chars)
+                         engine::DeduceRedactor& codes, std::size_t chunk_chars)
     : state_(std::make_unique<State>()) {
   state_->anonymizer = &anonymizer;
   state_->open = std::move(open);
   state_->options = std::move(options);
   state_->fallback = fallback_separator;
   state_->stats = &stats;
-  state_->code = std::move(code);
+  state_->codes = &codes;
   state_->chunk_chars = std::max<std::size_t>(chunk_chars, 1);
 }
 TableStream::~TableStream() = default;

@@ -57,20 +57,19 @@ std::optional<std::u32string_view> identifier_tag(std::u32string_view header);
 // Whether a cell holds only a number or a date (surrounding blanks aside).
 bool is_number_or_date(std::u32string_view cell);
 
-// The code of a whole cell: (tag, text) -> code, from the run's code table.
-using CellCoder = std::function<std::u32string(std::u32string_view tag, std::u32string_view text)>;
 // Opens the input's lines; may be called twice.
 using TableLineOpener = std::function<table::LineSource()>;
 
 // A pull object over the anonymised output of one table, in chunks of whole
 // records of at least `chunk_chars` code points (the last may be shorter).
 // After the last chunk one more next() closes the pipeline stream (which
-// adds the list counts) and gives nothing. Keeps references to `anonymizer`
-// and `stats`.
+// adds the list counts) and gives nothing. Cells and whole identifier cells
+// take their codes from `codes`. Keeps references to `anonymizer`, `stats`
+// and `codes`.
 class TableStream {
  public:
   TableStream(const engine::Anonymizer& anonymizer, TableLineOpener open, TableOptions options,
-              char32_t fallback_separator, engine::RunStats& stats, CellCoder code,
+              char32_t fallback_separator, engine::RunStats& stats, engine::DeduceRedactor& codes,
               std::size_t chunk_chars);
   ~TableStream();
   TableStream(TableStream&&) noexcept;

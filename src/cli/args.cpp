@@ -334,6 +334,8 @@ app::Settings to_settings(const CliOptions& options) {
   settings.output_name = options.output_name;
   settings.timestamp_in_names = !options.no_timestamp;
   settings.threads = options.threads.value_or(0);
+  settings.code_key_file = options.key_file;
+  settings.shared_codes = options.shared_codes;
   return settings;
 }
 

@@ -111,11 +111,17 @@ std::uint32_t DeduceRedactor::number(std::u32string_view tag, std::u32string_vie
   codes.entries.push_back(entry);
   ++size_;
   const auto number = static_cast<std::uint32_t>(codes.entries.size());
+  if (naming_) codes.named.push_back(naming_->name(codes.tag, text, number));
   codes.table[i] = Slot{hash, number};
   return number;
 }
 
-void DeduceRedactor::append_number(std::u32string& out, const TagCodes& codes, std::uint32_t n) {
+void DeduceRedactor::append_number(std::u32string& out, const TagCodes& codes,
+                                   std::uint32_t n) const {
+  if (naming_) {
+    out += codes.named[n - 1];
+    return;
+  }
   char32_t digits[12];
   std::size_t n_digits = 0;
   for (; n != 0; n /= 10) digits[n_digits++] = static_cast<char32_t>(U'0' + n % 10);

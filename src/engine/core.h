@@ -37,6 +37,7 @@
 
 #include "deid/library.h"
 #include "engine/alias_pattern.h"
+#include "engine/code_naming.h"
 #include "engine/extra_lists.h"
 #include "engine/list_matching.h"
 #include "engine/stats.h"
@@ -48,6 +49,8 @@ using LineSource = std::function<std::optional<std::u32string>()>;
 
 // Chunk size of the stream, in code points.
 inline constexpr std::size_t CHUNK_CHARS = 50'000;
+
+class DeduceRedactor;
 
 // How a stream runs.
 struct StreamOptions {
@@ -61,6 +64,10 @@ struct StreamOptions {
   // A caller's read position goes here, so that it counts what was handed
   // out rather than what was read ahead. Must not throw.
   std::function<std::uint64_t()> mark;
+  // The code table to take codes from (it must outlive the stream and be
+  // used by one stream at a time), so that several streams share one
+  // numbering or naming; nullptr: a table of the stream's own.
+  DeduceRedactor* codes = nullptr;
 };
 
 // The worker count for `requested` threads: `requested`, or the number of
@@ -74,6 +81,10 @@ unsigned worker_count(unsigned requested);
 // (`append_code`) are separate, so another code format needs no other table.
 class DeduceRedactor {
  public:
+  DeduceRedactor() = default;
+  // Codes made by `naming` instead of numbered ones.
+  explicit DeduceRedactor(std::shared_ptr<CodeNaming> naming) : naming_(std::move(naming)) {}
+
   // The bracket code of (tag, text): "[" + upper-case tag + "-" + n + "]".
   // A new pair takes the tag's next number. The pair is compared exactly.
   std::u32string code_for(std::u32string_view tag, std::u32string_view text);
@@ -122,13 +133,14 @@ class DeduceRedactor {
     std::u32string prefix;                      // "[" + upper-case tag + "-"
     std::vector<Slot> table;                    // a power of two long, at most 3/4 full
     std::vector<const unsigned char*> entries;  // by number - 1
+    std::vector<std::u32string> named;          // by number - 1, with a naming only
   };
   static void grow(TagCodes& codes);
   // A hint to the cache: the home slot of `a`. Changes nothing.
   void prefetch(const deid::Annotation& a) const;
   TagCodes& codes_of(std::u32string_view tag);
   [[nodiscard]] TagCodes* find_tag(std::u32string_view tag) const;
-  static void append_number(std::u32string& out, const TagCodes& codes, std::uint32_t n);
+  void append_number(std::u32string& out, const TagCodes& codes, std::uint32_t n) const;
 
   // Few tags (one per kind of finding): a linear search beats a map. The
   // pointers keep each tag's table in place.
@@ -137,6 +149,7 @@ class DeduceRedactor {
   ByteArena arena_;
   std::string utf8_;  // the text looked up, in UTF-8
   std::size_t size_ = 0;
+  std::shared_ptr<CodeNaming> naming_;
 };
 
 class Anonymizer {
@@ -192,8 +205,12 @@ class Anonymizer {
 
   // The anonymised chunks of `lines`; their concatenation is the output.
   // `max_chars` is the chunk size (tests use smaller ones).
+  // With `codes`, the stream takes its codes from that table (which must
+  // outlive it) instead of a table of its own, so several streams can share
+  // one numbering or naming.
   [[nodiscard]] Stream anonymize_stream(LineSource lines, RunStats& stats,
-                                        std::size_t max_chars = CHUNK_CHARS) const;
+                                        std::size_t max_chars = CHUNK_CHARS,
+                                        DeduceRedactor* codes = nullptr) const;
   [[nodiscard]] Stream anonymize_stream(LineSource lines, RunStats& stats,
                                         StreamOptions options) const;
   // A whole text through one complete stream: (anonymised text, counts).

@@ -190,14 +190,16 @@ struct Anonymizer::Stream::State {
         stats(&stats),
         chunks(std::move(lines), options.max_chars),
         threads(worker_count(options.threads)),
-        mark_of(std::move(options.mark)) {}
+        mark_of(std::move(options.mark)),
+        shared_codes(options.codes) {}
 
   const Anonymizer* owner;
   RunStats* stats;
   detail::ChunkSource chunks;
   unsigned threads;
   std::function<std::uint64_t()> mark_of;
-  std::function<bool()> stop;  // Stream::stop_when
+  DeduceRedactor* shared_codes;  // the caller's code table, or nullptr
+  std::function<bool()> stop;    // Stream::stop_when
   std::uint64_t mark = 0;
   std::optional<DeduceRedactor> redactor;
   std::optional<ExtraNamesContext> extra_ctx;
@@ -269,7 +271,7 @@ std::optional<std::u32string> Anonymizer::Stream::next() {
   s.phase = Phase::Done;
   try {
     if (was == Phase::NotStarted) {
-      s.redactor.emplace();
+      if (s.shared_codes == nullptr) s.redactor.emplace();
       s.extra_ctx.emplace();
       if (s.threads > 1) {
         s.workers = std::make_unique<Workers>(*s.owner, s.chunks, *s.extra_ctx, s.mark_of, s.stop,
@@ -282,7 +284,8 @@ std::optional<std::u32string> Anonymizer::Stream::next() {
         s.workers.reset();
         return std::nullopt;
       }
-      auto out = s.owner->finish(*job, s.buffers, *s.redactor, *s.stats);
+      DeduceRedactor& codes = s.shared_codes != nullptr ? *s.shared_codes : *s.redactor;
+      auto out = s.owner->finish(*job, s.buffers, codes, *s.stats);
       s.mark = job->mark;
       if (s.workers) s.workers->release();
       s.phase = Phase::Running;
@@ -300,9 +303,11 @@ std::optional<std::u32string> Anonymizer::Stream::next() {
 }
 
 Anonymizer::Stream Anonymizer::anonymize_stream(LineSource lines, RunStats& stats,
-                                                std::size_t max_chars) const {
+                                                std::size_t max_chars,
+                                                DeduceRedactor* codes) const {
   StreamOptions options;
   options.max_chars = max_chars;
+  options.codes = codes;
   return anonymize_stream(std::move(lines), stats, std::move(options));
 }
 

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -557,6 +558,63 @@ TEST(Anonimiseer, VersionExitsZero) {
   const Outcome o = run_cli({"--versie"}, dir);
   EXPECT_EQ(o.status, 0);
   EXPECT_TRUE(o.out.starts_with("anonimiseer ")) << o.out;
+}
+
+// The code that follows `before` in `text`, e.g. "[PERSOON-2]".
+std::string code_after(const std::string& text, const std::string& before) {
+  const auto at = text.find(before);
+  if (at == std::string::npos) return {};
+  const auto start = at + before.size();
+  const auto end = text.find(']', start);
+  return end == std::string::npos ? std::string() : text.substr(start, end + 1 - start);
+}
+
+TEST(Anonimiseer, SharedCodesLinkTheFilesOfABatch) {
+  TempDir dir;
+  app_test::write_file(dir / "in/a.txt", "Meneer Piet de Boer sprak met mevrouw Anna Jansen.\n");
+  app_test::write_file(dir / "in/b.txt", "Vandaag belde mevrouw Anna Jansen.\n");
+  for (const bool shared : {true, false}) {
+    SCOPED_TRACE(shared ? "shared" : "per file");
+    const std::filesystem::path out = dir / (shared ? "shared" : "own");
+    std::filesystem::create_directories(out);
+    Strings args = {(dir / "in").string(), "-o", out.string(), "--zonder-tijdstempel"};
+    if (shared) args.emplace_back("--gedeelde-codes");
+    const Outcome o = run_cli(args, dir);
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string a = code_after(read_file(out / "a.txt"), "mevrouw ");
+    const std::string b = code_after(read_file(out / "b.txt"), "mevrouw ");
+    ASSERT_TRUE(a.starts_with("[PERSOON-") && b.starts_with("[PERSOON-")) << a << " " << b;
+    EXPECT_EQ(a == b, shared) << a << " " << b;
+    EXPECT_EQ(read_file(out / "in_log.txt").find("Codes: gedeeld") != std::string::npos, shared);
+  }
+}
+
+TEST(Anonimiseer, KeyedCodesAreStableAcrossRunsAndDifferByKey) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "out");
+  app_test::write_file(dir / "a.txt", "Vandaag belde mevrouw Anna Jansen.\n");
+  const auto run_with = [&](const std::string& key, const std::string& name) {
+    const Outcome o =
+        run_cli({(dir / "a.txt").string(), "-o", (dir / "out").string(), "--codesleutel",
+                 (dir / key).string(), "--uitvoernaam", name, "--zonder-tijdstempel"},
+                dir);
+    EXPECT_EQ(o.status, 0) << o.err;
+    return read_file(dir / "out" / name);
+  };
+  const std::string first = run_with("sleutel.txt", "een.txt");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "sleutel.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600U);
+  const std::string code = code_after(first, "mevrouw ");
+  EXPECT_EQ(code.size(), std::string("[PERSOON-7f3a9c]").size()) << first;
+  EXPECT_EQ(run_with("sleutel.txt", "twee.txt"), first);
+  EXPECT_NE(code_after(run_with("andere.txt", "drie.txt"), "mevrouw "), code);
+
+  const std::string log = read_file(dir / "out/een_log.txt");
+  EXPECT_NE(log.find("Codes: met sleutel"), std::string::npos) << log;
+  std::string key = read_file(dir / "sleutel.txt");
+  key.pop_back();
+  EXPECT_EQ(log.find(key.substr(0, 12)), std::string::npos) << "the key reached the log";
 }
 
 }  // namespace
