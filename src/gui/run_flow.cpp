@@ -145,6 +145,10 @@ bool App::_confirm_start(std::uint64_t size) {
                     qpath(shown_log);
   if (size > LARGE_FILE_BYTES)
     summary += QStringLiteral("\n\nGroot bestand; de verwerking kan enige tijd duren.");
+  if (seams_.run_warnings) {
+    for (const std::string& warning : seams_.run_warnings(app::make_settings(_run_choices())))
+      summary += QStringLiteral("\n\n") + qs(warning);
+  }
   summary += QStringLiteral("\n\nStart anonimiseren?");
   return seams_.dialogs.ask_ok_cancel(this, QStringLiteral("Controle voor start"), summary);
 }

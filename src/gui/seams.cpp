@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/library_instance.h"
+#include "app/run_warnings.h"
 #include "gui/platform.h"
 
 namespace gui {
@@ -49,6 +50,13 @@ Seams default_seams() {
                    const app::CancelFlag* cancel, const app::PhaseCallback& phase) {
     app::MainController controller(settings, **deduce);
     return controller.run(progress, cancel, phase);
+  };
+  s.run_warnings = [deduce](const app::Settings& settings) {
+    std::vector<std::string> warnings = app::unused_list_warnings(settings);
+    if (*deduce &&
+        app::name_has_personal_data(**deduce, settings.input_file, settings.disabled_groups))
+      warnings.push_back(app::file_name_warning(app::WarningFront::Window));
+    return warnings;
   };
   s.dialogs = default_dialogs();
   s.open_path = [](const std::filesystem::path& path) -> std::optional<std::string> {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/service.h"
 
@@ -40,6 +41,10 @@ struct Seams {
   std::function<app::RunResult(const app::Settings&, const app::RunProgressCallback&,
                                const app::CancelFlag*, const app::PhaseCallback&)>
       run;
+  // The warnings to show before a run of `settings` (lists left out,
+  // personal data in the input's name); none when empty. Called after the
+  // warm-up has succeeded.
+  std::function<std::vector<std::string>(const app::Settings&)> run_warnings;
   Dialogs dialogs;
   // Opens a file or a folder with its default application; gives the error
   // text when that failed.

@@ -94,6 +94,31 @@ TEST_F(RunFlow, DeclinedConfirmationChangesNothing) {
   EXPECT_TRUE(diagnostics.empty());
 }
 
+// The warnings of the run (lists left out, a name in the file name) are in
+// the question before the start, each once, for the settings of the window.
+TEST_F(RunFlow, ConfirmationShowsTheRunWarnings) {
+  auto seams = real_run_seams();
+  std::vector<app::Settings> asked;
+  seams.run_warnings = [&asked](const app::Settings& settings) {
+    asked.push_back(settings);
+    return std::vector<std::string>{"Eerste waarschuwing.", "Tweede waarschuwing."};
+  };
+  auto w = ready_window(std::move(seams));
+  std::filesystem::create_directories(tmp.path() / "uit");
+  const auto input = tmp.path() / "notitie.txt";
+  std::ofstream(input) << "Notitie zonder namen.\n";
+  AppProbe::set_path(*w, gui::PathField::Input, input);
+  AppProbe::set_path(*w, gui::PathField::Output, tmp.path() / "uit");
+  dialogs->answer_ok_cancel = false;
+  w->run();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].input_file, input);
+  const QString& text = dialogs->shown.back().text;
+  EXPECT_EQ(text.count(QStringLiteral("Eerste waarschuwing.")), 1);
+  EXPECT_EQ(text.count(QStringLiteral("Tweede waarschuwing.")), 1);
+  EXPECT_TRUE(text.endsWith(QStringLiteral("Start anonimiseren?")));
+}
+
 TEST_F(RunFlow, LargeFileNoteStartsAboveFiftyMebibytes) {
   auto w = ready_window(real_run_seams());
   std::filesystem::create_directories(tmp.path() / "uit");
