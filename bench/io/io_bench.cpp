@@ -5,7 +5,7 @@
 // accented letters) into a temporary folder and times, in one run and in
 // interleaved rounds (the median round counts):
 //   plain read       fread in 64 KiB blocks, touching nothing
-//   validation       the whole-file strict UTF-8 check of the reader
+//   validation       the whole-file UTF-8 census of the reader
 //   read+decode      fread in 64 KiB blocks, each decoded to UTF-32 (the
 //                    least work that yields the text, without lines)
 //   lines            the line stream, no progress callback
@@ -96,7 +96,7 @@ void plain_read(const fs::path& path) {
 
 void validation(const fs::path& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  sink += io::detail::is_valid_utf8({}, f.get()) ? 1 : 0;
+  sink += io::detail::tally_utf8({}, f.get()).ill_formed_bytes() == 0 ? 1 : 0;
 }
 
 void read_decode(const fs::path& path) {

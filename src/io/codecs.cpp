@@ -284,42 +284,6 @@ std::u32string decode_replacing(Codec codec, std::string_view bytes) {
   return out;
 }
 
-bool Utf8Validator::feed(std::string_view bytes) {
-  if (!ok_) return false;
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  std::size_t i = 0;
-  char32_t unused = 0;
-  while (i < n) {
-    if (need_ == 0) {
-      // Fast paths: runs of ASCII, then whole sequences.
-      i += text::utf8::skip_ascii(p + i, n - i);
-      if (i >= n) break;
-      if (i + 4 <= n) {
-        const std::size_t len = text::utf8::sequence(p + i, unused);
-        if (len == 0) return ok_ = false;
-        i += len;
-        continue;
-      }
-      if (!text::utf8::lead(p[i], need_, unused, lo_, hi_)) return ok_ = false;
-      ++i;
-      continue;
-    }
-    const unsigned char b = p[i];
-    if (b < lo_ || b > hi_) return ok_ = false;
-    lo_ = 0x80;
-    hi_ = 0xBF;
-    --need_;
-    ++i;
-  }
-  return true;
-}
-
-bool Utf8Validator::finish() {
-  if (need_ != 0) ok_ = false;
-  return ok_;
-}
-
 void Utf8Tally::feed(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();

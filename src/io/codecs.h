@@ -16,8 +16,8 @@
 // a value above U+10FFFF or 1 to 3 trailing bytes; in Windows-1252 the bytes
 // 0x81, 0x8D, 0x8F, 0x90 and 0x9D. Latin-1 accepts every byte.
 //
-// `Utf8Validator` is the strict UTF-8 check without building any text;
-// `Utf8Tally` counts well-formed and ill-formed parts the same way.
+// `Utf8Tally` counts well-formed and ill-formed parts of UTF-8 without
+// building any text (no ill-formed bytes: the strict check passes).
 #pragma once
 
 #include <cstddef>
@@ -101,21 +101,6 @@ class Decoder {
 std::u32string decode_strict(Codec codec, std::string_view bytes);
 // Decodes all of `bytes`, ill-formed sequences becoming U+FFFD.
 std::u32string decode_replacing(Codec codec, std::string_view bytes);
-
-// Incremental strict UTF-8 check: feed() blocks in order, then finish().
-// A sequence split between blocks is accepted. Once ill-formed input has been
-// seen, every later call returns false.
-class Utf8Validator {
- public:
-  bool feed(std::string_view bytes);
-  bool finish();
-
- private:
-  bool ok_ = true;
-  unsigned need_ = 0;
-  unsigned char lo_ = 0x80;
-  unsigned char hi_ = 0xBF;
-};
 
 // Incremental UTF-8 census: feed() blocks in order, then finish(). Counts the
 // well-formed multi-byte characters and the bytes of ill-formed subparts

@@ -203,22 +203,5 @@ Utf8Tally tally_utf8(std::string_view head, std::FILE* rest, std::size_t block_s
   return tally;
 }
 
-bool is_valid_utf8(std::string_view head, std::FILE* rest, std::size_t block_size) {
-  Utf8Validator validator;
-  if (!validator.feed(head)) return false;
-  // Left uninitialised: only the bytes that fread stores are looked at.
-  const std::size_t size = std::max<std::size_t>(block_size, 1);
-  const std::unique_ptr<char[]> block(new char[size]);
-  for (;;) {
-    const std::size_t got = std::fread(block.get(), 1, size, rest);
-    if (got == 0) {
-      if (std::ferror(rest)) throw FileSystemError("Cannot read file while checking its encoding");
-      break;
-    }
-    if (!validator.feed(std::string_view(block.get(), got))) return false;
-  }
-  return validator.finish();
-}
-
 }  // namespace detail
 }  // namespace io

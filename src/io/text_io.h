@@ -150,11 +150,8 @@ inline constexpr std::size_t VALIDATION_BLOCK = 1048576;
 // Chooses the streaming decoding of the file at `path`.
 StreamEncoding detect_encoding(const std::filesystem::path& path,
                                std::size_t sample_size = SAMPLE_SIZE);
-// Whether `head` followed by the rest of `rest` is well-formed UTF-8; reads
-// `rest` in blocks of `block_size` bytes.
-bool is_valid_utf8(std::string_view head, std::FILE* rest,
-                   std::size_t block_size = VALIDATION_BLOCK);
-// The UTF-8 census of `head` followed by the rest of `rest`, read the same way.
+// The UTF-8 census of `head` followed by the rest of `rest`, read in blocks
+// of `block_size` bytes; well-formed UTF-8 has no ill-formed bytes.
 Utf8Tally tally_utf8(std::string_view head, std::FILE* rest,
                      std::size_t block_size = VALIDATION_BLOCK);
 }  // namespace detail

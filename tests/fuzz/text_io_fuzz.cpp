@@ -54,10 +54,11 @@ void check_codecs(std::string_view bytes) {
             "strict failed without a replacement");
     }
   }
-  io::Utf8Validator validator;
-  validator.feed(bytes.substr(0, cut1));
-  validator.feed(bytes.substr(cut1));
-  check(validator.finish() == text::is_valid_utf8(bytes), "validator disagrees");
+  io::Utf8Tally tally;
+  tally.feed(bytes.substr(0, cut1));
+  tally.feed(bytes.substr(cut1));
+  tally.finish();
+  check((tally.ill_formed_bytes() == 0) == text::is_valid_utf8(bytes), "tally disagrees");
 }
 
 // The codec and BOM length the stream uses for a file of `bytes`.

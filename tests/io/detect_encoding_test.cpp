@@ -95,7 +95,7 @@ TEST(DetectEncoding, MissingFileIsFileSystemError) {
   EXPECT_THROW(io::detail::detect_encoding(dir.path() / "absent.txt"), io::FileSystemError);
 }
 
-TEST(IsValidUtf8, AgreesWithWholeStringCheckAtEverySplitAndBlockSize) {
+TEST(TallyUtf8, AgreesWithWholeStringCheckAtEverySplitAndBlockSize) {
   const std::string samples[] = {
       "plain",
       "Ren\xC3\xA9",
@@ -123,7 +123,8 @@ TEST(IsValidUtf8, AgreesWithWholeStringCheckAtEverySplitAndBlockSize) {
       for (std::size_t block : {1u, 2u, 3u, 64u}) {
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> rest(std::fopen(path.c_str(), "rb"),
                                                              &std::fclose);
-        EXPECT_EQ(io::detail::is_valid_utf8(s.substr(0, split), rest.get(), block), expected)
+        const io::Utf8Tally tally = io::detail::tally_utf8(s.substr(0, split), rest.get(), block);
+        EXPECT_EQ(tally.ill_formed_bytes() == 0, expected)
             << "sample " << testing::PrintToString(s) << " split " << split << " block " << block;
       }
     }
