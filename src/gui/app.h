@@ -130,7 +130,7 @@ class App : public QMainWindow {
   std::uint64_t _input_size() const;
   // Shows the summary and asks whether to start; true for OK. Needs set
   // input and output paths.
-  bool _confirm_start(std::uint64_t size);
+  bool _confirm_start(std::uint64_t size, const app::Settings& settings);
   // Writes the sorted keys of the switched-off groups as a diagnostic line.
   void _report_disabled_groups(const app::RunChoices& choices);
   // Puts the controls, bar and status line into the running state.

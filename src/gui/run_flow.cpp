@@ -109,10 +109,10 @@ void App::run() {
   if (_runner.active()) return;
   if (!_check_paths()) return;
   const std::uint64_t size = _input_size();
-  if (!_confirm_start(size)) return;
   const app::RunChoices choices = _run_choices();
-  _report_disabled_groups(choices);
   app::Settings settings = app::make_settings(choices);
+  if (!_confirm_start(size, settings)) return;
+  _report_disabled_groups(choices);
   _show_run_started(size);
   _runner.start(std::move(settings));
 }
@@ -134,7 +134,7 @@ std::uint64_t App::_input_size() const {
   return ec ? 0 : size;  // checked a moment ago; a file that vanished fails in the run
 }
 
-bool App::_confirm_start(std::uint64_t size) {
+bool App::_confirm_start(std::uint64_t size, const app::Settings& settings) {
   const std::filesystem::path& input_file = *_path(PathField::Input);
   const std::filesystem::path& output_dir = *_path(PathField::Output);
   const auto& log_dir = _path(PathField::Log);
@@ -146,7 +146,7 @@ bool App::_confirm_start(std::uint64_t size) {
   if (size > LARGE_FILE_BYTES)
     summary += QStringLiteral("\n\nGroot bestand; de verwerking kan enige tijd duren.");
   if (seams_.run_warnings) {
-    for (const std::string& warning : seams_.run_warnings(app::make_settings(_run_choices())))
+    for (const std::string& warning : seams_.run_warnings(settings))
       summary += QStringLiteral("\n\n") + qs(warning);
   }
   summary += QStringLiteral("\n\nStart anonimiseren?");
