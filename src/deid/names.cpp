@@ -85,7 +85,10 @@ void add_span(const Scan& s, std::vector<Found>& out, const Found& f) {
   if (eponym_at(s, first)) return;
   std::size_t end = f.end;
   for (std::size_t k = first; k < end; ++k) {
-    if (s.toks[k].kind == TokenKind::Word && building_word(s, k)) end = k;
+    if (s.toks[k].kind != TokenKind::Word || !building_word(s, k)) continue;
+    // "Jan Ligthartschool": the words right before a building are part of its name.
+    if (k > first && s.toks[k - 1].kind == TokenKind::Word) return;
+    end = k;
   }
   while (end > first &&
          (s.punct(end - 1, U'-') || s.punct(end - 1, U'.') || s.punct(end - 1, U','))) {

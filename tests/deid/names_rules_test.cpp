@@ -408,6 +408,20 @@ const Case ONLY_FIRST_NAMES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(OnlyFirstNames, NameRule, testing::ValuesIn(ONLY_FIRST_NAMES), case_name);
 
+// First names in common use that the word list also holds in lower case
+// ("peter", "wouter") are names wherever they stand capitalised; the first
+// names that are real words of care notes still need context.
+const Case WORD_LIST_FIRST_NAMES[] = {
+    {"before_participle_mid_sentence", "Ik heb Peter gevraagd om te komen.", {"persoon:Peter"}},
+    {"signing_off_after_dash", "Goed gegeten.\n- Maarten", {"persoon:Maarten"}},
+    {"lower_case_after_relation",
+     "vandaag heeft zoon kees de boodschappen gedaan.",
+     {"persoon:kees"}},
+    {"real_words_stay_words", "S: Roos op de hoofdhuid, geen Storm in het hoofd.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(WordListFirstNames, NameRule, testing::ValuesIn(WORD_LIST_FIRST_NAMES),
+                         case_name);
+
 // Products, shops, germs, nationalities, anatomy and abbreviations that the
 // name lists hold or that no list holds.
 const Case CARE_WORDS[] = {
