@@ -305,8 +305,16 @@ bool greeting_before(const Scan& s, std::size_t i) {
 
 bool speaker_label(const Scan& s, std::size_t i) {
   if (!s.punct(i + 1, U':') || !s.glued(i + 1) || i + 2 >= s.size() || s.toks[i].size() < 3 ||
-      s.has(i, flag::ID_KEYWORD) || !(unknown_word(s, i) || s.has(i, flag::FIRST_NAME)) ||
-      !first_name_like(s, i)) {
+      s.has(i, flag::ID_KEYWORD) || !(unknown_word(s, i) || s.has(i, flag::FIRST_NAME))) {
+    return false;
+  }
+  // A first name that is also a word or a hamlet speaks only before a
+  // function word ("Fleur: ik kom morgen"; not "Roos: jeuk op de hoofdhuid").
+  if (!(first_name_like(s, i) && !s.has(i, flag::COMMON)) &&
+      !(s.toks[i].shape == Shape::Capitalized && s.has(i, flag::FIRST_NAME) &&
+        !s.has(i, never_flags(s, i) | flag::STOPWORD | flag::MEDICAL | flag::PLACE |
+                      flag::HOSPITAL | flag::CARE_ORG | flag::TUSSEN) &&
+        s.has(i + 2, flag::STOPWORD))) {
     return false;
   }
   if ((i == 0 || s.toks[i].newline_before) && !s.toks[i + 2].newline_before) return true;

@@ -422,6 +422,21 @@ const Case WORD_LIST_FIRST_NAMES[] = {
 INSTANTIATE_TEST_SUITE_P(WordListFirstNames, NameRule, testing::ValuesIn(WORD_LIST_FIRST_NAMES),
                          case_name);
 
+// First names that are also a word or a hamlet ("Fleur", "Iris", "Mark")
+// after a preposition, a greeting, as a speaker or signing off after a dash.
+const Case WORD_FIRST_NAMES_IN_POSITION[] = {
+    {"after_met_before_en", "Gesprek met Fleur en haar moeder.", {"persoon:Fleur"}},
+    {"after_closing_greeting", "Tot morgen.\nGroet, Iris", {"persoon:Iris"}},
+    {"speaker_before_pronoun", "Mark: ik kom morgen om tien uur.", {"persoon:Mark"}},
+    {"signing_off_after_dash", "Goed gegeten.\n- Bas", {"persoon:Bas"}},
+    {"signing_off_after_slash", "Wond schoon, verband droog. / Roos", {"persoon:Roos"}},
+    // look-alikes: a bulleted list, a label before a complaint
+    {"last_item_of_bullets", "Aandachtspunten:\n- Medicatie\n- Mobiliteit\n- Roos", {}},
+    {"label_before_complaint", "Roos: schilfers op de hoofdhuid.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(WordFirstNamesInPosition, NameRule,
+                         testing::ValuesIn(WORD_FIRST_NAMES_IN_POSITION), case_name);
+
 // Products, shops, germs, nationalities, anatomy and abbreviations that the
 // name lists hold or that no list holds.
 const Case CARE_WORDS[] = {
