@@ -24,6 +24,16 @@ bool lower_title_surname(const Scan& s, std::size_t i) {
          std::end(time_words);
 }
 
+// "dhr bakker gebeld": a surname that is also a trade in -er (bakker,
+// visser, brouwer) or no ordinary word, before a participle. Adverbs that
+// the surname list holds ("mw goed geslapen", "dhr snel geholpen") stay.
+bool trade_surname(const Scan& s, std::size_t i) {
+  if (s.has(i, flag::NOT_NAME)) return false;
+  if (!s.has(i, flag::COMMON)) return true;
+  const std::u32string_view f = s.folded(i);
+  return f.size() >= 5 && f.ends_with(U"er");
+}
+
 }  // namespace
 
 std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) {
@@ -88,7 +98,8 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
          (after_particle && surname_after_particle(s, k)) ||
          (allow_lower && words == 0 && sloppy_word(s, k)) ||
          (allow_lower && words == 0 && ctx == Ctx::Title && k == j &&
-          (lower_surname_at_end(s, k) || (lower_title_surname(s, k) && finite_verb(s, k + 1)))) ||
+          (lower_surname_at_end(s, k) || (lower_title_surname(s, k) && finite_verb(s, k + 1)) ||
+           (lower_title_surname(s, k) && participle(s, k + 1) && trade_surname(s, k)))) ||
          (allow_lower && words == 0 && ctx == Ctx::Title && after_particle &&
           s.toks[k - 1].shape == Shape::Lower && lower_title_surname(s, k)))) {
       ++words;

@@ -161,18 +161,24 @@ bool weak_role(const Scan& s, std::size_t i) {
 // femke de lange", "huisarts van der veen,", "moeder van thijs (tel.)".
 std::size_t lower_after_role(const Scan& s, std::size_t j) {
   if (j >= s.size() || s.toks[j].shape != Shape::Lower || s.toks[j].newline_before) return j;
-  if (lower_first_name(s, j, false) ||
-      (lower_first_name(s, j, true) && (item_end(s, j + 1) || finite_verb(s, j + 1)))) {
+  // Where a name in lower case ends: the end of an item or a verb ("is",
+  // "belde", "gebeld").
+  const auto ends = [&](std::size_t k) {
+    return item_end(s, k) || finite_verb(s, k) || participle(s, k);
+  };
+  const bool plain = lower_first_name(s, j, false);
+  if (plain || lower_first_name(s, j, true)) {
     std::size_t p = j + 1;
     while (p < s.size() && particle(s, p) && p - j < 4) p += particle_len(s, p);
     if (p > j + 1 && p < s.size() && s.toks[p].kind == TokenKind::Word &&
         s.toks[p].shape == Shape::Lower && !s.has(p, NAME_NEVER | flag::STOPWORD) &&
-        !role_word(s, p) && item_end(s, p + 1) && !s.toks[p].newline_before) {
+        !role_word(s, p) && ends(p + 1) && !s.toks[p].newline_before) {
       return p + 1;
     }
-    // "casemanager femke brouwer,": a surname of the list or an unknown word.
-    if (lower_surname(s, j + 1) && item_end(s, j + 2)) return j + 2;
-    return j + 1;
+    // "casemanager femke brouwer,", "mantelzorger iris blom is": a surname
+    // of the list or an unknown word.
+    if (lower_surname(s, j + 1) && ends(j + 2)) return j + 2;
+    if (plain || item_end(s, j + 1) || finite_verb(s, j + 1)) return j + 1;
   }
   if (!core_particle(s, j)) return j;
   std::size_t p = j;

@@ -434,6 +434,22 @@ const Case WORD_FIRST_NAMES_IN_POSITION[] = {
     {"last_item_of_bullets", "Aandachtspunten:\n- Medicatie\n- Mobiliteit\n- Roos", {}},
     {"label_before_complaint", "Roos: schilfers op de hoofdhuid.", {}},
 };
+// Lower-case full names before a verb, after a role or a title without
+// its full stop; adverbs that the surname list holds stay words.
+const Case LOWER_FULL_NAMES[] = {
+    {"role_first_surname_verb", "mantelzorger anouk blom is op de hoogte.", {"persoon:anouk blom"}},
+    {"role_word_first_name_trade_surname",
+     "mantelzorger iris bakker is op de hoogte.",
+     {"persoon:iris bakker"}},
+    {"role_first_particles_surname_verb",
+     "buurman ruud van der linden belde gisteren.",
+     {"persoon:ruud van der linden"}},
+    {"title_trade_surname_participle", "dhr bakker gebeld, geen gehoor.", {"persoon:bakker"}},
+    {"title_adverb_participle", "mw goed geslapen, dhr snel geholpen, mw laat opgestaan.", {}},
+    {"role_adjective_verb", "mantelzorger overbelast is gesignaleerd.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(LowerFullNames, NameRule, testing::ValuesIn(LOWER_FULL_NAMES), case_name);
+
 INSTANTIATE_TEST_SUITE_P(WordFirstNamesInPosition, NameRule,
                          testing::ValuesIn(WORD_FIRST_NAMES_IN_POSITION), case_name);
 
