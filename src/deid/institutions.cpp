@@ -57,10 +57,18 @@ bool keyword(const Scan& s, std::size_t i) {
              !s.toks[i - 1].sentence_start;
     return true;
   }
-  // "Sociaal Team Culemborg", "Beschermd Wonen Drenthe-Zuid"
+  // A home named with a capitalised article: "woning De Wielewaal",
+  // "Logboek woning Het Palet"; not "de woning de hele dag", nor a home of
+  // the organisation just named ("Zozijn, woning Het Palet"), a department.
+  if (s.is(i, W(U"woning")))
+    return i + 2 < s.size() && article(s, i + 1) && !s.toks[i + 1].newline_before &&
+           (s.toks[i + 1].shape == Shape::Capitalized || s.punct(i + 1, U'\'')) &&
+           !(i > 1 && s.punct(i - 1, U',') && s.has(i - 2, flag::CARE_ORG | flag::HOSPITAL));
+  // "Sociaal Team Culemborg", "Beschermd Wonen Drenthe-Zuid", "begeleid
+  // wonen 't Anker"
   return i > 0 && !s.toks[i].newline_before &&
          ((s.is(i, W(U"team")) && s.is(i - 1, W(U"sociaal"))) ||
-          (s.is(i, W(U"wonen")) && s.is(i - 1, W(U"beschermd"))));
+          (s.is(i, W(U"wonen")) && (s.is(i - 1, W(U"beschermd")) || s.is(i - 1, W(U"begeleid")))));
 }
 
 // Exercise and therapy methods named after a person, not a practice:
@@ -115,11 +123,11 @@ std::size_t name_after(const Scan& s, std::size_t i) {
       e += place_len;
     } else if (e < s.size() && e - k < 5 && proper(s, e, false) && !method_word(s, e)) {
       ++e;
-    } else if ((e > k && e - k < 4 && s.is(e, W(U"en")) && proper(s, e + 1, false) &&
-                !keyword(s, e + 1) && !s.toks[e + 1].sentence_start) ||
+    } else if ((e > k && e - k < 4 && (s.is(e, W(U"en")) || s.punct(e, U'&')) &&
+                proper(s, e + 1, false) && !keyword(s, e + 1) && !s.toks[e + 1].sentence_start) ||
                (e > k && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) && e + 1 < s.size() &&
                 s.toks[e + 1].kind == TokenKind::Word && s.toks[e + 1].shape != Shape::Lower)) {
-      // "Pleegzorg Gooi en Vecht", "Fysio Vecht en Dal"; a hyphenated part:
+      // "Pleegzorg Gooi en Vecht", "Huisartsen Bakker & Van Os"; a hyphenated part:
       // "Huisartsenpraktijk Chouikha-Meer"
       e += 2;
     } else if (e > k && e - k < 4 && article(s, e) && s.toks[e].shape == Shape::Capitalized &&
@@ -419,6 +427,17 @@ consteval std::uint64_t first_word_bits() {
   return bits;
 }
 
+// Length of the region after a national body at i that has regional
+// offices ("Veilig Thuis Haaglanden", "Leger des Heils Amsterdam"), or 0.
+std::size_t regional_office(const Scan& s, std::size_t i, std::size_t body_len) {
+  if (!(s.is(i, W(U"veilig")) || s.is(i, W(U"leger")))) return 0;
+  const std::size_t p = i + body_len;
+  if (p >= s.size() || s.toks[p].newline_before || s.toks[p].kind != TokenKind::Word ||
+      s.toks[p].shape == Shape::Lower)
+    return 0;
+  return s.longest(p, flag::PLACE, flag::PREFIX_PLACE, 8);
+}
+
 }  // namespace
 
 std::size_t national_body_len(const Scan& s, std::size_t i) {
@@ -447,8 +466,20 @@ void find_institutions(Scan& s) {
     const Tok& t = s.toks[i];
     const bool apostrophe = s.punct(i, U'\'') && s.is(i + 1, W(U"s"));
     if (t.kind != TokenKind::Word && !apostrophe) continue;
+    // A national body is no care provider, but its office for one region
+    // is: "Veilig Thuis Haaglanden", "Leger des Heils Amsterdam".
+    if (t.shape == Shape::Capitalized) {
+      if (const std::size_t body_len = national_body_len(s, i); body_len > 0) {
+        if (const std::size_t region = regional_office(s, i, body_len); region > 0) {
+          s.add_tokens(i, i + body_len + region - 1, Tag::Zorginstelling, 7);
+          i += body_len + region - 1;
+          continue;
+        }
+      }
+    }
     // Listed organisations.
-    if (t.shape != Shape::Lower || s.has(i, flag::PREFIX_INSTITUTION)) {
+    if (t.shape != Shape::Lower ||
+        s.has(i, flag::PREFIX_INSTITUTION | flag::HOSPITAL | flag::CARE_ORG)) {
       const std::size_t len =
           s.longest(i, flag::HOSPITAL | flag::CARE_ORG, flag::PREFIX_INSTITUTION);
       if (const std::size_t body_len = len > 0 ? national_body_len(s, i) : 0; body_len > 0) {
@@ -473,8 +504,15 @@ void find_institutions(Scan& s) {
               !s.has(last + 1, flag::PLACE | flag::STOPWORD)) ||
              (i > 0 && s.toks[i - 1].shape == Shape::Capitalized &&
               s.has(i - 1, flag::FIRST_NAME) && !s.toks[i].newline_before));
+        // Notes in lower case name a provider in lower case too ("opname
+        // dimence voorkomen"): a one-word entry that is no other word, after
+        // a word that names a provider.
+        const bool lower_ok =
+            t.shape != Shape::Lower || len > 1 ||
+            (!ambiguous && !s.has(i, flag::FIRST_NAME | flag::SURNAME | NOT_PART) && i > 0 &&
+             !article(s, i - 1) && org_context(s, i, last));
         if ((!ambiguous || org_context(s, i, last)) && (!person_like || org_context(s, i, last)) &&
-            (t.shape != Shape::Lower || len > 1)) {
+            lower_ok) {
           std::size_t end = last;
           // "Isala ziekenhuis", "Zonnehuisgroep Vlaardingen", "Philadelphia Zorg"
           // "Vitalis WoonZorg Groep"
@@ -505,13 +543,21 @@ void find_institutions(Scan& s) {
     if (!keyword(s, i)) continue;
     const std::size_t after = name_after(s, i);
     const std::size_t before = name_before(s, i);
-    // "apotheek Spaarndam": the pharmacy of a place names the place.
-    const bool pharmacy_place =
-        s.is(i, W(U"apotheek")) && before == i &&
-        after == i + 1 + s.longest(i + 1, flag::PLACE, flag::PREFIX_PLACE, 8);
-    if ((after > i + 1 || before < i) && !pharmacy_place &&
+    // "apotheek Spaarndam": the pharmacy of a place names the place; with a
+    // capital the place is part of the pharmacy's name ("Apotheek Zuilen").
+    // A laboratorium is named only after its region ("Laboratorium
+    // Rivierenland"); other capitalised words after it name a department.
+    const bool place_only =
+        before == i && after == i + 1 + s.longest(i + 1, flag::PLACE, flag::PREFIX_PLACE, 8);
+    const bool pharmacy_place = s.is(i, W(U"apotheek")) && t.shape == Shape::Lower && place_only;
+    const bool lab_department = s.is(i, W(U"laboratorium")) && !place_only;
+    if ((after > i + 1 || before < i) && !pharmacy_place && !lab_department &&
         national_body_len(s, before < i ? before : i) == 0) {
       std::size_t first = before < i ? before : i;
+      // A compound joined by a hyphen: "Moeder-kindhuis Het Anker".
+      if (first == i && i > 1 && s.punct(i - 1, U'-') && s.glued(i - 1) && s.glued(i) &&
+          s.toks[i - 2].kind == TokenKind::Word && !s.toks[i].newline_before)
+        first = i - 2;
       s.add_tokens(first, after - 1, tag_of(s, i), 3);
       i = after - 1;
       continue;
