@@ -236,6 +236,9 @@ bool org_context(const Scan& s, std::size_t i, std::size_t last) {
     return true;
   const bool line_end =
       last + 1 >= s.size() || s.toks[last + 1].newline_before || s.punct(last + 1, U')');
+  // The whole value of a field ("Cc: Parnassia", "Verwijzer: Koraal").
+  if (s.punct(i - 1, U':') && !s.toks[i].newline_before && (line_end || s.punct(last + 1, U',')))
+    return true;
   return s.punct(i - 1, U',') && line_end;
 }
 
@@ -506,11 +509,12 @@ void find_institutions(Scan& s) {
               s.has(i - 1, flag::FIRST_NAME) && !s.toks[i].newline_before));
         // Notes in lower case name a provider in lower case too ("opname
         // dimence voorkomen"): a one-word entry that is no other word, after
-        // a word that names a provider.
+        // a word that names a provider; short forms in lower case ("mst",
+        // "amc") are as often clinical abbreviations.
         const bool lower_ok =
             t.shape != Shape::Lower || len > 1 ||
             (!ambiguous && !s.has(i, flag::FIRST_NAME | flag::SURNAME | NOT_PART) && i > 0 &&
-             !article(s, i - 1) && org_context(s, i, last));
+             t.size() >= 4 && !article(s, i - 1) && org_context(s, i, last));
         if ((!ambiguous || org_context(s, i, last)) && (!person_like || org_context(s, i, last)) &&
             lower_ok) {
           std::size_t end = last;
