@@ -123,6 +123,13 @@ std::size_t name_after(const Scan& s, std::size_t i) {
       e += place_len;
     } else if (e < s.size() && e - k < 5 && proper(s, e, false) && !method_word(s, e)) {
       ++e;
+    } else if (e > k && e - k < 4 && s.punct(e, U'&') && s.has(e + 1, flag::TUSSEN) &&
+               s.toks[e + 1].shape == Shape::Capitalized && !s.toks[e + 1].newline_before) {
+      // A partner with particles: "Huisartsen Smit & De Boer", "Bakker & Van Os".
+      std::size_t j = e + 1;
+      while (j < s.size() && j - e < 4 && s.has(j, flag::TUSSEN) && !s.toks[j].newline_before) ++j;
+      if (!proper(s, j, false)) break;
+      e = j + 1;
     } else if ((e > k && e - k < 4 && (s.is(e, W(U"en")) || s.punct(e, U'&')) &&
                 proper(s, e + 1, false) && !keyword(s, e + 1) && !s.toks[e + 1].sentence_start) ||
                (e > k && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) && e + 1 < s.size() &&
