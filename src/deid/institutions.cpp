@@ -354,6 +354,56 @@ bool named_clinic(const Scan& s, std::size_t i) {
   return false;
 }
 
+// One capitalised word that joins a proper name to "zorg", "groep" or
+// "stichting" ("Allerzorg", "Vivaldigroep", "Pompestichting"): no word of
+// the dictionary ("Mantelzorg", "Doelgroep"), no name or place, not opening
+// a sentence.
+bool named_provider_word(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  if (t.kind != TokenKind::Word || t.size() < 8 || t.sentence_start || t.newline_before ||
+      (t.shape != Shape::Capitalized && t.shape != Shape::Mixed) ||
+      s.has(i, flag::COMMON | NOT_PART | flag::HOSPITAL | flag::CARE_ORG | flag::PLACE |
+                   flag::STREET | flag::FIRST_NAME | flag::SURNAME | flag::CARE_WORD))
+    return false;
+  const std::u32string_view w = s.folded(i);
+  static constexpr std::u32string_view endings[] = {U"zorg", U"groep", U"stichting"};
+  for (std::u32string_view e : endings) {
+    if (w.size() >= e.size() + 4 && w.ends_with(e)) return true;
+  }
+  return false;
+}
+
+// The organisation in a signature line that sets it apart from the
+// writer's function with a bar: "Sociaal werker | WIJ Groningen",
+// "Wijkverpleegkundige | Zorggroep Oost". One past its end, or i.
+std::size_t signature_organisation(const Scan& s, std::size_t i) {
+  if (i < 2 || !s.punct(i - 1, U'|') || s.toks[i].newline_before || s.toks[i - 1].newline_before)
+    return i;
+  static constexpr std::u32string_view roles[] = {
+      U"werker",    U"kundige",    U"begeleider", U"manager",    U"coach",    U"arts",
+      U"loog",      U"iater",      U"consulent",  U"ordinator",  U"adviseur", U"medewerker",
+      U"therapeut", U"specialist", U"assistent",  U"behandelaar"};
+  bool role = false;
+  for (std::size_t k = i - 1; k-- > 0 && i - k < 6;) {
+    if (s.toks[k].kind == TokenKind::Word) {
+      const std::u32string_view w = s.folded(k);
+      for (std::u32string_view r : roles) role = role || w.ends_with(r);
+    }
+    if (s.toks[k].newline_before) break;
+  }
+  if (!role) return i;
+  std::size_t e = i;
+  while (e < s.size() && e - i < 5 && !s.toks[e].newline_before &&
+         s.toks[e].kind == TokenKind::Word &&
+         (s.toks[e].shape != Shape::Lower || (e > i && s.has(e, flag::TUSSEN))))
+    ++e;
+  // A place alone stays a place; a national body stays unnamed.
+  if (e == i || s.longest(i, flag::PLACE, flag::PREFIX_PLACE, 8) == e - i ||
+      national_body_len(s, i) > 0)
+    return i;
+  return e;
+}
+
 // Notes written in lower case throughout name a team or provider by its
 // kind word and area, both in lower case ("wijkteam almere-haven", "ggd
 // zeeland"): a listed place that is no ordinary word after a lower-case kind
@@ -544,6 +594,15 @@ void find_institutions(Scan& s) {
       s.add_tokens(i, i, Tag::Ziekenhuis, 3);
       continue;
     }
+    if (const std::size_t e = signature_organisation(s, i); e > i) {
+      s.add_tokens(i, e - 1, Tag::Zorginstelling, 3);
+      i = e - 1;
+      continue;
+    }
+    if (named_provider_word(s, i)) {
+      s.add_tokens(i, i, Tag::Zorginstelling, 3);
+      continue;
+    }
     if (std::size_t e = home_without_kind(s, i); e > i && national_body_len(s, i) == 0) {
       // After "locatie" the name outranks a name finding of the same words.
       const bool site = s.is(i - 1, W(U"locatie")) || s.is(i - 2, W(U"locatie"));
@@ -562,7 +621,13 @@ void find_institutions(Scan& s) {
         before == i && after == i + 1 + s.longest(i + 1, flag::PLACE, flag::PREFIX_PLACE, 8);
     const bool pharmacy_place = s.is(i, W(U"apotheek")) && t.shape == Shape::Lower && place_only;
     const bool lab_department = s.is(i, W(U"laboratorium")) && !place_only;
-    if ((after > i + 1 || before < i) && !pharmacy_place && !lab_department &&
+    // A lower-case kind word before a first name names what a person does
+    // there: "evaluatie dagbesteding Mieke Sanders", "ADHD-diagnostiek Lotte".
+    const bool person_after =
+        t.shape == Shape::Lower && before == i && after > i + 1 && s.has(i + 1, flag::FIRST_NAME) &&
+        !s.has(i + 1, flag::TUSSEN | flag::PLACE | flag::CARE_ORG | flag::HOSPITAL) &&
+        (!s.has(i + 1, flag::SURNAME) || after > i + 2);
+    if ((after > i + 1 || before < i) && !pharmacy_place && !lab_department && !person_after &&
         national_body_len(s, before < i ? before : i) == 0) {
       std::size_t first = before < i ? before : i;
       // A compound joined by a hyphen: "Moeder-kindhuis Het Anker".

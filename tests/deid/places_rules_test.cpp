@@ -391,6 +391,32 @@ const Case REGIONAL_OFFICES_AND_HOMES[] = {
     {"lower_case_short_form_is_an_abbreviation", "start met mst 10 mg 2dd", {}},
     {"ordinary_word_filling_a_field", "Mobiliteit: rollator\nx", {}},
 };
+// Providers in signature lines after a bar, one-word names built on
+// "zorg", "groep" or "stichting", and a person after a lower-case kind word.
+const Case SIGNATURES_AND_COMPOUNDS[] = {
+    {"organisation_after_function_and_bar",
+     "Groet,\nEls Dekker\nJeugdconsulent | Team Jeugd Hoorn\nx",
+     {"persoon:Els Dekker", "zorginstelling:Team Jeugd Hoorn"}},
+    {"provider_word_ending_in_zorg",
+     "Hulp thuis via Lindezorg sinds mei.",
+     {"zorginstelling:Lindezorg"}},
+    {"provider_word_ending_in_stichting",
+     "Hij woont bij de Wieringastichting.",
+     {"zorginstelling:Wieringastichting"}},
+    // look-alikes
+    {"place_after_function_and_bar", "Huisarts | Zwolle\nx", {"locatie:Zwolle"}},
+    {"bar_without_a_function", "Kamer 3 | Hoog Risico\nx", {}},
+    {"dictionary_word_ending_in_zorg", "De Mantelzorg is zwaar, de Doelgroep klein.", {}},
+    {"particle_after_lower_case_kind_word_is_no_first_name",
+     "Ze woont in een woonvoorziening van Ruimzicht in Ede.",
+     {"zorginstelling:woonvoorziening van Ruimzicht", "locatie:Ede"}},
+    {"first_name_after_lower_case_kind_word",
+     "Evaluatie dagbesteding Sanne Kuipers, gaat goed.",
+     {"persoon:Sanne Kuipers"}},
+};
+INSTANTIATE_TEST_SUITE_P(SignaturesAndCompounds, PlaceRule,
+                         testing::ValuesIn(SIGNATURES_AND_COMPOUNDS), case_name);
+
 INSTANTIATE_TEST_SUITE_P(RegionalOfficesAndHomes, PlaceRule,
                          testing::ValuesIn(REGIONAL_OFFICES_AND_HOMES), case_name);
 
