@@ -450,6 +450,24 @@ const Case LOWER_FULL_NAMES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(LowerFullNames, NameRule, testing::ValuesIn(LOWER_FULL_NAMES), case_name);
 
+// Surnames that are also adjectives (Klein, Groot, Goed) after initials or
+// a first name that is no ordinary word, and first names that are words
+// capitalised inside a sentence; initials without full stops.
+const Case ADJECTIVE_SURNAMES[] = {
+    {"after_initial_before_comma", "Verwezen door J. Klein, huisarts.", {"persoon:J. Klein"}},
+    {"after_first_name_in_header", "Van: Nadia Klein\nVerzonden: dinsdag", {"persoon:Nadia Klein"}},
+    {"after_first_name_before_verb", "Nadia Klein belde terug.", {"persoon:Nadia Klein"}},
+    {"word_first_name_mid_sentence", "Ik heb Fleur gevraagd om te komen.", {"persoon:Fleur"}},
+    {"letter_before_surname", "A Bakker (ergo) was afwezig.", {"persoon:A Bakker"}},
+    // look-alikes: an adjective before a noun, after an ordinary-word first name
+    {"adjective_before_noun",
+     "Dhr. had een Klein beetje pijn. Sanne Goed gedaan!",
+     {"persoon:Sanne"}},
+    {"word_with_article_mid_sentence", "Mw. wil in de Winter niet naar buiten.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(AdjectiveSurnames, NameRule, testing::ValuesIn(ADJECTIVE_SURNAMES),
+                         case_name);
+
 INSTANTIATE_TEST_SUITE_P(WordFirstNamesInPosition, NameRule,
                          testing::ValuesIn(WORD_FIRST_NAMES_IN_POSITION), case_name);
 
