@@ -62,11 +62,8 @@ Match hit(std::size_t first, std::size_t end, int priority, bool weak = false) {
 
 // What the whole text says about its tokens: which stand in English.
 struct TextInfo {
-  std::vector<bool> english_at;  // per token
-  bool any_english = false;
-  [[nodiscard]] bool en(std::size_t i) const {
-    return any_english && i < english_at.size() && english_at[i];
-  }
+  const Scan& s;
+  [[nodiscard]] bool en(std::size_t i) const { return s.trait(i, trait::ENGLISH); }
 };
 
 // Drops eponyms and trailing hyphens or full stops (unless they close an initial).
@@ -1060,10 +1057,7 @@ bool lower_case_skip(const Scan& s, std::size_t i) {
 
 void find_names(Scan& s) {
   std::vector<Found> found;
-  TextInfo info;
-  info.english_at = english_tokens(s);
-  info.any_english =
-      std::find(info.english_at.begin(), info.english_at.end(), true) != info.english_at.end();
+  const TextInfo info{s};
   for (std::size_t i = s.next(0, cls::WORD); i < s.size(); i = s.next(i + 1, cls::WORD)) {
     if (s.stop_requested()) return;
     if (lower_case_skip(s, i)) continue;

@@ -93,6 +93,7 @@ void Scan::prepare() {
     }
     for (std::size_t c = 0; c < cls::COUNT; ++c) class_bits[c * class_words + w] = block[c];
   }
+  compute_features(*this);
 }
 
 std::size_t Scan::longest_sequence(std::size_t i, Flags whole, Flags prefix,

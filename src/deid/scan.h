@@ -1,7 +1,7 @@
 // The working state of one deidentify call, shared by the detectors.
 //
-// A `Scan` holds the text, its tokens with their lookup flags, and the
-// candidate findings that the detectors add. Detectors only add candidates;
+// A `Scan` holds the text, its tokens with their lookup flags and features
+// (features.h), and the candidate findings that the detectors add. Detectors only add candidates;
 // resolve.h turns them into non-overlapping annotations. A Scan lives on the
 // stack of one call; nothing in it is shared between calls.
 #pragma once
@@ -10,9 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "deid/features.h"
 #include "deid/fold.h"
 #include "deid/lookup_table.h"
 #include "deid/tokenizer.h"
@@ -77,6 +79,10 @@ inline bool url_scheme(const Tok& t) {
 struct Scan {
   std::u32string_view text;
   std::vector<Tok> toks;
+  // Per token, index for index with toks (plus one end record): its folded
+  // form, word-list bits and traits. Filled by prepare(); see features.h.
+  std::vector<TokFeat> feats;
+  std::u32string folds;  // the folded forms of all tokens, one after another
   // One bit set per token class (cls::), 64 tokens a word: class c of
   // token i is bit i % 64 of class_bits[c * class_words + i / 64].
   std::vector<std::uint64_t> class_bits;
@@ -111,13 +117,21 @@ struct Scan {
   [[nodiscard]] Flags find_sequence(std::uint64_t h) const {
     return memoized(h, [&] { return table->find_sequence(h); });
   }
-  // Looks up the flags of every token (but protected runs) and sets the
-  // class bits from the tokens and their flags.
+  // Looks up the flags of every token (but protected runs), sets the class
+  // bits from the tokens and their flags, and computes the token features.
   void prepare();
-  // The folded text of token i (fold.h), valid until the next call.
+  // The folded text of token i (fold.h), computed once by prepare().
   [[nodiscard]] std::u32string_view folded(std::size_t i) const {
-    fold_word_into(tok_text(i), fold_scratch_);
-    return fold_scratch_;
+    const std::size_t a = feats[i].fold_start;
+    return std::u32string_view(folds).substr(a, feats[i + 1].fold_start - a);
+  }
+  // Token i is in the library's word list `bits` (word::, features.h).
+  [[nodiscard]] bool word(std::size_t i, std::uint32_t bits) const {
+    return i < toks.size() && (feats[i].words & bits) != 0;
+  }
+  // Token i has one of the traits `bits` (trait::, features.h).
+  [[nodiscard]] bool trait(std::size_t i, std::uint16_t bits) const {
+    return i < toks.size() && (feats[i].traits & bits) != 0;
   }
   // The first token at or after i in one of the classes of `mask`, or size().
   [[nodiscard]] std::size_t next(std::size_t i, std::uint16_t mask) const {
@@ -173,7 +187,6 @@ struct Scan {
   mutable std::size_t stop_countdown_ = STOP_INTERVAL;
   mutable bool stopped_ = false;
   mutable std::vector<Slot> memo_ = std::vector<Slot>(MEMO_SIZE);
-  mutable std::u32string fold_scratch_;
   // The memo's entry for h, filled by `lookup` when it holds another key.
   template <typename Lookup>
   [[nodiscard]] Flags memoized(std::uint64_t h, Lookup lookup) const {
