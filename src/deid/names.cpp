@@ -664,8 +664,9 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   if (!like) return {};
   if (!info.en(i) && t.sentence_start && unknown_word(s, i) && t.shape == Shape::Capitalized &&
       i + 1 < n && !s.toks[i + 1].newline_before && s.toks[i + 1].kind == TokenKind::Word &&
-      s.toks[i + 1].shape == Shape::Lower && !compound_word(s, i) && !medical_word(s, i) &&
-      !germ_word(s, i) && !language_word(s, i) && !short_head_compound(s, i)) {
+      s.toks[i + 1].shape == Shape::Lower && !s.word(i + 1, word::EPONYM_TAIL) &&
+      !compound_word(s, i) && !medical_word(s, i) && !germ_word(s, i) && !language_word(s, i) &&
+      !short_head_compound(s, i)) {
     return hit(i, i + 1, 1, true);
   }
   return {};
@@ -730,6 +731,11 @@ bool context_free_lookalike(const Scan& s, const Found& f) {
     for (std::size_t k = i; k < n && (k == i || (s.punct(k - 1, U'-') && s.glued(k))); k += 2)
       first_names = first_names && s.has(k, flag::FIRST_NAME);
     if (!first_names) return true;
+  }
+  // "Murphy positief", "Tanner stadium 3", "Beck Depression Inventory": a
+  // sign, test or scale named after a person.
+  for (std::size_t k = i + 1; k <= f.end && k < n && !s.toks[k].newline_before; ++k) {
+    if (s.word(k, word::EPONYM_TAIL)) return true;
   }
   const std::size_t e = f.end;
   if (e < n && !s.toks[e].newline_before && f.end - f.first == 1) {

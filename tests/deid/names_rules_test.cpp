@@ -468,6 +468,21 @@ const Case ADJECTIVE_SURNAMES[] = {
 INSTANTIATE_TEST_SUITE_P(AdjectiveSurnames, NameRule, testing::ValuesIn(ADJECTIVE_SURNAMES),
                          case_name);
 
+// Signs, tests and scales named after a person: the word after the name
+// says what it is. A title or a first name keeps the person.
+const Case EPONYM_TAILS[] = {
+    {"sign_at_sentence_start", "Murphy positief, echo gevraagd.", {}},
+    {"signs_mid_sentence", "Bij onderzoek Gowers positief, Lachman neg.", {}},
+    {"stage_after_name", "Tanner stadium 3, groeicurve normaal.", {}},
+    {"scale_compound", "Gescoord met de Hamilton depressieschaal: 18.", {}},
+    {"english_inventory", "Beck Depression Inventory score 24.", {}},
+    {"title_keeps_the_person", "Dhr. Murphy positief gestemd vandaag.", {"persoon:Murphy"}},
+    {"first_name_keeps_the_person",
+     "Gesprek met Peter Beck, test gepland.",
+     {"persoon:Peter Beck"}},
+};
+INSTANTIATE_TEST_SUITE_P(EponymTails, NameRule, testing::ValuesIn(EPONYM_TAILS), case_name);
+
 INSTANTIATE_TEST_SUITE_P(WordFirstNamesInPosition, NameRule,
                          testing::ValuesIn(WORD_FIRST_NAMES_IN_POSITION), case_name);
 
