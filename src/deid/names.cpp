@@ -720,8 +720,10 @@ bool score_code(const Scan& s, std::size_t i) {
 bool context_free_lookalike(const Scan& s, const Found& f) {
   const std::size_t n = s.size();
   const std::size_t i = f.first;
+  // "anti-Kell", "Prader-Willi": glued after a lower-case word or an eponym.
   if (i > 0 && s.punct(i - 1, U'-') && s.glued(i) && i >= 2 && s.glued(i - 1) &&
-      s.toks[i - 2].kind == TokenKind::Word && s.toks[i - 2].shape == Shape::Lower)
+      s.toks[i - 2].kind == TokenKind::Word &&
+      (s.toks[i - 2].shape == Shape::Lower || s.has(i - 2, flag::MEDICAL)))
     return true;
   if (abbreviation_shape(s, i) || language_word(s, i) || germ_word(s, i)) return true;
   // Capitalised parts joined by hyphens at the start, not all of them first
