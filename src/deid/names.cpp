@@ -82,7 +82,10 @@ void add_span(const Scan& s, std::vector<Found>& out, const Found& f) {
   if (eponym_at(s, first)) return;
   std::size_t end = f.end;
   for (std::size_t k = first; k < end; ++k) {
-    if (s.toks[k].kind == TokenKind::Word && building_word(s, k)) end = k;
+    if (s.toks[k].kind != TokenKind::Word || !building_word(s, k)) continue;
+    // "Jan Ligthartschool": the words right before a building are part of its name.
+    if (k > first && s.toks[k - 1].kind == TokenKind::Word) return;
+    end = k;
   }
   while (end > first &&
          (s.punct(end - 1, U'-') || s.punct(end - 1, U'.') || s.punct(end - 1, U','))) {
@@ -155,18 +158,24 @@ bool weak_role(const Scan& s, std::size_t i) {
 // femke de lange", "huisarts van der veen,", "moeder van thijs (tel.)".
 std::size_t lower_after_role(const Scan& s, std::size_t j) {
   if (j >= s.size() || s.toks[j].shape != Shape::Lower || s.toks[j].newline_before) return j;
-  if (lower_first_name(s, j, false) ||
-      (lower_first_name(s, j, true) && (item_end(s, j + 1) || finite_verb(s, j + 1)))) {
+  // Where a name in lower case ends: the end of an item or a verb ("is",
+  // "belde", "gebeld").
+  const auto ends = [&](std::size_t k) {
+    return item_end(s, k) || finite_verb(s, k) || participle(s, k);
+  };
+  const bool plain = lower_first_name(s, j, false);
+  if (plain || lower_first_name(s, j, true)) {
     std::size_t p = j + 1;
     while (p < s.size() && particle(s, p) && p - j < 4) p += particle_len(s, p);
     if (p > j + 1 && p < s.size() && s.toks[p].kind == TokenKind::Word &&
         s.toks[p].shape == Shape::Lower && !s.has(p, NAME_NEVER | flag::STOPWORD) &&
-        !role_word(s, p) && item_end(s, p + 1) && !s.toks[p].newline_before) {
+        !role_word(s, p) && ends(p + 1) && !s.toks[p].newline_before) {
       return p + 1;
     }
-    // "casemanager femke brouwer,": a surname of the list or an unknown word.
-    if (lower_surname(s, j + 1) && item_end(s, j + 2)) return j + 2;
-    return j + 1;
+    // "casemanager femke brouwer,", "mantelzorger iris blom is": a surname
+    // of the list or an unknown word.
+    if (lower_surname(s, j + 1) && ends(j + 2)) return j + 2;
+    if (plain || item_end(s, j + 1) || finite_verb(s, j + 1)) return j + 1;
   }
   if (!core_particle(s, j)) return j;
   std::size_t p = j;
@@ -250,6 +259,19 @@ Match after_role(const Scan& s, std::size_t i, const TextInfo& info) {
 
 bool dash(const Scan& s, std::size_t i) {
   return s.punct(i, U'-') || s.punct(i, U'\u2013') || s.punct(i, U'\u2014');
+}
+
+// A dash at i that opens an item of a bulleted list: at the start of a
+// line, with a dash opening the line before or after it too.
+bool in_bullets(const Scan& s, std::size_t i) {
+  if (!dash(s, i) || !(i == 0 || s.toks[i].newline_before)) return false;
+  std::size_t k = i + 1;
+  while (k < s.size() && !s.toks[k].newline_before) ++k;
+  if (k < s.size() && dash(s, k)) return true;
+  if (i == 0) return false;
+  std::size_t j = i - 1;
+  while (j > 0 && !s.toks[j].newline_before) --j;
+  return dash(s, j);
 }
 
 // Staff initials as a sign-off or a writer's mark: alone on a line, or at a
@@ -595,11 +617,21 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   if (!info.en(i) && s.punct(i + 1, U'(') && role_word(s, i + 2) &&
       (listed_first_name(s, i) || first_name_like(s, i)))
     return hit(i, i + 1, 3);
-  if (!first_name_like(s, i) || (i > 0 && s.glued(i) && s.toks[i - 1].is_alnum())) return {};
-  if (surname_position(s, i + 1)) {
+  if (i > 0 && s.glued(i) && s.toks[i - 1].is_alnum()) return {};
+  // A first name that is also a word or a hamlet ("Fleur", "Iris", "Mark")
+  // is a person in the positions below as well, capitalised where a word
+  // would not be.
+  const bool like = first_name_like(s, i);
+  if (!like && !(listed_first_name(s, i) && !s.has(i, flag::PLACE))) return {};
+  if (like && surname_position(s, i + 1)) {
     if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 1) return hit(i, e, 4);
   }
   const bool after_prep = !t.sentence_start && person_preposition(s, i - 1) && !cap(s, i + 1);
+  // "- Bas", "/ Iris": a first name alone at the end of a line after a dash
+  // or slash signs the note.
+  const bool signed_off = i > 0 && s.has(i, flag::FIRST_NAME) &&
+                          (dash(s, i - 1) || s.punct(i - 1, U'/')) && !s.glued(i) &&
+                          (i + 1 >= n || s.toks[i + 1].newline_before) && !in_bullets(s, i - 1);
   // "Kim 08:05: gebeld": a writer with a time at the start of a line.
   const bool timed_speaker = (i == 0 || t.newline_before) && i + 4 < n &&
                              s.toks[i + 1].kind == TokenKind::Number && s.glued(i + 2) &&
@@ -611,8 +643,9 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
     const std::size_t e = parse_name(s, i, Ctx::Strong, false);
     return hit(i, std::max(e, i + 1), 3);
   }
-  if (speaker_label(s, i) || possessive_after(s, i) || after_prep || timed_speaker)
+  if (speaker_label(s, i) || possessive_after(s, i) || after_prep || timed_speaker || signed_off)
     return hit(i, i + 1, 3);
+  if (!like) return {};
   if (!info.en(i) && t.sentence_start && unknown_word(s, i) && t.shape == Shape::Capitalized &&
       i + 1 < n && !s.toks[i + 1].newline_before && s.toks[i + 1].kind == TokenKind::Word &&
       s.toks[i + 1].shape == Shape::Lower && !compound_word(s, i) && !medical_word(s, i) &&
