@@ -290,10 +290,10 @@ bool line_place(const Scan& s, std::size_t i, std::size_t last) {
     }
     return true;
   }
-  if (i == 0 || !s.toks[i].newline_before) return false;
+  if (i > 0 && !s.toks[i].newline_before) return false;  // the text's start opens a line too
   // Alone on the line under a street and house number ("Kerkweg 12\nPutten").
-  if (s.toks[i - 1].kind == TokenKind::Number && closes(s, last + 1) && !s.punct(last + 1, U',') &&
-      !s.punct(last + 1, U'.'))
+  if (i > 0 && s.toks[i - 1].kind == TokenKind::Number && closes(s, last + 1) &&
+      !s.punct(last + 1, U',') && !s.punct(last + 1, U'.'))
     return true;
   return s.punct(last + 1, U',') && last + 2 < s.size() &&
          s.toks[last + 2].kind == TokenKind::Number && !s.toks[last + 2].newline_before;

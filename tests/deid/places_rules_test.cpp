@@ -438,10 +438,14 @@ const Case HEADINGS_QUARTERS_AND_RELATIVES[] = {
     {"lower_case_place_after_work_verb", "ze werkt in gouda op een school", {"locatie:gouda"}},
     {"belgian_town", "Zijn broer woont in Lokeren.", {"locatie:Lokeren"}},
     {"capitalised_quarter_after_relative", "Dochter uit Assen-Oost belt", {"locatie:Assen-Oost"}},
+    {"dateline_opening_the_text",
+     "Lemmer, 4 april 2024\nGeachte collega,",
+     {"locatie:Lemmer", "datum:4 april 2024"}},
     {"province_in_full_after_label", "Woonplaats: Noord-Brabant\nx", {"locatie:Noord-Brabant"}},
     // look-alikes
     {"dash_before_a_word_in_the_sentence", "Overleg - Best is om te wachten.", {}},
     {"hyphen_before_an_ordinary_word", "Gezien in Zeist-achtige setting.", {"locatie:Zeist"}},
+    {"word_place_opening_the_text_without_a_day", "Roden, dat is ver weg.", {}},
     {"lower_case_word_after_komt_uit", "de pijn komt uit putten en gaten", {}},
 };
 INSTANTIATE_TEST_SUITE_P(HeadingsQuartersAndRelatives, PlaceRule,
