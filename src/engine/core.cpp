@@ -323,7 +323,9 @@ Anonymizer::Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGr
   }
 
   // Listed names and places stay out of the whitelist, except one-word
-  // entries that are common words anyway.
+  // entries that are common words anyway. (Without a whitelist there is
+  // nothing to keep them out of.)
+  if (!whitelist_path || whitelist_path->empty()) return;
   std::set<std::u32string> listed;
   const auto& common_words = common_words_set();
   for (auto& key : extra_list_terms(lists)) {
