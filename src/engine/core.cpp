@@ -23,12 +23,22 @@ const std::vector<std::u32string>& list_type_order() {
 }
 
 // FNV-1a over whole code points with a final mix; the texts are short.
-std::uint32_t hash_text(std::u32string_view s) noexcept {
+std::uint64_t hash_text(std::u32string_view s) noexcept {
   std::uint64_t h = 0xcbf29ce484222325ULL;
   for (char32_t c : s) h = (h ^ static_cast<std::uint64_t>(c)) * 0x100000001b3ULL;
   h ^= h >> 29;
   h *= 0xbf58476d1ce4e5b9ULL;
-  return static_cast<std::uint32_t>(h >> 32);
+  h ^= h >> 32;
+  return h;
+}
+
+// What a code table takes from a text's hash: the part (the top 8 bits)
+// and the low 32 bits, which the slot keeps and which give the home slot in
+// a part of `size` slots.
+std::size_t part_of(std::uint64_t hash) { return static_cast<std::size_t>(hash >> 56); }
+std::uint32_t low_of(std::uint64_t hash) { return static_cast<std::uint32_t>(hash); }
+std::size_t home_of(std::uint32_t low, std::size_t size) {
+  return static_cast<std::size_t>((std::uint64_t{low} * size) >> 32);
 }
 
 }  // namespace
@@ -57,13 +67,12 @@ DeduceRedactor::TagCodes& DeduceRedactor::codes_of(std::u32string_view tag) {
 }
 
 void DeduceRedactor::grow(Part& part) {
-  const std::size_t size = part.slots.empty() ? 8 : part.slots.size() * 2;
+  const std::size_t size = part.slots.empty() ? 8 : part.slots.size() + part.slots.size() / 4;
   std::vector<Slot> slots(size);
-  const std::size_t mask = size - 1;
   for (const Slot& old : part.slots) {
     if (old.ref == 0) continue;
-    std::size_t i = old.hash & mask;
-    while (slots[i].ref != 0) i = (i + 1) & mask;
+    std::size_t i = home_of(old.hash, size);
+    while (slots[i].ref != 0) i = i + 1 == size ? 0 : i + 1;
     slots[i] = old;
   }
   part.slots = std::move(slots);
@@ -89,24 +98,22 @@ std::size_t get_varint(const unsigned char*& in) {
   }
 }
 
-// The part of a table that a hash belongs to: its top bits.
-std::size_t part_of(std::uint32_t hash) { return hash >> 24; }
-
 }  // namespace
 
 std::uint32_t DeduceRedactor::number(std::u32string_view tag, std::u32string_view text) {
-  static_assert(PARTS == 256, "part_of takes the top 8 bits");
+  static_assert(PARTS == 256, "part_of takes the top 8 bits of the hash");
   TagCodes& codes = codes_of(tag);
-  const std::uint32_t hash = hash_text(text);
+  const std::uint64_t hash = hash_text(text);
   Part& part = codes.parts[part_of(hash)];
   if (4 * (part.used + std::size_t{1}) > 3 * part.slots.size()) grow(part);
   utf8_.clear();
   text::append_utf8(utf8_, text);
-  const std::size_t mask = part.slots.size() - 1;
-  std::size_t i = hash & mask;
-  for (; part.slots[i].ref != 0; i = (i + 1) & mask) {
+  const std::uint32_t low = low_of(hash);
+  const std::size_t size = part.slots.size();
+  std::size_t i = home_of(low, size);
+  for (; part.slots[i].ref != 0; i = i + 1 == size ? 0 : i + 1) {
     const Slot& slot = part.slots[i];
-    if (slot.hash != hash) continue;
+    if (slot.hash != low) continue;
     const unsigned char* entry = arena_.at(slot.ref);
     const auto n = static_cast<std::uint32_t>(get_varint(entry));
     const std::size_t length = get_varint(entry);
@@ -122,7 +129,7 @@ std::uint32_t DeduceRedactor::number(std::u32string_view tag, std::u32string_vie
   std::copy(utf8_.begin(), utf8_.end(), entry + n_head);
   if (naming_) codes.named.push_back(naming_->name(codes.tag, text, number));
   codes.count = number;
-  part.slots[i] = Slot{hash, ref};
+  part.slots[i] = Slot{low, ref};
   ++part.used;
   ++size_;
   return number;
@@ -179,10 +186,10 @@ std::size_t DeduceRedactor::bytes_held() const {
 void DeduceRedactor::prefetch(const deid::Annotation& a) const {
   const TagCodes* codes = find_tag(a.tag);
   if (codes == nullptr) return;
-  const std::uint32_t hash = hash_text(a.text);
+  const std::uint64_t hash = hash_text(a.text);
   const Part& part = codes->parts[part_of(hash)];
   if (part.slots.empty()) return;
-  __builtin_prefetch(&part.slots[hash & (part.slots.size() - 1)]);
+  __builtin_prefetch(&part.slots[home_of(low_of(hash), part.slots.size())]);
 }
 
 std::u32string DeduceRedactor::code_for(std::u32string_view tag, std::u32string_view text) {

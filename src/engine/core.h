@@ -131,17 +131,19 @@ class DeduceRedactor {
     std::size_t size_ = 0;  // size of the last block
     std::size_t held_ = 0;
   };
-  // A table slot: the text's hash and where its entry (a varint number, a
-  // varint length, then UTF-8) is; ref 0 marks an empty slot.
+  // A table slot: the low half of the text's hash and where its entry (a
+  // varint number, a varint length, then UTF-8) is; ref 0 marks an empty
+  // slot.
   struct Slot {
     std::uint32_t hash = 0;
     Ref ref = 0;
   };
   // One of the open-addressing tables a tag's pairs are spread over by the
-  // top bits of their hash. Each grows on its own, at most 3/4 full, so a
-  // growing tag never holds an old and a new copy of all its slots at once.
+  // top bits of their hash. Each grows on its own by a quarter once it is
+  // 3/4 full, so the slots cost 11 to 13 bytes a pair and a growing tag never
+  // holds an old and a new copy of all its slots at once.
   struct Part {
-    std::vector<Slot> slots;  // a power of two long
+    std::vector<Slot> slots;
     std::uint32_t used = 0;
   };
   static constexpr std::size_t PARTS = 256;
