@@ -67,15 +67,15 @@ DeduceRedactor::TagCodes& DeduceRedactor::codes_of(std::u32string_view tag) {
 }
 
 void DeduceRedactor::grow(Part& part) {
-  const std::size_t size = part.slots.empty() ? 8 : part.slots.size() + part.slots.size() / 4;
+  const std::size_t size = part.cells.empty() ? 8 : part.cells.size() + part.cells.size() / 4;
   std::vector<Slot> slots(size);
-  for (const Slot& old : part.slots) {
+  for (const Slot& old : part.cells) {
     if (old.ref == 0) continue;
     std::size_t i = home_of(old.hash, size);
     while (slots[i].ref != 0) i = i + 1 == size ? 0 : i + 1;
     slots[i] = old;
   }
-  part.slots = std::move(slots);
+  part.cells = std::move(slots);
 }
 
 namespace {
@@ -105,14 +105,14 @@ std::uint32_t DeduceRedactor::number(std::u32string_view tag, std::u32string_vie
   TagCodes& codes = codes_of(tag);
   const std::uint64_t hash = hash_text(text);
   Part& part = codes.parts[part_of(hash)];
-  if (4 * (part.used + std::size_t{1}) > 3 * part.slots.size()) grow(part);
+  if (4 * (part.used + std::size_t{1}) > 3 * part.cells.size()) grow(part);
   utf8_.clear();
   text::append_utf8(utf8_, text);
   const std::uint32_t low = low_of(hash);
-  const std::size_t size = part.slots.size();
+  const std::size_t size = part.cells.size();
   std::size_t i = home_of(low, size);
-  for (; part.slots[i].ref != 0; i = i + 1 == size ? 0 : i + 1) {
-    const Slot& slot = part.slots[i];
+  for (; part.cells[i].ref != 0; i = i + 1 == size ? 0 : i + 1) {
+    const Slot& slot = part.cells[i];
     if (slot.hash != low) continue;
     const unsigned char* entry = arena_.at(slot.ref);
     const auto n = static_cast<std::uint32_t>(get_varint(entry));
@@ -129,7 +129,7 @@ std::uint32_t DeduceRedactor::number(std::u32string_view tag, std::u32string_vie
   std::copy(utf8_.begin(), utf8_.end(), entry + n_head);
   if (naming_) codes.named.push_back(naming_->name(codes.tag, text, number));
   codes.count = number;
-  part.slots[i] = Slot{low, ref};
+  part.cells[i] = Slot{low, ref};
   ++part.used;
   ++size_;
   return number;
@@ -178,7 +178,7 @@ std::size_t DeduceRedactor::bytes_held() const {
   std::size_t n = arena_.bytes_held();
   for (const auto& t : by_tag_) {
     n += sizeof(TagCodes);
-    for (const Part& part : t->parts) n += part.slots.capacity() * sizeof(Slot);
+    for (const Part& part : t->parts) n += part.cells.capacity() * sizeof(Slot);
   }
   return n;
 }
@@ -188,8 +188,8 @@ void DeduceRedactor::prefetch(const deid::Annotation& a) const {
   if (codes == nullptr) return;
   const std::uint64_t hash = hash_text(a.text);
   const Part& part = codes->parts[part_of(hash)];
-  if (part.slots.empty()) return;
-  __builtin_prefetch(&part.slots[home_of(low_of(hash), part.slots.size())]);
+  if (part.cells.empty()) return;
+  __builtin_prefetch(&part.cells[home_of(low_of(hash), part.cells.size())]);
 }
 
 std::u32string DeduceRedactor::code_for(std::u32string_view tag, std::u32string_view text) {

@@ -143,7 +143,7 @@ class DeduceRedactor {
   // 3/4 full, so the slots cost 11 to 13 bytes a pair and a growing tag never
   // holds an old and a new copy of all its slots at once.
   struct Part {
-    std::vector<Slot> slots;
+    std::vector<Slot> cells;  // not "slots": Qt defines that word
     std::uint32_t used = 0;
   };
   static constexpr std::size_t PARTS = 256;
