@@ -621,6 +621,10 @@ void find_institutions(Scan& s) {
         before == i && after == i + 1 + s.longest(i + 1, flag::PLACE, flag::PREFIX_PLACE, 8);
     const bool pharmacy_place = s.is(i, W(U"apotheek")) && t.shape == Shape::Lower && place_only;
     const bool lab_department = s.is(i, W(U"laboratorium")) && !place_only;
+    // "Huize Oost" is a house of the home just named, like "locatie Noord".
+    const bool house_by_compass = s.is(i, W(U"huize")) && after == i + 2 &&
+                                  (s.is(i + 1, W(U"noord")) || s.is(i + 1, W(U"zuid")) ||
+                                   s.is(i + 1, W(U"oost")) || s.is(i + 1, W(U"west")));
     // A lower-case kind word before a first name names what a person does
     // there: "evaluatie dagbesteding Mieke Sanders", "ADHD-diagnostiek Lotte".
     const bool person_after =
@@ -628,7 +632,7 @@ void find_institutions(Scan& s) {
         !s.has(i + 1, flag::TUSSEN | flag::PLACE | flag::CARE_ORG | flag::HOSPITAL) &&
         (!s.has(i + 1, flag::SURNAME) || after > i + 2);
     if ((after > i + 1 || before < i) && !pharmacy_place && !lab_department && !person_after &&
-        national_body_len(s, before < i ? before : i) == 0) {
+        !house_by_compass && national_body_len(s, before < i ? before : i) == 0) {
       std::size_t first = before < i ? before : i;
       // A compound joined by a hyphen: "Moeder-kindhuis Het Anker".
       if (first == i && i > 1 && s.punct(i - 1, U'-') && s.glued(i - 1) && s.glued(i) &&

@@ -442,6 +442,35 @@ void find_identifiers(Scan& s) {
     if (!taken[i]) find_bsn(s, i, taken);
   }
   find_codes(s, taken);
+  // IBANs and licence plates in notes written in lower case ("nl91 abna
+  // 0417 1643 00", "kenteken xt-123-b"): read from a copy in capitals, as
+  // ASCII case changes no length. Only a word of two letters and two digits
+  // or one after "kenteken" is worth the copy.
+  for (std::size_t i = s.next(0, cls::WORD); i < n; i = s.next(i + 1, cls::WORD)) {
+    const Tok& t = s.toks[i];
+    const std::size_t p = t.start;
+    if (taken[i] || t.shape == Shape::Upper || p + 4 > s.text.size() ||
+        !(s.text[p] >= U'a' && s.text[p] <= U'z') || (p > 0 && text::is_alnum(s.text[p - 1])))
+      continue;
+    const bool iban_like = s.text[p + 1] >= U'a' && s.text[p + 1] <= U'z' && digit(s.text[p + 2]) &&
+                           digit(s.text[p + 3]);
+    const bool plate_label = i > 0 && id_keyword_before(s, i);
+    if (!iban_like && !plate_label) continue;
+    std::u32string copy(s.text.substr(p, std::min<std::size_t>(48, s.text.size() - p)));
+    for (char32_t& c : copy) {
+      if (c >= U'a' && c <= U'z') c -= 32;
+    }
+    std::size_t e = iban_like ? iban_end(copy, 0) : 0;
+    if (e == 0 && plate_label) {
+      const CodeChain c = read_chain(copy, 0);
+      if (licence_plate(c) &&
+          !(c.end < copy.size() && (copy[c.end] == U'-' || copy[c.end] == U'/')))
+        e = c.end;
+    }
+    if (e == 0) continue;
+    s.add(p, p + e, Tag::Id, 5);
+    while (i + 1 < n && s.toks[i + 1].start < p + e) taken[++i] = true;
+  }
   // A court case number in lower case: "c/16/552310 / je rk 24-1187".
   for (std::size_t i = s.next(2, cls::NUMBER); i < n; i = s.next(i + 1, cls::NUMBER)) {
     if (taken[i] || !s.punct(i - 1, U'/') || !s.glued(i) || !s.glued(i - 1) ||

@@ -348,14 +348,18 @@ const Case AGES_IN_LISTS_AND_REPORTS[] = {
 INSTANTIATE_TEST_SUITE_P(AgesInListsAndReports, NumberRule,
                          testing::ValuesIn(AGES_IN_LISTS_AND_REPORTS), case_name);
 
-// Court case numbers in notes written in lower case, with and without the
-// part of the youth court.
+// Court case numbers, IBANs and licence plates in notes written in lower
+// case.
 const Case LOWER_CASE_COURT_NUMBERS[] = {
     {"with_youth_court_part",
      "ots verlengd, zaaknr c/05/418822 / je rk 25-0931. vader",
      {"id:c/05/418822 / je rk 25-0931"}},
     {"without_part", "beschikking c/05/418822 ontvangen", {"id:c/05/418822"}},
+    {"iban_in_lower_case", "iban nl91 abna 0417 1643 00 graag", {"id:nl91 abna 0417 1643 00"}},
+    {"plate_in_lower_case_after_label", "auto met kenteken xt-123-b gezien", {"id:xt-123-b"}},
     // look-alikes
+    {"lower_case_code_failing_the_check_digits", "code nl12 abcd 7788 graag", {}},
+    {"lower_case_word_after_plate_label", "mijn kenteken is onbekend", {}},
     {"care_of_address", "post c/o de buren", {}},
     {"short_numbers_after_c", "zie c/12/3 in het dossier", {}},
     {"words_after_the_number_are_no_part", "zaak c/05/418822 en de 12 stukken", {"id:c/05/418822"}},
