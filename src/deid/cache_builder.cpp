@@ -1,5 +1,7 @@
 #include "deid/cache_builder.h"
 
+#include <unordered_set>
+
 #include "deid/fold.h"
 #include "deid/tokenizer.h"
 #include "text/unicode.h"
@@ -53,12 +55,19 @@ void CacheBuilder::add_surnames(const std::vector<std::u32string>& entries) {
   }
 }
 
-void CacheBuilder::add_common_words(const std::vector<std::u32string>& entries) {
+void CacheBuilder::add_common_words(const std::vector<std::u32string>& entries,
+                                    const std::vector<std::u32string>& names) {
+  std::unordered_set<std::uint64_t> skip;
+  for (const auto& n : names) {
+    const std::vector<Tok> toks = scan_tokens(text::trim(n));
+    if (toks.size() == 1) skip.insert(toks[0].hash);
+  }
   for (const auto& raw : entries) {
     std::u32string_view e = text::trim(raw);
     if (e.empty() || !text::is_lower(e.front())) continue;
     const std::vector<Tok> toks = scan_tokens(e);
-    if (toks.size() == 1) entries_.push_back(Slot{toks[0].hash, flag::COMMON});
+    if (toks.size() == 1 && !skip.contains(toks[0].hash))
+      entries_.push_back(Slot{toks[0].hash, flag::COMMON});
   }
 }
 

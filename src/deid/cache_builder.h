@@ -27,8 +27,11 @@ class CacheBuilder {
   // particles ("van der Berg" also as "Berg"), get SURNAME.
   void add_surnames(const std::vector<std::u32string>& entries);
   // Word list: only entries that start with a lower-case letter count as
-  // ordinary words (COMMON); capitalised entries are proper names.
-  void add_common_words(const std::vector<std::u32string>& entries);
+  // ordinary words (COMMON); capitalised entries are proper names. Entries
+  // that fold to one of `names` stay out: first names that the word list
+  // holds in lower case ("kees", "wouter") but that a note uses as names.
+  void add_common_words(const std::vector<std::u32string>& entries,
+                        const std::vector<std::u32string>& names = {});
 
   [[nodiscard]] LookupTable build() const;
 

@@ -57,10 +57,18 @@ bool keyword(const Scan& s, std::size_t i) {
              !s.toks[i - 1].sentence_start;
     return true;
   }
-  // "Sociaal Team Culemborg", "Beschermd Wonen Drenthe-Zuid"
+  // A home named with a capitalised article: "woning De Wielewaal",
+  // "Logboek woning Het Palet"; not "de woning de hele dag", nor a home of
+  // the organisation just named ("Zozijn, woning Het Palet"), a department.
+  if (s.is(i, W(U"woning")))
+    return i + 2 < s.size() && article(s, i + 1) && !s.toks[i + 1].newline_before &&
+           (s.toks[i + 1].shape == Shape::Capitalized || s.punct(i + 1, U'\'')) &&
+           !(i > 1 && s.punct(i - 1, U',') && s.has(i - 2, flag::CARE_ORG | flag::HOSPITAL));
+  // "Sociaal Team Culemborg", "Beschermd Wonen Drenthe-Zuid", "begeleid
+  // wonen 't Anker"
   return i > 0 && !s.toks[i].newline_before &&
          ((s.is(i, W(U"team")) && s.is(i - 1, W(U"sociaal"))) ||
-          (s.is(i, W(U"wonen")) && s.is(i - 1, W(U"beschermd"))));
+          (s.is(i, W(U"wonen")) && (s.is(i - 1, W(U"beschermd")) || s.is(i - 1, W(U"begeleid")))));
 }
 
 // Exercise and therapy methods named after a person, not a practice:
@@ -115,11 +123,18 @@ std::size_t name_after(const Scan& s, std::size_t i) {
       e += place_len;
     } else if (e < s.size() && e - k < 5 && proper(s, e, false) && !method_word(s, e)) {
       ++e;
-    } else if ((e > k && e - k < 4 && s.is(e, W(U"en")) && proper(s, e + 1, false) &&
-                !keyword(s, e + 1) && !s.toks[e + 1].sentence_start) ||
+    } else if (e > k && e - k < 4 && s.punct(e, U'&') && s.has(e + 1, flag::TUSSEN) &&
+               s.toks[e + 1].shape == Shape::Capitalized && !s.toks[e + 1].newline_before) {
+      // A partner with particles: "Huisartsen Smit & De Boer", "Bakker & Van Os".
+      std::size_t j = e + 1;
+      while (j < s.size() && j - e < 4 && s.has(j, flag::TUSSEN) && !s.toks[j].newline_before) ++j;
+      if (!proper(s, j, false)) break;
+      e = j + 1;
+    } else if ((e > k && e - k < 4 && (s.is(e, W(U"en")) || s.punct(e, U'&')) &&
+                proper(s, e + 1, false) && !keyword(s, e + 1) && !s.toks[e + 1].sentence_start) ||
                (e > k && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) && e + 1 < s.size() &&
                 s.toks[e + 1].kind == TokenKind::Word && s.toks[e + 1].shape != Shape::Lower)) {
-      // "Pleegzorg Gooi en Vecht", "Fysio Vecht en Dal"; a hyphenated part:
+      // "Pleegzorg Gooi en Vecht", "Huisartsen Bakker & Van Os"; a hyphenated part:
       // "Huisartsenpraktijk Chouikha-Meer"
       e += 2;
     } else if (e > k && e - k < 4 && article(s, e) && s.toks[e].shape == Shape::Capitalized &&
@@ -228,6 +243,9 @@ bool org_context(const Scan& s, std::size_t i, std::size_t last) {
     return true;
   const bool line_end =
       last + 1 >= s.size() || s.toks[last + 1].newline_before || s.punct(last + 1, U')');
+  // The whole value of a field ("Cc: Parnassia", "Verwijzer: Koraal").
+  if (s.punct(i - 1, U':') && !s.toks[i].newline_before && (line_end || s.punct(last + 1, U',')))
+    return true;
   return s.punct(i - 1, U',') && line_end;
 }
 
@@ -336,6 +354,56 @@ bool named_clinic(const Scan& s, std::size_t i) {
   return false;
 }
 
+// One capitalised word that joins a proper name to "zorg", "groep" or
+// "stichting" ("Allerzorg", "Vivaldigroep", "Pompestichting"): no word of
+// the dictionary ("Mantelzorg", "Doelgroep"), no name or place, not opening
+// a sentence.
+bool named_provider_word(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  if (t.kind != TokenKind::Word || t.size() < 8 || t.sentence_start || t.newline_before ||
+      (t.shape != Shape::Capitalized && t.shape != Shape::Mixed) ||
+      s.has(i, flag::COMMON | NOT_PART | flag::HOSPITAL | flag::CARE_ORG | flag::PLACE |
+                   flag::STREET | flag::FIRST_NAME | flag::SURNAME | flag::CARE_WORD))
+    return false;
+  const std::u32string_view w = s.folded(i);
+  static constexpr std::u32string_view endings[] = {U"zorg", U"groep", U"stichting"};
+  for (std::u32string_view e : endings) {
+    if (w.size() >= e.size() + 4 && w.ends_with(e)) return true;
+  }
+  return false;
+}
+
+// The organisation in a signature line that sets it apart from the
+// writer's function with a bar: "Sociaal werker | WIJ Groningen",
+// "Wijkverpleegkundige | Zorggroep Oost". One past its end, or i.
+std::size_t signature_organisation(const Scan& s, std::size_t i) {
+  if (i < 2 || !s.punct(i - 1, U'|') || s.toks[i].newline_before || s.toks[i - 1].newline_before)
+    return i;
+  static constexpr std::u32string_view roles[] = {
+      U"werker",    U"kundige",    U"begeleider", U"manager",    U"coach",    U"arts",
+      U"loog",      U"iater",      U"consulent",  U"ordinator",  U"adviseur", U"medewerker",
+      U"therapeut", U"specialist", U"assistent",  U"behandelaar"};
+  bool role = false;
+  for (std::size_t k = i - 1; k-- > 0 && i - k < 6;) {
+    if (s.toks[k].kind == TokenKind::Word) {
+      const std::u32string_view w = s.folded(k);
+      for (std::u32string_view r : roles) role = role || w.ends_with(r);
+    }
+    if (s.toks[k].newline_before) break;
+  }
+  if (!role) return i;
+  std::size_t e = i;
+  while (e < s.size() && e - i < 5 && !s.toks[e].newline_before &&
+         s.toks[e].kind == TokenKind::Word &&
+         (s.toks[e].shape != Shape::Lower || (e > i && s.has(e, flag::TUSSEN))))
+    ++e;
+  // A place alone stays a place; a national body stays unnamed.
+  if (e == i || s.longest(i, flag::PLACE, flag::PREFIX_PLACE, 8) == e - i ||
+      national_body_len(s, i) > 0)
+    return i;
+  return e;
+}
+
 // Notes written in lower case throughout name a team or provider by its
 // kind word and area, both in lower case ("wijkteam almere-haven", "ggd
 // zeeland"): a listed place that is no ordinary word after a lower-case kind
@@ -419,6 +487,17 @@ consteval std::uint64_t first_word_bits() {
   return bits;
 }
 
+// Length of the region after a national body at i that has regional
+// offices ("Veilig Thuis Haaglanden", "Leger des Heils Amsterdam"), or 0.
+std::size_t regional_office(const Scan& s, std::size_t i, std::size_t body_len) {
+  if (!(s.is(i, W(U"veilig")) || s.is(i, W(U"leger")))) return 0;
+  const std::size_t p = i + body_len;
+  if (p >= s.size() || s.toks[p].newline_before || s.toks[p].kind != TokenKind::Word ||
+      s.toks[p].shape == Shape::Lower)
+    return 0;
+  return s.longest(p, flag::PLACE, flag::PREFIX_PLACE, 8);
+}
+
 }  // namespace
 
 std::size_t national_body_len(const Scan& s, std::size_t i) {
@@ -447,8 +526,20 @@ void find_institutions(Scan& s) {
     const Tok& t = s.toks[i];
     const bool apostrophe = s.punct(i, U'\'') && s.is(i + 1, W(U"s"));
     if (t.kind != TokenKind::Word && !apostrophe) continue;
+    // A national body is no care provider, but its office for one region
+    // is: "Veilig Thuis Haaglanden", "Leger des Heils Amsterdam".
+    if (t.shape == Shape::Capitalized) {
+      if (const std::size_t body_len = national_body_len(s, i); body_len > 0) {
+        if (const std::size_t region = regional_office(s, i, body_len); region > 0) {
+          s.add_tokens(i, i + body_len + region - 1, Tag::Zorginstelling, 7);
+          i += body_len + region - 1;
+          continue;
+        }
+      }
+    }
     // Listed organisations.
-    if (t.shape != Shape::Lower || s.has(i, flag::PREFIX_INSTITUTION)) {
+    if (t.shape != Shape::Lower ||
+        s.has(i, flag::PREFIX_INSTITUTION | flag::HOSPITAL | flag::CARE_ORG)) {
       const std::size_t len =
           s.longest(i, flag::HOSPITAL | flag::CARE_ORG, flag::PREFIX_INSTITUTION);
       if (const std::size_t body_len = len > 0 ? national_body_len(s, i) : 0; body_len > 0) {
@@ -473,8 +564,16 @@ void find_institutions(Scan& s) {
               !s.has(last + 1, flag::PLACE | flag::STOPWORD)) ||
              (i > 0 && s.toks[i - 1].shape == Shape::Capitalized &&
               s.has(i - 1, flag::FIRST_NAME) && !s.toks[i].newline_before));
+        // Notes in lower case name a provider in lower case too ("opname
+        // dimence voorkomen"): a one-word entry that is no other word, after
+        // a word that names a provider; short forms in lower case ("mst",
+        // "amc") are as often clinical abbreviations.
+        const bool lower_ok =
+            t.shape != Shape::Lower || len > 1 ||
+            (!ambiguous && !s.has(i, flag::FIRST_NAME | flag::SURNAME | NOT_PART) && i > 0 &&
+             t.size() >= 4 && !article(s, i - 1) && org_context(s, i, last));
         if ((!ambiguous || org_context(s, i, last)) && (!person_like || org_context(s, i, last)) &&
-            (t.shape != Shape::Lower || len > 1)) {
+            lower_ok) {
           std::size_t end = last;
           // "Isala ziekenhuis", "Zonnehuisgroep Vlaardingen", "Philadelphia Zorg"
           // "Vitalis WoonZorg Groep"
@@ -495,6 +594,15 @@ void find_institutions(Scan& s) {
       s.add_tokens(i, i, Tag::Ziekenhuis, 3);
       continue;
     }
+    if (const std::size_t e = signature_organisation(s, i); e > i) {
+      s.add_tokens(i, e - 1, Tag::Zorginstelling, 3);
+      i = e - 1;
+      continue;
+    }
+    if (named_provider_word(s, i)) {
+      s.add_tokens(i, i, Tag::Zorginstelling, 3);
+      continue;
+    }
     if (std::size_t e = home_without_kind(s, i); e > i && national_body_len(s, i) == 0) {
       // After "locatie" the name outranks a name finding of the same words.
       const bool site = s.is(i - 1, W(U"locatie")) || s.is(i - 2, W(U"locatie"));
@@ -505,13 +613,27 @@ void find_institutions(Scan& s) {
     if (!keyword(s, i)) continue;
     const std::size_t after = name_after(s, i);
     const std::size_t before = name_before(s, i);
-    // "apotheek Spaarndam": the pharmacy of a place names the place.
-    const bool pharmacy_place =
-        s.is(i, W(U"apotheek")) && before == i &&
-        after == i + 1 + s.longest(i + 1, flag::PLACE, flag::PREFIX_PLACE, 8);
-    if ((after > i + 1 || before < i) && !pharmacy_place &&
+    // "apotheek Spaarndam": the pharmacy of a place names the place; with a
+    // capital the place is part of the pharmacy's name ("Apotheek Zuilen").
+    // A laboratorium is named only after its region ("Laboratorium
+    // Rivierenland"); other capitalised words after it name a department.
+    const bool place_only =
+        before == i && after == i + 1 + s.longest(i + 1, flag::PLACE, flag::PREFIX_PLACE, 8);
+    const bool pharmacy_place = s.is(i, W(U"apotheek")) && t.shape == Shape::Lower && place_only;
+    const bool lab_department = s.is(i, W(U"laboratorium")) && !place_only;
+    // A lower-case kind word before a first name names what a person does
+    // there: "evaluatie dagbesteding Mieke Sanders", "ADHD-diagnostiek Lotte".
+    const bool person_after =
+        t.shape == Shape::Lower && before == i && after > i + 1 && s.has(i + 1, flag::FIRST_NAME) &&
+        !s.has(i + 1, flag::TUSSEN | flag::PLACE | flag::CARE_ORG | flag::HOSPITAL) &&
+        (!s.has(i + 1, flag::SURNAME) || after > i + 2);
+    if ((after > i + 1 || before < i) && !pharmacy_place && !lab_department && !person_after &&
         national_body_len(s, before < i ? before : i) == 0) {
       std::size_t first = before < i ? before : i;
+      // A compound joined by a hyphen: "Moeder-kindhuis Het Anker".
+      if (first == i && i > 1 && s.punct(i - 1, U'-') && s.glued(i - 1) && s.glued(i) &&
+          s.toks[i - 2].kind == TokenKind::Word && !s.toks[i].newline_before)
+        first = i - 2;
       s.add_tokens(first, after - 1, tag_of(s, i), 3);
       i = after - 1;
       continue;

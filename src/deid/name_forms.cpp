@@ -24,6 +24,33 @@ bool lower_title_surname(const Scan& s, std::size_t i) {
          std::end(time_words);
 }
 
+// "dhr bakker gebeld": a surname that is also a trade in -er (bakker,
+// visser, brouwer) or no ordinary word, before a participle. Adverbs that
+// the surname list holds ("mw goed geslapen", "dhr snel geholpen") stay.
+bool trade_surname(const Scan& s, std::size_t i) {
+  if (s.has(i, flag::NOT_NAME)) return false;
+  if (!s.has(i, flag::COMMON)) return true;
+  const std::u32string_view f = s.folded(i);
+  return f.size() >= 5 && f.ends_with(U"er");
+}
+
+// "J. Klein,", "Nadia Klein": a surname that is never a name alone (an
+// adjective or noun: klein, groot, goed) after initials, at the end of
+// the name, or after a first name that is no ordinary word.
+bool adjective_surname(const Scan& s, std::size_t k, bool after_initials, bool after_word) {
+  if (!after_initials && !after_word) return false;
+  if (k >= s.size() || s.toks[k].shape != Shape::Capitalized || s.toks[k].newline_before ||
+      s.toks[k].sentence_start || !s.has(k, flag::SURNAME) || !s.has(k, flag::NOT_NAME) ||
+      s.has(k, (NAME_NEVER & ~flag::NOT_NAME) | flag::STOPWORD | flag::MEDICAL) || role_word(s, k))
+    return false;
+  if (after_word &&
+      !(s.has(k - 1, flag::FIRST_NAME) && !s.has(k - 1, flag::COMMON) && cap(s, k - 1)))
+    return false;
+  const bool lower_after = k + 1 < s.size() && s.toks[k + 1].kind == TokenKind::Word &&
+                           s.toks[k + 1].shape == Shape::Lower && !s.toks[k + 1].newline_before;
+  return !lower_after || finite_verb(s, k + 1);
+}
+
 }  // namespace
 
 std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) {
@@ -85,10 +112,12 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
     }
     if (words < 4 &&
         (name_word(s, k, words == 0 || ctx != Ctx::Weak ? ctx : Ctx::Weak, first) ||
+         adjective_surname(s, k, had_initials && words == 0, words == 1 && k == last_good) ||
          (after_particle && surname_after_particle(s, k)) ||
          (allow_lower && words == 0 && sloppy_word(s, k)) ||
          (allow_lower && words == 0 && ctx == Ctx::Title && k == j &&
-          (lower_surname_at_end(s, k) || (lower_title_surname(s, k) && finite_verb(s, k + 1)))) ||
+          (lower_surname_at_end(s, k) || (lower_title_surname(s, k) && finite_verb(s, k + 1)) ||
+           (lower_title_surname(s, k) && participle(s, k + 1) && trade_surname(s, k)))) ||
          (allow_lower && words == 0 && ctx == Ctx::Title && after_particle &&
           s.toks[k - 1].shape == Shape::Lower && lower_title_surname(s, k)))) {
       ++words;
@@ -305,8 +334,16 @@ bool greeting_before(const Scan& s, std::size_t i) {
 
 bool speaker_label(const Scan& s, std::size_t i) {
   if (!s.punct(i + 1, U':') || !s.glued(i + 1) || i + 2 >= s.size() || s.toks[i].size() < 3 ||
-      s.has(i, flag::ID_KEYWORD) || !(unknown_word(s, i) || s.has(i, flag::FIRST_NAME)) ||
-      !first_name_like(s, i)) {
+      s.has(i, flag::ID_KEYWORD) || !(unknown_word(s, i) || s.has(i, flag::FIRST_NAME))) {
+    return false;
+  }
+  // A first name that is also a word or a hamlet speaks only before a
+  // function word ("Fleur: ik kom morgen"; not "Roos: jeuk op de hoofdhuid").
+  if (!(first_name_like(s, i) && !s.has(i, flag::COMMON)) &&
+      !(s.toks[i].shape == Shape::Capitalized && s.has(i, flag::FIRST_NAME) &&
+        !s.has(i, never_flags(s, i) | flag::STOPWORD | flag::MEDICAL | flag::PLACE |
+                      flag::HOSPITAL | flag::CARE_ORG | flag::TUSSEN) &&
+        s.has(i + 2, flag::STOPWORD))) {
     return false;
   }
   if ((i == 0 || s.toks[i].newline_before) && !s.toks[i + 2].newline_before) return true;

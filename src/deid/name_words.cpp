@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace deid {
@@ -19,11 +18,7 @@ bool abbreviated_initial(const Scan& s, std::size_t i) {
 
 bool core_particle(const Scan& s, std::size_t i) {
   if (s.punct(i, U'\'')) return particle(s, i);
-  static constexpr std::uint64_t core[] = {W(U"van"), W(U"de"), W(U"der"), W(U"den"), W(U"ter"),
-                                           W(U"ten"), W(U"te"), W(U"la"),  W(U"le"),  W(U"du"),
-                                           W(U"da"),  W(U"di"), W(U"von"), W(U"el"),  W(U"ait")};
-  return particle(s, i) &&
-         std::find(std::begin(core), std::end(core), s.toks[i].hash) != std::end(core);
+  return particle(s, i) && s.word(i, word::CORE_PARTICLE);
 }
 
 std::size_t particle_len(const Scan& s, std::size_t i) {
@@ -38,17 +33,7 @@ bool compound(const Scan& s, std::size_t i) {
          s.toks[i + 2].shape == Shape::Lower && !s.has(i + 2, flag::TUSSEN);
 }
 
-bool eponym_head(const Scan& s, std::size_t i) {
-  static constexpr std::uint64_t heads[] = {
-      W(U"ziekte"),   W(U"syndroom"),    W(U"morbus"),        W(U"parese"),    W(U"verlamming"),
-      W(U"teken"),    W(U"fenomeen"),    W(U"reflex"),        W(U"manoeuvre"), W(U"methode"),
-      W(U"test"),     W(U"proef"),       W(U"classificatie"), W(U"schaal"),    W(U"score"),
-      W(U"criteria"), W(U"contractuur"), W(U"fractuur"),      W(U"cyste"),     W(U"aandoening"),
-      W(U"dementie"), W(U"tumor"),       W(U"lymfoom"),       W(U"sarcoom"),   W(U"disease"),
-      W(U"type"),     W(U"stadium"),     W(U"klassieke"),     W(U"variant")};
-  return i < s.size() &&
-         std::find(std::begin(heads), std::end(heads), s.toks[i].hash) != std::end(heads);
-}
+bool eponym_head(const Scan& s, std::size_t i) { return s.word(i, word::EPONYM_HEAD); }
 
 Flags never_flags(const Scan& s, std::size_t i) {
   // "Jan" is a name, "12 jan 2021" a date.
@@ -248,86 +233,15 @@ bool possessive_after(const Scan& s, std::size_t i) {
 }
 
 bool person_preposition(const Scan& s, std::size_t i) {
-  static constexpr std::uint64_t words[] = {
-      W(U"met"), W(U"naar"),  W(U"aan"),   W(U"bij"),     W(U"door"),   W(U"voor"),  W(U"en"),
-      W(U"of"),  W(U"samen"), W(U"tegen"), W(U"volgens"), W(U"namens"), W(U"zonder")};
-  return i < s.size() && s.toks[i].shape == Shape::Lower &&
-         std::find(std::begin(words), std::end(words), s.toks[i].hash) != std::end(words);
+  return i < s.size() && s.toks[i].shape == Shape::Lower && s.word(i, word::PERSON_PREP);
 }
-
-namespace {
-
-// Role and label words after which a capitalised word is a name.
-constexpr std::uint64_t ROLES[] = {
-    W(U"huisarts"), W(U"arts"), W(U"collega"), W(U"verpleegkundige"), W(U"verzorgende"),
-    W(U"psychiater"), W(U"psycholoog"), W(U"casemanager"), W(U"behandelaar"), W(U"mentor"),
-    W(U"fysiotherapeut"), W(U"ergotherapeut"), W(U"specialist"), W(U"internist"), W(U"cardioloog"),
-    W(U"neuroloog"), W(U"geriater"), W(U"logopedist"), W(U"diëtist"), W(U"begeleider"),
-    W(U"begeleidster"), W(U"wijkverpleegkundige"), W(U"stagiaire"), W(U"student"), W(U"buurvrouw"),
-    W(U"buurman"), W(U"vriend"), W(U"vriendin"), W(U"kleinzoon"), W(U"kleindochter"),
-    W(U"schoonzoon"), W(U"schoondochter"), W(U"neef"), W(U"nicht"), W(U"tante"), W(U"oom"),
-    W(U"zwager"), W(U"schoonzus"), W(U"contactpersoon"), W(U"naam"), W(U"achternaam"),
-    W(U"voornaam"), W(U"voornamen"), W(U"roepnaam"), W(U"door"), W(U"aan"), W(U"cc"),
-    W(U"apotheker"), W(U"chirurg"), W(U"uroloog"), W(U"longarts"), W(U"kinderarts"), W(U"oogarts"),
-    W(U"tandarts"), W(U"verloskundige"), W(U"orthopeed"), W(U"dermatoloog"), W(U"gynaecoloog"),
-    W(U"anesthesist"), W(U"radioloog"), W(U"assistent"), W(U"praktijkondersteuner"), W(U"poh"),
-    W(U"poh-ggz"), W(U"spv"), W(U"bewindvoerder"), W(U"mantelzorger"), W(U"cliënt"), W(U"client"),
-    W(U"patiënt"), W(U"patient"), W(U"zus"), W(U"broer"), W(U"zoon"), W(U"dochter"), W(U"partner"),
-    W(U"echtgenoot"), W(U"echtgenote"), W(U"vader"), W(U"moeder"), W(U"man"), W(U"vrouw"),
-    W(U"opa"), W(U"oma"), W(U"kind"), W(U"medewerker"), W(U"medewerkster"), W(U"dochters"),
-    W(U"zonen"), W(U"ouders"), W(U"gesproken"), W(U"gebeld"), W(U"overleg"), W(U"betreft"),
-    W(U"verwijzer"), W(U"aanwezig"), W(U"evv"), W(U"evv-er"), W(U"cliënte"), W(U"bezoek"),
-    W(U"teamleider"),
-    // care and youth-care roles, school, sports and minutes
-    W(U"wijkagent"), W(U"jeugdbeschermer"), W(U"gezinsvoogd"), W(U"gezinscoach"),
-    W(U"jongerencoach"), W(U"coach"), W(U"trainer"), W(U"trainers"), W(U"juf"), W(U"meester"),
-    W(U"leerkracht"), W(U"mentrix"), W(U"wondconsulent"), W(U"wondverpleegkundige"), W(U"vpk"),
-    W(U"wijkvpk"), W(U"pb"), W(U"aios"), W(U"anios"), W(U"coassistent"), W(U"pleegmoeder"),
-    W(U"pleegvader"), W(U"pleegouders"), W(U"pleegzorgbegeleider"), W(U"ouderenadviseur"),
-    W(U"ervaringsdeskundige"), W(U"maatschappelijk"), W(U"notulist"), W(U"notulen"),
-    W(U"voorzitter"), W(U"melder"), W(U"afwezig"), W(U"aanwezigen"), W(U"buurjongen"),
-    W(U"buurmeisje"), W(U"vriendje"), W(U"vriendinnetje"), W(U"zoontje"), W(U"dochtertje"),
-    W(U"broertje"), W(U"zusje"), W(U"stiefvader"), W(U"stiefmoeder"), W(U"schoonmoeder"),
-    W(U"schoonvader"), W(U"kleinkind"), W(U"achterkleinkind"), W(U"zwagerin"), W(U"nichtje"),
-    W(U"neefje"), W(U"mama"), W(U"papa"), W(U"mams"), W(U"cl"), W(U"pt"), W(U"husband"), W(U"wife"),
-    W(U"son"), W(U"daughter"), W(U"brother"), W(U"sister"), W(U"consultant"), W(U"registrar"),
-    W(U"familie"), W(U"gezin"), W(U"pleeggezin"), W(U"fysio"), W(U"physio"), W(U"fam"),
-    W(U"echtpaar"),
-    // more care, youth-care and family roles
-    W(U"woonbegeleider"), W(U"zorgcoördinator"), W(U"regiebehandelaar"), W(U"hoofdbehandelaar"),
-    W(U"sociotherapeut"), W(U"klantmanager"), W(U"consulent"), W(U"jobcoach"),
-    W(U"trajectbegeleider"), W(U"kraamverzorgende"), W(U"doktersassistente"), W(U"assistente"),
-    W(U"triagist"), W(U"orthopedagoog"), W(U"jeugdverpleegkundige"), W(U"jeugdarts"),
-    W(U"reclasseringswerker"), W(U"advocaat"), W(U"stagiair"), W(U"vrijwilliger"), W(U"buddy"),
-    W(U"maatje"), W(U"overbuurvrouw"), W(U"overbuurman"), W(U"ex"), W(U"ex-partner"),
-    W(U"verloofde"), W(U"stiefzoon"), W(U"stiefdochter"), W(U"pleegzoon"), W(U"pleegdochter"),
-    W(U"pleegkind"), W(U"halfbroer"), W(U"halfzus"), W(U"tweelingzus"), W(U"tweelingbroer"),
-    W(U"achterkleinzoon"), W(U"achterkleindochter"), W(U"huisgenoot"), W(U"medebewoner"),
-    W(U"medebewoonster"), W(U"medecliënt"), W(U"medepatiënt"), W(U"pastor"), W(U"imam"), W(U"ergo"),
-    W(U"diëtiste"), W(U"podotherapeut"), W(U"dagbestedingsbegeleider"), W(U"pa"), W(U"tolk")};
-
-// A bit per hash bucket of ROLES: most words fail this test and skip the
-// set lookup.
-constexpr std::size_t ROLE_BITS = 1024;
-constexpr std::size_t role_bucket(std::uint64_t hash) { return (hash >> 17) % ROLE_BITS; }
-constexpr std::array<std::uint64_t, ROLE_BITS / 64> ROLE_FILTER = [] {
-  std::array<std::uint64_t, ROLE_BITS / 64> bits{};
-  for (std::uint64_t h : ROLES) bits[role_bucket(h) / 64] |= 1ULL << (role_bucket(h) % 64);
-  return bits;
-}();
-
-}  // namespace
 
 bool role_word(const Scan& s, std::size_t i) {
   if (i >= s.size() || s.toks[i].kind != TokenKind::Word) return false;
   // The letters of a postcode: "6266 PT Edam", "1234 CL".
   if (s.toks[i].shape == Shape::Upper && i > 0 && s.toks[i - 1].kind == TokenKind::Number)
     return false;
-  if (s.has(i, flag::PERSON_WORD)) return true;
-  const std::uint64_t h = s.toks[i].hash;
-  if (!(ROLE_FILTER[role_bucket(h) / 64] & (1ULL << (role_bucket(h) % 64)))) return false;
-  static const std::unordered_set<std::uint64_t> set(std::begin(ROLES), std::end(ROLES));
-  return set.contains(h);
+  return s.has(i, flag::PERSON_WORD) || s.word(i, word::ROLE);
 }
 
 bool eponym_at(const Scan& s, std::size_t first) {
@@ -373,25 +287,7 @@ bool finite_verb(const Scan& s, std::size_t i) {
   return verb_form(s, i, true);
 }
 
-bool irregular_verb(const Scan& s, std::size_t i) {
-  static constexpr std::uint64_t forms[] = {
-      W(U"is"),     W(U"was"),     W(U"had"),    W(U"heeft"),  W(U"wil"),     W(U"kan"),
-      W(U"kon"),    W(U"werd"),    W(U"zal"),    W(U"zou"),    W(U"mag"),     W(U"kwam"),
-      W(U"kwamen"), W(U"ging"),    W(U"gingen"), W(U"zei"),    W(U"zag"),     W(U"at"),
-      W(U"nam"),    W(U"gaf"),     W(U"vond"),   W(U"bleef"),  W(U"lag"),     W(U"zat"),
-      W(U"stond"),  W(U"sliep"),   W(U"liep"),   W(U"viel"),   W(U"hielp"),   W(U"vroeg"),
-      W(U"kreeg"),  W(U"schreef"), W(U"bleek"),  W(U"sprak"),  W(U"las"),     W(U"trok"),
-      W(U"waren"),  W(U"hadden"),  W(U"zijn"),   W(U"komen"),  W(U"gaan"),    W(U"hebben"),
-      W(U"willen"), W(U"zaten"),   W(U"lagen"),  W(U"zagen"),  W(U"spraken"), W(U"belden"),
-      W(U"deed"),   W(U"deden"),   W(U"wist"),   W(U"bracht"), W(U"dacht"),   W(U"zocht"),
-      W(U"kocht"),  W(U"mocht"),   W(U"moest"),  W(U"ligt"),   W(U"zit"),     W(U"doet"),
-      W(U"wordt"),  W(U"begon"),   W(U"droeg"),  W(U"hield"),  W(U"hing"),    W(U"liet"),
-      W(U"reed"),   W(U"riep"),    W(U"sloeg"),  W(U"stierf"), W(U"vloog"),   W(U"won"),
-      W(U"zweeg"),  W(U"bood"),    W(U"koos"),   W(U"wees"),   W(U"gaat"),    W(U"komt"),
-      W(U"staat"),  W(U"ziet"),    W(U"zegt"),   W(U"weet"),   W(U"moet")};
-  return i < s.size() &&
-         std::find(std::begin(forms), std::end(forms), s.toks[i].hash) != std::end(forms);
-}
+bool irregular_verb(const Scan& s, std::size_t i) { return s.word(i, word::IRREGULAR_VERB); }
 
 bool verb_form(const Scan& s, std::size_t i, bool present) {
   if (irregular_verb(s, i)) return true;
@@ -419,12 +315,7 @@ bool participle(const Scan& s, std::size_t i) {
 }
 
 bool determiner_before(const Scan& s, std::size_t i) {
-  if (i == 0) return false;
-  // Not "dat" or "die": before a name they are conjunctions ("zei dat Kees komt").
-  static constexpr std::uint64_t words[] = {
-      W(U"de"),   W(U"het"),  W(U"een"),  W(U"deze"), W(U"dit"), W(U"geen"), W(U"zijn"),
-      W(U"haar"), W(U"mijn"), W(U"onze"), W(U"the"),  W(U"a"),   W(U"elke"), W(U"welke")};
-  return std::find(std::begin(words), std::end(words), s.toks[i - 1].hash) != std::end(words);
+  return i > 0 && s.word(i - 1, word::DETERMINER);
 }
 
 bool lower_first_name(const Scan& s, std::size_t i, bool common_ok) {
@@ -483,69 +374,6 @@ std::size_t dotted_initials(const Scan& s, std::size_t i) {
       s.toks[k].shape == Shape::Capitalized && s.toks[k].size() > 1)
     return k;
   return i;
-}
-
-std::vector<bool> english_tokens(const Scan& s) {
-  static constexpr std::uint64_t en[] = {
-      W(U"the"),  W(U"and"),  W(U"of"),     W(U"with"), W(U"his"),   W(U"she"),  W(U"he"),
-      W(U"they"), W(U"you"),  W(U"your"),   W(U"for"),  W(U"to"),    W(U"from"), W(U"has"),
-      W(U"have"), W(U"will"), W(U"would"),  W(U"this"), W(U"that"),  W(U"are"),  W(U"were"),
-      W(U"been"), W(U"not"),  W(U"on"),     W(U"at"),   W(U"by"),    W(U"it"),   W(U"our"),
-      W(U"my"),   W(U"her"),  W(U"please"), W(U"dear"), W(U"which"), W(U"there")};
-  static constexpr std::uint64_t nl[] = {
-      W(U"de"),   W(U"het"),   W(U"een"),   W(U"en"),   W(U"van"),  W(U"met"),  W(U"op"),
-      W(U"niet"), W(U"dat"),   W(U"die"),   W(U"voor"), W(U"naar"), W(U"zijn"), W(U"ook"),
-      W(U"bij"),  W(U"heeft"), W(U"wordt"), W(U"ze"),   W(U"hij"),  W(U"zij"),  W(U"er")};
-  // A bit per hash bucket of both lists: most words skip the list searches.
-  constexpr std::size_t BITS = 4096;
-  static constexpr std::array<std::uint64_t, BITS / 64> filter = [] {
-    std::array<std::uint64_t, BITS / 64> bits{};
-    for (std::uint64_t h : en) bits[((h >> 11) % BITS) / 64] |= 1ULL << ((h >> 11) % 64);
-    for (std::uint64_t h : nl) bits[((h >> 11) % BITS) / 64] |= 1ULL << ((h >> 11) % 64);
-    return bits;
-  }();
-  const std::size_t n = s.size();
-  std::vector<bool> out(n, false);
-  // Blocks of text between blank lines: a file may hold notes in both languages.
-  const auto blank_line_before = [&](std::size_t i) {
-    if (i == 0 || !s.toks[i].newline_before) return false;
-    const std::u32string_view gap =
-        s.text.substr(s.toks[i - 1].end, s.toks[i].start - s.toks[i - 1].end);
-    return std::count(gap.begin(), gap.end(), U'\n') >= 2;
-  };
-  std::size_t english = 0, dutch = 0, all_english = 0, all_dutch = 0;
-  std::size_t block = 0;
-  std::vector<std::pair<std::size_t, std::size_t>> blocks;  // [start, end) of English blocks
-  const auto close = [&](std::size_t end) {
-    if (english >= 3 && english > dutch) blocks.emplace_back(block, end);
-    all_english += english;
-    all_dutch += dutch;
-    english = dutch = 0;
-    block = end;
-  };
-  for (std::size_t i = s.next(0, cls::WORD); i < n; i = s.next(i + 1, cls::WORD)) {
-    if (blank_line_before(i)) close(i);
-    const Tok& t = s.toks[i];
-    if (t.size() > 6 || t.shape == Shape::Upper ||
-        !(filter[((t.hash >> 11) % BITS) / 64] & (1ULL << ((t.hash >> 11) % 64))))
-      continue;
-    const std::uint64_t h = t.hash;
-    if (std::find(std::begin(nl), std::end(nl), h) != std::end(nl)) {
-      ++dutch;
-    } else if (std::find(std::begin(en), std::end(en), h) != std::end(en)) {
-      ++english;
-    }
-  }
-  close(n);
-  // A text in English as a whole is English in its short blocks too.
-  if (all_english >= 4 && all_english > all_dutch) {
-    std::fill(out.begin(), out.end(), true);
-    return out;
-  }
-  for (const auto& [a, b] : blocks)
-    std::fill(out.begin() + static_cast<std::ptrdiff_t>(a),
-              out.begin() + static_cast<std::ptrdiff_t>(b), true);
-  return out;
 }
 
 }  // namespace deid

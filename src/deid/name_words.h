@@ -33,13 +33,7 @@ enum class Ctx { Title, Strong, Weak };
 // A word with a capital: capitalised, in capitals (two letters or more) or
 // mixed, not starting with a digit. These three tests run on most tokens and
 // are kept inline.
-inline bool cap(const Scan& s, std::size_t i) {
-  if (i >= s.size()) return false;
-  const Tok& t = s.toks[i];
-  return t.kind == TokenKind::Word && !(s.text[t.start] >= U'0' && s.text[t.start] <= U'9') &&
-         (t.shape == Shape::Capitalized || (t.shape == Shape::Upper && t.size() >= 2) ||
-          t.shape == Shape::Mixed);
-}
+inline bool cap(const Scan& s, std::size_t i) { return s.trait(i, trait::CAP); }
 
 // "Th", "Chr", "Joh" ...: the initials of more than one letter.
 bool abbreviated_initial(const Scan& s, std::size_t i);
@@ -241,10 +235,5 @@ bool staff_initials_word(const Scan& s, std::size_t i);
 // "A.v.d.M.": capital initials with particle initials between. One past
 // the end, or i.
 std::size_t dotted_initials(const Scan& s, std::size_t i);
-
-// Per token: does it stand in English? A block between blank lines with at
-// least three English function words and more of them than Dutch ones is
-// English; so is every block of a text that is English as a whole.
-std::vector<bool> english_tokens(const Scan& s);
 
 }  // namespace deid

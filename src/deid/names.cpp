@@ -62,11 +62,8 @@ Match hit(std::size_t first, std::size_t end, int priority, bool weak = false) {
 
 // What the whole text says about its tokens: which stand in English.
 struct TextInfo {
-  std::vector<bool> english_at;  // per token
-  bool any_english = false;
-  [[nodiscard]] bool en(std::size_t i) const {
-    return any_english && i < english_at.size() && english_at[i];
-  }
+  const Scan& s;
+  [[nodiscard]] bool en(std::size_t i) const { return s.trait(i, trait::ENGLISH); }
 };
 
 // Drops eponyms and trailing hyphens or full stops (unless they close an initial).
@@ -85,7 +82,10 @@ void add_span(const Scan& s, std::vector<Found>& out, const Found& f) {
   if (eponym_at(s, first)) return;
   std::size_t end = f.end;
   for (std::size_t k = first; k < end; ++k) {
-    if (s.toks[k].kind == TokenKind::Word && building_word(s, k)) end = k;
+    if (s.toks[k].kind != TokenKind::Word || !building_word(s, k)) continue;
+    // "Jan Ligthartschool": the words right before a building are part of its name.
+    if (k > first && s.toks[k - 1].kind == TokenKind::Word) return;
+    end = k;
   }
   while (end > first &&
          (s.punct(end - 1, U'-') || s.punct(end - 1, U'.') || s.punct(end - 1, U','))) {
@@ -158,18 +158,24 @@ bool weak_role(const Scan& s, std::size_t i) {
 // femke de lange", "huisarts van der veen,", "moeder van thijs (tel.)".
 std::size_t lower_after_role(const Scan& s, std::size_t j) {
   if (j >= s.size() || s.toks[j].shape != Shape::Lower || s.toks[j].newline_before) return j;
-  if (lower_first_name(s, j, false) ||
-      (lower_first_name(s, j, true) && (item_end(s, j + 1) || finite_verb(s, j + 1)))) {
+  // Where a name in lower case ends: the end of an item or a verb ("is",
+  // "belde", "gebeld").
+  const auto ends = [&](std::size_t k) {
+    return item_end(s, k) || finite_verb(s, k) || participle(s, k);
+  };
+  const bool plain = lower_first_name(s, j, false);
+  if (plain || lower_first_name(s, j, true)) {
     std::size_t p = j + 1;
     while (p < s.size() && particle(s, p) && p - j < 4) p += particle_len(s, p);
     if (p > j + 1 && p < s.size() && s.toks[p].kind == TokenKind::Word &&
         s.toks[p].shape == Shape::Lower && !s.has(p, NAME_NEVER | flag::STOPWORD) &&
-        !role_word(s, p) && item_end(s, p + 1) && !s.toks[p].newline_before) {
+        !role_word(s, p) && ends(p + 1) && !s.toks[p].newline_before) {
       return p + 1;
     }
-    // "casemanager femke brouwer,": a surname of the list or an unknown word.
-    if (lower_surname(s, j + 1) && item_end(s, j + 2)) return j + 2;
-    return j + 1;
+    // "casemanager femke brouwer,", "mantelzorger iris blom is": a surname
+    // of the list or an unknown word.
+    if (lower_surname(s, j + 1) && ends(j + 2)) return j + 2;
+    if (plain || item_end(s, j + 1) || finite_verb(s, j + 1)) return j + 1;
   }
   if (!core_particle(s, j)) return j;
   std::size_t p = j;
@@ -255,6 +261,19 @@ bool dash(const Scan& s, std::size_t i) {
   return s.punct(i, U'-') || s.punct(i, U'\u2013') || s.punct(i, U'\u2014');
 }
 
+// A dash at i that opens an item of a bulleted list: at the start of a
+// line, with a dash opening the line before or after it too.
+bool in_bullets(const Scan& s, std::size_t i) {
+  if (!dash(s, i) || !(i == 0 || s.toks[i].newline_before)) return false;
+  std::size_t k = i + 1;
+  while (k < s.size() && !s.toks[k].newline_before) ++k;
+  if (k < s.size() && dash(s, k)) return true;
+  if (i == 0) return false;
+  std::size_t j = i - 1;
+  while (j > 0 && !s.toks[j].newline_before) --j;
+  return dash(s, j);
+}
+
 // Staff initials as a sign-off or a writer's mark: alone on a line, or at a
 // line end after a slash or dash ("/MK", "– PvD", "HvB").
 Match initials_alone(const Scan& s, std::size_t i) {
@@ -286,14 +305,25 @@ Match initials_alone(const Scan& s, std::size_t i) {
 // full stop or dash.
 Match letter_before_particle(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
-  if (t.kind != TokenKind::Word || t.size() != 1 || t.shape == Shape::Lower ||
-      !core_particle(s, i + 1) || s.glued(i + 1)) {
+  if (t.kind != TokenKind::Word || t.size() != 1 || t.shape == Shape::Lower || s.glued(i + 1) ||
+      i + 1 >= s.size() || s.toks[i + 1].newline_before) {
     return {};
   }
   const bool lead = i == 0 || t.newline_before || s.punct(i - 1, U':') || s.punct(i - 1, U',') ||
                     s.punct(i - 1, U'.') || dash(s, i - 1) || s.punct(i - 1, U'(');
-  if (!lead || s.toks[i + 1].newline_before) return {};
-  if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 2) return hit(i, e, 5);
+  if (!lead) return {};
+  if (core_particle(s, i + 1)) {
+    if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 2) return hit(i, e, 5);
+    return {};
+  }
+  // "A Bakker (ergo)", "M Visser, fysio": a listed surname that ends the item.
+  const std::size_t k = i + 1;
+  if (s.toks[k].shape == Shape::Capitalized && s.has(k, flag::SURNAME) &&
+      !s.has(k, (NAME_NEVER & ~flag::NOT_NAME) | flag::STOPWORD | flag::MEDICAL | flag::PLACE) &&
+      !role_word(s, k) && !compound(s, k) &&
+      (s.punct(k + 1, U'(') || s.punct(k + 1, U',') || k + 1 >= s.size() ||
+       s.toks[k + 1].newline_before))
+    return hit(i, k + 1, 5);
   return {};
 }
 
@@ -578,12 +608,17 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   }
   // "Amber Peper, 2 jaar", "Frans Mol": a listed first name and a listed
   // surname, both capitalised, make a name even when both are ordinary words.
+  // After a first name that is no ordinary word, a surname that is never a
+  // name alone (an adjective: "Nadia Klein", "Peter Groot") is one too.
+  const Flags never_after =
+      s.has(i, flag::COMMON) || role_word(s, i + 1) ? NAME_NEVER : NAME_NEVER & ~flag::NOT_NAME;
   if (!info.en(i) && listed_first_name(s, i) && !(i > 0 && s.glued(i)) && i + 1 < n &&
       s.toks[i + 1].shape == Shape::Capitalized && s.has(i + 1, flag::SURNAME) &&
       !s.toks[i + 1].newline_before && !s.toks[i + 1].sentence_start &&
-      !s.has(i + 1, NAME_NEVER | flag::MEDICAL | flag::STOPWORD | flag::PLACE) &&
+      !s.has(i + 1, never_after | flag::MEDICAL | flag::STOPWORD | flag::PLACE) &&
       !compound(s, i + 1)) {
     if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 1) return hit(i, e, 4);
+    if (std::size_t e = parse_name(s, i, Ctx::Strong, false); e == i + 2) return hit(i, e, 4);
   }
   // "Vanmiddag belde Kees", "Daarna kwam Roos": the subject after the verb
   // when the sentence opens with another word.
@@ -598,11 +633,21 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   if (!info.en(i) && s.punct(i + 1, U'(') && role_word(s, i + 2) &&
       (listed_first_name(s, i) || first_name_like(s, i)))
     return hit(i, i + 1, 3);
-  if (!first_name_like(s, i) || (i > 0 && s.glued(i) && s.toks[i - 1].is_alnum())) return {};
-  if (surname_position(s, i + 1)) {
+  if (i > 0 && s.glued(i) && s.toks[i - 1].is_alnum()) return {};
+  // A first name that is also a word or a hamlet ("Fleur", "Iris", "Mark")
+  // is a person in the positions below as well, capitalised where a word
+  // would not be.
+  const bool like = first_name_like(s, i);
+  if (!like && !(listed_first_name(s, i) && !s.has(i, flag::PLACE))) return {};
+  if (like && surname_position(s, i + 1)) {
     if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 1) return hit(i, e, 4);
   }
   const bool after_prep = !t.sentence_start && person_preposition(s, i - 1) && !cap(s, i + 1);
+  // "- Bas", "/ Iris": a first name alone at the end of a line after a dash
+  // or slash signs the note.
+  const bool signed_off = i > 0 && s.has(i, flag::FIRST_NAME) &&
+                          (dash(s, i - 1) || s.punct(i - 1, U'/')) && !s.glued(i) &&
+                          (i + 1 >= n || s.toks[i + 1].newline_before) && !in_bullets(s, i - 1);
   // "Kim 08:05: gebeld": a writer with a time at the start of a line.
   const bool timed_speaker = (i == 0 || t.newline_before) && i + 4 < n &&
                              s.toks[i + 1].kind == TokenKind::Number && s.glued(i + 2) &&
@@ -614,12 +659,14 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
     const std::size_t e = parse_name(s, i, Ctx::Strong, false);
     return hit(i, std::max(e, i + 1), 3);
   }
-  if (speaker_label(s, i) || possessive_after(s, i) || after_prep || timed_speaker)
+  if (speaker_label(s, i) || possessive_after(s, i) || after_prep || timed_speaker || signed_off)
     return hit(i, i + 1, 3);
+  if (!like) return {};
   if (!info.en(i) && t.sentence_start && unknown_word(s, i) && t.shape == Shape::Capitalized &&
       i + 1 < n && !s.toks[i + 1].newline_before && s.toks[i + 1].kind == TokenKind::Word &&
-      s.toks[i + 1].shape == Shape::Lower && !compound_word(s, i) && !medical_word(s, i) &&
-      !germ_word(s, i) && !language_word(s, i) && !short_head_compound(s, i)) {
+      s.toks[i + 1].shape == Shape::Lower && !s.word(i + 1, word::EPONYM_TAIL) &&
+      !compound_word(s, i) && !medical_word(s, i) && !germ_word(s, i) && !language_word(s, i) &&
+      !short_head_compound(s, i)) {
     return hit(i, i + 1, 1, true);
   }
   return {};
@@ -673,8 +720,10 @@ bool score_code(const Scan& s, std::size_t i) {
 bool context_free_lookalike(const Scan& s, const Found& f) {
   const std::size_t n = s.size();
   const std::size_t i = f.first;
+  // "anti-Kell", "Prader-Willi": glued after a lower-case word or an eponym.
   if (i > 0 && s.punct(i - 1, U'-') && s.glued(i) && i >= 2 && s.glued(i - 1) &&
-      s.toks[i - 2].kind == TokenKind::Word && s.toks[i - 2].shape == Shape::Lower)
+      s.toks[i - 2].kind == TokenKind::Word &&
+      (s.toks[i - 2].shape == Shape::Lower || s.has(i - 2, flag::MEDICAL)))
     return true;
   if (abbreviation_shape(s, i) || language_word(s, i) || germ_word(s, i)) return true;
   // Capitalised parts joined by hyphens at the start, not all of them first
@@ -684,6 +733,11 @@ bool context_free_lookalike(const Scan& s, const Found& f) {
     for (std::size_t k = i; k < n && (k == i || (s.punct(k - 1, U'-') && s.glued(k))); k += 2)
       first_names = first_names && s.has(k, flag::FIRST_NAME);
     if (!first_names) return true;
+  }
+  // "Murphy positief", "Tanner stadium 3", "Beck Depression Inventory": a
+  // sign, test or scale named after a person.
+  for (std::size_t k = i + 1; k <= f.end && k < n && !s.toks[k].newline_before; ++k) {
+    if (s.word(k, word::EPONYM_TAIL)) return true;
   }
   const std::size_t e = f.end;
   if (e < n && !s.toks[e].newline_before && f.end - f.first == 1) {
@@ -721,9 +775,13 @@ Match listed_or_unknown(const Scan& s, std::size_t i, const TextInfo& info) {
   const bool unknown = (t.flags & ~NAME_LISTED) == 0 && t.size() >= 3;
   // "gisteren belde Bakker terug": a surname of the list that is also an
   // ordinary word, capitalised inside a sentence and standing alone.
+  // So is a first name that is also a word ("Ik heb Fleur gevraagd"),
+  // even when a hamlet bears it.
+  const Flags minor_place = s.has(i, flag::FIRST_NAME) ? 0 : flag::PLACE_MINOR;
   if (!strong && !info.en(i) && t.shape == Shape::Capitalized && !t.sentence_start &&
-      !t.newline_before && s.has(i, flag::SURNAME) && s.has(i, flag::COMMON) &&
-      !s.has(i, NAME_NEVER | flag::MEDICAL | flag::PLACE | flag::STOPWORD | flag::PLACE_MINOR |
+      !t.newline_before && t.size() >= 3 && s.has(i, flag::SURNAME | flag::FIRST_NAME) &&
+      s.has(i, flag::COMMON) &&
+      !s.has(i, NAME_NEVER | flag::MEDICAL | flag::PLACE | flag::STOPWORD | minor_place |
                     flag::HOSPITAL | flag::CARE_ORG) &&
       i > 0 && !cap(s, i - 1) && s.toks[i - 1].kind == TokenKind::Word && !cap(s, i + 1) &&
       !s.punct(i + 1, U'-') && !compound(s, i) && !determiner_before(s, i) &&
@@ -1007,10 +1065,7 @@ bool lower_case_skip(const Scan& s, std::size_t i) {
 
 void find_names(Scan& s) {
   std::vector<Found> found;
-  TextInfo info;
-  info.english_at = english_tokens(s);
-  info.any_english =
-      std::find(info.english_at.begin(), info.english_at.end(), true) != info.english_at.end();
+  const TextInfo info{s};
   for (std::size_t i = s.next(0, cls::WORD); i < s.size(); i = s.next(i + 1, cls::WORD)) {
     if (s.stop_requested()) return;
     if (lower_case_skip(s, i)) continue;

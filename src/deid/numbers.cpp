@@ -335,7 +335,8 @@ bool licence_plate(const CodeChain& c) {
 
 // " / JE RK 23-2290" or " FA RK 23-6610" after a court case number: the
 // part of the family or youth court.
-std::size_t court_tail_end(std::u32string_view text, std::size_t p) {
+// In notes written in lower case the part is too ("je rk 24-1187").
+std::size_t court_tail_end(std::u32string_view text, std::size_t p, bool lower = false) {
   std::size_t q = p;
   while (q < text.size() && text[q] == U' ') ++q;
   if (q < text.size() && text[q] == U'/') ++q;
@@ -343,7 +344,8 @@ std::size_t court_tail_end(std::u32string_view text, std::size_t p) {
   while (true) {
     while (q < text.size() && text[q] == U' ') ++q;
     std::size_t e = q;
-    while (e < text.size() && upper(text[e])) ++e;
+    while (e < text.size() && (upper(text[e]) || (lower && text[e] >= U'a' && text[e] <= U'z')))
+      ++e;
     if (e == q || e - q > 3 || (e < text.size() && text[e] != U' ')) break;
     q = e;
     ++words;
@@ -440,6 +442,18 @@ void find_identifiers(Scan& s) {
     if (!taken[i]) find_bsn(s, i, taken);
   }
   find_codes(s, taken);
+  // A court case number in lower case: "c/16/552310 / je rk 24-1187".
+  for (std::size_t i = s.next(2, cls::NUMBER); i < n; i = s.next(i + 1, cls::NUMBER)) {
+    if (taken[i] || !s.punct(i - 1, U'/') || !s.glued(i) || !s.glued(i - 1) ||
+        !s.is(i - 2, W(U"c")) || s.toks[i - 2].shape != Shape::Lower || (i > 2 && s.glued(i - 2)) ||
+        s.toks[i].size() != 2)
+      continue;
+    const CodeChain c = read_chain(s.text, s.toks[i].start);
+    if (c.letters != 0 || c.groups < 2 || c.digits < 7) continue;
+    const std::size_t end = court_tail_end(s.text, c.end, true);
+    s.add(s.toks[i - 2].start, end, Tag::Id, 5);
+    while (i + 1 < n && s.toks[i + 1].start < end) taken[++i] = true;
+  }
   // Record codes follow a keyword; bare record numbers are numbers.
   constexpr std::uint16_t MAY_START = cls::NUMBER | cls::ID_NEAR;
   for (std::size_t i = s.next(0, MAY_START); i < n; i = s.next(i + 1, MAY_START)) {
@@ -537,17 +551,21 @@ bool age_context_before(const Scan& s, std::size_t i) {
 // an age in brackets may follow ("zoontje (3)", "buurvrouw (79)").
 bool kin_word(const Scan& s, std::size_t k) {
   static constexpr std::uint64_t words[] = {
-      W(U"zoontje"),       W(U"dochtertje"),   W(U"broertje"),    W(U"zusje"),
-      W(U"buurvrouw"),     W(U"buurman"),      W(U"vriend"),      W(U"vriendin"),
-      W(U"neef"),          W(U"nicht"),        W(U"oom"),         W(U"tante"),
-      W(U"kleinzoon"),     W(U"kleindochter"), W(U"schoonzoon"),  W(U"schoondochter"),
-      W(U"stiefvader"),    W(U"stiefmoeder"),  W(U"pleegzoon"),   W(U"pleegdochter"),
-      W(U"pleegkind"),     W(U"halfbroer"),    W(U"halfzus"),     W(U"zwager"),
-      W(U"schoonzus"),     W(U"schoonmoeder"), W(U"schoonvader"), W(U"vriendje"),
-      W(U"vriendinnetje"), W(U"jongere"),      W(U"jeugdige"),    W(U"leerling"),
-      W(U"cliente"),       W(U"mw"),           W(U"dhr"),         W(U"son"),
-      W(U"daughter"),      W(U"brother"),      W(U"sister"),      W(U"wife"),
-      W(U"husband"),       W(U"mother"),       W(U"father"),      W(U"patient")};
+      W(U"zoontje"),        W(U"dochtertje"),   W(U"broertje"),    W(U"zusje"),
+      W(U"buurvrouw"),      W(U"buurman"),      W(U"vriend"),      W(U"vriendin"),
+      W(U"neef"),           W(U"nicht"),        W(U"oom"),         W(U"tante"),
+      W(U"kleinzoon"),      W(U"kleindochter"), W(U"schoonzoon"),  W(U"schoondochter"),
+      W(U"stiefvader"),     W(U"stiefmoeder"),  W(U"pleegzoon"),   W(U"pleegdochter"),
+      W(U"pleegkind"),      W(U"halfbroer"),    W(U"halfzus"),     W(U"zwager"),
+      W(U"schoonzus"),      W(U"schoonmoeder"), W(U"schoonvader"), W(U"vriendje"),
+      W(U"vriendinnetje"),  W(U"jongere"),      W(U"jeugdige"),    W(U"leerling"),
+      W(U"cliente"),        W(U"mw"),           W(U"dhr"),         W(U"son"),
+      W(U"daughter"),       W(U"brother"),      W(U"sister"),      W(U"wife"),
+      W(U"husband"),        W(U"mother"),       W(U"father"),      W(U"patient"),
+      W(U"nichtje"),        W(U"neefje"),       W(U"kleinkind"),   W(U"stiefzoon"),
+      W(U"stiefdochter"),   W(U"stiefbroer"),   W(U"stiefzus"),    W(U"pleegbroer"),
+      W(U"pleegzus"),       W(U"halfbroertje"), W(U"halfzusje"),   W(U"kleinzoontje"),
+      W(U"kleindochtertje")};
   return k < s.size() &&
          std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
 }
@@ -615,6 +633,16 @@ bool phrase_ends_at(const Scan& s, std::size_t j) {
          !s.punct(j, U'%') && !s.punct(j, U'+');
 }
 
+// The words by which reports of forensic, youth and social care name the
+// person they are about ("Betrokkene is nu 45", "Jeugdige is 15").
+bool role_subject(const Scan& s, std::size_t k) {
+  static constexpr std::uint64_t words[] = {
+      W(U"betrokkene"), W(U"jeugdige"),     W(U"jongere"),    W(U"deelnemer"), W(U"deelneemster"),
+      W(U"aanvrager"),  W(U"aanvraagster"), W(U"verzekerde"), W(U"pupil"),     W(U"minderjarige")};
+  return k < s.size() &&
+         std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
+}
+
 // Subject of "is/was/werd N": a title, pronoun or person word, or a name.
 bool person_subject(const Scan& s, std::size_t v) {
   if (v == 0) return false;
@@ -625,7 +653,7 @@ bool person_subject(const Scan& s, std::size_t v) {
       // the pronouns of Limburgish and Groningen messages
       s.is(k, W(U"hae")) || s.is(k, W(U"hai")) || s.is(k, W(U"zie")))
     return true;
-  if (s.has(k, flag::TITLE | flag::PERSON_WORD)) return true;
+  if (s.has(k, flag::TITLE | flag::PERSON_WORD) || role_subject(s, k)) return true;
   return s.toks[k].shape == Shape::Capitalized && person_before(s, k);
 }
 
@@ -668,7 +696,14 @@ bool possessive_ordinal_age(Scan& s, std::size_t i, bool numeric) {
         s.is(i + 2, W(U"ik")) || s.is(i + 2, W(U"mw")) || s.is(i + 2, W(U"dhr")) ||
         s.is(i + 2, W(U"cl")) || s.is(i + 2, W(U"pt")) || s.is(i + 2, W(U"he")) ||
         s.is(i + 2, W(U"she"))));
-  if (!(birthday || (time_word && (phrase_ends_at(s, i + 1) || (numeric && verb_follows)))))
+  // "vanaf zijn 12e bekend bij jeugdzorg": a state that began at that age.
+  const bool state_follows =
+      s.is(i + 1, W(U"bekend")) || s.is(i + 1, W(U"opgenomen")) ||
+      s.is(i + 1, W(U"gediagnosticeerd")) || s.is(i + 1, W(U"geadopteerd")) ||
+      s.is(i + 1, W(U"uithuisgeplaatst")) || s.is(i + 1, W(U"verslaafd")) ||
+      s.is(i + 1, W(U"dakloos")) || s.is(i + 1, W(U"zelfstandig")) || s.is(i + 1, W(U"alleen"));
+  if (!(birthday ||
+        (time_word && (phrase_ends_at(s, i + 1) || (numeric && (verb_follows || state_follows))))))
     return false;
   if (!numeric && !birthday && !written_age_ordinal(s, i)) return false;
   s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
@@ -719,6 +754,17 @@ bool may_be_written_age(std::u32string_view w) {
     return true;
   };
   return ends(U"tig") || ends(U"derd") || ends(U"jarig") || ends(U"jarige");
+}
+
+// The numbers from one to nineteen written in words.
+bool small_written_number(const Scan& s, std::size_t k) {
+  static constexpr std::uint64_t words[] = {
+      W(U"één"),     W(U"twee"),      W(U"drie"),     W(U"vier"),     W(U"vijf"),
+      W(U"zes"),     W(U"zeven"),     W(U"acht"),     W(U"negen"),    W(U"tien"),
+      W(U"elf"),     W(U"twaalf"),    W(U"dertien"),  W(U"veertien"), W(U"vijftien"),
+      W(U"zestien"), W(U"zeventien"), W(U"achttien"), W(U"negentien")};
+  return k < s.size() &&
+         std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
 }
 
 // Ages written in words: "tachtigjarige", "tachtig jaar oud", "negentig
@@ -886,6 +932,21 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
       return true;
     }
   }
+  // "mw Kroon 93, dyspnoe", "dhr. de Vries 88\n": a number right after a
+  // title and a surname, ending the phrase, in handovers that list residents.
+  std::size_t name = i - 1;  // the first word of the surname, particles included
+  while (name >= 2 && name + 3 > i && s.has(name - 1, flag::TUSSEN)) --name;
+  if (last == i && i >= 2 && s.toks[i - 1].kind == TokenKind::Word && !s.glued(i) &&
+      !s.has(i - 1, flag::TITLE | flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::MEDICAL) &&
+      !age_unit(s, i - 1) && name >= 1 &&
+      (s.has(name - 1, flag::TITLE) ||
+       (name >= 2 && s.punct(name - 1, U'.') && s.has(name - 2, flag::TITLE))) &&
+      (j >= s.size() || s.toks[j].newline_before || s.punct(j, U',') || s.punct(j, U';')) &&
+      !(j < s.size() && s.glued(j) && j + 1 < s.size() && s.glued(j + 1) &&
+        s.toks[j + 1].kind == TokenKind::Number)) {
+    s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+    return true;
+  }
   // "Khoa (roepnaam Khoa), 9 dagen": the person is inside the brackets.
   const bool who_ok = person_before(s, who) ||
                       (after_comma && i >= 3 && s.punct(who, U')') && person_before(s, i - 3));
@@ -1044,6 +1105,11 @@ void find_ages(Scan& s) {
         (s.is(i, W(U"verjaardag")) || s.is(i, W(U"birthday"))) && written_age_ordinal(s, i - 1))
       possessive_ordinal_age(s, i - 1, false);
     if (may_be_written_age(s.tok_text(i))) written_age(s, i);
+    // "is vorige week zeven geworden", "werd drie jaar geworden".
+    if (size == 8 && i >= 1 && s.is(i, W(U"geworden"))) {
+      const std::size_t k = s.is(i - 1, W(U"jaar")) && i >= 2 ? i - 2 : i - 1;
+      if (small_written_number(s, k)) s.add(s.toks[k].start, s.toks[i - 1].end, Tag::Leeftijd, 2);
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include "app/resources.h"
 #include "engine/fake_deid.h"
 #include "io/errors.h"
+#include "temp_dir.h"
 
 namespace app {
 namespace {
@@ -167,8 +168,8 @@ class EnvGuard {
 TEST(PerUserFolder, LocalAppDataOrHomeAppDataLocal) {
   EnvGuard local("LOCALAPPDATA");
   EnvGuard home("HOME");
-  const fs::path root = fs::temp_directory_path() / "cl_peruser";
-  fs::remove_all(root);
+  const app_test::TempDir tmp;
+  const fs::path root = tmp.path();
 
   ::setenv("LOCALAPPDATA", (root / "local").c_str(), 1);
   ::setenv("HOME", (root / "home").c_str(), 1);
@@ -186,9 +187,8 @@ TEST(PerUserFolder, LocalAppDataOrHomeAppDataLocal) {
 }
 
 TEST(ResourceFolder, ExecutableFolderOnlyWithBundledAssetsBesideIt) {
-  const fs::path dir = fs::temp_directory_path() / "cl_resources";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const app_test::TempDir tmp;
+  const fs::path dir = tmp.path();
   EXPECT_EQ(resource_dir_for(dir), fs::path(CL_SOURCE_DIR));
   EXPECT_EQ(resource_dir_for(std::nullopt), fs::path(CL_SOURCE_DIR));
   fs::create_directories(dir / "bundled_assets");

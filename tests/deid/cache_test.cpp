@@ -60,6 +60,23 @@ TEST_F(CacheFile, RoundTripKeepsFlags) {
   EXPECT_EQ(d.deidentify(U"dhr. Jansen").annotations.size(), 1u);
 }
 
+// First names that the word list holds in lower case are no ordinary words
+// when the name list keeps them out; the other words stay ordinary, and a
+// capitalised word-list entry is never one.
+TEST(CacheBuilderWords, NamesKeptOutOfTheOrdinaryWords) {
+  deid::CacheBuilder b;
+  b.add_common_words({U"wouter", U"kees", U"roos", U"Amsterdam", U"tafel"}, {U"Wouter", U"kees"});
+  const deid::LookupTable t = b.build();
+  const auto common = [&](const char32_t* w) {
+    return (t.find(deid::hash_word(w)) & deid::flag::COMMON) != 0;
+  };
+  EXPECT_FALSE(common(U"wouter"));
+  EXPECT_FALSE(common(U"kees"));
+  EXPECT_TRUE(common(U"roos"));
+  EXPECT_TRUE(common(U"tafel"));
+  EXPECT_FALSE(common(U"amsterdam"));
+}
+
 TEST_F(CacheFile, ErrorsNameTheProblemAndThePath) {
   struct Damage {
     const char* name;

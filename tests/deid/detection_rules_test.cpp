@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Names, Rule, testing::ValuesIn(NAMES), case_name);
 
 const Case NOT_NAMES[] = {
     {"ambiguous_first_name_after_van", "Schoenen van Bas liggen klaar", {}},
-    {"place_after_lone_van", "Jan van Utrecht kwam", {"locatie:Utrecht"}},
+    {"first_name_van_place", "Jan van Utrecht kwam", {"persoon:Jan van Utrecht"}},
     {"month_abbreviation_in_date", "Gezien op 12 jan 2021.", {"datum:12 jan 2021"}},
     {"sentence_start_common_word", "Roos op de hoofdhuid.", {}},
     {"disease_before_eponym", "Bekend met thyreoïditis van Hashimoto.", {}},

@@ -408,6 +408,87 @@ const Case ONLY_FIRST_NAMES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(OnlyFirstNames, NameRule, testing::ValuesIn(ONLY_FIRST_NAMES), case_name);
 
+// First names in common use that the word list also holds in lower case
+// ("peter", "wouter") are names wherever they stand capitalised; the first
+// names that are real words of care notes still need context.
+const Case WORD_LIST_FIRST_NAMES[] = {
+    {"before_participle_mid_sentence", "Ik heb Peter gevraagd om te komen.", {"persoon:Peter"}},
+    {"signing_off_after_dash", "Goed gegeten.\n- Maarten", {"persoon:Maarten"}},
+    {"lower_case_after_relation",
+     "vandaag heeft zoon kees de boodschappen gedaan.",
+     {"persoon:kees"}},
+    {"real_words_stay_words", "S: Roos op de hoofdhuid, geen Storm in het hoofd.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(WordListFirstNames, NameRule, testing::ValuesIn(WORD_LIST_FIRST_NAMES),
+                         case_name);
+
+// First names that are also a word or a hamlet ("Fleur", "Iris", "Mark")
+// after a preposition, a greeting, as a speaker or signing off after a dash.
+const Case WORD_FIRST_NAMES_IN_POSITION[] = {
+    {"after_met_before_en", "Gesprek met Fleur en haar moeder.", {"persoon:Fleur"}},
+    {"after_closing_greeting", "Tot morgen.\nGroet, Iris", {"persoon:Iris"}},
+    {"speaker_before_pronoun", "Mark: ik kom morgen om tien uur.", {"persoon:Mark"}},
+    {"signing_off_after_dash", "Goed gegeten.\n- Bas", {"persoon:Bas"}},
+    {"signing_off_after_slash", "Wond schoon, verband droog. / Roos", {"persoon:Roos"}},
+    // look-alikes: a bulleted list, a label before a complaint
+    {"last_item_of_bullets", "Aandachtspunten:\n- Medicatie\n- Mobiliteit\n- Roos", {}},
+    {"label_before_complaint", "Roos: schilfers op de hoofdhuid.", {}},
+};
+// Lower-case full names before a verb, after a role or a title without
+// its full stop; adverbs that the surname list holds stay words.
+const Case LOWER_FULL_NAMES[] = {
+    {"role_first_surname_verb", "mantelzorger anouk blom is op de hoogte.", {"persoon:anouk blom"}},
+    {"role_word_first_name_trade_surname",
+     "mantelzorger iris bakker is op de hoogte.",
+     {"persoon:iris bakker"}},
+    {"role_first_particles_surname_verb",
+     "buurman ruud van der linden belde gisteren.",
+     {"persoon:ruud van der linden"}},
+    {"title_trade_surname_participle", "dhr bakker gebeld, geen gehoor.", {"persoon:bakker"}},
+    {"title_adverb_participle", "mw goed geslapen, dhr snel geholpen, mw laat opgestaan.", {}},
+    {"role_adjective_verb", "mantelzorger overbelast is gesignaleerd.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(LowerFullNames, NameRule, testing::ValuesIn(LOWER_FULL_NAMES), case_name);
+
+// Surnames that are also adjectives (Klein, Groot, Goed) after initials or
+// a first name that is no ordinary word, and first names that are words
+// capitalised inside a sentence; initials without full stops.
+const Case ADJECTIVE_SURNAMES[] = {
+    {"after_initial_before_comma", "Verwezen door J. Klein, huisarts.", {"persoon:J. Klein"}},
+    {"after_first_name_in_header", "Van: Nadia Klein\nVerzonden: dinsdag", {"persoon:Nadia Klein"}},
+    {"after_first_name_before_verb", "Nadia Klein belde terug.", {"persoon:Nadia Klein"}},
+    {"word_first_name_mid_sentence", "Ik heb Fleur gevraagd om te komen.", {"persoon:Fleur"}},
+    {"letter_before_surname", "A Bakker (ergo) was afwezig.", {"persoon:A Bakker"}},
+    // look-alikes: an adjective before a noun, after an ordinary-word first name
+    {"adjective_before_noun",
+     "Dhr. had een Klein beetje pijn. Sanne Goed gedaan!",
+     {"persoon:Sanne"}},
+    {"word_with_article_mid_sentence", "Mw. wil in de Winter niet naar buiten.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(AdjectiveSurnames, NameRule, testing::ValuesIn(ADJECTIVE_SURNAMES),
+                         case_name);
+
+// Signs, tests and scales named after a person: the word after the name
+// says what it is. A title or a first name keeps the person.
+const Case EPONYM_TAILS[] = {
+    {"sign_at_sentence_start", "Murphy positief, echo gevraagd.", {}},
+    {"signs_mid_sentence", "Bij onderzoek Gowers positief, Lachman neg.", {}},
+    {"stage_after_name", "Tanner stadium 3, groeicurve normaal.", {}},
+    {"scale_compound", "Gescoord met de Hamilton depressieschaal: 18.", {}},
+    {"english_inventory", "Beck Depression Inventory score 24.", {}},
+    {"syndrome_alone_after_verdenking", "Verdenking Munchausen, beeld past bij Capgras.", {}},
+    {"second_part_after_eponym", "Kind met Prader-Willi, eetbeleid strikt.", {}},
+    {"title_before_eponym_surname", "Mw. Barrett belde terug.", {"persoon:Barrett"}},
+    {"title_keeps_the_person", "Dhr. Murphy positief gestemd vandaag.", {"persoon:Murphy"}},
+    {"first_name_keeps_the_person",
+     "Gesprek met Peter Beck, test gepland.",
+     {"persoon:Peter Beck"}},
+};
+INSTANTIATE_TEST_SUITE_P(EponymTails, NameRule, testing::ValuesIn(EPONYM_TAILS), case_name);
+
+INSTANTIATE_TEST_SUITE_P(WordFirstNamesInPosition, NameRule,
+                         testing::ValuesIn(WORD_FIRST_NAMES_IN_POSITION), case_name);
+
 // Products, shops, germs, nationalities, anatomy and abbreviations that the
 // name lists hold or that no list holds.
 const Case CARE_WORDS[] = {

@@ -319,4 +319,48 @@ const Case NATIONAL_SITES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(NationalSites, NumberRule, testing::ValuesIn(NATIONAL_SITES), case_name);
 
+// Ages in handover lists after a title and surname, in the wording of
+// forensic, youth and social-care reports, and in words before "geworden".
+const Case AGES_IN_LISTS_AND_REPORTS[] = {
+    {"title_surname_age_comma", "mw Dekker 87, valt vaak", {"persoon:Dekker", "leeftijd:87"}},
+    {"title_particles_surname_age_line_end",
+     "Dhr. van der Laan 79\nsondevoeding",
+     {"persoon:van der Laan", "leeftijd:79"}},
+    {"role_subject_with_softener",
+     "Betrokkene is inmiddels 38 en woont zelfstandig.",
+     {"leeftijd:38"}},
+    {"role_subject_youth", "Jeugdige is 14, gaat naar het vso.", {"leeftijd:14"}},
+    {"kin_word_in_brackets", "Ze past op haar neefje (6) op woensdag.", {"leeftijd:6"}},
+    {"ordinal_before_state", "Moeder is sinds haar 15e verslaafd aan alcohol.", {"leeftijd:15e"}},
+    {"small_number_in_words_geworden",
+     "Sara is gisteren negen geworden.",
+     {"persoon:Sara", "leeftijd:negen"}},
+    {"small_number_in_words_jaar_geworden",
+     "Hij is vorige maand drie jaar geworden.",
+     {"leeftijd:drie jaar"}},
+    // look-alikes
+    {"dose_after_title_surname", "dhr Dekker 2,5 mg extra gegeven", {"persoon:Dekker"}},
+    {"scale_score_after_name_like_word", "Braden 14, SNAQ 2, Katz 5", {}},
+    {"count_after_title_surname", "mw Dekker 3 keer gevallen", {"persoon:Dekker"}},
+    {"ordinal_before_noun", "Na haar 3e bevalling was ze somber.", {}},
+    {"word_before_geworden", "Het is weer koud geworden.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(AgesInListsAndReports, NumberRule,
+                         testing::ValuesIn(AGES_IN_LISTS_AND_REPORTS), case_name);
+
+// Court case numbers in notes written in lower case, with and without the
+// part of the youth court.
+const Case LOWER_CASE_COURT_NUMBERS[] = {
+    {"with_youth_court_part",
+     "ots verlengd, zaaknr c/05/418822 / je rk 25-0931. vader",
+     {"id:c/05/418822 / je rk 25-0931"}},
+    {"without_part", "beschikking c/05/418822 ontvangen", {"id:c/05/418822"}},
+    // look-alikes
+    {"care_of_address", "post c/o de buren", {}},
+    {"short_numbers_after_c", "zie c/12/3 in het dossier", {}},
+    {"words_after_the_number_are_no_part", "zaak c/05/418822 en de 12 stukken", {"id:c/05/418822"}},
+};
+INSTANTIATE_TEST_SUITE_P(LowerCaseCourtNumbers, NumberRule,
+                         testing::ValuesIn(LOWER_CASE_COURT_NUMBERS), case_name);
+
 }  // namespace

@@ -4,6 +4,7 @@
 // kind word or known name, and the look-alikes each rule must leave alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -340,5 +341,158 @@ const Case NATIONAL_COMPANIES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(NationalCompanies, PlaceRule, testing::ValuesIn(NATIONAL_COMPANIES),
                          case_name);
+
+// Regional offices of national bodies, homes and units named with an
+// article, compounds and practice names joined by a hyphen or "&", kind
+// words of places of care, and providers in lower case or filling a field.
+const Case REGIONAL_OFFICES_AND_HOMES[] = {
+    {"regional_office_of_help_line",
+     "Melding via Veilig Thuis Hollands Midden gedaan.",
+     {"zorginstelling:Veilig Thuis Hollands Midden"}},
+    {"regional_office_of_shelter",
+     "Begeleiding door Leger des Heils Utrecht loopt.",
+     {"zorginstelling:Leger des Heils Utrecht"}},
+    {"home_after_woning",
+     "Rapportage woning De Vlasakker, avond\nx",
+     {"zorginstelling:woning De Vlasakker"}},
+    {"home_after_begeleid_wonen",
+     "Hij verblijft bij begeleid wonen 't Veer sinds juni.",
+     {"zorginstelling:wonen 't Veer"}},
+    {"kind_word_joined_by_hyphen",
+     "Ze verblijft in Moeder-kindhuis De Wilg.",
+     {"zorginstelling:Moeder-kindhuis De Wilg"}},
+    {"practice_joined_by_ampersand",
+     "Kopie: Huisartsenpraktijk Smit & De Boer\nx",
+     {"zorginstelling:Huisartsenpraktijk Smit & De Boer"}},
+    {"family_home", "Plaatsing in Gezinshuis De Eik volgt.", {"zorginstelling:Gezinshuis De Eik"}},
+    {"forensic_ward_of_a_city",
+     "Eerder behandeld op de FPA Eindhoven.",
+     {"zorginstelling:FPA Eindhoven"}},
+    {"laboratory_of_a_region",
+     "Uitslag van Laboratorium Rivierenland ontvangen.",
+     {"zorginstelling:Laboratorium Rivierenland"}},
+    {"pharmacy_named_after_district",
+     "Recept naar Apotheek Lombok gestuurd.",
+     {"zorginstelling:Apotheek Lombok"}},
+    {"lower_case_provider_after_opname",
+     "overleg: opname altrecht voorkomen?",
+     {"zorginstelling:altrecht"}},
+    {"ambiguous_provider_filling_a_field", "Cc: Dichterbij\nx", {"zorginstelling:Dichterbij"}},
+    // look-alikes
+    {"national_help_line_without_region", "Melding bij Veilig Thuis, geen actie.", {}},
+    {"woning_before_ordinary_phrase", "Hij bleef in de woning de hele dag.", {}},
+    {"home_of_the_named_provider_is_a_department",
+     "Rapportage Zozijn, woning De Lijster\nx",
+     {"zorginstelling:Zozijn"}},
+    {"laboratory_department", "Uitslag Laboratorium Klinische Chemie volgt.", {}},
+    {"lower_case_pharmacy_of_a_place",
+     "Gebeld met apotheek Monster over de pleisters.",
+     {"locatie:Monster"}},
+    {"lower_case_short_form_is_an_abbreviation", "start met mst 10 mg 2dd", {}},
+    {"ordinary_word_filling_a_field", "Mobiliteit: rollator\nx", {}},
+};
+INSTANTIATE_TEST_SUITE_P(RegionalOfficesAndHomes, PlaceRule,
+                         testing::ValuesIn(REGIONAL_OFFICES_AND_HOMES), case_name);
+
+// Providers in signature lines after a bar, one-word names built on
+// "zorg", "groep" or "stichting", and a person after a lower-case kind word.
+const Case SIGNATURES_AND_COMPOUNDS[] = {
+    {"organisation_after_function_and_bar",
+     "Groet,\nEls Dekker\nJeugdconsulent | Team Jeugd Hoorn\nx",
+     {"persoon:Els Dekker", "zorginstelling:Team Jeugd Hoorn"}},
+    {"provider_word_ending_in_zorg",
+     "Hulp thuis via Lindezorg sinds mei.",
+     {"zorginstelling:Lindezorg"}},
+    {"provider_word_ending_in_stichting",
+     "Hij woont bij de Wieringastichting.",
+     {"zorginstelling:Wieringastichting"}},
+    // look-alikes
+    {"place_after_function_and_bar", "Huisarts | Zwolle\nx", {"locatie:Zwolle"}},
+    {"bar_without_a_function", "Kamer 3 | Hoog Risico\nx", {}},
+    {"dictionary_word_ending_in_zorg", "De Mantelzorg is zwaar, de Doelgroep klein.", {}},
+    {"particle_after_lower_case_kind_word_is_no_first_name",
+     "Ze woont in een woonvoorziening van Ruimzicht in Ede.",
+     {"zorginstelling:woonvoorziening van Ruimzicht", "locatie:Ede"}},
+    {"first_name_after_lower_case_kind_word",
+     "Evaluatie dagbesteding Sanne Kuipers, gaat goed.",
+     {"persoon:Sanne Kuipers"}},
+};
+INSTANTIATE_TEST_SUITE_P(SignaturesAndCompounds, PlaceRule,
+                         testing::ValuesIn(SIGNATURES_AND_COMPOUNDS), case_name);
+
+// Places in headings after a dash, quarters after a hyphen, places in lower
+// case after a relative or a verb of work and stay, regions and towns
+// across the border.
+const Case HEADINGS_QUARTERS_AND_RELATIVES[] = {
+    {"place_closing_a_heading_after_a_dash",
+     "Huisbezoek Wmo – Harderwijk\nGesprek",
+     {"locatie:Harderwijk"}},
+    {"word_place_closing_a_heading_after_a_hyphen", "Intake - Best\nx", {"locatie:Best"}},
+    {"quarter_after_a_hyphen",
+     "Adres: Kerkpad 2, Zeist-Centrum\nx",
+     {"locatie:Kerkpad 2", "locatie:Zeist-Centrum"}},
+    {"compass_quarter_after_a_hyphen",
+     "Hij woont in Veenendaal-Oost.",
+     {"locatie:Veenendaal-Oost"}},
+    {"lower_case_place_after_relative", "zoon uit assen belt vanavond", {"locatie:assen"}},
+    {"lower_case_place_after_work_verb", "ze werkt in gouda op een school", {"locatie:gouda"}},
+    {"belgian_town", "Zijn broer woont in Lokeren.", {"locatie:Lokeren"}},
+    {"capitalised_quarter_after_relative", "Dochter uit Assen-Oost belt", {"locatie:Assen-Oost"}},
+    {"dateline_opening_the_text",
+     "Lemmer, 4 april 2024\nGeachte collega,",
+     {"locatie:Lemmer", "datum:4 april 2024"}},
+    {"province_in_full_after_label", "Woonplaats: Noord-Brabant\nx", {"locatie:Noord-Brabant"}},
+    // look-alikes
+    {"dash_before_a_word_in_the_sentence", "Overleg - Best is om te wachten.", {}},
+    {"hyphen_before_an_ordinary_word", "Gezien in Zeist-achtige setting.", {"locatie:Zeist"}},
+    {"word_place_opening_the_text_without_a_day", "Roden, dat is ver weg.", {}},
+    {"lower_case_word_after_komt_uit", "de pijn komt uit putten en gaten", {}},
+};
+INSTANTIATE_TEST_SUITE_P(HeadingsQuartersAndRelatives, PlaceRule,
+                         testing::ValuesIn(HEADINGS_QUARTERS_AND_RELATIVES), case_name);
+
+// Known providers in sentences written the way a new user would try them:
+// each must come out as a hospital or care provider in every frame, and
+// the same frames with ordinary care words must give no provider.
+TEST(KnownProviders, FoundInEveryFrame) {
+  const char* const providers[] = {
+      "Altrecht",  "Dimence",   "Lentis",          "Mondriaan",       "Yulius",     "Emergis",
+      "GGNet",     "Accare",    "Levvel",          "Arkin",           "Tactus",     "Brijder",
+      "Fivoor",    "Trajectum", "Pluryn",          "Cordaan",         "Amsta",      "Aafje",
+      "Careyn",    "Evean",     "Sensire",         "Vivium",          "Zorgbalans", "Abrona",
+      "Severinus", "ASVZ",      "Zozijn",          "Reinaerde",       "Middin",     "Isala",
+      "Rijnstate", "Amphia",    "Zuyderland",      "VieCuri",         "OLVG",       "Dijklander",
+      "Ikazia",    "Alrijne",   "Treant",          "Rentray",         "Juvaid",     "Transfore",
+      "Molemann",  "Koraal",    "Ipse de Bruggen", "Spaarne Gasthuis"};
+  const char* const frames[][2] = {
+      {"Hij is aangemeld bij ", "."},  {"Overdracht naar ", " volgt morgen."},
+      {"Verslag van ", " ontvangen."}, {"Eerder in behandeling geweest bij ", " en de huisarts."},
+      {"Cc: ", "\nGeachte collega,"},
+  };
+  for (const char* provider : providers) {
+    for (const auto& frame : frames) {
+      const std::string text = std::string(frame[0]) + provider + frame[1];
+      SCOPED_TRACE(text);
+      const auto findings = found(text);
+      const bool hit = std::any_of(findings.begin(), findings.end(), [&](const std::string& f) {
+        return f == std::string("zorginstelling:") + provider ||
+               f == std::string("ziekenhuis:") + provider;
+      });
+      EXPECT_TRUE(hit);
+    }
+  }
+  const char* const ordinary[] = {"de fysiotherapie", "het wijkteam", "de huisarts",
+                                  "dagbesteding",     "Mobiliteit",   "de apotheek"};
+  for (const char* word : ordinary) {
+    for (const auto& frame : frames) {
+      const std::string text = std::string(frame[0]) + word + frame[1];
+      SCOPED_TRACE(text);
+      for (const std::string& f : found(text)) {
+        EXPECT_NE(f.rfind("zorginstelling:", 0), 0U) << f;
+        EXPECT_NE(f.rfind("ziekenhuis:", 0), 0U) << f;
+      }
+    }
+  }
+}
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "deid/deidentifier.h"
 #include "engine/core.h"
 #include "engine/fake_deid.h"
@@ -308,7 +310,8 @@ class StreamRealLibrary : public ::testing::Test {
 const deid::Library* StreamRealLibrary::lib_ = nullptr;
 
 TEST_F(StreamRealLibrary, QualitySetsAndGeneratedNotesComeOutTheSameForEveryWorkerCount) {
-  const fs::path dir = fs::temp_directory_path() / "cl_stream_real";
+  // Named per process: several builds of these tests may run on one machine at once.
+  const fs::path dir = fs::temp_directory_path() / ("cl_stream_real_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path patients = dir / "patients.txt";
   const fs::path whitelist = dir / "whitelist.txt";

@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
     b.add_entries(deid::strip_word_prefix(frog("provincies-nld.ner"), U"Provincie "), f::PLACE,
                   f::PREFIX_PLACE);
     b.add_entries(frog("geonames-nl.ner"), f::PLACE_MINOR, f::PREFIX_PLACE);
-    b.add_common_words(read_lines(o.wordlist, false));
+    b.add_common_words(read_lines(o.wordlist, false),
+                       read_lines(o.lists / "first_names_not_words.txt", true));
     const std::map<std::string, std::pair<deid::Flags, deid::Flags>> own = {
         {"titles.txt", {f::TITLE, 0}},
         {"tussenvoegsels.txt", {f::TUSSEN, 0}},

@@ -1,0 +1,169 @@
+// The library's own short word lists, one bit of TokFeat::words each
+// (features.h). Words are written folded (lower case).
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "deid/features.h"
+#include "deid/scan.h"
+
+namespace deid {
+
+namespace {
+// Role, relation and label words after which a capitalised word is a name.
+constexpr std::uint64_t ROLE_LIST[] = {
+    W(U"huisarts"), W(U"arts"), W(U"collega"), W(U"verpleegkundige"), W(U"verzorgende"),
+    W(U"psychiater"), W(U"psycholoog"), W(U"casemanager"), W(U"behandelaar"), W(U"mentor"),
+    W(U"fysiotherapeut"), W(U"ergotherapeut"), W(U"specialist"), W(U"internist"), W(U"cardioloog"),
+    W(U"neuroloog"), W(U"geriater"), W(U"logopedist"), W(U"diëtist"), W(U"begeleider"),
+    W(U"begeleidster"), W(U"wijkverpleegkundige"), W(U"stagiaire"), W(U"student"), W(U"buurvrouw"),
+    W(U"buurman"), W(U"vriend"), W(U"vriendin"), W(U"kleinzoon"), W(U"kleindochter"),
+    W(U"schoonzoon"), W(U"schoondochter"), W(U"neef"), W(U"nicht"), W(U"tante"), W(U"oom"),
+    W(U"zwager"), W(U"schoonzus"), W(U"contactpersoon"), W(U"naam"), W(U"achternaam"),
+    W(U"voornaam"), W(U"voornamen"), W(U"roepnaam"), W(U"door"), W(U"aan"), W(U"cc"),
+    W(U"apotheker"), W(U"chirurg"), W(U"uroloog"), W(U"longarts"), W(U"kinderarts"), W(U"oogarts"),
+    W(U"tandarts"), W(U"verloskundige"), W(U"orthopeed"), W(U"dermatoloog"), W(U"gynaecoloog"),
+    W(U"anesthesist"), W(U"radioloog"), W(U"assistent"), W(U"praktijkondersteuner"), W(U"poh"),
+    W(U"poh-ggz"), W(U"spv"), W(U"bewindvoerder"), W(U"mantelzorger"), W(U"cliënt"), W(U"client"),
+    W(U"patiënt"), W(U"patient"), W(U"zus"), W(U"broer"), W(U"zoon"), W(U"dochter"), W(U"partner"),
+    W(U"echtgenoot"), W(U"echtgenote"), W(U"vader"), W(U"moeder"), W(U"man"), W(U"vrouw"),
+    W(U"opa"), W(U"oma"), W(U"kind"), W(U"medewerker"), W(U"medewerkster"), W(U"dochters"),
+    W(U"zonen"), W(U"ouders"), W(U"gesproken"), W(U"gebeld"), W(U"overleg"), W(U"betreft"),
+    W(U"verwijzer"), W(U"aanwezig"), W(U"evv"), W(U"evv-er"), W(U"cliënte"), W(U"bezoek"),
+    W(U"teamleider"),
+    // care and youth-care roles, school, sports and minutes
+    W(U"wijkagent"), W(U"jeugdbeschermer"), W(U"gezinsvoogd"), W(U"gezinscoach"),
+    W(U"jongerencoach"), W(U"coach"), W(U"trainer"), W(U"trainers"), W(U"juf"), W(U"meester"),
+    W(U"leerkracht"), W(U"mentrix"), W(U"wondconsulent"), W(U"wondverpleegkundige"), W(U"vpk"),
+    W(U"wijkvpk"), W(U"pb"), W(U"aios"), W(U"anios"), W(U"coassistent"), W(U"pleegmoeder"),
+    W(U"pleegvader"), W(U"pleegouders"), W(U"pleegzorgbegeleider"), W(U"ouderenadviseur"),
+    W(U"ervaringsdeskundige"), W(U"maatschappelijk"), W(U"notulist"), W(U"notulen"),
+    W(U"voorzitter"), W(U"melder"), W(U"afwezig"), W(U"aanwezigen"), W(U"buurjongen"),
+    W(U"buurmeisje"), W(U"vriendje"), W(U"vriendinnetje"), W(U"zoontje"), W(U"dochtertje"),
+    W(U"broertje"), W(U"zusje"), W(U"stiefvader"), W(U"stiefmoeder"), W(U"schoonmoeder"),
+    W(U"schoonvader"), W(U"kleinkind"), W(U"achterkleinkind"), W(U"zwagerin"), W(U"nichtje"),
+    W(U"neefje"), W(U"mama"), W(U"papa"), W(U"mams"), W(U"cl"), W(U"pt"), W(U"husband"), W(U"wife"),
+    W(U"son"), W(U"daughter"), W(U"brother"), W(U"sister"), W(U"consultant"), W(U"registrar"),
+    W(U"familie"), W(U"gezin"), W(U"pleeggezin"), W(U"fysio"), W(U"physio"), W(U"fam"),
+    W(U"echtpaar"),
+    // more care, youth-care and family roles
+    W(U"woonbegeleider"), W(U"zorgcoördinator"), W(U"regiebehandelaar"), W(U"hoofdbehandelaar"),
+    W(U"sociotherapeut"), W(U"klantmanager"), W(U"consulent"), W(U"jobcoach"),
+    W(U"trajectbegeleider"), W(U"kraamverzorgende"), W(U"doktersassistente"), W(U"assistente"),
+    W(U"triagist"), W(U"orthopedagoog"), W(U"jeugdverpleegkundige"), W(U"jeugdarts"),
+    W(U"reclasseringswerker"), W(U"advocaat"), W(U"stagiair"), W(U"vrijwilliger"), W(U"buddy"),
+    W(U"maatje"), W(U"overbuurvrouw"), W(U"overbuurman"), W(U"ex"), W(U"ex-partner"),
+    W(U"verloofde"), W(U"stiefzoon"), W(U"stiefdochter"), W(U"pleegzoon"), W(U"pleegdochter"),
+    W(U"pleegkind"), W(U"halfbroer"), W(U"halfzus"), W(U"tweelingzus"), W(U"tweelingbroer"),
+    W(U"achterkleinzoon"), W(U"achterkleindochter"), W(U"huisgenoot"), W(U"medebewoner"),
+    W(U"medebewoonster"), W(U"medecliënt"), W(U"medepatiënt"), W(U"pastor"), W(U"imam"), W(U"ergo"),
+    W(U"diëtiste"), W(U"podotherapeut"), W(U"dagbestedingsbegeleider"), W(U"pa"), W(U"tolk")};
+// Irregular finite verb forms ("sliep", "deed", "is").
+constexpr std::uint64_t IRREGULAR_VERB_LIST[] = {
+    W(U"is"),     W(U"was"),     W(U"had"),    W(U"heeft"),  W(U"wil"),     W(U"kan"),
+    W(U"kon"),    W(U"werd"),    W(U"zal"),    W(U"zou"),    W(U"mag"),     W(U"kwam"),
+    W(U"kwamen"), W(U"ging"),    W(U"gingen"), W(U"zei"),    W(U"zag"),     W(U"at"),
+    W(U"nam"),    W(U"gaf"),     W(U"vond"),   W(U"bleef"),  W(U"lag"),     W(U"zat"),
+    W(U"stond"),  W(U"sliep"),   W(U"liep"),   W(U"viel"),   W(U"hielp"),   W(U"vroeg"),
+    W(U"kreeg"),  W(U"schreef"), W(U"bleek"),  W(U"sprak"),  W(U"las"),     W(U"trok"),
+    W(U"waren"),  W(U"hadden"),  W(U"zijn"),   W(U"komen"),  W(U"gaan"),    W(U"hebben"),
+    W(U"willen"), W(U"zaten"),   W(U"lagen"),  W(U"zagen"),  W(U"spraken"), W(U"belden"),
+    W(U"deed"),   W(U"deden"),   W(U"wist"),   W(U"bracht"), W(U"dacht"),   W(U"zocht"),
+    W(U"kocht"),  W(U"mocht"),   W(U"moest"),  W(U"ligt"),   W(U"zit"),     W(U"doet"),
+    W(U"wordt"),  W(U"begon"),   W(U"droeg"),  W(U"hield"),  W(U"hing"),    W(U"liet"),
+    W(U"reed"),   W(U"riep"),    W(U"sloeg"),  W(U"stierf"), W(U"vloog"),   W(U"won"),
+    W(U"zweeg"),  W(U"bood"),    W(U"koos"),   W(U"wees"),   W(U"gaat"),    W(U"komt"),
+    W(U"staat"),  W(U"ziet"),    W(U"zegt"),   W(U"weet"),   W(U"moet")};
+// Words after which a capitalised first name is a person ("met Bram").
+constexpr std::uint64_t PERSON_PREP_LIST[] = {
+    W(U"met"), W(U"naar"),  W(U"aan"),   W(U"bij"),     W(U"door"),   W(U"voor"),  W(U"en"),
+    W(U"of"),  W(U"samen"), W(U"tegen"), W(U"volgens"), W(U"namens"), W(U"zonder")};
+// Articles and possessives ("de Storm", "haar Roos"); not "dat" or "die", which
+// are conjunctions before a name ("zei dat Kees komt").
+constexpr std::uint64_t DETERMINER_LIST[] = {
+    W(U"de"),   W(U"het"),  W(U"een"),  W(U"deze"), W(U"dit"), W(U"geen"), W(U"zijn"),
+    W(U"haar"), W(U"mijn"), W(U"onze"), W(U"the"),  W(U"a"),   W(U"elke"), W(U"welke")};
+// Particles that may precede a surname on their own ("de Vries", "van Dam").
+constexpr std::uint64_t CORE_PARTICLE_LIST[] = {
+    W(U"van"), W(U"de"), W(U"der"), W(U"den"), W(U"ter"), W(U"ten"), W(U"te"), W(U"la"),
+    W(U"le"),  W(U"du"), W(U"da"),  W(U"di"),  W(U"von"), W(U"el"),  W(U"ait")};
+// Words that name a disease or sign after "van": "ziekte van", "syndroom van".
+constexpr std::uint64_t EPONYM_HEAD_LIST[] = {
+    W(U"ziekte"),   W(U"syndroom"),    W(U"morbus"),        W(U"parese"),    W(U"verlamming"),
+    W(U"teken"),    W(U"fenomeen"),    W(U"reflex"),        W(U"manoeuvre"), W(U"methode"),
+    W(U"test"),     W(U"proef"),       W(U"classificatie"), W(U"schaal"),    W(U"score"),
+    W(U"criteria"), W(U"contractuur"), W(U"fractuur"),      W(U"cyste"),     W(U"aandoening"),
+    W(U"dementie"), W(U"tumor"),       W(U"lymfoom"),       W(U"sarcoom"),   W(U"disease"),
+    W(U"type"),     W(U"stadium"),     W(U"klassieke"),     W(U"variant")};
+// Words after a person's name that make it a sign, test or scale.
+constexpr std::uint64_t EPONYM_TAIL_LIST[] = {
+    W(U"positief"),      W(U"negatief"),        W(U"pos"),         W(U"neg"),
+    W(U"stadium"),       W(U"score"),           W(U"schaal"),      W(U"index"),
+    W(U"test"),          W(U"proef"),           W(U"criteria"),    W(U"vragenlijst"),
+    W(U"lateraliseert"), W(U"classificatie"),   W(U"manoeuvre"),   W(U"greep"),
+    W(U"scale"),         W(U"inventory"),       W(U"stage"),       W(U"sign"),
+    W(U"questionnaire"), W(U"depression"),      W(U"rating"),      W(U"positive"),
+    W(U"negative"),      W(U"depressieschaal"), W(U"angstschaal"), W(U"ratingschaal")};
+// English function words, counted to tell English text.
+constexpr std::uint64_t EN_FUNCTION_LIST[] = {
+    W(U"the"),  W(U"and"),  W(U"of"),     W(U"with"), W(U"his"),   W(U"she"),  W(U"he"),
+    W(U"they"), W(U"you"),  W(U"your"),   W(U"for"),  W(U"to"),    W(U"from"), W(U"has"),
+    W(U"have"), W(U"will"), W(U"would"),  W(U"this"), W(U"that"),  W(U"are"),  W(U"were"),
+    W(U"been"), W(U"not"),  W(U"on"),     W(U"at"),   W(U"by"),    W(U"it"),   W(U"our"),
+    W(U"my"),   W(U"her"),  W(U"please"), W(U"dear"), W(U"which"), W(U"there")};
+// Dutch function words, counted against the English ones.
+constexpr std::uint64_t NL_FUNCTION_LIST[] = {
+    W(U"de"),   W(U"het"),   W(U"een"),   W(U"en"),   W(U"van"),  W(U"met"),  W(U"op"),
+    W(U"niet"), W(U"dat"),   W(U"die"),   W(U"voor"), W(U"naar"), W(U"zijn"), W(U"ook"),
+    W(U"bij"),  W(U"heeft"), W(U"wordt"), W(U"ze"),   W(U"hij"),  W(U"zij"),  W(U"er")};
+
+struct ListOf {
+  std::span<const std::uint64_t> hashes;
+  std::uint32_t bit;
+};
+
+constexpr std::array<ListOf, 9> LISTS = {{
+    {ROLE_LIST, word::ROLE},
+    {IRREGULAR_VERB_LIST, word::IRREGULAR_VERB},
+    {PERSON_PREP_LIST, word::PERSON_PREP},
+    {DETERMINER_LIST, word::DETERMINER},
+    {CORE_PARTICLE_LIST, word::CORE_PARTICLE},
+    {EPONYM_HEAD_LIST, word::EPONYM_HEAD},
+    {EN_FUNCTION_LIST, word::EN_FUNCTION},
+    {NL_FUNCTION_LIST, word::NL_FUNCTION},
+    {EPONYM_TAIL_LIST, word::EPONYM_TAIL},
+}};
+
+// Open addressing over the word hashes, built at compile time: a token
+// costs one probe, seldom two.
+struct Entry {
+  std::uint64_t hash = 0;
+  std::uint32_t bits = 0;
+};
+constexpr std::size_t SLOTS = 2048;
+constexpr std::size_t slot_of(std::uint64_t hash) { return (hash >> 21) & (SLOTS - 1); }
+
+constexpr std::array<Entry, SLOTS> TABLE = [] {
+  std::array<Entry, SLOTS> t{};
+  for (const ListOf& list : LISTS) {
+    for (const std::uint64_t h : list.hashes) {
+      std::size_t k = slot_of(h);
+      while (t[k].hash != 0 && t[k].hash != h) k = (k + 1) & (SLOTS - 1);
+      t[k].hash = h;
+      t[k].bits |= list.bit;
+    }
+  }
+  return t;
+}();
+
+}  // namespace
+
+std::uint32_t word_bits(std::uint64_t hash) {
+  for (std::size_t k = slot_of(hash);; k = (k + 1) & (SLOTS - 1)) {
+    const Entry& e = TABLE[k];
+    if (e.hash == hash) return e.bits;
+    if (e.hash == 0) return 0;
+  }
+}
+
+}  // namespace deid
