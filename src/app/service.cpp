@@ -14,6 +14,7 @@
 #include "app/table_run.h"
 #include "engine/code_naming.h"
 #include "engine/list_kinds.h"
+#include "engine/list_terms.h"
 #include "engine/long_lines.h"
 #include "io/errors.h"
 #include "io/text_io.h"
@@ -130,9 +131,9 @@ class TempFileCleanup {
 
 std::unique_ptr<engine::Anonymizer> default_anonymizer(
     const deid::Library& deduce, const engine::ListPaths& lists, deid::FilterGroupSet disabled,
-    const std::optional<std::filesystem::path>& whitelist) {
+    const std::optional<std::filesystem::path>& whitelist, const engine::StopCheck& stop) {
   return std::make_unique<engine::Anonymizer>(deduce, std::nullopt, disabled, std::nullopt, lists,
-                                              whitelist);
+                                              whitelist, stop);
 }
 
 // The label of the list at `path` by its role, for a message.
@@ -407,7 +408,13 @@ class RunSteps {
   std::unique_ptr<engine::Anonymizer> make_anonymizer() const {
     const auto whitelist = non_empty(settings_.whitelist_path);
     try {
-      return hooks_.make_anonymizer(deduce_, st_.lists, settings_.disabled_groups, whitelist);
+      engine::StopCheck stop;
+      if (cancel_) stop = [cancel = cancel_] { return cancel->is_set(); };
+      return hooks_.make_anonymizer(deduce_, st_.lists, settings_.disabled_groups, whitelist, stop);
+    } catch (const engine::ListBuildCancelled&) {
+      throw ProcessingCancelled();
+    } catch (const engine::ListLineTooLong& e) {
+      throw e.with_role(list_role(e.path(), st_.lists, whitelist));
     } catch (const io::FileDecodeError& e) {
       throw text::DecodeError(list_role(e.path(), st_.lists, whitelist) +
                               " kan niet worden gelezen: ongeldige " + e.encoding() +

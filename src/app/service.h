@@ -40,6 +40,7 @@
 #include "app/settings.h"
 #include "app/status_text.h"
 #include "engine/core.h"
+#include "engine/list_terms.h"
 #include "engine/stats.h"
 #include "io/text_io.h"
 
@@ -67,10 +68,11 @@ inline constexpr std::u32string_view PREVIEW_NOTE =
 // Seams for tests and tools; the defaults are the real thing.
 struct RunHooks {
   // Builds the pipeline from (the run's library instance, derived list map,
-  // disabled groups, whitelist). Default: engine::Anonymizer on them.
+  // disabled groups, whitelist, the run's cancel as a stop check for list
+  // building). Default: engine::Anonymizer on them.
   using AnonymizerFactory = std::function<std::unique_ptr<engine::Anonymizer>(
       const deid::Library& deduce, const engine::ListPaths& lists, deid::FilterGroupSet disabled,
-      const std::optional<std::filesystem::path>& whitelist)>;
+      const std::optional<std::filesystem::path>& whitelist, const engine::StopCheck& stop)>;
   AnonymizerFactory make_anonymizer;
   // Opens the lines of the input file, reporting consumed bytes to
   // `progress`. Default: io::iter_lines_smart with long lines in pieces,

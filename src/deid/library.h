@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "deid/filter_group.h"
@@ -57,6 +58,8 @@ class WordLookup : public LookupStruct {
   [[nodiscard]] virtual bool contains(std::u32string_view word) const = 0;
 };
 
+class Tokenizer;
+
 // Entry "street": the street list.
 class StreetLookup : public LookupStruct {
  public:
@@ -64,6 +67,13 @@ class StreetLookup : public LookupStruct {
   // with; 0 when none does.
   [[nodiscard]] virtual std::size_t longest_matching_prefix(
       std::span<const std::u32string_view> words) const = 0;
+
+  // At each token of `text` (as `tokenizer` cuts it) where a listed street
+  // begins, the span [start, end) of the longest one, in text order. This
+  // form asks longest_matching_prefix at every token; a lookup that can
+  // read the library's own token records answers without the token texts.
+  [[nodiscard]] virtual std::vector<std::pair<std::size_t, std::size_t>> street_spans(
+      std::u32string_view text, const Tokenizer& tokenizer) const;
 };
 
 class Tokenizer {

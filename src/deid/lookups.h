@@ -25,6 +25,11 @@ class StreetTableLookup final : public StreetLookup {
   explicit StreetTableLookup(const LookupTable& table) : table_(table) {}
   [[nodiscard]] std::size_t longest_matching_prefix(
       std::span<const std::u32string_view> words) const override;
+  // From the token records of scan_tokens (tokens as the "default"
+  // tokenizer cuts them), whose hashes are the folded words' own: no token
+  // text is copied or folded again. `tokenizer` is not used.
+  [[nodiscard]] std::vector<std::pair<std::size_t, std::size_t>> street_spans(
+      std::u32string_view text, const Tokenizer& tokenizer) const override;
 
  private:
   const LookupTable& table_;

@@ -334,7 +334,8 @@ Anonymizer::Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGr
                        std::optional<deid::FilterGroupSet> disabled,
                        const std::optional<std::filesystem::path>& extra_names_path,
                        const ListPaths& extra_names_paths,
-                       const std::optional<std::filesystem::path>& whitelist_path)
+                       const std::optional<std::filesystem::path>& whitelist_path,
+                       const StopCheck& stop)
     : enabled_(enabled),
       disabled_(disabled),
       disabled_groups_(disabled_.value_or(deid::FilterGroupSet{})),
@@ -342,7 +343,7 @@ Anonymizer::Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGr
       deduce_(&deduce) {
   const ExtraListLines lists =
       read_extra_lists(normalize_extra_lists(extra_names_path, extra_names_paths));
-  extra_names_patterns_ = build_extra_name_patterns(lists);
+  extra_names_patterns_ = build_extra_name_patterns(lists, stop);
   const CommonWordTest is_common_word = detail::deduce_common_word_check(*deduce_);
   for (auto& [type, pattern] : extra_names_patterns_) {
     if (type != U"persoon") continue;
@@ -357,13 +358,13 @@ Anonymizer::Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGr
   if (!whitelist_path || whitelist_path->empty()) return;
   std::set<std::u32string> listed;
   const auto& common_words = common_words_set();
-  for (auto& key : extra_list_terms(lists)) {
+  for (auto& key : extra_list_terms(lists, stop)) {
     const bool several_words = key.find(U' ') != std::u32string::npos;
     if (several_words || (!common_words.contains(key) && !is_common_word(key))) {
       listed.insert(key);
     }
   }
-  whitelist_pattern_ = build_whitelist_pattern(whitelist_path, &listed);
+  whitelist_pattern_ = build_whitelist_pattern(whitelist_path, &listed, stop);
 }
 
 std::u32string_view Anonymizer::ChunkJob::text() const {

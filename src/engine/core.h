@@ -41,6 +41,7 @@
 #include "engine/code_naming.h"
 #include "engine/extra_lists.h"
 #include "engine/list_matching.h"
+#include "engine/list_terms.h"
 #include "engine/stats.h"
 
 namespace engine {
@@ -215,12 +216,15 @@ class Anonymizer {
   // Builds the pipeline on `deduce`, which must outlive it; reads the lists
   // and the whitelist. The library runs the groups of `enabled` (all when
   // absent) minus `disabled`; the own detectors are switched off by
-  // `disabled` alone. Throws what reading the lists throws.
+  // `disabled` alone. Throws what reading the lists throws, and
+  // ListBuildCancelled when `stop` (asked every few thousand list entries)
+  // answers true.
   Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGroupSet> enabled,
              std::optional<deid::FilterGroupSet> disabled,
              const std::optional<std::filesystem::path>& extra_names_path = std::nullopt,
              const ListPaths& extra_names_paths = {},
-             const std::optional<std::filesystem::path>& whitelist_path = std::nullopt);
+             const std::optional<std::filesystem::path>& whitelist_path = std::nullopt,
+             const StopCheck& stop = {});
 
   // The anonymised chunks of `lines`; their concatenation is the output.
   // `max_chars` is the chunk size (tests use smaller ones).

@@ -300,20 +300,8 @@ std::vector<Span> street_spans(const deid::Library& deduce, std::u32string_view 
   const auto* streets = dynamic_cast<const deid::StreetLookup*>(deduce.lookup_struct("street"));
   const auto* tokenizer = deduce.tokenizer("default");
   if (streets == nullptr || tokenizer == nullptr) return {};
-  const auto tokens = tokenizer->tokenize(text);
-
-  std::vector<std::u32string_view> words;
-  words.reserve(tokens.size());
-  for (const auto& t : tokens) words.emplace_back(t.text);
-
   std::vector<Span> spans;
-  const std::span<const std::u32string_view> all(words);
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::size_t n =
-        std::min(streets->longest_matching_prefix(all.subspan(i)), words.size() - i);
-    if (n == 0) continue;
-    const std::size_t start = tokens[i].start_char;
-    const std::size_t end = tokens[i + n - 1].end_char;
+  for (const auto& [start, end] : streets->street_spans(text, *tokenizer)) {
     if (end <= start || end > text.size()) continue;
     if (is_street(text.substr(start, end - start))) spans.emplace_back(start, end);
   }

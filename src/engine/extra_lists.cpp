@@ -42,23 +42,23 @@ ExtraListLines read_extra_lists(const ExtraListsConfig& config) {
   return lists;
 }
 
-ExtraPatterns build_extra_name_patterns(const ExtraListLines& lists) {
+ExtraPatterns build_extra_name_patterns(const ExtraListLines& lists, const StopCheck& stop) {
   ExtraPatterns patterns;
   std::shared_ptr<NameAliasPattern> persons;
   if (lists.persons.size() == 1) {
     if (!lists.persons.front().empty()) {
       persons =
           build_name_alias_pattern_from_names(lists.persons.front(), INCLUDE_FIRST, INCLUDE_LAST,
-                                              INCLUDE_FULL, UNIQUE_ONLY, MIN_ALIAS_LEN);
+                                              INCLUDE_FULL, UNIQUE_ONLY, MIN_ALIAS_LEN, stop);
     }
   } else if (lists.persons.size() > 1) {
-    persons =
-        build_name_alias_pattern_from_names(merge_name_line_lists(lists.persons), INCLUDE_FIRST,
-                                            INCLUDE_LAST, INCLUDE_FULL, UNIQUE_ONLY, MIN_ALIAS_LEN);
+    persons = build_name_alias_pattern_from_names(merge_name_line_lists(lists.persons, stop),
+                                                  INCLUDE_FIRST, INCLUDE_LAST, INCLUDE_FULL,
+                                                  UNIQUE_ONLY, MIN_ALIAS_LEN, stop);
   }
   if (persons) patterns.emplace_back(U"persoon", std::move(persons));
   if (lists.locations) {
-    if (auto locations = build_namen_pattern_from_lines(*lists.locations)) {
+    if (auto locations = build_namen_pattern_from_lines(*lists.locations, stop)) {
       patterns.emplace_back(U"locatie", std::move(locations));
     }
   }
@@ -74,10 +74,12 @@ ExtraPatterns build_extra_patterns(const std::optional<std::filesystem::path>& e
   return build_extra_name_patterns(normalize_extra_lists(extra_names_path, extra_names_paths));
 }
 
-std::set<std::u32string> extra_list_terms(const ExtraListLines& lists) {
+std::set<std::u32string> extra_list_terms(const ExtraListLines& lists, const StopCheck& stop) {
   std::set<std::u32string> terms;
+  StopPoll poll(stop);
   for (const auto& lines : lists.persons) {
     for (const auto& line : lines) {
+      poll.tick();
       const NameParts parts = split_dutch_full_name(line);
       for (const std::u32string* part : {&parts.full, &parts.first, &parts.last}) {
         if (!part->empty()) terms.insert(term_key(*part));
@@ -85,7 +87,10 @@ std::set<std::u32string> extra_list_terms(const ExtraListLines& lists) {
     }
   }
   if (lists.locations) {
-    for (const auto& line : *lists.locations) terms.insert(term_key(line));
+    for (const auto& line : *lists.locations) {
+      poll.tick();
+      terms.insert(term_key(line));
+    }
   }
   return terms;
 }

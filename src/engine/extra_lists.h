@@ -22,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/list_terms.h"
 #include "engine/term_matcher.h"
 
 namespace engine {
@@ -56,17 +57,19 @@ struct ExtraListLines {
 ExtraListLines read_extra_lists(const ExtraListsConfig& config);
 
 ExtraPatterns build_extra_name_patterns(const ExtraListsConfig& config);
-ExtraPatterns build_extra_name_patterns(const ExtraListLines& lists);
+// `stop` is asked every few thousand entries (ListBuildCancelled).
+ExtraPatterns build_extra_name_patterns(const ExtraListLines& lists, const StopCheck& stop = {});
 ExtraPatterns build_extra_patterns(const std::optional<std::filesystem::path>& extra_names_path,
                                    const ListPaths& extra_names_paths);
 // Term keys of every entry of every list of the configuration.
 std::set<std::u32string> extra_list_terms(const ExtraListsConfig& config);
-std::set<std::u32string> extra_list_terms(const ExtraListLines& lists);
+std::set<std::u32string> extra_list_terms(const ExtraListLines& lists, const StopCheck& stop = {});
 
 // The whitelist pattern, or nullptr when there is no usable term. Terms whose
 // key is in `exclude` are left out.
 std::shared_ptr<const TermMatcher> build_whitelist_pattern(
-    const std::optional<std::filesystem::path>& path, const std::set<std::u32string>* exclude);
+    const std::optional<std::filesystem::path>& path, const std::set<std::u32string>* exclude,
+    const StopCheck& stop = {});
 
 // Hides every match of `pattern` behind a fresh protection token (16
 // characters from U+E000..U+E0FF). A null pattern leaves the text unchanged.

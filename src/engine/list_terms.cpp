@@ -43,11 +43,18 @@ std::vector<std::u32string> read_lines_smart(const std::optional<std::filesystem
   // Anything else (a folder, no access) is for the reader to report.
   const std::u32string content = io::read_text_smart(*pad);
   std::vector<std::u32string> lines;
+  std::uint64_t number = 0;
   for (std::u32string_view raw : text::split_lines(content)) {
+    check_list_line(raw, *pad, ++number);
     std::u32string line = clean_list_line(raw);
     if (!line.empty()) lines.push_back(std::move(line));
   }
   return lines;
+}
+
+void check_list_line(std::u32string_view line, const std::filesystem::path& path,
+                     std::uint64_t number) {
+  if (line.size() > MAX_LIST_LINE) throw ListLineTooLong(path, number);
 }
 
 std::u32string clean_list_line(std::u32string_view line) {
@@ -151,10 +158,11 @@ std::vector<FlexibleTerm> location_terms(const std::vector<std::u32string>& line
 }  // namespace
 
 std::shared_ptr<const TermMatcher> build_namen_pattern_from_lines(
-    const std::vector<std::u32string>& lines) {
+    const std::vector<std::u32string>& lines, const StopCheck& stop) {
+  StopPoll(stop).check();
   const std::vector<FlexibleTerm> terms = location_terms(lines);
   if (terms.empty()) return nullptr;
-  return build_flexible_matcher(terms);
+  return build_flexible_matcher(terms, stop);
 }
 
 std::shared_ptr<const TermMatcher> build_namen_pattern(

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "engine/term_matcher.h"
+#include "text/errors.h"
 #include "text/regex.h"
 
 namespace engine {
@@ -53,6 +55,42 @@ class StopPoll {
   std::size_t count_ = 0;
 };
 
+// The longest list or whitelist line taken, in characters. Names, places
+// and whitelist terms are far shorter; a longer line means a file that is
+// no list (an export, a note), and building it would take time and memory
+// in proportion to the line.
+inline constexpr std::size_t MAX_LIST_LINE = 4096;
+
+// A list or whitelist line longer than MAX_LIST_LINE. The message is Dutch
+// and holds neither the path nor any of the file's text; callers that know
+// the list's role put that in its place (with_role).
+class ListLineTooLong : public text::Error {
+ public:
+  ListLineTooLong(std::filesystem::path path, std::uint64_t line)
+      : ListLineTooLong("Lijst", std::move(path), line) {}
+  ListLineTooLong(const std::string& role, std::filesystem::path path, std::uint64_t line)
+      : Error(role + " kan niet worden gelezen: regel " + std::to_string(line) + " is langer dan " +
+              std::to_string(MAX_LIST_LINE) + " tekens."),
+        path_(std::move(path)),
+        line_(line) {}
+  [[nodiscard]] const char* kind() const noexcept override { return "ListLineTooLong"; }
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+  [[nodiscard]] std::uint64_t line() const { return line_; }
+  // The same error with the list named by its role ("Patiëntenlijst").
+  [[nodiscard]] ListLineTooLong with_role(const std::string& role) const {
+    return {role, path_, line_};
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::uint64_t line_;
+};
+
+// Throws ListLineTooLong for line `number` (from 1) of the file at `path`
+// when it is longer than MAX_LIST_LINE.
+void check_list_line(std::u32string_view line, const std::filesystem::path& path,
+                     std::uint64_t number);
+
 // Pattern pieces of the one regex dialect, shared with the list matching.
 // A run of separators: whitespace, "-", U+2010, U+2011, U+2013.
 inline constexpr std::u32string_view SEPARATORS = U"[\\s\\-\u2010\u2011\u2013]+";
@@ -77,6 +115,7 @@ const text::Regex& house_number_tail();
 
 // The cleaned, non-empty lines of the list file at `pad`, in file order with
 // duplicates. Absent or empty path, or nothing at the path: empty list.
+// Throws ListLineTooLong for an overlong line.
 std::vector<std::u32string> read_lines_smart(const std::optional<std::filesystem::path>& pad);
 
 // Drops invisible characters, turns whitespace and unprintable characters
@@ -101,8 +140,9 @@ bool is_street(std::u32string_view text);
 std::shared_ptr<const TermMatcher> build_namen_pattern(
     const std::optional<std::filesystem::path>& pad);
 // The same from lines already read (cleaned or not; each is keyed).
+// `stop` is asked every few thousand lines (ListBuildCancelled).
 std::shared_ptr<const TermMatcher> build_namen_pattern_from_lines(
-    const std::vector<std::u32string>& lines);
+    const std::vector<std::u32string>& lines, const StopCheck& stop = {});
 // The reference form: "(?<!\w)(" + alternatives + ")(?!\w)" for the same
 // lines, or the empty text when they give no term.
 std::u32string location_pattern_regex(const std::vector<std::u32string>& lines);

@@ -153,11 +153,13 @@ std::vector<std::u32string> merge_name_lists(const std::vector<std::filesystem::
 }
 
 std::vector<std::u32string> merge_name_line_lists(
-    const std::vector<std::vector<std::u32string>>& lists) {
+    const std::vector<std::vector<std::u32string>>& lists, const StopCheck& stop) {
   std::vector<std::u32string> merged;
   std::set<std::u32string> seen;
+  StopPoll poll(stop);
   for (const auto& lines : lists) {
     for (std::u32string& name : detail::canonical_names(lines)) {
+      poll.tick();
       if (seen.insert(term_key(name)).second) merged.push_back(std::move(name));
     }
   }

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/list_terms.h"
+
 namespace engine {
 
 // Title words, each one token («de heer» in two words is no title).
@@ -46,8 +48,9 @@ NameParts split_dutch_full_name(std::u32string_view raw);
 // of each term key winning. Empty paths are skipped; missing files are empty.
 std::vector<std::u32string> merge_name_lists(const std::vector<std::filesystem::path>& paths);
 // The same over lists already read (one vector of cleaned lines per file).
+// `stop` is asked every few thousand names (ListBuildCancelled).
 std::vector<std::u32string> merge_name_line_lists(
-    const std::vector<std::vector<std::u32string>>& lists);
+    const std::vector<std::vector<std::u32string>>& lists, const StopCheck& stop = {});
 
 namespace detail {
 // "’" -> "'", whitespace runs -> one space, trimmed, hyphens and dashes with

@@ -487,11 +487,12 @@ std::u32string flexible_alternation_regex(const std::vector<FlexibleTerm>& terms
          std::u32string(TERM_END);
 }
 
-std::shared_ptr<const TermTrie> build_whitelist_matcher(const std::vector<std::u32string>& terms) {
+std::shared_ptr<const TermTrie> build_whitelist_matcher(const std::vector<std::u32string>& terms,
+                                                        const StopCheck& stop) {
   std::vector<TermTrie::Term> t;
   t.reserve(terms.size());
   for (const std::u32string& w : terms) t.push_back({w, false});
-  return std::make_shared<const TermTrie>(TermTrie::Style::Whitespace, std::move(t));
+  return std::make_shared<const TermTrie>(TermTrie::Style::Whitespace, std::move(t), stop);
 }
 
 std::u32string whitelist_regex(const std::vector<std::u32string>& terms) {

@@ -86,7 +86,8 @@ std::u32string flexible_alternation_regex(const std::vector<FlexibleTerm>& terms
 
 // The whitelist matcher of written terms in priority order (longest first is
 // the caller's business).
-std::shared_ptr<const TermTrie> build_whitelist_matcher(const std::vector<std::u32string>& terms);
+std::shared_ptr<const TermTrie> build_whitelist_matcher(const std::vector<std::u32string>& terms,
+                                                        const StopCheck& stop = {});
 // Its reference pattern text.
 std::u32string whitelist_regex(const std::vector<std::u32string>& terms);
 

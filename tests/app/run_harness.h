@@ -51,11 +51,12 @@ struct RunHarness {
     hooks.wall_clock = fixed_start;
     hooks.make_anonymizer = [this](const deid::Library&, const engine::ListPaths& lists,
                                    deid::FilterGroupSet disabled,
-                                   const std::optional<std::filesystem::path>& whitelist) {
+                                   const std::optional<std::filesystem::path>& whitelist,
+                                   const engine::StopCheck& stop) {
       ++anonymizers_built;
       lists_given = lists;
       return std::make_unique<engine::Anonymizer>(library, std::nullopt, disabled, std::nullopt,
-                                                  lists, whitelist);
+                                                  lists, whitelist, stop);
     };
     hooks.open_lines = [this](const std::filesystem::path& input, io::ProgressCallback report) {
       auto lines = std::make_shared<io::LineStream>(io::iter_lines_smart(input, std::move(report)));

@@ -296,6 +296,38 @@ TEST(Run, CancellationAtEachPoint) {
     }
 }
 
+// A cancel while a long list is being built stops the build itself, not
+// only the run after it: the pipeline is never completed.
+TEST(Run, CancelWhileTheListsAreBuiltStopsTheBuild) {
+  RunHarness h;
+  h.input(multi_line_input());
+  h.settings.log_dir = h.dir / "logs";
+  std::string names;
+  for (int i = 0; i < 3 * 4096; ++i) names += "Naam" + std::to_string(i) + " Achternaam\n";
+  app_test::write_file(h.dir / "lists/pat.txt", names);
+  h.settings.extra_names_paths = {{U"patient", h.dir / "lists/pat.txt"}};
+  bool built = false;
+  const auto build = h.hooks.make_anonymizer;
+  h.hooks.make_anonymizer = [&h, &built, build](const deid::Library& deduce,
+                                                const engine::ListPaths& lists,
+                                                deid::FilterGroupSet disabled,
+                                                const std::optional<std::filesystem::path>& w,
+                                                const engine::StopCheck& stop) {
+    h.cancel.set();
+    auto anonymizer = build(deduce, lists, disabled, w, stop);
+    built = true;
+    return anonymizer;
+  };
+
+  EXPECT_THROW(h.run(), app::ProcessingCancelled);
+
+  EXPECT_FALSE(built);
+  EXPECT_TRUE(list_dir(h.settings.output_dir).empty());
+  const std::string log = read_file(h.log_path());
+  EXPECT_NE(log.find("Status: Geannuleerd\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Uitvoerbestand: Niet aangemaakt\n"), std::string::npos);
+}
+
 TEST(Run, FlagSetBeforeRunBuildsNoPipeline) {
   RunHarness h;
   h.input("Jansen\n");
@@ -373,6 +405,45 @@ TEST(Run, UndecodableListFailsWithACleanedLogNamingItsRole) {
     EXPECT_FALSE(mentions_folder(log, h)) << log;
     EXPECT_EQ(log.find("kapot"), std::string::npos);
     EXPECT_EQ(h.phases, Strings{PHASE1});
+  }
+}
+
+// A list or whitelist line too long to be a name or term fails the run with
+// the list's role and the line's number, before any of it is built.
+TEST(Run, OverlongListLineFailsNamingTheListAndTheLine) {
+  struct Case {
+    const char* kind;  // empty: the whitelist
+    const char* message;
+  };
+  const Case cases[] = {
+      {"patient", "Patiëntenlijst kan niet worden gelezen: regel 2 is langer dan 4096 tekens."},
+      {"locatie", "Locatielijst kan niet worden gelezen: regel 2 is langer dan 4096 tekens."},
+      {"", "Whitelist kan niet worden gelezen: regel 2 is langer dan 4096 tekens."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    RunHarness h;
+    h.input("Jansen\n");
+    app_test::write_file(h.dir / "lists/pat.txt",
+                         "Lotte Brakel\nGeheim " + std::string(1u << 20, 'x') + "\nBram\n");
+    if (*c.kind != 0) {
+      h.settings.extra_names_paths = {{text::utf8_to_u32(c.kind), h.dir / "lists/pat.txt"}};
+    } else {
+      h.settings.whitelist_path = h.dir / "lists/pat.txt";
+    }
+    h.settings.log_dir = h.dir / "logs";
+    try {
+      h.run();
+      ADD_FAILURE() << "no error";
+    } catch (const text::Error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_TRUE(list_dir(h.settings.output_dir).empty());
+    const std::string log = read_file(h.log_path());
+    EXPECT_NE(log.find("Status: Mislukt\n"), std::string::npos);
+    EXPECT_NE(log.find(std::string("Foutmelding: ") + c.message + "\n"), std::string::npos) << log;
+    EXPECT_FALSE(mentions_folder(log, h)) << log;
+    EXPECT_EQ(log.find("Geheim"), std::string::npos);
   }
 }
 
@@ -482,12 +553,13 @@ TEST(Run, ATemporaryOutputSwappedForALinkIsNeitherFollowedNorPublished) {
   h.hooks.make_anonymizer = [&h, &victim, build](const deid::Library& deduce,
                                                  const engine::ListPaths& lists,
                                                  deid::FilterGroupSet disabled,
-                                                 const std::optional<std::filesystem::path>& w) {
+                                                 const std::optional<std::filesystem::path>& w,
+                                                 const engine::StopCheck& stop) {
     for (const auto& entry : std::filesystem::directory_iterator(h.settings.output_dir)) {
       std::filesystem::remove(entry.path());
       std::filesystem::create_symlink(victim, entry.path());
     }
-    return build(deduce, lists, disabled, w);
+    return build(deduce, lists, disabled, w, stop);
   };
   EXPECT_THROW(h.run(), io::FileSystemError);
   EXPECT_EQ(read_file(victim), "niet aankomen\n");

@@ -266,6 +266,30 @@ TEST(Anonimiseer, CtrlCTermAndHangupCancelAfterTheCurrentChunk) {
   }
 }
 
+// A signal while a long patient list is being built cancels the run there,
+// with nothing but the log left behind.
+TEST(Anonimiseer, TermWhileTheListIsBuiltCancels) {
+  TempDir dir;
+  write_notes(dir / "notes.txt", 4096);
+  std::string names;
+  for (int i = 0; i < 300000; ++i)
+    names += "Naam" + std::to_string(i) + " van Achter" + std::to_string(i % 977) + "\n";
+  app_test::write_file(dir / "patienten.txt", names);
+  std::filesystem::create_directories(dir / "out");
+  std::filesystem::create_directories(dir / "logs");
+  const Child c = spawn({(dir / "notes.txt").string(), "-o", (dir / "out").string(), "--log-dir",
+                         (dir / "logs").string(), "--patienten", (dir / "patienten.txt").string()},
+                        dir.path());
+  ASSERT_TRUE(wait_for_hidden_file(dir / "out", ".notes_anonymized_"));
+  ::kill(c.pid, SIGTERM);
+  EXPECT_EQ(wait_for(c), 130);
+  EXPECT_NE(read_file(c.err_file).find("Geannuleerd"), std::string::npos);
+  EXPECT_TRUE(list_dir(dir / "out").empty());
+  const Strings logs = list_dir(dir / "logs");
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_NE(read_file(dir / "logs" / logs[0]).find("Status: Geannuleerd\n"), std::string::npos);
+}
+
 TEST(Anonimiseer, SecondCtrlCEndsAtOnce) {
   TempDir dir;
   write_long_lines(dir / "notes.txt", 10, 4u << 20);

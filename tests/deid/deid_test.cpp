@@ -205,4 +205,33 @@ TEST(Deidentifier, NamedLookupsAndTokenizer) {
   EXPECT_EQ(lib().tokenizer("other"), nullptr);
 }
 
+// The street lookup's own span search reads the token records' hashes; it
+// must find exactly what asking longest_matching_prefix at every token
+// of the default tokenizer finds.
+TEST(Deidentifier, StreetSpansFromTokenRecordsMatchTheWordByWordSearch) {
+  const auto* street = dynamic_cast<const deid::StreetLookup*>(lib().lookup_struct("street"));
+  const auto* tok = lib().tokenizer("default");
+  ASSERT_NE(street, nullptr);
+  ASSERT_NE(tok, nullptr);
+  const std::u32string texts[] = {
+      U"Woont aan de Dorpsstraat 12 in Utrecht.",
+      U"DORPSSTRAAT, dorpsstraat en Dorps-straat",
+      U"Laan van Meerdervoort 5, 's-Gravendijkwal 3 en Lange Voorhout",
+      U"Kerkstraat\uE001\uE002Molenweg \uE003 Stationsplein",
+      U"Ünïcödé Straße Kerkstraat\n\nHoofdstraat",
+      U"",
+      U"Kerkstraat",
+  };
+  std::u32string all;
+  for (const auto& t : texts) all += t + U" ";
+  for (const auto& t :
+       {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], all}) {
+    SCOPED_TRACE(text::u32_to_utf8(t));
+    EXPECT_EQ(street->street_spans(t, *tok), street->deid::StreetLookup::street_spans(t, *tok));
+  }
+  using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
+  EXPECT_EQ(street->street_spans(texts[0], *tok), (Spans{{13, 24}}));
+  EXPECT_FALSE(street->street_spans(texts[3], *tok).empty());
+}
+
 }  // namespace

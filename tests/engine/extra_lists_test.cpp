@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/alias_pattern.h"
+#include "engine/core.h"
+#include "engine/fake_deid.h"
+#include "engine/name_split.h"
 #include "engine/term_trie.h"
 #include "engine/testing_list_files.h"
 #include "text/utf.h"
@@ -111,6 +114,124 @@ TEST(ExtraListTerms, KeysOfFullFirstAndLastParts) {
       U"rik van dam", U"rik",  U"van dam",        U"anna linker", U"anna",
       U"linker",      U"teun", U"dorpsstraat 12", U"de 't hoeve"};
   EXPECT_EQ(extra_list_terms(config), expected);
+}
+
+// ---------------------------------------------------------------- stopping
+
+// Lines of distinct names, enough for several stop checks.
+std::vector<std::string> many_names(std::size_t n) {
+  std::vector<std::string> lines;
+  lines.reserve(n);
+  for (std::size_t i = 0; i < n; ++i)
+    lines.push_back("Naam" + std::to_string(i) + " Achter" + std::to_string(i * 7));
+  return lines;
+}
+
+std::vector<std::u32string> as_u32(const std::vector<std::string>& lines) {
+  std::vector<std::u32string> out;
+  for (const auto& l : lines) out.push_back(text::utf8_to_u32(l));
+  return out;
+}
+
+// A stop check that answers true from its `from`-th question on.
+struct CountingStop {
+  std::size_t asked = 0;
+  std::size_t from = 1;
+  StopCheck check() {
+    return [this] { return ++asked >= from; };
+  }
+};
+
+TEST(ListBuilding, EveryBuilderGivesUpWhenTheStopCheckSaysSo) {
+  testing::ListFolder folder;
+  const std::vector<std::string> lines = many_names(3 * StopPoll::STOP_EVERY);
+  const std::vector<std::u32string> names = as_u32(lines);
+  const path file = folder.write("lijst.txt", lines);
+  struct Row {
+    const char* name;
+    std::function<void(const StopCheck&)> build;
+  };
+  const Row rows[] = {
+      {"person aliases",
+       [&](const StopCheck& s) {
+         (void)build_name_alias_pattern_from_names(names, true, true, true, true, 3, s);
+       }},
+      {"merged person lists",
+       [&](const StopCheck& s) {
+         (void)merge_name_line_lists({names, names}, s);
+       }},
+      {"locations", [&](const StopCheck& s) { (void)build_namen_pattern_from_lines(names, s); }},
+      {"whitelist", [&](const StopCheck& s) { (void)build_whitelist_pattern(file, nullptr, s); }},
+      {"listed terms",
+       [&](const StopCheck& s) {
+         (void)extra_list_terms(ExtraListLines{{names}, names}, s);
+       }},
+      {"trie", [&](const StopCheck& s) { (void)build_whitelist_matcher(names, s); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    CountingStop never{0, 1000000};
+    EXPECT_NO_THROW(r.build(never.check()));
+    EXPECT_GE(never.asked, 1U) << "a long list is never checked";
+    CountingStop at_once;
+    EXPECT_THROW(r.build(at_once.check()), ListBuildCancelled);
+    EXPECT_EQ(at_once.asked, 1U) << "the build went on after the first yes";
+  }
+}
+
+TEST(ListBuilding, APipelineWithListsStopsWhileBuildingThem) {
+  testing::ListFolder folder;
+  const path patients = folder.write("p.txt", many_names(2 * StopPoll::STOP_EVERY));
+  const path places = folder.write("l.txt", many_names(StopPoll::STOP_EVERY));
+  const path whitelist = folder.write("w.txt", {"zorg"});
+  const testing::FakeLibrary lib;
+  const ListPaths lists = {{U"patient", patients}, {U"locatie", places}};
+  // Stopping at each successive question stops the build there.
+  for (std::size_t from = 1; from <= 3; ++from) {
+    SCOPED_TRACE(from);
+    CountingStop stop{0, from};
+    EXPECT_THROW(
+        Anonymizer(lib, std::nullopt, std::nullopt, std::nullopt, lists, whitelist, stop.check()),
+        ListBuildCancelled);
+    EXPECT_EQ(stop.asked, from);
+  }
+  CountingStop never{0, 1000000};
+  const Anonymizer built(lib, std::nullopt, std::nullopt, std::nullopt, lists, whitelist,
+                         never.check());
+  EXPECT_EQ(built.extra_names_patterns().size(), 2U);
+}
+
+// ---------------------------------------------------------------- long lines
+
+TEST(ListBuilding, AnOverlongLineIsRefusedByNumberWithoutItsText) {
+  testing::ListFolder folder;
+  const std::string longest(MAX_LIST_LINE, 'a');
+  const std::string secret = "Geheimnaam" + std::string(MAX_LIST_LINE, 'x');
+  const path ok = folder.write("ok.txt", {"Lotte Brakel", longest});
+  const path bad = folder.write("bad.txt", {"Lotte Brakel", "", secret, "Bram"});
+  EXPECT_EQ(read_lines_smart(ok).size(), 2U);
+  struct Row {
+    const char* name;
+    std::function<void()> read;
+  };
+  const Row rows[] = {
+      {"list", [&] { (void)read_lines_smart(bad); }},
+      {"whitelist", [&] { (void)build_whitelist_pattern(bad, nullptr); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    try {
+      r.read();
+      ADD_FAILURE() << "no error";
+    } catch (const ListLineTooLong& e) {
+      EXPECT_EQ(e.line(), 3U);
+      EXPECT_EQ(e.path(), bad);
+      EXPECT_EQ(std::string(e.what()),
+                "Lijst kan niet worden gelezen: regel 3 is langer dan 4096 tekens.");
+      EXPECT_EQ(std::string(e.with_role("Whitelist").what()),
+                "Whitelist kan niet worden gelezen: regel 3 is langer dan 4096 tekens.");
+    }
+  }
 }
 
 }  // namespace

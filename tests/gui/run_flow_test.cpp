@@ -45,9 +45,10 @@ class RunFlow : public GuiTest {
       app::RunHooks hooks;
       hooks.make_anonymizer = [](const deid::Library& deduce, const engine::ListPaths& lists,
                                  deid::FilterGroupSet disabled,
-                                 const std::optional<std::filesystem::path>& whitelist) {
+                                 const std::optional<std::filesystem::path>& whitelist,
+                                 const engine::StopCheck& stop) {
         return std::make_unique<engine::Anonymizer>(deduce, std::nullopt, disabled, std::nullopt,
-                                                    lists, whitelist);
+                                                    lists, whitelist, stop);
       };
       app::MainController controller(settings, *library, hooks);
       return controller.run(progress, cancel, phase);
