@@ -211,9 +211,8 @@ struct Scan {
   // Word w of the union of the classes in `mask`.
   [[nodiscard]] std::uint64_t class_word(std::size_t w, std::uint16_t mask) const {
     std::uint64_t bits = 0;
-    for (std::size_t c = 0; c < cls::COUNT; ++c) {
-      if (mask & (1U << c)) bits |= class_bits[c * class_words + w];
-    }
+    for (unsigned m = mask; m != 0; m &= m - 1)
+      bits |= class_bits[static_cast<std::size_t>(std::countr_zero(m)) * class_words + w];
     return bits;
   }
   [[nodiscard]] std::size_t longest_sequence(std::size_t i, Flags whole, Flags prefix,
