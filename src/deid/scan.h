@@ -160,7 +160,13 @@ struct Scan {
   }
   // Token i is the punctuation character c written right after token i-1.
   [[nodiscard]] bool punct(std::size_t i, char32_t c) const {
-    return i < toks.size() && toks[i].kind == TokenKind::Punct && text[toks[i].start] == c;
+    if (i >= toks.size()) return false;
+    // An ASCII mark but the apostrophe is told by the token's hash, without
+    // reading the text: no other character folds to it.
+    if (c < 0x80 && c != U'\'' && !(c >= U'0' && c <= U'9') &&
+        !((c | 0x20) >= U'a' && (c | 0x20) <= U'z'))
+      return toks[i].hash == finish_hash(hash_char(HASH_SEED, c));
+    return toks[i].kind == TokenKind::Punct && text[toks[i].start] == c;
   }
   // Token i follows token i-1 without whitespace.
   [[nodiscard]] bool glued(std::size_t i) const {
