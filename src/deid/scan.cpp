@@ -45,6 +45,7 @@ void Scan::prepare() {
   // few tokens ahead so that the lookups overlap.
   constexpr std::size_t AHEAD = 8;
   for (std::size_t i = 0; i < n && i < AHEAD; ++i) table->prefetch(toks[i].hash);
+  std::size_t english_words = 0;
   std::size_t id_near = 0;    // tokens left that may follow a record keyword
   std::size_t chain_end = 0;  // last part of the hyphen chain of the token before
   for (std::size_t w = 0; w < class_words; ++w) {
@@ -57,6 +58,10 @@ void Scan::prepare() {
         const MemoSlot& m = memo_word(t.hash);
         t.flags = m.flags;
         f.words = m.words;
+        // The English function words that mark_english counts.
+        if ((m.words & word::EN_FUNCTION) && !(m.words & word::NL_FUNCTION) &&
+            t.kind == TokenKind::Word && t.size() <= 6 && t.shape != Shape::Upper)
+          ++english_words;
       }
       // The folded form: ASCII tokens in place in `folds`, others apart.
       if (t.ascii || t.kind == TokenKind::Protected) {
@@ -126,7 +131,8 @@ void Scan::prepare() {
     }
     for (std::size_t c = 0; c < cls::COUNT; ++c) class_bits[c * class_words + w] = block[c];
   }
-  mark_english(*this);
+  // English needs three such words in a block, or four in the text.
+  if (english_words >= 3) mark_english(*this);
 }
 
 std::size_t Scan::longest_sequence(std::size_t i, Flags whole, Flags prefix,
