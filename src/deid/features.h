@@ -40,6 +40,9 @@ inline constexpr std::uint32_t CORE_PARTICLE =
 inline constexpr std::uint32_t EPONYM_HEAD = 1U << 5;  // "ziekte", "syndroom" ... before "van"
 inline constexpr std::uint32_t EN_FUNCTION = 1U << 6;  // English function word ("the", "with")
 inline constexpr std::uint32_t NL_FUNCTION = 1U << 7;  // Dutch function word ("de", "met")
+// After a name word: a sign, test or scale named after a person
+// ("Murphy positief", "Tanner stadium 3", "Beck Depression Inventory").
+inline constexpr std::uint32_t EPONYM_TAIL = 1U << 8;
 }  // namespace word
 
 // Shape and position classes (TokFeat::traits).

@@ -34,6 +34,23 @@ bool trade_surname(const Scan& s, std::size_t i) {
   return f.size() >= 5 && f.ends_with(U"er");
 }
 
+// "J. Klein,", "Nadia Klein": a surname that is never a name alone (an
+// adjective or noun: klein, groot, goed) after initials, at the end of
+// the name, or after a first name that is no ordinary word.
+bool adjective_surname(const Scan& s, std::size_t k, bool after_initials, bool after_word) {
+  if (!after_initials && !after_word) return false;
+  if (k >= s.size() || s.toks[k].shape != Shape::Capitalized || s.toks[k].newline_before ||
+      s.toks[k].sentence_start || !s.has(k, flag::SURNAME) || !s.has(k, flag::NOT_NAME) ||
+      s.has(k, (NAME_NEVER & ~flag::NOT_NAME) | flag::STOPWORD | flag::MEDICAL) || role_word(s, k))
+    return false;
+  if (after_word &&
+      !(s.has(k - 1, flag::FIRST_NAME) && !s.has(k - 1, flag::COMMON) && cap(s, k - 1)))
+    return false;
+  const bool lower_after = k + 1 < s.size() && s.toks[k + 1].kind == TokenKind::Word &&
+                           s.toks[k + 1].shape == Shape::Lower && !s.toks[k + 1].newline_before;
+  return !lower_after || finite_verb(s, k + 1);
+}
+
 }  // namespace
 
 std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) {
@@ -95,6 +112,7 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
     }
     if (words < 4 &&
         (name_word(s, k, words == 0 || ctx != Ctx::Weak ? ctx : Ctx::Weak, first) ||
+         adjective_surname(s, k, had_initials && words == 0, words == 1 && k == last_good) ||
          (after_particle && surname_after_particle(s, k)) ||
          (allow_lower && words == 0 && sloppy_word(s, k)) ||
          (allow_lower && words == 0 && ctx == Ctx::Title && k == j &&

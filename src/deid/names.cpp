@@ -305,14 +305,25 @@ Match initials_alone(const Scan& s, std::size_t i) {
 // full stop or dash.
 Match letter_before_particle(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
-  if (t.kind != TokenKind::Word || t.size() != 1 || t.shape == Shape::Lower ||
-      !core_particle(s, i + 1) || s.glued(i + 1)) {
+  if (t.kind != TokenKind::Word || t.size() != 1 || t.shape == Shape::Lower || s.glued(i + 1) ||
+      i + 1 >= s.size() || s.toks[i + 1].newline_before) {
     return {};
   }
   const bool lead = i == 0 || t.newline_before || s.punct(i - 1, U':') || s.punct(i - 1, U',') ||
                     s.punct(i - 1, U'.') || dash(s, i - 1) || s.punct(i - 1, U'(');
-  if (!lead || s.toks[i + 1].newline_before) return {};
-  if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 2) return hit(i, e, 5);
+  if (!lead) return {};
+  if (core_particle(s, i + 1)) {
+    if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 2) return hit(i, e, 5);
+    return {};
+  }
+  // "A Bakker (ergo)", "M Visser, fysio": a listed surname that ends the item.
+  const std::size_t k = i + 1;
+  if (s.toks[k].shape == Shape::Capitalized && s.has(k, flag::SURNAME) &&
+      !s.has(k, (NAME_NEVER & ~flag::NOT_NAME) | flag::STOPWORD | flag::MEDICAL | flag::PLACE) &&
+      !role_word(s, k) && !compound(s, k) &&
+      (s.punct(k + 1, U'(') || s.punct(k + 1, U',') || k + 1 >= s.size() ||
+       s.toks[k + 1].newline_before))
+    return hit(i, k + 1, 5);
   return {};
 }
 
@@ -599,12 +610,17 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   }
   // "Amber Peper, 2 jaar", "Frans Mol": a listed first name and a listed
   // surname, both capitalised, make a name even when both are ordinary words.
+  // After a first name that is no ordinary word, a surname that is never a
+  // name alone (an adjective: "Nadia Klein", "Peter Groot") is one too.
+  const Flags never_after =
+      s.has(i, flag::COMMON) || role_word(s, i + 1) ? NAME_NEVER : NAME_NEVER & ~flag::NOT_NAME;
   if (!info.en(i) && listed && !(i > 0 && s.glued(i)) && i + 1 < n &&
       s.toks[i + 1].shape == Shape::Capitalized && s.has(i + 1, flag::SURNAME) &&
       !s.toks[i + 1].newline_before && !s.toks[i + 1].sentence_start &&
-      !s.has(i + 1, NAME_NEVER | flag::MEDICAL | flag::STOPWORD | flag::PLACE) &&
+      !s.has(i + 1, never_after | flag::MEDICAL | flag::STOPWORD | flag::PLACE) &&
       !compound(s, i + 1)) {
     if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 1) return hit(i, e, 4);
+    if (std::size_t e = parse_name(s, i, Ctx::Strong, false); e == i + 2) return hit(i, e, 4);
   }
   // "Vanmiddag belde Kees", "Daarna kwam Roos": the subject after the verb
   // when the sentence opens with another word.
@@ -650,8 +666,9 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   if (!like) return {};
   if (!info.en(i) && t.sentence_start && unknown_word(s, i) && t.shape == Shape::Capitalized &&
       i + 1 < n && !s.toks[i + 1].newline_before && s.toks[i + 1].kind == TokenKind::Word &&
-      s.toks[i + 1].shape == Shape::Lower && !compound_word(s, i) && !medical_word(s, i) &&
-      !germ_word(s, i) && !language_word(s, i) && !short_head_compound(s, i)) {
+      s.toks[i + 1].shape == Shape::Lower && !s.word(i + 1, word::EPONYM_TAIL) &&
+      !compound_word(s, i) && !medical_word(s, i) && !germ_word(s, i) && !language_word(s, i) &&
+      !short_head_compound(s, i)) {
     return hit(i, i + 1, 1, true);
   }
   return {};
@@ -705,8 +722,10 @@ bool score_code(const Scan& s, std::size_t i) {
 bool context_free_lookalike(const Scan& s, const Found& f) {
   const std::size_t n = s.size();
   const std::size_t i = f.first;
+  // "anti-Kell", "Prader-Willi": glued after a lower-case word or an eponym.
   if (i > 0 && s.punct(i - 1, U'-') && s.glued(i) && i >= 2 && s.glued(i - 1) &&
-      s.toks[i - 2].kind == TokenKind::Word && s.toks[i - 2].shape == Shape::Lower)
+      s.toks[i - 2].kind == TokenKind::Word &&
+      (s.toks[i - 2].shape == Shape::Lower || s.has(i - 2, flag::MEDICAL)))
     return true;
   if (abbreviation_shape(s, i) || language_word(s, i) || germ_word(s, i)) return true;
   // Capitalised parts joined by hyphens at the start, not all of them first
@@ -716,6 +735,11 @@ bool context_free_lookalike(const Scan& s, const Found& f) {
     for (std::size_t k = i; k < n && (k == i || (s.punct(k - 1, U'-') && s.glued(k))); k += 2)
       first_names = first_names && s.has(k, flag::FIRST_NAME);
     if (!first_names) return true;
+  }
+  // "Murphy positief", "Tanner stadium 3", "Beck Depression Inventory": a
+  // sign, test or scale named after a person.
+  for (std::size_t k = i + 1; k <= f.end && k < n && !s.toks[k].newline_before; ++k) {
+    if (s.word(k, word::EPONYM_TAIL)) return true;
   }
   const std::size_t e = f.end;
   if (e < n && !s.toks[e].newline_before && f.end - f.first == 1) {
@@ -753,9 +777,13 @@ Match listed_or_unknown(const Scan& s, std::size_t i, const TextInfo& info) {
   const bool unknown = (t.flags & ~NAME_LISTED) == 0 && t.size() >= 3;
   // "gisteren belde Bakker terug": a surname of the list that is also an
   // ordinary word, capitalised inside a sentence and standing alone.
+  // So is a first name that is also a word ("Ik heb Fleur gevraagd"),
+  // even when a hamlet bears it.
+  const Flags minor_place = s.has(i, flag::FIRST_NAME) ? 0 : flag::PLACE_MINOR;
   if (!strong && !info.en(i) && t.shape == Shape::Capitalized && !t.sentence_start &&
-      !t.newline_before && s.has(i, flag::SURNAME) && s.has(i, flag::COMMON) &&
-      !s.has(i, NAME_NEVER | flag::MEDICAL | flag::PLACE | flag::STOPWORD | flag::PLACE_MINOR |
+      !t.newline_before && t.size() >= 3 && s.has(i, flag::SURNAME | flag::FIRST_NAME) &&
+      s.has(i, flag::COMMON) &&
+      !s.has(i, NAME_NEVER | flag::MEDICAL | flag::PLACE | flag::STOPWORD | minor_place |
                     flag::HOSPITAL | flag::CARE_ORG) &&
       i > 0 && !cap(s, i - 1) && s.toks[i - 1].kind == TokenKind::Word && !cap(s, i + 1) &&
       !s.punct(i + 1, U'-') && !compound(s, i) && !determiner_before(s, i) &&

@@ -95,6 +95,15 @@ constexpr std::uint64_t EPONYM_HEAD_LIST[] = {
     W(U"criteria"), W(U"contractuur"), W(U"fractuur"),      W(U"cyste"),     W(U"aandoening"),
     W(U"dementie"), W(U"tumor"),       W(U"lymfoom"),       W(U"sarcoom"),   W(U"disease"),
     W(U"type"),     W(U"stadium"),     W(U"klassieke"),     W(U"variant")};
+// Words after a person's name that make it a sign, test or scale.
+constexpr std::uint64_t EPONYM_TAIL_LIST[] = {
+    W(U"positief"),      W(U"negatief"),        W(U"pos"),         W(U"neg"),
+    W(U"stadium"),       W(U"score"),           W(U"schaal"),      W(U"index"),
+    W(U"test"),          W(U"proef"),           W(U"criteria"),    W(U"vragenlijst"),
+    W(U"lateraliseert"), W(U"classificatie"),   W(U"manoeuvre"),   W(U"greep"),
+    W(U"scale"),         W(U"inventory"),       W(U"stage"),       W(U"sign"),
+    W(U"questionnaire"), W(U"depression"),      W(U"rating"),      W(U"positive"),
+    W(U"negative"),      W(U"depressieschaal"), W(U"angstschaal"), W(U"ratingschaal")};
 // English function words, counted to tell English text.
 constexpr std::uint64_t EN_FUNCTION_LIST[] = {
     W(U"the"),  W(U"and"),  W(U"of"),     W(U"with"), W(U"his"),   W(U"she"),  W(U"he"),
@@ -113,7 +122,7 @@ struct ListOf {
   std::uint32_t bit;
 };
 
-constexpr std::array<ListOf, 8> LISTS = {{
+constexpr std::array<ListOf, 9> LISTS = {{
     {ROLE_LIST, word::ROLE},
     {IRREGULAR_VERB_LIST, word::IRREGULAR_VERB},
     {PERSON_PREP_LIST, word::PERSON_PREP},
@@ -122,6 +131,7 @@ constexpr std::array<ListOf, 8> LISTS = {{
     {EPONYM_HEAD_LIST, word::EPONYM_HEAD},
     {EN_FUNCTION_LIST, word::EN_FUNCTION},
     {NL_FUNCTION_LIST, word::NL_FUNCTION},
+    {EPONYM_TAIL_LIST, word::EPONYM_TAIL},
 }};
 
 // Open addressing over the word hashes, built at compile time: a token

@@ -450,6 +450,42 @@ const Case LOWER_FULL_NAMES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(LowerFullNames, NameRule, testing::ValuesIn(LOWER_FULL_NAMES), case_name);
 
+// Surnames that are also adjectives (Klein, Groot, Goed) after initials or
+// a first name that is no ordinary word, and first names that are words
+// capitalised inside a sentence; initials without full stops.
+const Case ADJECTIVE_SURNAMES[] = {
+    {"after_initial_before_comma", "Verwezen door J. Klein, huisarts.", {"persoon:J. Klein"}},
+    {"after_first_name_in_header", "Van: Nadia Klein\nVerzonden: dinsdag", {"persoon:Nadia Klein"}},
+    {"after_first_name_before_verb", "Nadia Klein belde terug.", {"persoon:Nadia Klein"}},
+    {"word_first_name_mid_sentence", "Ik heb Fleur gevraagd om te komen.", {"persoon:Fleur"}},
+    {"letter_before_surname", "A Bakker (ergo) was afwezig.", {"persoon:A Bakker"}},
+    // look-alikes: an adjective before a noun, after an ordinary-word first name
+    {"adjective_before_noun",
+     "Dhr. had een Klein beetje pijn. Sanne Goed gedaan!",
+     {"persoon:Sanne"}},
+    {"word_with_article_mid_sentence", "Mw. wil in de Winter niet naar buiten.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(AdjectiveSurnames, NameRule, testing::ValuesIn(ADJECTIVE_SURNAMES),
+                         case_name);
+
+// Signs, tests and scales named after a person: the word after the name
+// says what it is. A title or a first name keeps the person.
+const Case EPONYM_TAILS[] = {
+    {"sign_at_sentence_start", "Murphy positief, echo gevraagd.", {}},
+    {"signs_mid_sentence", "Bij onderzoek Gowers positief, Lachman neg.", {}},
+    {"stage_after_name", "Tanner stadium 3, groeicurve normaal.", {}},
+    {"scale_compound", "Gescoord met de Hamilton depressieschaal: 18.", {}},
+    {"english_inventory", "Beck Depression Inventory score 24.", {}},
+    {"syndrome_alone_after_verdenking", "Verdenking Munchausen, beeld past bij Capgras.", {}},
+    {"second_part_after_eponym", "Kind met Prader-Willi, eetbeleid strikt.", {}},
+    {"title_before_eponym_surname", "Mw. Barrett belde terug.", {"persoon:Barrett"}},
+    {"title_keeps_the_person", "Dhr. Murphy positief gestemd vandaag.", {"persoon:Murphy"}},
+    {"first_name_keeps_the_person",
+     "Gesprek met Peter Beck, test gepland.",
+     {"persoon:Peter Beck"}},
+};
+INSTANTIATE_TEST_SUITE_P(EponymTails, NameRule, testing::ValuesIn(EPONYM_TAILS), case_name);
+
 INSTANTIATE_TEST_SUITE_P(WordFirstNamesInPosition, NameRule,
                          testing::ValuesIn(WORD_FIRST_NAMES_IN_POSITION), case_name);
 
