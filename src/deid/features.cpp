@@ -1,9 +1,9 @@
-// The per-token features pass; see features.h.
+// The features that need the whole text; the others are set per token by
+// Scan::prepare. See features.h.
 #include "deid/features.h"
 
 #include <algorithm>
 
-#include "deid/fold.h"
 #include "deid/scan.h"
 
 namespace deid {
@@ -16,6 +16,8 @@ bool blank_line_before(const Scan& s, std::size_t i) {
       s.text.substr(s.toks[i - 1].end, s.toks[i].start - s.toks[i - 1].end);
   return std::count(gap.begin(), gap.end(), U'\n') >= 2;
 }
+
+}  // namespace
 
 // trait::ENGLISH: a block between blank lines with at least three English
 // function words and more of them than Dutch ones is English; so is every
@@ -50,47 +52,6 @@ void mark_english(Scan& s) {
   for (const auto& [a, b] : blocks) {
     for (std::size_t i = a; i < b; ++i) s.feats[i].traits |= trait::ENGLISH;
   }
-}
-
-}  // namespace
-
-void compute_features(Scan& s) {
-  const std::size_t n = s.size();
-  // ASCII tokens fold in place in a copy of the text, at their own offsets;
-  // the few others go to wide_folds.
-  s.folds.assign(s.text);
-  s.wide_folds.clear();
-  for (std::size_t i = 0; i < n; ++i) {
-    const Tok& t = s.toks[i];
-    TokFeat& f = s.feats[i];
-    if (t.ascii || t.kind == TokenKind::Protected) {
-      f.fold_at = t.start;
-      f.fold_len = static_cast<std::uint32_t>(t.size());
-      if (t.shape == Shape::Capitalized || t.shape == Shape::Upper || t.shape == Shape::Mixed) {
-        for (std::size_t k = t.start; k < t.end; ++k) {
-          if (s.folds[k] >= U'A' && s.folds[k] <= U'Z') s.folds[k] += 32;
-        }
-      }
-    } else {
-      f.own_fold = true;
-      f.fold_at = s.wide_folds.size();
-      fold_word_into(s.tok_text(i), s.scratch_fold);
-      s.wide_folds += s.scratch_fold;
-      f.fold_len = static_cast<std::uint32_t>(s.scratch_fold.size());
-    }
-    if (t.kind == TokenKind::Protected) continue;
-    std::uint16_t tr = 0;
-    if (i == 0 || t.newline_before) tr |= trait::LINE_START;
-    const char32_t c = s.text[t.start];
-    const bool digit_first = t.is_alnum() && c >= U'0' && c <= U'9';
-    if (digit_first) tr |= trait::DIGIT_FIRST;
-    if (t.kind == TokenKind::Word && !digit_first &&
-        (t.shape == Shape::Capitalized || (t.shape == Shape::Upper && t.size() >= 2) ||
-         t.shape == Shape::Mixed))
-      tr |= trait::CAP;
-    f.traits = tr;
-  }
-  mark_english(s);
 }
 
 }  // namespace deid

@@ -17,9 +17,9 @@
 //
 // To add a word list: add a bit below and the list's words to
 // word_lists.cpp (folded, i.e. lower case). To add a trait: add a bit below
-// and set it in compute_features (features.cpp) from the token, its
-// neighbours and its flags. Keep a trait cheap: it is computed for every
-// token of every text.
+// and set it in Scan::prepare (scan.cpp) from the token, its neighbours and
+// its flags. Keep a trait cheap: it is computed for every token of every
+// text.
 #pragma once
 
 #include <cstddef>
@@ -71,8 +71,7 @@ struct TokFeat {
 // The word:: bits of a folded word's hash (hash_word), 0 for most words.
 std::uint32_t word_bits(std::uint64_t hash);
 
-// Fills the folded forms and traits of s.feats (words already set) for
-// s.toks with their flags.
-void compute_features(Scan& s);
+// Sets trait::ENGLISH over s.feats (word bits and the WORD class set).
+void mark_english(Scan& s);
 
 }  // namespace deid

@@ -11,6 +11,7 @@
 // and teams are not institutions, nor are national bodies, insurers and
 // registers ("Veilig Thuis", "CIZ", "Zilveren Kruis"; national_body_len).
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <string_view>
 
@@ -481,9 +482,14 @@ constexpr Body NATIONAL_BODIES[] = {
 
 // One bit per first word (by the low six bits of its hash): most words
 // open no national body and are answered by one test.
-consteval std::uint64_t first_word_bits() {
-  std::uint64_t bits = 0;
-  for (const Body& b : NATIONAL_BODIES) bits |= std::uint64_t{1} << (b.first & 63);
+// A bit per bucket of first-word hashes: nearly every word fails this test
+// before the list is read.
+constexpr std::size_t FIRST_BITS = 4096;
+constexpr std::size_t first_bucket(std::uint64_t hash) { return (hash >> 20) % FIRST_BITS; }
+consteval std::array<std::uint64_t, FIRST_BITS / 64> first_word_bits() {
+  std::array<std::uint64_t, FIRST_BITS / 64> bits{};
+  for (const Body& b : NATIONAL_BODIES)
+    bits[first_bucket(b.first) / 64] |= std::uint64_t{1} << (first_bucket(b.first) % 64);
   return bits;
 }
 
@@ -501,9 +507,10 @@ std::size_t regional_office(const Scan& s, std::size_t i, std::size_t body_len) 
 }  // namespace
 
 std::size_t national_body_len(const Scan& s, std::size_t i) {
-  static constexpr std::uint64_t FIRST = first_word_bits();
+  static constexpr std::array<std::uint64_t, FIRST_BITS / 64> FIRST = first_word_bits();
   if (i >= s.size() || s.toks[i].kind != TokenKind::Word) return 0;
-  if (!(FIRST & (std::uint64_t{1} << (s.toks[i].hash & 63)))) return 0;
+  const std::size_t bucket = first_bucket(s.toks[i].hash);
+  if (!(FIRST[bucket / 64] & (std::uint64_t{1} << (bucket % 64)))) return 0;
   std::size_t best = 0;
   std::uint64_t key = s.toks[i].hash;
   for (std::size_t len = 1; len <= 4 && i + len <= s.size(); ++len) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "deid/endings.h"
+
 namespace deid {
 
 bool abbreviated_initial(const Scan& s, std::size_t i) {
@@ -183,19 +185,13 @@ bool germ_word(const Scan& s, std::size_t i) {
 
 bool medical_word(const Scan& s, std::size_t i) {
   if (s.is(i + 1, W(U"van")) && cap(s, i + 2)) return true;
-  static constexpr std::u32string_view endings[] = {
+  static constexpr Endings<22> endings(std::array<std::u32string_view, 22>{
       U"itis", U"ose", U"oom", U"pathie", U"emie", U"algie", U"ectomie", U"plegie", U"parese",
       U"trofie", U"plasie", U"cele", U"atie", U"ografie", U"oscopie", U"isme",
       // Latin and Romance words of reports: "Trombolyse", "Irregulaire",
       // "Distale", "Fluxus", "Axilla".
-      U"lyse", U"aire", U"tale", U"xus", U"illa", U"tieve"};
-  const std::u32string_view folded = s.folded(i);
-  for (std::u32string_view e : endings) {
-    if (folded.size() > e.size() + 2 &&
-        std::u32string_view(folded).substr(folded.size() - e.size()) == e)
-      return true;
-  }
-  return false;
+      U"lyse", U"aire", U"tale", U"xus", U"illa", U"tieve"});
+  return endings.match(s.folded(i), 3);
 }
 
 bool first_name_like(const Scan& s, std::size_t i) {
@@ -219,12 +215,10 @@ bool surname_position(const Scan& s, std::size_t i) {
 }
 
 bool building_word(const Scan& s, std::size_t i) {
-  const std::u32string_view f = s.folded(i);
-  for (std::u32string_view e : {U"school", U"college", U"lyceum", U"kliniek", U"centrum",
-                                U"praktijk", U"stichting", U"poli", U"ziekenhuis", U"gasthuis"}) {
-    if (f.size() > e.size() + 2 && f.ends_with(e)) return true;
-  }
-  return false;
+  static constexpr Endings<10> endings(std::array<std::u32string_view, 10>{
+      U"school", U"college", U"lyceum", U"kliniek", U"centrum", U"praktijk", U"stichting", U"poli",
+      U"ziekenhuis", U"gasthuis"});
+  return endings.match(s.folded(i), 3);
 }
 
 bool possessive_after(const Scan& s, std::size_t i) {

@@ -593,8 +593,10 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
     if (Match m = lower_first(s, i); m.found.end != 0) return m;
   }
   if (std::size_t e = particle_name(s, i); e > i) return hit(i, e, 4);
+  // Asked by several rules below: read once.
+  const bool listed = listed_first_name(s, i);
   // "Jan-Willem Bakker", "Anne-Marie": first names joined by hyphens, with a surname or alone.
-  if (listed_first_name(s, i) && s.punct(i + 1, U'-') && !(i > 0 && s.glued(i))) {
+  if (listed && s.punct(i + 1, U'-') && !(i > 0 && s.glued(i))) {
     std::size_t k = i + 1;
     while (k + 1 < n && s.punct(k, U'-') && s.glued(k) && s.glued(k + 1) &&
            s.has(k + 1, flag::FIRST_NAME) && first_name_like(s, k + 1))
@@ -612,7 +614,7 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   // name alone (an adjective: "Nadia Klein", "Peter Groot") is one too.
   const Flags never_after =
       s.has(i, flag::COMMON) || role_word(s, i + 1) ? NAME_NEVER : NAME_NEVER & ~flag::NOT_NAME;
-  if (!info.en(i) && listed_first_name(s, i) && !(i > 0 && s.glued(i)) && i + 1 < n &&
+  if (!info.en(i) && listed && !(i > 0 && s.glued(i)) && i + 1 < n &&
       s.toks[i + 1].shape == Shape::Capitalized && s.has(i + 1, flag::SURNAME) &&
       !s.toks[i + 1].newline_before && !s.toks[i + 1].sentence_start &&
       !s.has(i + 1, never_after | flag::MEDICAL | flag::STOPWORD | flag::PLACE) &&
@@ -622,7 +624,7 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   }
   // "Vanmiddag belde Kees", "Daarna kwam Roos": the subject after the verb
   // when the sentence opens with another word.
-  if (!info.en(i) && i >= 2 && listed_first_name(s, i) && finite_verb(s, i - 1) &&
+  if (!info.en(i) && i >= 2 && listed && finite_verb(s, i - 1) &&
       (s.toks[i - 2].sentence_start || s.toks[i - 2].newline_before || i == 2) && cap(s, i - 2) &&
       !s.has(i - 2, NAME_LISTED) && !cap(s, i + 1))
     return hit(i, i + 1, 3, s.has(i, flag::COMMON));
@@ -631,14 +633,14 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
     return hit(i, i + 1, 3, s.has(i, flag::COMMON));
   // "Iris (dochter van mw. K.)", "Joyce (SPV)": a role in brackets after the name.
   if (!info.en(i) && s.punct(i + 1, U'(') && role_word(s, i + 2) &&
-      (listed_first_name(s, i) || first_name_like(s, i)))
+      (listed || first_name_like(s, i)))
     return hit(i, i + 1, 3);
   if (i > 0 && s.glued(i) && s.toks[i - 1].is_alnum()) return {};
   // A first name that is also a word or a hamlet ("Fleur", "Iris", "Mark")
   // is a person in the positions below as well, capitalised where a word
   // would not be.
   const bool like = first_name_like(s, i);
-  if (!like && !(listed_first_name(s, i) && !s.has(i, flag::PLACE))) return {};
+  if (!like && !(listed && !s.has(i, flag::PLACE))) return {};
   if (like && surname_position(s, i + 1)) {
     if (std::size_t e = parse_name(s, i + 1, Ctx::Strong, false); e > i + 1) return hit(i, e, 4);
   }

@@ -773,6 +773,9 @@ bool written_cardinal(std::u32string_view w, std::u32string_view& rest) {
 // Every written age ends in "tig", "derd", "jarig" or "jarige": a test on
 // the last letters that most words fail before anything is copied.
 bool may_be_written_age(std::u32string_view w) {
+  if (w.empty()) return false;
+  const char32_t last = w.back() | 0x20;  // every tail ends in g, d or e
+  if (last != U'g' && last != U'd' && last != U'e') return false;
   auto ends = [&](std::u32string_view tail) {
     if (w.size() < tail.size()) return false;
     for (std::size_t k = 0; k < tail.size(); ++k) {

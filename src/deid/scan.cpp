@@ -39,10 +39,13 @@ void Scan::prepare() {
   class_words = (n + 63) / 64;
   class_bits.assign(cls::COUNT * class_words, 0);
   feats.assign(n, TokFeat{});
+  folds.assign(text);
+  wide_folds.clear();
   // The table is far larger than the processor caches: fetch the slots a
   // few tokens ahead so that the lookups overlap.
   constexpr std::size_t AHEAD = 8;
   for (std::size_t i = 0; i < n && i < AHEAD; ++i) table->prefetch(toks[i].hash);
+  std::size_t english_words = 0;
   std::size_t id_near = 0;    // tokens left that may follow a record keyword
   std::size_t chain_end = 0;  // last part of the hyphen chain of the token before
   for (std::size_t w = 0; w < class_words; ++w) {
@@ -50,18 +53,44 @@ void Scan::prepare() {
     for (std::size_t i = w * 64; i < n && i < (w + 1) * 64; ++i) {
       if (i + AHEAD < n) table->prefetch(toks[i + AHEAD].hash);
       Tok& t = toks[i];
+      TokFeat& f = feats[i];
       if (t.kind != TokenKind::Protected) {
         const MemoSlot& m = memo_word(t.hash);
         t.flags = m.flags;
-        feats[i].words = m.words;
+        f.words = m.words;
+        // The English function words that mark_english counts.
+        if ((m.words & word::EN_FUNCTION) && !(m.words & word::NL_FUNCTION) &&
+            t.kind == TokenKind::Word && t.size() <= 6 && t.shape != Shape::Upper)
+          ++english_words;
+      }
+      // The folded form: ASCII tokens in place in `folds`, others apart.
+      if (t.ascii || t.kind == TokenKind::Protected) {
+        f.fold_at = t.start;
+        f.fold_len = static_cast<std::uint32_t>(t.size());
+        if (t.shape == Shape::Capitalized || t.shape == Shape::Upper || t.shape == Shape::Mixed) {
+          for (std::size_t p = t.start; p < t.end; ++p) {
+            if (folds[p] >= U'A' && folds[p] <= U'Z') folds[p] += 32;
+          }
+        }
+      } else {
+        f.own_fold = true;
+        f.fold_at = wide_folds.size();
+        fold_word_into(tok_text(i), scratch_fold);
+        wide_folds += scratch_fold;
+        f.fold_len = static_cast<std::uint32_t>(scratch_fold.size());
       }
       const char32_t c = text[t.start];
+      const bool digit_first = t.is_alnum() && c >= U'0' && c <= U'9';
+      std::uint16_t tr = (i == 0 || t.newline_before) ? trait::LINE_START : 0;
       std::uint16_t k = 0;
       switch (t.kind) {
         case TokenKind::Word:
           k |= cls::WORD;
           if (t.shape == Shape::Capitalized || t.shape == Shape::Upper) k |= cls::CAPITAL;
           if (t.flags & flag::MONTH) k |= cls::MONTH;
+          if (!digit_first && (t.shape == Shape::Capitalized || t.shape == Shape::Mixed ||
+                               (t.shape == Shape::Upper && t.size() >= 2)))
+            tr |= trait::CAP;
           break;
         case TokenKind::Number:
           k |= cls::NUMBER;
@@ -73,8 +102,12 @@ void Scan::prepare() {
         case TokenKind::Protected:
           break;
       }
+      if (digit_first) {
+        k |= cls::DIGIT_FIRST;
+        tr |= trait::DIGIT_FIRST;
+      }
+      if (t.kind != TokenKind::Protected) f.traits = tr;
       if (t.is_alnum()) {
-        if (c >= U'0' && c <= U'9') k |= cls::DIGIT_FIRST;
         // Glued hyphenated parts ("zorg-groep"), then a full stop and more.
         auto glued_mark = [&](std::size_t j, char32_t mark) {
           return punct(j, mark) && glued(j) && glued(j + 1);
@@ -98,7 +131,8 @@ void Scan::prepare() {
     }
     for (std::size_t c = 0; c < cls::COUNT; ++c) class_bits[c * class_words + w] = block[c];
   }
-  compute_features(*this);
+  // English needs three such words in a block, or four in the text.
+  if (english_words >= 3) mark_english(*this);
 }
 
 std::size_t Scan::longest_sequence(std::size_t i, Flags whole, Flags prefix,

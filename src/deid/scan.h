@@ -160,7 +160,13 @@ struct Scan {
   }
   // Token i is the punctuation character c written right after token i-1.
   [[nodiscard]] bool punct(std::size_t i, char32_t c) const {
-    return i < toks.size() && toks[i].kind == TokenKind::Punct && text[toks[i].start] == c;
+    if (i >= toks.size()) return false;
+    // An ASCII mark but the apostrophe is told by the token's hash, without
+    // reading the text: no other character folds to it.
+    if (c < 0x80 && c != U'\'' && !(c >= U'0' && c <= U'9') &&
+        !((c | 0x20) >= U'a' && (c | 0x20) <= U'z'))
+      return toks[i].hash == finish_hash(hash_char(HASH_SEED, c));
+    return toks[i].kind == TokenKind::Punct && text[toks[i].start] == c;
   }
   // Token i follows token i-1 without whitespace.
   [[nodiscard]] bool glued(std::size_t i) const {
@@ -211,9 +217,8 @@ struct Scan {
   // Word w of the union of the classes in `mask`.
   [[nodiscard]] std::uint64_t class_word(std::size_t w, std::uint16_t mask) const {
     std::uint64_t bits = 0;
-    for (std::size_t c = 0; c < cls::COUNT; ++c) {
-      if (mask & (1U << c)) bits |= class_bits[c * class_words + w];
-    }
+    for (unsigned m = mask; m != 0; m &= m - 1)
+      bits |= class_bits[static_cast<std::size_t>(std::countr_zero(m)) * class_words + w];
     return bits;
   }
   [[nodiscard]] std::size_t longest_sequence(std::size_t i, Flags whole, Flags prefix,
