@@ -1000,6 +1000,12 @@ void later_mentions(const Scan& s, std::vector<Found>& found, const TextInfo& in
                                    (i > 0 && person_preposition(s, i - 1)) ||
                                    (s.has(i, flag::FIRST_NAME) && finite_verb(s, i + 1) &&
                                     (t.sentence_start || s.punct(i - 1, U',')))));
+    // "Will need a check", "May see him": in English an opener before a
+    // word that is no past or third-person verb is a word, not the name.
+    if (info.en(i) && (t.sentence_start || t.newline_before) && i + 1 < n &&
+        s.toks[i + 1].kind == TokenKind::Word && s.toks[i + 1].shape == Shape::Lower &&
+        !english_verb(s, i + 1))
+      continue;
     if (!ok || eponym_at(s, i)) continue;
     std::size_t first = i;
     while (first > 0 && !s.toks[first].newline_before) {

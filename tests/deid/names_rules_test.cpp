@@ -347,6 +347,17 @@ const Case ENGLISH_WORDS[] = {
     {"names_after_greeting_and_title",
      "Dear Sanne, I saw Mr Brown yesterday.",
      {"persoon:Sanne", "persoon:Brown"}},
+    {"past_tenses_and_numbers_opening_sentences",
+     "Brought in by ambulance and she slept until seven. Spoke with the GP and he will call "
+     "back. Follow up with Physio for mobility.",
+     {}},
+    {"later_mention_as_english_auxiliary",
+     "Her grandson Will Jensen visited on Sunday with his mother.\nWill arrange a review with "
+     "the team and the GP.\nWill called again at noon.",
+     {"persoon:Will Jensen", "persoon:Will"}},
+    {"names_in_the_same_sentences",
+     "Spoke to Lucy on the phone and she understands the plan. Met with Tom and his partner.",
+     {"persoon:Lucy", "persoon:Tom"}},
 };
 INSTANTIATE_TEST_SUITE_P(EnglishWords, NameRule, testing::ValuesIn(ENGLISH_WORDS), case_name);
 
