@@ -177,8 +177,8 @@ int main(int argc, char** argv) {
   // Baseline: the alternation of the 1,000 longest aliases, and the trie of
   // the very same 1,000, over the same text.
   std::vector<engine::FlexibleTerm> first_thousand;
-  for (std::size_t i = 0; i < 1000 && i < trie.terms().size(); ++i)
-    first_thousand.push_back({trie.terms()[i].text, false});
+  for (std::size_t i = 0; i < 1000 && i < trie.term_count(); ++i)
+    first_thousand.push_back({trie.term(i).text, false});
   t0 = Clock::now();
   const engine::RegexMatcher alternation(text::Regex(
       engine::flexible_alternation_regex(first_thousand, false), text::Regex::Case::Insensitive));
@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
   const Scan s_places = scan(*places, notes, mb);
 
   std::printf("lists: %zu person names -> %zu aliases (%zu trie nodes); %zu locations\n",
-              names.size(), trie.terms().size(), trie.node_count(), locs.size());
+              names.size(), trie.term_count(), trie.node_count(), locs.size());
   std::printf("text: %.2f MB UTF-8 (%zu code points)\n\n", mb, notes.size());
   std::printf("%-42s %10s %10s %8s\n", "stage", "build s", "MB/s", "hits");
   std::printf("%-42s %10s %10.1f %8zu\n", "baseline: plain pass counting word starts", "",

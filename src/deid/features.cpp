@@ -10,23 +10,6 @@ namespace deid {
 
 namespace {
 
-// Appends the folded form of `w` to `out`; ASCII (nearly every token) is
-// lower-cased in place, the rest goes through fold_word_into.
-void append_folded(std::u32string_view w, std::u32string& out, std::u32string& scratch) {
-  const std::size_t at = out.size();
-  out.resize(at + w.size());
-  for (std::size_t k = 0; k < w.size(); ++k) {
-    const char32_t c = w[k];
-    if (c >= 0x80) {
-      out.resize(at);
-      fold_word_into(w, scratch);
-      out += scratch;
-      return;
-    }
-    out[at + k] = (c >= U'A' && c <= U'Z') ? c + 32 : c;
-  }
-}
-
 bool blank_line_before(const Scan& s, std::size_t i) {
   if (i == 0 || !s.toks[i].newline_before) return false;
   const std::u32string_view gap =
@@ -73,17 +56,29 @@ void mark_english(Scan& s) {
 
 void compute_features(Scan& s) {
   const std::size_t n = s.size();
-  s.feats.assign(n + 1, TokFeat{});
-  s.folds.clear();
-  s.folds.reserve(s.text.size());
-  std::u32string scratch;
+  // ASCII tokens fold in place in a copy of the text, at their own offsets;
+  // the few others go to wide_folds.
+  s.folds.assign(s.text);
+  s.wide_folds.clear();
   for (std::size_t i = 0; i < n; ++i) {
     const Tok& t = s.toks[i];
     TokFeat& f = s.feats[i];
-    f.fold_start = s.folds.size();
-    append_folded(s.tok_text(i), s.folds, scratch);
+    if (t.ascii || t.kind == TokenKind::Protected) {
+      f.fold_at = t.start;
+      f.fold_len = static_cast<std::uint32_t>(t.size());
+      if (t.shape == Shape::Capitalized || t.shape == Shape::Upper || t.shape == Shape::Mixed) {
+        for (std::size_t k = t.start; k < t.end; ++k) {
+          if (s.folds[k] >= U'A' && s.folds[k] <= U'Z') s.folds[k] += 32;
+        }
+      }
+    } else {
+      f.own_fold = true;
+      f.fold_at = s.wide_folds.size();
+      fold_word_into(s.tok_text(i), s.scratch_fold);
+      s.wide_folds += s.scratch_fold;
+      f.fold_len = static_cast<std::uint32_t>(s.scratch_fold.size());
+    }
     if (t.kind == TokenKind::Protected) continue;
-    f.words = word_bits(t.hash);
     std::uint16_t tr = 0;
     if (i == 0 || t.newline_before) tr |= trait::LINE_START;
     const char32_t c = s.text[t.start];
@@ -95,7 +90,6 @@ void compute_features(Scan& s) {
       tr |= trait::CAP;
     f.traits = tr;
   }
-  s.feats[n].fold_start = s.folds.size();
   mark_english(s);
 }
 

@@ -59,15 +59,20 @@ inline constexpr std::uint16_t ENGLISH = 1U << 3;
 }  // namespace trait
 
 struct TokFeat {
-  std::size_t fold_start = 0;  // the folded form is Scan::folds[fold_start, next token's)
-  std::uint32_t words = 0;     // word:: bits
-  std::uint16_t traits = 0;    // trait:: bits
+  // The folded form: Scan::folds[fold_at, +fold_len) (ASCII tokens, at
+  // their offset in the text) or, with own_fold, Scan::wide_folds[...].
+  std::size_t fold_at = 0;
+  std::uint32_t fold_len = 0;
+  std::uint32_t words = 0;   // word:: bits
+  std::uint16_t traits = 0;  // trait:: bits
+  bool own_fold = false;
 };
 
 // The word:: bits of a folded word's hash (hash_word), 0 for most words.
 std::uint32_t word_bits(std::uint64_t hash);
 
-// Fills s.feats and s.folds for s.toks (their flags already looked up).
+// Fills the folded forms and traits of s.feats (words already set) for
+// s.toks with their flags.
 void compute_features(Scan& s);
 
 }  // namespace deid

@@ -290,13 +290,22 @@ bool line_place(const Scan& s, std::size_t i, std::size_t last) {
     }
     return true;
   }
-  if (i == 0 || !s.toks[i].newline_before) return false;
+  if (i > 0 && !s.toks[i].newline_before) return false;  // the text's start opens a line too
   // Alone on the line under a street and house number ("Kerkweg 12\nPutten").
-  if (s.toks[i - 1].kind == TokenKind::Number && closes(s, last + 1) && !s.punct(last + 1, U',') &&
-      !s.punct(last + 1, U'.'))
+  if (i > 0 && s.toks[i - 1].kind == TokenKind::Number && closes(s, last + 1) &&
+      !s.punct(last + 1, U',') && !s.punct(last + 1, U'.'))
     return true;
   return s.punct(last + 1, U',') && last + 2 < s.size() &&
          s.toks[last + 2].kind == TokenKind::Number && !s.toks[last + 2].newline_before;
+}
+
+// A place that ends a heading after a dash: "Verslag huisbezoek – Gouda",
+// "Intake - Zwolle".
+bool dash_heading(const Scan& s, std::size_t i, std::size_t last) {
+  if (i < 2 || s.toks[i].newline_before) return false;
+  const bool dash = s.punct(i - 1, U'\u2013') || s.punct(i - 1, U'\u2014') ||
+                    (s.punct(i - 1, U'-') && !s.glued(i - 1) && !s.glued(i));
+  return dash && (last + 1 >= s.size() || s.toks[last + 1].newline_before);
 }
 
 // The place ending at `last` opens the name of a scale, score or set of
@@ -381,6 +390,8 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
         (s.is(i - 1, W(U"op")) || (i > 1 && s.is(i - 1, W(U"de")) && s.is(i - 2, W(U"op")))) &&
         !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::FIRST_NAME));
     if ((strong && clear && (len > 1 || t.size() >= 3)) || post ||
+        (strong && !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::MEDICAL)) &&
+         dash_heading(s, i, last)) ||
         (place_context(s, i) && (strong || !after_site(s, i))) || on || bracketed || pharmacy ||
         (strong && !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY)) &&
          line_place(s, i, last))) {
@@ -399,8 +410,17 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
                       s.toks[i - 1].shape == Shape::Lower && !s.toks[i - 1].newline_before &&
                       !s.toks[i].newline_before && s.toks[i - 2].kind == TokenKind::Word &&
                       s.toks[i - 2].shape == Shape::Lower;
-      s.add_tokens(te ? i - 1 : i, last, Tag::Locatie, te ? 6 : 2);
-      i = last;
+      // A quarter after a hyphen belongs to the place: "Bloemendaal-Oost",
+      // "Zeist-Centrum".
+      std::size_t end = last;
+      if (s.punct(last + 1, U'-') && s.glued(last + 1) && s.glued(last + 2) && last + 2 < n &&
+          s.toks[last + 2].shape == Shape::Capitalized &&
+          (compass_point(s, last + 2) || s.is(last + 2, W(U"centrum")) ||
+           s.is(last + 2, W(U"noordoost")) || s.is(last + 2, W(U"noordwest")) ||
+           s.is(last + 2, W(U"zuidoost")) || s.is(last + 2, W(U"zuidwest"))))
+        end = last + 2;
+      s.add_tokens(te ? i - 1 : i, end, Tag::Locatie, te ? 6 : 2);
+      i = end;
     }
   }
 }
@@ -408,12 +428,16 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
 // "woont in", "verhuisd naar", "geboren te" before token i: a place follows
 // even when it is also an ordinary word ("woont in putten").
 bool residence_before(const Scan& s, std::size_t i) {
-  if (i < 2 || !(s.is(i - 1, W(U"in")) || s.is(i - 1, W(U"te")) || s.is(i - 1, W(U"naar"))))
+  if (i < 2 || !(s.is(i - 1, W(U"in")) || s.is(i - 1, W(U"te")) || s.is(i - 1, W(U"naar")) ||
+                 s.is(i - 1, W(U"uit"))))
     return false;
-  static constexpr std::uint64_t verbs[] = {W(U"woont"),      W(U"wonen"),     W(U"woonde"),
-                                            W(U"woonachtig"), W(U"wonend"),    W(U"verhuisd"),
-                                            W(U"verhuist"),   W(U"verhuizen"), W(U"geboren"),
-                                            W(U"getogen"),    W(U"opgegroeid")};
+  // "dochter uit assen", "zoon in gouda": a relative and where they live.
+  if (s.has(i - 2, flag::PERSON_WORD) && s.toks[i - 2].shape == Shape::Lower) return true;
+  static constexpr std::uint64_t verbs[] = {
+      W(U"woont"),      W(U"wonen"),    W(U"woonde"),    W(U"woonachtig"), W(U"wonend"),
+      W(U"verhuisd"),   W(U"verhuist"), W(U"verhuizen"), W(U"geboren"),    W(U"getogen"),
+      W(U"opgegroeid"), W(U"werkt"),    W(U"werken"),    W(U"werkte"),     W(U"afkomstig"),
+      W(U"verblijft"),  W(U"logeert")};
   for (std::uint64_t v : verbs) {
     if (s.is(i - 2, v)) return true;
   }

@@ -1,6 +1,7 @@
 #include "deid/lookup_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <fstream>
@@ -127,6 +128,11 @@ class FileBytes {
 
 }  // namespace
 
+std::uint64_t LookupTable::next_identity() {
+  static std::atomic<std::uint64_t> counter{0};
+  return mix(counter.fetch_add(1, std::memory_order_relaxed) + 1);
+}
+
 LookupTable LookupTable::load(const std::filesystem::path& file) {
   std::shared_ptr<const FileBytes> bytes = FileBytes::open(file);
   Header h{};
@@ -173,6 +179,7 @@ LookupTable LookupTable::load(const std::filesystem::path& file) {
   t.sequence_filter_ = t.filter_ + filter_words(h.slot_count);
   t.sequence_mask_ = h.sequence_words - 1;
   t.storage_ = std::move(bytes);
+  t.identity_ = next_identity();
   return t;
 }
 
@@ -208,6 +215,7 @@ LookupTable LookupTable::build(std::span<const Slot> entries) {
   t.entries_ = v.data();
   t.storage_ = std::move(table);
   t.build_filter();
+  t.identity_ = next_identity();
   return t;
 }
 

@@ -99,6 +99,9 @@ class LookupTable {
     __builtin_prefetch(&filter_[((m >> 32) & filter_mask_) >> 6]);
     __builtin_prefetch(&entries_[m & mask_]);
   }
+  // Differs between tables loaded or built apart (copies share it), so that
+  // a cache of lookups kept beyond one table's life can tell them apart.
+  [[nodiscard]] std::uint64_t identity() const { return identity_; }
   [[nodiscard]] std::size_t entry_count() const { return used_; }
   [[nodiscard]] std::size_t slot_count() const { return entries_ == nullptr ? 0 : mask_ + 1; }
 
@@ -144,6 +147,9 @@ class LookupTable {
   const std::uint64_t* sequence_filter_ = nullptr;
   std::uint64_t sequence_mask_ = 0;  // number of sequence filter words - 1
   std::size_t used_ = 0;
+  std::uint64_t identity_ = 0;
+  // A new identity for a table just loaded or built.
+  static std::uint64_t next_identity();
 };
 
 }  // namespace deid

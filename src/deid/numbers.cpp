@@ -335,7 +335,8 @@ bool licence_plate(const CodeChain& c) {
 
 // " / JE RK 23-2290" or " FA RK 23-6610" after a court case number: the
 // part of the family or youth court.
-std::size_t court_tail_end(std::u32string_view text, std::size_t p) {
+// In notes written in lower case the part is too ("je rk 24-1187").
+std::size_t court_tail_end(std::u32string_view text, std::size_t p, bool lower = false) {
   std::size_t q = p;
   while (q < text.size() && text[q] == U' ') ++q;
   if (q < text.size() && text[q] == U'/') ++q;
@@ -343,7 +344,8 @@ std::size_t court_tail_end(std::u32string_view text, std::size_t p) {
   while (true) {
     while (q < text.size() && text[q] == U' ') ++q;
     std::size_t e = q;
-    while (e < text.size() && upper(text[e])) ++e;
+    while (e < text.size() && (upper(text[e]) || (lower && text[e] >= U'a' && text[e] <= U'z')))
+      ++e;
     if (e == q || e - q > 3 || (e < text.size() && text[e] != U' ')) break;
     q = e;
     ++words;
@@ -440,6 +442,18 @@ void find_identifiers(Scan& s) {
     if (!taken[i]) find_bsn(s, i, taken);
   }
   find_codes(s, taken);
+  // A court case number in lower case: "c/16/552310 / je rk 24-1187".
+  for (std::size_t i = s.next(2, cls::NUMBER); i < n; i = s.next(i + 1, cls::NUMBER)) {
+    if (taken[i] || !s.punct(i - 1, U'/') || !s.glued(i) || !s.glued(i - 1) ||
+        !s.is(i - 2, W(U"c")) || s.toks[i - 2].shape != Shape::Lower || (i > 2 && s.glued(i - 2)) ||
+        s.toks[i].size() != 2)
+      continue;
+    const CodeChain c = read_chain(s.text, s.toks[i].start);
+    if (c.letters != 0 || c.groups < 2 || c.digits < 7) continue;
+    const std::size_t end = court_tail_end(s.text, c.end, true);
+    s.add(s.toks[i - 2].start, end, Tag::Id, 5);
+    while (i + 1 < n && s.toks[i + 1].start < end) taken[++i] = true;
+  }
   // Record codes follow a keyword; bare record numbers are numbers.
   constexpr std::uint16_t MAY_START = cls::NUMBER | cls::ID_NEAR;
   for (std::size_t i = s.next(0, MAY_START); i < n; i = s.next(i + 1, MAY_START)) {

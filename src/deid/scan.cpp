@@ -38,6 +38,7 @@ void Scan::prepare() {
   const std::size_t n = toks.size();
   class_words = (n + 63) / 64;
   class_bits.assign(cls::COUNT * class_words, 0);
+  feats.assign(n, TokFeat{});
   // The table is far larger than the processor caches: fetch the slots a
   // few tokens ahead so that the lookups overlap.
   constexpr std::size_t AHEAD = 8;
@@ -49,7 +50,11 @@ void Scan::prepare() {
     for (std::size_t i = w * 64; i < n && i < (w + 1) * 64; ++i) {
       if (i + AHEAD < n) table->prefetch(toks[i + AHEAD].hash);
       Tok& t = toks[i];
-      if (t.kind != TokenKind::Protected) t.flags = find(t.hash);
+      if (t.kind != TokenKind::Protected) {
+        const MemoSlot& m = memo_word(t.hash);
+        t.flags = m.flags;
+        feats[i].words = m.words;
+      }
       const char32_t c = text[t.start];
       std::uint16_t k = 0;
       switch (t.kind) {
@@ -109,6 +114,11 @@ std::size_t Scan::longest_sequence(std::size_t i, Flags whole, Flags prefix,
     if (!(f & prefix)) break;
   }
   return best;
+}
+
+Scan::MemoSlot* Scan::thread_memo() {
+  thread_local std::vector<MemoSlot> memo(MEMO_SIZE);
+  return memo.data();
 }
 
 std::size_t Scan::token_at(std::size_t pos) const {

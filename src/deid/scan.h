@@ -82,7 +82,9 @@ struct Scan {
   // Per token, index for index with toks (plus one end record): its folded
   // form, word-list bits and traits. Filled by prepare(); see features.h.
   std::vector<TokFeat> feats;
-  std::u32string folds;  // the folded forms of all tokens, one after another
+  std::u32string folds;       // the text with its ASCII tokens folded in place
+  std::u32string wide_folds;  // the folded forms of the other tokens
+  std::u32string scratch_fold;
   // One bit set per token class (cls::), 64 tokens a word: class c of
   // token i is bit i % 64 of class_bits[c * class_words + i / 64].
   std::vector<std::uint64_t> class_bits;
@@ -108,22 +110,24 @@ struct Scan {
   [[nodiscard]] bool stopped() const { return stopped_; }
 
   [[nodiscard]] std::size_t size() const { return toks.size(); }
-  // table->find(h) through a small direct-mapped memo: a text repeats its
-  // words, and the table is far larger than the processor caches.
-  [[nodiscard]] Flags find(std::uint64_t h) const {
-    return memoized(h, [&] { return table->find(h); });
-  }
+  // table->find(h) through a direct-mapped memo: texts repeat their words,
+  // and the table is far larger than the processor caches. The memo belongs
+  // to the thread and outlives the call (see MemoSlot).
+  [[nodiscard]] Flags find(std::uint64_t h) const { return memo_word(h).flags; }
   // find() for the key of a word sequence (see LookupTable::find_sequence).
   [[nodiscard]] Flags find_sequence(std::uint64_t h) const {
-    return memoized(h, [&] { return table->find_sequence(h); });
+    const std::uint64_t key = h ^ table->identity();
+    MemoSlot& m = memo_[key & (MEMO_SIZE - 1)];
+    if (m.key != key || h == 0) m = MemoSlot{key, table->find_sequence(h), 0};
+    return m.flags;
   }
   // Looks up the flags of every token (but protected runs), sets the class
   // bits from the tokens and their flags, and computes the token features.
   void prepare();
   // The folded text of token i (fold.h), computed once by prepare().
   [[nodiscard]] std::u32string_view folded(std::size_t i) const {
-    const std::size_t a = feats[i].fold_start;
-    return std::u32string_view(folds).substr(a, feats[i + 1].fold_start - a);
+    const TokFeat& f = feats[i];
+    return std::u32string_view(f.own_fold ? wide_folds : folds).substr(f.fold_at, f.fold_len);
   }
   // Token i is in the library's word list `bits` (word::, features.h).
   [[nodiscard]] bool word(std::size_t i, std::uint32_t bits) const {
@@ -182,17 +186,27 @@ struct Scan {
   [[nodiscard]] std::size_t token_at(std::size_t pos) const;
 
  private:
-  static constexpr std::size_t MEMO_SIZE = 4096;
+  // One entry of the lookup memo: the table's flags and the library's word
+  // bits (word_bits) of a word hash, or the flags of a sequence key. The key
+  // is the hash mixed with the table's identity, so one thread's memo serves
+  // every table it is used with.
+  struct MemoSlot {
+    std::uint64_t key = 0;
+    Flags flags = 0;
+    std::uint32_t words = 0;
+  };
+  static constexpr std::size_t MEMO_SIZE = 16384;
   static constexpr std::size_t STOP_INTERVAL = 4096;
   mutable std::size_t stop_countdown_ = STOP_INTERVAL;
   mutable bool stopped_ = false;
-  mutable std::vector<Slot> memo_ = std::vector<Slot>(MEMO_SIZE);
-  // The memo's entry for h, filled by `lookup` when it holds another key.
-  template <typename Lookup>
-  [[nodiscard]] Flags memoized(std::uint64_t h, Lookup lookup) const {
-    Slot& m = memo_[h & (MEMO_SIZE - 1)];
-    if (m.key != h || h == 0) m = Slot{h, lookup()};
-    return m.flags;
+  MemoSlot* memo_ = thread_memo();
+  static MemoSlot* thread_memo();
+  // The memo's entry for the word hash h, looked up when it holds another key.
+  [[nodiscard]] const MemoSlot& memo_word(std::uint64_t h) const {
+    const std::uint64_t key = h ^ table->identity();
+    MemoSlot& m = memo_[key & (MEMO_SIZE - 1)];
+    if (m.key != key || h == 0) m = MemoSlot{key, table->find(h), word_bits(h)};
+    return m;
   }
   // Word w of the union of the classes in `mask`.
   [[nodiscard]] std::uint64_t class_word(std::size_t w, std::uint16_t mask) const {

@@ -153,6 +153,7 @@ std::vector<Tok> scan_tokens(std::u32string_view text) {
     t.start = i;
     if (c < 0x80 && is_alnum_fast(c) && ascii_word(text, i, t)) {
       i = t.end;
+      t.ascii = true;
     } else if (is_alnum_fast(c)) {
       while (i < n && is_alnum_fast(text[i])) ++i;
       t.end = i;
@@ -169,6 +170,7 @@ std::vector<Tok> scan_tokens(std::u32string_view text) {
       t.end = i;
       t.kind = TokenKind::Punct;
       if (c < 0x80) {
+        t.ascii = true;
         // ASCII punctuation folds to itself.
         t.hash = ((HASH_SEED ^ static_cast<std::uint64_t>(c)) * FNV_PRIME ^ 0x1FULL) * FNV_PRIME;
       } else {

@@ -33,6 +33,7 @@ struct Tok {
   bool space_before : 1 = false;    // whitespace between this token and the previous one
   bool newline_before : 1 = false;  // a line break in that whitespace
   bool sentence_start : 1 = false;  // first token of the text, a line, or after . ! ? :
+  bool ascii : 1 = false;           // every character below U+0080
   [[nodiscard]] std::size_t size() const { return end - start; }
   [[nodiscard]] bool is_word() const { return kind == TokenKind::Word; }
   [[nodiscard]] bool is_alnum() const {

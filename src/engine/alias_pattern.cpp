@@ -10,41 +10,185 @@
 namespace engine {
 namespace {
 
-// An alias key and the persons (canonical names) it can stand for.
-struct Alias {
-  std::u32string key;
-  std::set<std::u32string> persons;
-};
-
-class AliasCollector {
- public:
-  void add(std::u32string_view part, const std::u32string& canonical) {
-    std::u32string key = term_key(part);
-    if (key.empty()) return;
-    auto [it, added] = index_.try_emplace(key, aliases_.size());
-    if (added) aliases_.push_back({std::move(key), {}});
-    aliases_[it->second].persons.insert(canonical);
-  }
-  [[nodiscard]] std::vector<Alias>& aliases() { return aliases_; }
-
- private:
-  std::map<std::u32string, std::size_t> index_;
-  std::vector<Alias> aliases_;
-};
-
 bool only_whitespace(std::u32string_view s) { return text::trim(s).empty(); }
 
-// The persons of one alias: per term key the smallest written form.
-std::vector<std::u32string> distinct_persons(const std::set<std::u32string>& persons) {
-  if (persons.size() == 1) return {*persons.begin()};
-  std::vector<std::u32string> out;
-  const std::vector<std::u32string> all(persons.begin(), persons.end());
-  for (const auto& [key, texts] : detail::group_by_key(all)) out.push_back(*texts.begin());
-  std::sort(out.begin(), out.end());
-  return out;
+std::size_t hash_key(std::u32string_view key) { return std::hash<std::u32string_view>{}(key); }
+
+// The number of words of a term key that are not one-word tussenvoegsels,
+// counted up to two.
+std::size_t core_word_count(std::u32string_view key) {
+  std::size_t n = 0;
+  std::size_t from = 0;
+  while (from <= key.size() && n < 2) {
+    std::size_t to = key.find(U' ', from);
+    if (to == std::u32string_view::npos) to = key.size();
+    const std::u32string_view word = key.substr(from, to - from);
+    if (!word.empty() && !tussenvoegsels_cf().contains(text::casefold(word))) ++n;
+    from = to + 1;
+  }
+  return n;
+}
+
+// Open-addressing slots over records that know their key: `key_of(i)` is
+// the key of record i. Slots hold record index + 1 (0 is free) and stay at
+// most half full.
+template <typename KeyOf>
+std::uint32_t* find_slot(std::vector<std::uint32_t>& slots, std::u32string_view key,
+                         const KeyOf& key_of) {
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t i = hash_key(key) & mask;; i = (i + 1) & mask) {
+    if (slots[i] == 0 || key_of(slots[i] - 1) == key) return &slots[i];
+  }
+}
+
+template <typename KeyOf>
+void rehash(std::vector<std::uint32_t>& slots, std::size_t records, const KeyOf& key_of) {
+  std::size_t size = 16;
+  while (size < records * 2 + 2) size *= 2;
+  slots.assign(size, 0);
+  for (std::size_t r = 0; r < records; ++r)
+    *find_slot(slots, key_of(static_cast<std::uint32_t>(r)), key_of) =
+        static_cast<std::uint32_t>(r + 1);
 }
 
 }  // namespace
+
+// Builds one pattern: interns every term key once in the pattern's text
+// arena, keeps per key whether it is some person's full name or given names
+// and which alias it is, and per alias its first person and the smallest
+// written full name among its persons.
+class AliasPatternBuilder {
+ public:
+  explicit AliasPatternBuilder(NameAliasPattern& out) : out_(out) {}
+
+  void add_name(const NameParts& parts, bool include_first, bool include_last, bool include_full,
+                std::size_t min_alias_len) {
+    const std::uint32_t person = intern(term_key(parts.full));
+    keys_[person].full = true;
+    if (!parts.first.empty() && !parts.last.empty())
+      keys_[intern(term_key(parts.first))].first = true;
+    const auto written_at = static_cast<std::uint32_t>(out_.text_.size());
+    const auto written = Span32{written_at, static_cast<std::uint32_t>(parts.full.size())};
+    out_.text_ += parts.full;
+    if (include_full && parts.full.size() >= min_alias_len) add_alias(parts.full, person, written);
+    if (include_first && !parts.first.empty() && parts.first.size() >= min_alias_len)
+      add_alias(parts.first, person, written);
+    if (include_last && !parts.last.empty() && parts.last.size() >= min_alias_len)
+      add_alias(parts.last, person, written);
+  }
+
+  [[nodiscard]] bool empty() const { return pending_.empty(); }
+
+  // Fills the pattern's aliases in pattern order and its slots; gives the
+  // keys in pattern order.
+  std::vector<FlexibleTerm> finish(bool unique_only) {
+    std::vector<std::uint32_t> order(pending_.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return keys_[pending_[a].key].span.size > keys_[pending_[b].key].span.size;
+    });
+    std::vector<FlexibleTerm> terms;
+    terms.reserve(order.size());
+    out_.aliases_.reserve(order.size());
+    for (const std::uint32_t i : order) {
+      const Pending& p = pending_[i];
+      const Key& k = keys_[p.key];
+      NameAliasPattern::Alias a;
+      a.key_at = k.span.at;
+      a.key_size = k.span.size;
+      const bool ambiguous = unique_only && p.several_persons;
+      const Span32 canonical = ambiguous ? k.span : p.smallest;
+      a.canonical_at = canonical.at;
+      a.canonical_size = canonical.size;
+      const std::u32string_view key = view(k.span);
+      if (ambiguous) a.flags |= NameAliasPattern::AMBIGUOUS;
+      if (!k.full || core_word_count(key) <= 1) a.flags |= NameAliasPattern::CAPITALIZED_ONLY;
+      if (k.first) a.flags |= NameAliasPattern::FIRST_NAME;
+      out_.aliases_.push_back(a);
+      terms.push_back({std::u32string(key), false});
+    }
+    pending_ = {};
+    keys_ = {};
+    key_slots_ = {};
+    const auto alias_key = [this](std::uint32_t r) { return out_.key(out_.aliases_[r]); };
+    rehash(out_.slots_, out_.aliases_.size(), alias_key);
+    out_.text_.shrink_to_fit();
+    return terms;
+  }
+
+ private:
+  struct Span32 {
+    std::uint32_t at = 0;
+    std::uint32_t size = 0;
+  };
+  struct Key {
+    Span32 span;
+    std::uint32_t alias = NONE;
+    bool full = false;   // the full-name key of some person
+    bool first = false;  // the given-names key of some person with a surname
+  };
+  struct Pending {
+    std::uint32_t key = 0;
+    std::uint32_t person = 0;  // key index of the first person's full name
+    Span32 smallest;           // smallest written full name among its persons
+    bool several_persons = false;
+  };
+  static constexpr std::uint32_t NONE = 0xFFFFFFFFU;
+
+  [[nodiscard]] std::u32string_view view(Span32 s) const {
+    return std::u32string_view(out_.text_).substr(s.at, s.size);
+  }
+
+  std::uint32_t intern(const std::u32string& key) {
+    const auto key_of = [this](std::uint32_t r) { return view(keys_[r].span); };
+    if (keys_.size() * 2 + 2 > key_slots_.size()) rehash(key_slots_, keys_.size(), key_of);
+    std::uint32_t* slot = find_slot(key_slots_, key, key_of);
+    if (*slot != 0) return *slot - 1;
+    Key k;
+    k.span = {static_cast<std::uint32_t>(out_.text_.size()),
+              static_cast<std::uint32_t>(key.size())};
+    out_.text_ += key;
+    keys_.push_back(k);
+    *slot = static_cast<std::uint32_t>(keys_.size());
+    return *slot - 1;
+  }
+
+  void add_alias(std::u32string_view part, std::uint32_t person, Span32 written) {
+    const std::u32string key = term_key(part);
+    if (key.empty()) return;
+    const std::uint32_t k = intern(key);
+    if (keys_[k].alias == NONE) {
+      keys_[k].alias = static_cast<std::uint32_t>(pending_.size());
+      pending_.push_back({k, person, written, false});
+      return;
+    }
+    Pending& p = pending_[keys_[k].alias];
+    if (p.person != person) p.several_persons = true;
+    if (view(written) < view(p.smallest)) p.smallest = written;
+  }
+
+  NameAliasPattern& out_;
+  std::vector<Key> keys_;
+  std::vector<std::uint32_t> key_slots_;
+  std::vector<Pending> pending_;  // first-seen order
+};
+
+const NameAliasPattern::Alias* NameAliasPattern::find(std::u32string_view key) const {
+  if (slots_.empty()) return nullptr;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash_key(key) & mask; slots_[i] != 0; i = (i + 1) & mask) {
+    const Alias& a = aliases_[slots_[i] - 1];
+    if (this->key(a) == key) return &a;
+  }
+  return nullptr;
+}
+
+std::set<std::u32string> NameAliasPattern::keys_with(std::uint8_t flags) const {
+  std::set<std::u32string> keys;
+  for (const Alias& a : aliases_)
+    if ((a.flags & flags) == flags) keys.emplace(key(a));
+  return keys;
+}
 
 const std::set<std::u32string>& common_words_set() {
   static const std::set<std::u32string> words = {
@@ -58,14 +202,15 @@ const std::set<std::u32string>& common_words_set() {
 }
 
 void NameAliasPattern::set_common_words(const CommonWordTest& is_common_word) {
-  std::set<std::u32string> words;
-  for (const std::u32string& key : capitalized_only) {
-    if (key.find(U' ') != std::u32string::npos) continue;
-    if (common_words_set().contains(key) ||
-        (!first_names.contains(key) && is_common_word && is_common_word(key)))
-      words.insert(key);
+  for (Alias& a : aliases_) {
+    a.flags &= static_cast<std::uint8_t>(~COMMON);
+    if (!(a.flags & CAPITALIZED_ONLY)) continue;
+    const std::u32string_view k = key(a);
+    if (k.find(U' ') != std::u32string_view::npos) continue;
+    if (common_words_set().contains(std::u32string(k)) ||
+        (!(a.flags & FIRST_NAME) && is_common_word && is_common_word(k)))
+      a.flags |= COMMON;
   }
-  common_words = std::move(words);
 }
 
 namespace detail {
@@ -104,44 +249,21 @@ bool has_capitalized_core(std::u32string_view raw) {
 
 std::shared_ptr<NameAliasPattern> build_name_alias_pattern_from_names(
     const std::vector<std::u32string>& names, bool include_first, bool include_last,
-    bool include_full, bool unique_only, std::size_t min_alias_len) {
-  std::set<std::u32string> full_keys;
-  std::set<std::u32string> first_keys;
-  AliasCollector collector;
+    bool include_full, bool unique_only, std::size_t min_alias_len, const StopCheck& stop) {
+  auto result = std::make_shared<NameAliasPattern>();
+  AliasPatternBuilder builder(*result);
+  StopPoll poll(stop);
   for (const std::u32string& name : names) {
+    poll.tick();
     if (only_whitespace(name)) continue;
     const NameParts parts = split_dutch_full_name(name);
     if (parts.full.empty()) continue;
-    full_keys.insert(term_key(parts.full));
-    if (!parts.first.empty() && !parts.last.empty()) first_keys.insert(term_key(parts.first));
-    if (include_full && parts.full.size() >= min_alias_len) collector.add(parts.full, parts.full);
-    if (include_first && !parts.first.empty() && parts.first.size() >= min_alias_len)
-      collector.add(parts.first, parts.full);
-    if (include_last && !parts.last.empty() && parts.last.size() >= min_alias_len)
-      collector.add(parts.last, parts.full);
+    builder.add_name(parts, include_first, include_last, include_full, min_alias_len);
   }
-  std::vector<Alias>& aliases = collector.aliases();
-  if (aliases.empty()) return nullptr;
-
-  auto result = std::make_shared<NameAliasPattern>();
-  for (const Alias& alias : aliases) {
-    const std::vector<std::u32string> persons = distinct_persons(alias.persons);
-    if (unique_only && persons.size() > 1) {
-      result->ambiguous_aliases.insert(alias.key);
-      result->alias_to_canonical[alias.key] = alias.key;
-    } else {
-      result->alias_to_canonical[alias.key] = persons.front();
-    }
-    if (!full_keys.contains(alias.key) || detail::core_words(alias.key).size() <= 1)
-      result->capitalized_only.insert(alias.key);
-    if (first_keys.contains(alias.key)) result->first_names.insert(alias.key);
-  }
-  std::stable_sort(aliases.begin(), aliases.end(),
-                   [](const Alias& a, const Alias& b) { return a.key.size() > b.key.size(); });
-  std::vector<FlexibleTerm> terms;
-  terms.reserve(aliases.size());
-  for (const Alias& alias : aliases) terms.push_back({alias.key, false});
-  result->pattern = build_flexible_matcher(terms);
+  if (builder.empty()) return nullptr;
+  const std::vector<FlexibleTerm> terms = builder.finish(unique_only);
+  poll.check();
+  result->pattern = build_flexible_matcher(terms, stop);
   return result;
 }
 

@@ -23,12 +23,22 @@ const std::vector<std::u32string>& list_type_order() {
 }
 
 // FNV-1a over whole code points with a final mix; the texts are short.
-std::uint32_t hash_text(std::u32string_view s) noexcept {
+std::uint64_t hash_text(std::u32string_view s) noexcept {
   std::uint64_t h = 0xcbf29ce484222325ULL;
   for (char32_t c : s) h = (h ^ static_cast<std::uint64_t>(c)) * 0x100000001b3ULL;
   h ^= h >> 29;
   h *= 0xbf58476d1ce4e5b9ULL;
-  return static_cast<std::uint32_t>(h >> 32);
+  h ^= h >> 32;
+  return h;
+}
+
+// What a code table takes from a text's hash: the part (the top 8 bits)
+// and the low 32 bits, which the slot keeps and which give the home slot in
+// a part of `size` slots.
+std::size_t part_of(std::uint64_t hash) { return static_cast<std::size_t>(hash >> 56); }
+std::uint32_t low_of(std::uint64_t hash) { return static_cast<std::uint32_t>(hash); }
+std::size_t home_of(std::uint32_t low, std::size_t size) {
+  return static_cast<std::size_t>((std::uint64_t{low} * size) >> 32);
 }
 
 }  // namespace
@@ -56,63 +66,72 @@ DeduceRedactor::TagCodes& DeduceRedactor::codes_of(std::u32string_view tag) {
   return *last_tag_;
 }
 
-void DeduceRedactor::grow(TagCodes& codes) {
-  const std::size_t size = codes.table.empty() ? 64 : codes.table.size() * 2;
-  std::vector<Slot> table(size);
-  const std::size_t mask = size - 1;
-  for (const Slot& old : codes.table) {
-    if (old.number == 0) continue;
-    std::size_t i = old.hash & mask;
-    while (table[i].number != 0) i = (i + 1) & mask;
-    table[i] = old;
+void DeduceRedactor::grow(Part& part) {
+  const std::size_t size = part.slots.empty() ? 8 : part.slots.size() + part.slots.size() / 4;
+  std::vector<Slot> slots(size);
+  for (const Slot& old : part.slots) {
+    if (old.ref == 0) continue;
+    std::size_t i = home_of(old.hash, size);
+    while (slots[i].ref != 0) i = i + 1 == size ? 0 : i + 1;
+    slots[i] = old;
   }
-  codes.table = std::move(table);
+  part.slots = std::move(slots);
 }
 
 namespace {
 
-// A stored text: its length as a varint (7 bits a byte, low bits first),
-// then its bytes.
-std::string_view stored_text(const unsigned char* entry) {
+// Appends `n` as a varint: 7 bits a byte, low bits first.
+std::size_t put_varint(unsigned char* out, std::size_t n) {
+  std::size_t k = 0;
+  for (;; n >>= 7) {
+    out[k++] = static_cast<unsigned char>((n & 0x7FU) | (n >= 0x80 ? 0x80U : 0U));
+    if (n < 0x80) return k;
+  }
+}
+
+std::size_t get_varint(const unsigned char*& in) {
   std::size_t n = 0;
   for (unsigned shift = 0;; shift += 7) {
-    const unsigned char b = *entry++;
+    const unsigned char b = *in++;
     n |= static_cast<std::size_t>(b & 0x7FU) << shift;
-    if ((b & 0x80U) == 0) break;
+    if ((b & 0x80U) == 0) return n;
   }
-  return {reinterpret_cast<const char*>(entry), n};
 }
 
 }  // namespace
 
 std::uint32_t DeduceRedactor::number(std::u32string_view tag, std::u32string_view text) {
+  static_assert(PARTS == 256, "part_of takes the top 8 bits of the hash");
   TagCodes& codes = codes_of(tag);
-  if (4 * (codes.entries.size() + 1) > 3 * codes.table.size()) grow(codes);
-  const std::uint32_t hash = hash_text(text);
+  const std::uint64_t hash = hash_text(text);
+  Part& part = codes.parts[part_of(hash)];
+  if (4 * (part.used + std::size_t{1}) > 3 * part.slots.size()) grow(part);
   utf8_.clear();
   text::append_utf8(utf8_, text);
-  const std::size_t mask = codes.table.size() - 1;
-  std::size_t i = hash & mask;
-  for (; codes.table[i].number != 0; i = (i + 1) & mask) {
-    const Slot& slot = codes.table[i];
-    if (slot.hash == hash && stored_text(codes.entries[slot.number - 1]) == utf8_)
-      return slot.number;
+  const std::uint32_t low = low_of(hash);
+  const std::size_t size = part.slots.size();
+  std::size_t i = home_of(low, size);
+  for (; part.slots[i].ref != 0; i = i + 1 == size ? 0 : i + 1) {
+    const Slot& slot = part.slots[i];
+    if (slot.hash != low) continue;
+    const unsigned char* entry = arena_.at(slot.ref);
+    const auto n = static_cast<std::uint32_t>(get_varint(entry));
+    const std::size_t length = get_varint(entry);
+    if (std::string_view(reinterpret_cast<const char*>(entry), length) == utf8_) return n;
   }
-  if (codes.entries.size() >= UINT32_MAX - 1) throw std::length_error("too many codes for a tag");
-  unsigned char len[10];
-  std::size_t n_len = 0;
-  for (std::size_t n = utf8_.size();; n >>= 7) {
-    len[n_len++] = static_cast<unsigned char>((n & 0x7FU) | (n >= 0x80 ? 0x80U : 0U));
-    if (n < 0x80) break;
-  }
-  unsigned char* entry = arena_.take(n_len + utf8_.size());
-  std::copy(len, len + n_len, entry);
-  std::copy(utf8_.begin(), utf8_.end(), entry + n_len);
-  codes.entries.push_back(entry);
-  ++size_;
-  const auto number = static_cast<std::uint32_t>(codes.entries.size());
+  if (codes.count >= UINT32_MAX - 1) throw std::length_error("too many codes for a tag");
+  const std::uint32_t number = codes.count + 1;
+  unsigned char head[20];
+  std::size_t n_head = put_varint(head, number);
+  n_head += put_varint(head + n_head, utf8_.size());
+  const auto [ref, entry] = arena_.take(n_head + utf8_.size());
+  std::copy(head, head + n_head, entry);
+  std::copy(utf8_.begin(), utf8_.end(), entry + n_head);
   if (naming_) codes.named.push_back(naming_->name(codes.tag, text, number));
-  codes.table[i] = Slot{hash, number};
+  codes.count = number;
+  part.slots[i] = Slot{low, ref};
+  ++part.used;
+  ++size_;
   return number;
 }
 
@@ -136,31 +155,41 @@ void DeduceRedactor::append_code(std::u32string& out, std::u32string_view tag,
   append_number(out, *last_tag_, n);
 }
 
-unsigned char* DeduceRedactor::ByteArena::take(std::size_t n) {
-  if (n > left_) {
-    const std::size_t size = std::max<std::size_t>(n, std::size_t{64} << 10);
+std::pair<DeduceRedactor::Ref, unsigned char*> DeduceRedactor::ByteArena::take(std::size_t n) {
+  constexpr std::size_t BLOCK = std::size_t{1} << 16;
+  // The first byte of the first block is skipped: ref 0 marks an empty slot.
+  const std::size_t skip = blocks_.empty() ? 1 : 0;
+  if (blocks_.empty() || n > size_ - used_) {
+    if (blocks_.size() >= 0xFFFF) throw std::length_error("code table full");
+    const std::size_t size = std::max(n + skip, BLOCK);
     blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(size));
-    next_ = blocks_.back().get();
-    left_ = size;
+    used_ = skip;
+    size_ = size;
     held_ += size;
   }
-  unsigned char* p = next_;
-  next_ += n;
-  left_ -= n;
-  return p;
+  // A block longer than BLOCK holds one entry, at offset 0.
+  const auto ref = static_cast<Ref>(((blocks_.size() - 1) << 16) | used_);
+  unsigned char* p = blocks_.back().get() + used_;
+  used_ += n;
+  return {ref, p};
 }
 
 std::size_t DeduceRedactor::bytes_held() const {
   std::size_t n = arena_.bytes_held();
-  for (const auto& t : by_tag_)
-    n += t->table.capacity() * sizeof(Slot) + t->entries.capacity() * sizeof(t->entries[0]);
+  for (const auto& t : by_tag_) {
+    n += sizeof(TagCodes);
+    for (const Part& part : t->parts) n += part.slots.capacity() * sizeof(Slot);
+  }
   return n;
 }
 
 void DeduceRedactor::prefetch(const deid::Annotation& a) const {
   const TagCodes* codes = find_tag(a.tag);
-  if (codes == nullptr || codes->table.empty()) return;
-  __builtin_prefetch(&codes->table[hash_text(a.text) & (codes->table.size() - 1)]);
+  if (codes == nullptr) return;
+  const std::uint64_t hash = hash_text(a.text);
+  const Part& part = codes->parts[part_of(hash)];
+  if (part.slots.empty()) return;
+  __builtin_prefetch(&part.slots[home_of(low_of(hash), part.slots.size())]);
 }
 
 std::u32string DeduceRedactor::code_for(std::u32string_view tag, std::u32string_view text) {
@@ -171,7 +200,7 @@ std::u32string DeduceRedactor::code_for(std::u32string_view tag, std::u32string_
 
 std::size_t DeduceRedactor::counter(std::u32string_view tag) const {
   const TagCodes* codes = find_tag(tag);
-  return codes == nullptr ? 0 : codes->entries.size();
+  return codes == nullptr ? 0 : codes->count;
 }
 
 std::u32string DeduceRedactor::redact(std::u32string_view text,
@@ -323,7 +352,9 @@ Anonymizer::Anonymizer(const deid::Library& deduce, std::optional<deid::FilterGr
   }
 
   // Listed names and places stay out of the whitelist, except one-word
-  // entries that are common words anyway.
+  // entries that are common words anyway. (Without a whitelist there is
+  // nothing to keep them out of.)
+  if (!whitelist_path || whitelist_path->empty()) return;
   std::set<std::u32string> listed;
   const auto& common_words = common_words_set();
   for (auto& key : extra_list_terms(lists)) {

@@ -21,6 +21,7 @@
 // to the caller unchanged.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -74,9 +75,9 @@ struct StreamOptions {
 // hardware threads (at least 1) for 0.
 unsigned worker_count(unsigned requested);
 
-// The code table of a stream. A pair is stored once, as its tag's number
-// and its text in UTF-8 in one arena; the code itself is written out when
-// it is needed, so a stored pair costs its text plus about 24 bytes. The
+// The code table of a stream. A pair is stored once, as its number and its
+// text in UTF-8 in one arena; the code itself is written out when it is
+// needed, so a stored pair costs its text plus about 20 bytes. The
 // numbering (what the table holds) and the spelling of a code
 // (`append_code`) are separate, so another code format needs no other table.
 class DeduceRedactor {
@@ -105,37 +106,55 @@ class DeduceRedactor {
   [[nodiscard]] std::size_t counter(std::u32string_view tag) const;
   // Number of distinct (tag, text) pairs seen so far.
   [[nodiscard]] std::size_t size() const { return size_; }
-  // Bytes held for the pairs: texts, their lengths, the tables and indexes.
+  // Bytes held for the pairs: texts, their lengths and numbers, the tables.
   [[nodiscard]] std::size_t bytes_held() const;
 
  private:
-  // Bytes that never move once written: blocks of at least 64 KiB, handed
-  // out front to back, so a stored text costs no allocation of its own.
+  // Where an entry starts in the arena: block number (high 16 bits) and
+  // offset in the block (low 16 bits); 0 is never an entry.
+  using Ref = std::uint32_t;
+  // Bytes that never move once written: blocks of 64 KiB (a longer entry
+  // gets a block of its own), handed out front to back, so a stored text
+  // costs no allocation of its own and is found by a 4-byte reference.
   class ByteArena {
    public:
-    unsigned char* take(std::size_t n);
+    // Room for `n` bytes; throws std::length_error past 65,535 blocks.
+    std::pair<Ref, unsigned char*> take(std::size_t n);
+    [[nodiscard]] const unsigned char* at(Ref ref) const {
+      return blocks_[ref >> 16].get() + (ref & 0xFFFFU);
+    }
     [[nodiscard]] std::size_t bytes_held() const { return held_; }
 
    private:
     std::vector<std::unique_ptr<unsigned char[]>> blocks_;
-    unsigned char* next_ = nullptr;
-    std::size_t left_ = 0;
+    std::size_t used_ = 0;  // bytes taken from the last block
+    std::size_t size_ = 0;  // size of the last block
     std::size_t held_ = 0;
   };
-  // One tag's pairs: an open-addressing table of (hash, number), and per
-  // number where its text is in the arena (a varint length, then UTF-8).
+  // A table slot: the low half of the text's hash and where its entry (a
+  // varint number, a varint length, then UTF-8) is; ref 0 marks an empty
+  // slot.
   struct Slot {
-    std::uint32_t hash = 0;    // the text's hash
-    std::uint32_t number = 0;  // 0: an empty slot
+    std::uint32_t hash = 0;
+    Ref ref = 0;
   };
+  // One of the open-addressing tables a tag's pairs are spread over by the
+  // top bits of their hash. Each grows on its own by a quarter once it is
+  // 3/4 full, so the slots cost 11 to 13 bytes a pair and a growing tag never
+  // holds an old and a new copy of all its slots at once.
+  struct Part {
+    std::vector<Slot> slots;
+    std::uint32_t used = 0;
+  };
+  static constexpr std::size_t PARTS = 256;
   struct TagCodes {
     std::u32string tag;
-    std::u32string prefix;                      // "[" + upper-case tag + "-"
-    std::vector<Slot> table;                    // a power of two long, at most 3/4 full
-    std::vector<const unsigned char*> entries;  // by number - 1
-    std::vector<std::u32string> named;          // by number - 1, with a naming only
+    std::u32string prefix;  // "[" + upper-case tag + "-"
+    std::array<Part, PARTS> parts;
+    std::uint32_t count = 0;            // numbers handed out
+    std::vector<std::u32string> named;  // by number - 1, with a naming only
   };
-  static void grow(TagCodes& codes);
+  static void grow(Part& part);
   // A hint to the cache: the home slot of `a`. Changes nothing.
   void prefetch(const deid::Annotation& a) const;
   TagCodes& codes_of(std::u32string_view tag);

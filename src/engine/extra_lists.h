@@ -26,7 +26,7 @@
 
 namespace engine {
 
-struct NameAliasPattern;  // alias_pattern.h
+class NameAliasPattern;  // alias_pattern.h
 
 // List key (e.g. U"patient", U"locatie") and path, in the caller's order.
 using ListPaths = std::vector<std::pair<std::u32string, std::filesystem::path>>;

@@ -17,43 +17,6 @@
 
 namespace engine {
 
-// What a person hit's term key stands for, in one lookup instead of three.
-struct AliasInfo {
-  const std::u32string* canonical = nullptr;  // null: not an alias key
-  bool capitalized_only = false;
-  bool common = false;
-};
-
-struct AliasIndex {
-  std::size_t aliases = 0;
-  std::size_t capitalized = 0;
-  std::size_t commons = 0;
-  std::unordered_map<std::u32string, AliasInfo> by_key;
-
-  explicit AliasIndex(const NameAliasPattern& p)
-      : aliases(p.alias_to_canonical.size()),
-        capitalized(p.capitalized_only.size()),
-        commons(p.common_words.size()) {
-    by_key.reserve(aliases + capitalized);
-    for (const auto& [key, canonical] : p.alias_to_canonical) by_key[key].canonical = &canonical;
-    for (const auto& key : p.capitalized_only) by_key[key].capitalized_only = true;
-    for (const auto& key : p.common_words) by_key[key].common = true;
-  }
-  [[nodiscard]] bool fits(const NameAliasPattern& p) const {
-    return aliases == p.alias_to_canonical.size() && capitalized == p.capitalized_only.size() &&
-           commons == p.common_words.size();
-  }
-};
-
-const AliasIndex& ExtraNamesContext::alias_index(const NameAliasPattern& pattern) {
-  for (auto& [owner, index] : alias_indexes_) {
-    if (owner != &pattern) continue;
-    if (!index->fits(pattern)) index = std::make_shared<AliasIndex>(pattern);
-    return *index;
-  }
-  return *alias_indexes_.emplace_back(&pattern, std::make_shared<AliasIndex>(pattern)).second;
-}
-
 namespace {
 
 // One accepted hit. `canonical` views either the chunk or the pattern's
@@ -176,17 +139,18 @@ struct AliasVerdict {
 
 // The canonical text of a person match, or nothing when the match is an
 // ordinary word here (lower case, or an everyday word opening a sentence).
-// `index` holds the pattern's alias sets (ExtraNamesContext::alias_index).
-std::optional<AliasVerdict> alias_canonical(const AliasIndex& index, std::u32string_view text,
-                                            Span m, bool at_text_start, std::u32string& key) {
+std::optional<AliasVerdict> alias_canonical(const NameAliasPattern& pattern,
+                                            std::u32string_view text, Span m, bool at_text_start,
+                                            std::u32string& key) {
   const std::u32string_view matched = text.substr(m.first, m.second - m.first);
   term_key_into(matched, key);
-  const auto found = index.by_key.find(key);
-  const AliasInfo info = found != index.by_key.end() ? found->second : AliasInfo{};
-  if (info.capitalized_only && !has_capitalized_core(matched)) return std::nullopt;
-  if (info.common && at_sentence_start(text, m.first, at_text_start)) return std::nullopt;
-  return AliasVerdict{info.canonical != nullptr ? std::u32string_view(*info.canonical) : matched,
-                      info.capitalized_only};
+  const NameAliasPattern::Alias* alias = pattern.find(key);
+  const std::uint8_t flags = alias != nullptr ? alias->flags : 0;
+  const bool capitalized_only = (flags & NameAliasPattern::CAPITALIZED_ONLY) != 0;
+  if (capitalized_only && !has_capitalized_core(matched)) return std::nullopt;
+  if ((flags & NameAliasPattern::COMMON) && at_sentence_start(text, m.first, at_text_start))
+    return std::nullopt;
+  return AliasVerdict{alias != nullptr ? pattern.canonical(*alias) : matched, capitalized_only};
 }
 
 // The spans of existing codes, left to right and without overlap.
@@ -230,14 +194,14 @@ void each_hit(const TermMatcher& matcher, std::u32string_view text, Fn&& fn) {
   }
 }
 
-void collect_person_hits(const NameAliasPattern& namepat, const AliasIndex& index,
-                         std::u32string_view text, std::size_t rank, const CodeSpans& codes,
+void collect_person_hits(const NameAliasPattern& namepat, std::u32string_view text,
+                         std::size_t rank, const CodeSpans& codes,
                          const std::vector<Span>& street_spans, std::vector<Candidate>& out) {
   if (!namepat.pattern) return;
   std::u32string key;
   each_hit(*namepat.pattern, text, [&](std::size_t s, std::size_t e) {
     if (codes.overlaps(s, e) || inside_longer_street(street_spans, s, e)) return;
-    const auto verdict = alias_canonical(index, text, {s, e}, true, key);
+    const auto verdict = alias_canonical(namepat, text, {s, e}, true, key);
     if (!verdict) return;
     Candidate c{s, e, rank, verdict->canonical, std::nullopt};
     if (verdict->capitalized_only) {
@@ -316,8 +280,7 @@ std::u32string vervang_gemiste_namen_multi_any(std::u32string_view text,
     if (entry == patterns_by_type.end()) continue;
     if (const auto* alias = std::get_if<std::shared_ptr<NameAliasPattern>>(&entry->second)) {
       if (*alias) {
-        collect_person_hits(**alias, ctx.alias_index(**alias), text, rank, codes, street_spans,
-                            candidates);
+        collect_person_hits(**alias, text, rank, codes, street_spans, candidates);
       }
     } else if (const auto& plain = std::get<std::shared_ptr<const TermMatcher>>(entry->second)) {
       collect_location_hits(*plain, text, rank, codes, candidates);

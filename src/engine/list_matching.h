@@ -21,8 +21,6 @@
 
 namespace engine {
 
-struct AliasIndex;  // list_matching.cpp
-
 using Span = std::pair<std::size_t, std::size_t>;
 
 class ExtraNamesContext {
@@ -35,11 +33,6 @@ class ExtraNamesContext {
   // The same without a copy: the reference stays valid as long as the
   // registry does.
   const std::u32string& pseudonym_ref(std::u32string_view entity_type, std::u32string_view text);
-
-  // The alias sets of a person pattern as one hashed index, made on first
-  // use in this run; remade when the pattern's sets change size. The pattern
-  // must outlive the registry.
-  const AliasIndex& alias_index(const NameAliasPattern& pattern);
 
   // Normalised type to the number of hits replaced, in order of first hit.
   [[nodiscard]] const std::vector<std::pair<std::u32string, std::size_t>>& occurrences() const {
@@ -59,7 +52,6 @@ class ExtraNamesContext {
   TypeSlot& slot(std::u32string_view entity_type);
 
   std::vector<TypeSlot> slots_;
-  std::vector<std::pair<const NameAliasPattern*, std::shared_ptr<AliasIndex>>> alias_indexes_;
   std::u32string key_buffer_;
   std::map<std::u32string, std::size_t> counters_;
   std::map<std::u32string, KeyMap> mapping_;

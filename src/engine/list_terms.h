@@ -10,9 +10,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +24,34 @@
 #include "text/regex.h"
 
 namespace engine {
+
+// Asked now and then while lists are built; answering true gives up the
+// build. An empty check never stops.
+using StopCheck = std::function<bool()>;
+
+// A list build given up because its StopCheck answered true.
+class ListBuildCancelled : public std::runtime_error {
+ public:
+  ListBuildCancelled() : std::runtime_error("list building cancelled") {}
+};
+
+// Counts entries and asks `stop` once every STOP_EVERY of them; throws
+// ListBuildCancelled when it answers true.
+class StopPoll {
+ public:
+  static constexpr std::size_t STOP_EVERY = 4096;
+  explicit StopPoll(const StopCheck& stop) : stop_(stop) {}
+  void tick() {
+    if (++count_ % STOP_EVERY == 0) check();
+  }
+  void check() const {
+    if (stop_ && stop_()) throw ListBuildCancelled();
+  }
+
+ private:
+  const StopCheck& stop_;
+  std::size_t count_ = 0;
+};
 
 // Pattern pieces of the one regex dialect, shared with the list matching.
 // A run of separators: whitespace, "-", U+2010, U+2011, U+2013.

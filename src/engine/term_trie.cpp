@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_map>
+#include <span>
 #include <utility>
 
 #include "engine/list_terms.h"
@@ -321,41 +321,80 @@ std::optional<std::size_t> TermTrie::Impl::match_from(std::u32string_view text, 
   return best_end;
 }
 
-TermTrie::TermTrie(Style style, std::vector<Term> terms) : style_(style) {
+TermTrie::TermTrie(Style style, std::vector<Term> terms, const StopCheck& stop) : style_(style) {
   auto impl = std::make_unique<Impl>();
   impl->style = style;
-  std::unordered_map<std::uint64_t, std::uint32_t> edges;
-  std::vector<std::uint32_t> min_plain{NO_TERM}, min_house{NO_TERM};
+  StopPoll poll(stop);
+  // The labels of every kept alternative, one after the other.
+  std::vector<std::uint32_t> atoms;
+  std::vector<std::uint32_t> atoms_at{0};
   for (Term& term : terms) {
-    const std::vector<std::uint32_t> atoms = atoms_of(style, term.text);
-    if (atoms.empty()) continue;
-    const auto index = static_cast<std::uint32_t>(terms_.size());
-    std::uint32_t node = 0;
-    for (std::uint32_t a : atoms) {
-      const std::uint64_t k = (static_cast<std::uint64_t>(node) << 22) | a;
-      auto [it, added] = edges.try_emplace(k, static_cast<std::uint32_t>(min_plain.size()));
-      if (added) {
-        min_plain.push_back(NO_TERM);
-        min_house.push_back(NO_TERM);
-      }
-      node = it->second;
-    }
-    auto& slot = term.house_number ? min_house[node] : min_plain[node];
-    slot = std::min(slot, index);
-    terms_.push_back(std::move(term));
+    poll.tick();
+    const std::vector<std::uint32_t> a = atoms_of(style, term.text);
+    if (a.empty()) continue;
+    atoms.insert(atoms.end(), a.begin(), a.end());
+    atoms_at.push_back(static_cast<std::uint32_t>(atoms.size()));
+    refs_.push_back({static_cast<std::uint32_t>(text_.size()),
+                     static_cast<std::uint32_t>(term.text.size()), term.house_number});
+    text_ += term.text;
+    term.text = std::u32string();
   }
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> sorted(edges.begin(), edges.end());
-  std::sort(sorted.begin(), sorted.end());
+  text_.shrink_to_fit();
+  const auto count = static_cast<std::uint32_t>(refs_.size());
+  const auto atoms_of_term = [&](std::uint32_t t) {
+    return std::span<const std::uint32_t>(atoms).subspan(atoms_at[t],
+                                                         atoms_at[t + 1] - atoms_at[t]);
+  };
+  // In sorted order every node's children are made in label order, and a
+  // term shares with the one before it exactly the path of their common
+  // prefix: one pass makes the trie, without a map of edges.
+  std::vector<std::uint32_t> order(count);
+  for (std::uint32_t t = 0; t < count; ++t) order[t] = t;
+  std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+    const auto ax = atoms_of_term(x);
+    const auto ay = atoms_of_term(y);
+    return std::lexicographical_compare(ax.begin(), ax.end(), ay.begin(), ay.end());
+  });
+  poll.check();
+  std::vector<std::uint32_t> min_plain{NO_TERM};
+  std::vector<std::uint32_t> min_house{NO_TERM};
+  std::vector<std::uint32_t> edge_parent;
+  std::vector<std::uint32_t> edge_label;
+  std::vector<std::uint32_t> path{0};  // nodes of the previous term's path, root first
+  std::span<const std::uint32_t> previous;
+  for (const std::uint32_t t : order) {
+    poll.tick();
+    const auto cur = atoms_of_term(t);
+    std::size_t common = 0;
+    while (common < cur.size() && common < previous.size() && cur[common] == previous[common])
+      ++common;
+    path.resize(common + 1);
+    for (std::size_t d = common; d < cur.size(); ++d) {
+      const auto node = static_cast<std::uint32_t>(min_plain.size());
+      min_plain.push_back(NO_TERM);
+      min_house.push_back(NO_TERM);
+      edge_parent.push_back(path.back());
+      edge_label.push_back(cur[d]);
+      path.push_back(node);
+    }
+    auto& slot = refs_[t].house_number ? min_house[path.back()] : min_plain[path.back()];
+    slot = std::min(slot, t);
+    previous = cur;
+  }
+  // Edge e leads to node e + 1. Group the edges by parent, keeping their
+  // order, which is label order.
   const std::size_t nodes = min_plain.size();
   impl->first_edge.assign(nodes + 1, 0);
-  impl->labels.reserve(sorted.size());
-  impl->targets.reserve(sorted.size());
-  for (const auto& [k, target] : sorted) {
-    ++impl->first_edge[(k >> 22) + 1];
-    impl->labels.push_back(static_cast<std::uint32_t>(k & 0x3FFFFF));
-    impl->targets.push_back(target);
-  }
+  for (const std::uint32_t parent : edge_parent) ++impl->first_edge[parent + 1];
   for (std::size_t n = 0; n < nodes; ++n) impl->first_edge[n + 1] += impl->first_edge[n];
+  impl->labels.resize(edge_parent.size());
+  impl->targets.resize(edge_parent.size());
+  std::vector<std::uint32_t> fill(impl->first_edge.begin(), impl->first_edge.end() - 1);
+  for (std::size_t e = 0; e < edge_parent.size(); ++e) {
+    const std::uint32_t at = fill[edge_parent[e]]++;
+    impl->labels[at] = edge_label[e];
+    impl->targets[at] = static_cast<std::uint32_t>(e + 1);
+  }
   impl->min_plain = std::move(min_plain);
   impl->min_house = std::move(min_house);
   impl->fill_root_table();
@@ -366,10 +405,22 @@ TermTrie::~TermTrie() = default;
 
 std::size_t TermTrie::node_count() const { return impl_->min_plain.size(); }
 
+std::vector<TermTrie::Term> TermTrie::terms() const {
+  std::vector<Term> out;
+  out.reserve(refs_.size());
+  for (std::size_t i = 0; i < refs_.size(); ++i) out.push_back(term(i));
+  return out;
+}
+
+TermTrie::Term TermTrie::term(std::size_t i) const {
+  const TermRef& r = refs_[i];
+  return {text_.substr(r.at, r.size), r.house_number};
+}
+
 std::optional<text::Match> TermTrie::match_at(std::u32string_view text, std::size_t pos,
                                               std::size_t endpos) const {
   endpos = std::min(endpos, text.size());
-  if (pos >= endpos || terms_.empty()) return std::nullopt;
+  if (pos >= endpos || refs_.empty()) return std::nullopt;
   if (pos > 0 && is_regex_word(text[pos - 1])) return std::nullopt;
   const auto end = impl_->match_from(text, pos, endpos);
   if (!end) return std::nullopt;
@@ -383,7 +434,7 @@ std::optional<text::Match> TermTrie::match_at(std::u32string_view text, std::siz
 std::optional<text::Match> TermTrie::search(std::u32string_view text, std::size_t pos,
                                             std::size_t endpos) const {
   endpos = std::min(endpos, text.size());
-  if (terms_.empty()) return std::nullopt;
+  if (refs_.empty()) return std::nullopt;
   const CharTables& t = tables();
   bool after_word = pos > 0 && pos <= text.size() && (flags_of(t, text[pos - 1]) & WORD);
   for (std::size_t s = pos; s < endpos; ++s) {
@@ -405,22 +456,23 @@ std::optional<text::Match> TermTrie::search(std::u32string_view text, std::size_
 std::u32string TermTrie::reference_regex() const {
   if (style_ == Style::Whitespace) {
     std::vector<std::u32string> written;
-    for (const Term& t : terms_) written.push_back(t.text);
+    for (const Term& t : terms()) written.push_back(t.text);
     return whitelist_regex(written);
   }
   std::vector<FlexibleTerm> flex;
-  for (const Term& t : terms_) flex.push_back({t.text, t.house_number});
+  for (const Term& t : terms()) flex.push_back({t.text, t.house_number});
   return flexible_alternation_regex(flex, true);
 }
 
 // ---------------------------------------------------------------------------
 // Builders and reference patterns.
 
-std::shared_ptr<const TermTrie> build_flexible_matcher(const std::vector<FlexibleTerm>& terms) {
+std::shared_ptr<const TermTrie> build_flexible_matcher(const std::vector<FlexibleTerm>& terms,
+                                                       const StopCheck& stop) {
   std::vector<TermTrie::Term> t;
   t.reserve(terms.size());
   for (const FlexibleTerm& f : terms) t.push_back({f.key, f.house_number});
-  return std::make_shared<const TermTrie>(TermTrie::Style::Flexible, std::move(t));
+  return std::make_shared<const TermTrie>(TermTrie::Style::Flexible, std::move(t), stop);
 }
 
 std::u32string flexible_alternation_regex(const std::vector<FlexibleTerm>& terms, bool capture) {

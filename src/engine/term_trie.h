@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/list_terms.h"
 #include "engine/term_matcher.h"
 
 namespace engine {
@@ -43,7 +44,8 @@ class TermTrie final : public TermMatcher {
     bool house_number = false;
   };
 
-  TermTrie(Style style, std::vector<Term> terms);
+  // `stop` is asked every few thousand terms (ListBuildCancelled).
+  TermTrie(Style style, std::vector<Term> terms, const StopCheck& stop = {});
   ~TermTrie() override;
 
   [[nodiscard]] std::optional<text::Match> search(std::u32string_view text, std::size_t pos = 0,
@@ -51,8 +53,11 @@ class TermTrie final : public TermMatcher {
   [[nodiscard]] std::optional<text::Match> match_at(std::u32string_view text, std::size_t pos,
                                                     std::size_t endpos = npos) const override;
 
-  // The alternatives in priority order, as given (empty ones dropped).
-  [[nodiscard]] const std::vector<Term>& terms() const { return terms_; }
+  // The alternatives in priority order, as given (empty ones dropped); the
+  // whole list is a copy.
+  [[nodiscard]] std::vector<Term> terms() const;
+  [[nodiscard]] std::size_t term_count() const { return refs_.size(); }
+  [[nodiscard]] Term term(std::size_t i) const;
   [[nodiscard]] Style style() const { return style_; }
   // The reference pattern text of the same alternatives.
   [[nodiscard]] std::u32string reference_regex() const;
@@ -60,13 +65,21 @@ class TermTrie final : public TermMatcher {
 
  private:
   struct Impl;
+  // One alternative: its text in text_, and whether a house number follows.
+  struct TermRef {
+    std::uint32_t at = 0;
+    std::uint32_t size = 0;
+    bool house_number = false;
+  };
   Style style_;
-  std::vector<Term> terms_;
+  std::u32string text_;
+  std::vector<TermRef> refs_;
   std::unique_ptr<const Impl> impl_;
 };
 
 // The flexible matcher of `terms` in priority order.
-std::shared_ptr<const TermTrie> build_flexible_matcher(const std::vector<FlexibleTerm>& terms);
+std::shared_ptr<const TermTrie> build_flexible_matcher(const std::vector<FlexibleTerm>& terms,
+                                                       const StopCheck& stop = {});
 // Its reference pattern text; `capture` wraps the alternatives in "(...)",
 // otherwise in "(?:...)".
 std::u32string flexible_alternation_regex(const std::vector<FlexibleTerm>& terms, bool capture);

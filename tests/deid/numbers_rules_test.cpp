@@ -348,4 +348,19 @@ const Case AGES_IN_LISTS_AND_REPORTS[] = {
 INSTANTIATE_TEST_SUITE_P(AgesInListsAndReports, NumberRule,
                          testing::ValuesIn(AGES_IN_LISTS_AND_REPORTS), case_name);
 
+// Court case numbers in notes written in lower case, with and without the
+// part of the youth court.
+const Case LOWER_CASE_COURT_NUMBERS[] = {
+    {"with_youth_court_part",
+     "ots verlengd, zaaknr c/05/418822 / je rk 25-0931. vader",
+     {"id:c/05/418822 / je rk 25-0931"}},
+    {"without_part", "beschikking c/05/418822 ontvangen", {"id:c/05/418822"}},
+    // look-alikes
+    {"care_of_address", "post c/o de buren", {}},
+    {"short_numbers_after_c", "zie c/12/3 in het dossier", {}},
+    {"words_after_the_number_are_no_part", "zaak c/05/418822 en de 12 stukken", {"id:c/05/418822"}},
+};
+INSTANTIATE_TEST_SUITE_P(LowerCaseCourtNumbers, NumberRule,
+                         testing::ValuesIn(LOWER_CASE_COURT_NUMBERS), case_name);
+
 }  // namespace

@@ -391,6 +391,9 @@ const Case REGIONAL_OFFICES_AND_HOMES[] = {
     {"lower_case_short_form_is_an_abbreviation", "start met mst 10 mg 2dd", {}},
     {"ordinary_word_filling_a_field", "Mobiliteit: rollator\nx", {}},
 };
+INSTANTIATE_TEST_SUITE_P(RegionalOfficesAndHomes, PlaceRule,
+                         testing::ValuesIn(REGIONAL_OFFICES_AND_HOMES), case_name);
+
 // Providers in signature lines after a bar, one-word names built on
 // "zorg", "groep" or "stichting", and a person after a lower-case kind word.
 const Case SIGNATURES_AND_COMPOUNDS[] = {
@@ -417,8 +420,36 @@ const Case SIGNATURES_AND_COMPOUNDS[] = {
 INSTANTIATE_TEST_SUITE_P(SignaturesAndCompounds, PlaceRule,
                          testing::ValuesIn(SIGNATURES_AND_COMPOUNDS), case_name);
 
-INSTANTIATE_TEST_SUITE_P(RegionalOfficesAndHomes, PlaceRule,
-                         testing::ValuesIn(REGIONAL_OFFICES_AND_HOMES), case_name);
+// Places in headings after a dash, quarters after a hyphen, places in lower
+// case after a relative or a verb of work and stay, regions and towns
+// across the border.
+const Case HEADINGS_QUARTERS_AND_RELATIVES[] = {
+    {"place_closing_a_heading_after_a_dash",
+     "Huisbezoek Wmo – Harderwijk\nGesprek",
+     {"locatie:Harderwijk"}},
+    {"word_place_closing_a_heading_after_a_hyphen", "Intake - Best\nx", {"locatie:Best"}},
+    {"quarter_after_a_hyphen",
+     "Adres: Kerkpad 2, Zeist-Centrum\nx",
+     {"locatie:Kerkpad 2", "locatie:Zeist-Centrum"}},
+    {"compass_quarter_after_a_hyphen",
+     "Hij woont in Veenendaal-Oost.",
+     {"locatie:Veenendaal-Oost"}},
+    {"lower_case_place_after_relative", "zoon uit assen belt vanavond", {"locatie:assen"}},
+    {"lower_case_place_after_work_verb", "ze werkt in gouda op een school", {"locatie:gouda"}},
+    {"belgian_town", "Zijn broer woont in Lokeren.", {"locatie:Lokeren"}},
+    {"capitalised_quarter_after_relative", "Dochter uit Assen-Oost belt", {"locatie:Assen-Oost"}},
+    {"dateline_opening_the_text",
+     "Lemmer, 4 april 2024\nGeachte collega,",
+     {"locatie:Lemmer", "datum:4 april 2024"}},
+    {"province_in_full_after_label", "Woonplaats: Noord-Brabant\nx", {"locatie:Noord-Brabant"}},
+    // look-alikes
+    {"dash_before_a_word_in_the_sentence", "Overleg - Best is om te wachten.", {}},
+    {"hyphen_before_an_ordinary_word", "Gezien in Zeist-achtige setting.", {"locatie:Zeist"}},
+    {"word_place_opening_the_text_without_a_day", "Roden, dat is ver weg.", {}},
+    {"lower_case_word_after_komt_uit", "de pijn komt uit putten en gaten", {}},
+};
+INSTANTIATE_TEST_SUITE_P(HeadingsQuartersAndRelatives, PlaceRule,
+                         testing::ValuesIn(HEADINGS_QUARTERS_AND_RELATIVES), case_name);
 
 // Known providers in sentences written the way a new user would try them:
 // each must come out as a hospital or care provider in every frame, and

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "deid/cache_builder.h"
 #include "deid/scan.h"
@@ -75,6 +76,35 @@ TEST(Scan, NextFindsTheTokensOfEachClass) {
       ASSERT_EQ(s.next(i, c.mask), expected) << c.name << " from token " << i;
     }
   }
+}
+
+TEST(Scan, LookupsOfOneThreadKeepTablesApart) {
+  // The lookup memo outlives a call: a word looked up in one table must not
+  // answer for another table, also when the calls alternate.
+  deid::CacheBuilder a_lists;
+  a_lists.add_entries({U"jansen"}, deid::flag::SURNAME, 0);
+  a_lists.add_entries({U"lange laan"}, deid::flag::STREET, deid::flag::PREFIX_STREET);
+  deid::CacheBuilder b_lists;
+  b_lists.add_entries({U"jansen"}, deid::flag::PLACE, 0);
+  const deid::LookupTable a = a_lists.build();
+  const deid::LookupTable b = b_lists.build();
+  const deid::LookupTable a_copy = a;  // shares a's entries
+  const std::u32string text = U"Jansen woont aan de Lange Laan";
+  const auto flags_of_first = [&](const deid::LookupTable& table) {
+    Scan s;
+    s.text = text;
+    s.table = &table;
+    s.toks = deid::scan_tokens(text);
+    s.prepare();
+    const std::size_t street = s.longest(4, deid::flag::STREET, deid::flag::PREFIX_STREET);
+    return std::pair{s.toks[0].flags, street};
+  };
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(flags_of_first(a).first, deid::flag::SURNAME);
+    EXPECT_EQ(flags_of_first(b), (std::pair<deid::Flags, std::size_t>{deid::flag::PLACE, 0}));
+    EXPECT_EQ(flags_of_first(a_copy).first, deid::flag::SURNAME);
+  }
+  EXPECT_EQ(flags_of_first(a).second, 2U);
 }
 
 }  // namespace

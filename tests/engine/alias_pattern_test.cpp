@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/term_trie.h"
+#include "text/utf.h"
 
 namespace engine {
 namespace {
@@ -16,6 +17,14 @@ using Keys = std::set<std::u32string>;
 const std::vector<std::u32string> EXAMPLE = {
     U"Lotte Brakel", U"LOTTE BRAKEL", U"Bram Vermeij", U"Noor van Dalsem", U"Bram Oudhof",
     U"Teun Morgen",  U"Sanne",        U"Bo Li",        U"van Dalsem",      U"Ad"};
+
+std::u32string canonical_of(const NameAliasPattern& p, std::u32string_view key) {
+  const NameAliasPattern::Alias* a = p.find(key);
+  EXPECT_NE(a, nullptr) << text::u32_to_utf8(key);
+  return a ? std::u32string(p.canonical(*a)) : std::u32string();
+}
+
+Keys keys_with(const NameAliasPattern& p, std::uint8_t flags) { return p.keys_with(flags); }
 
 std::vector<std::u32string> pattern_order(const NameAliasPattern& p) {
   const auto* trie = dynamic_cast<const TermTrie*>(p.pattern.get());
@@ -34,24 +43,26 @@ TEST(NameAliasPattern, ExampleListKeysMapsAndSets) {
                                          U"bram oudhof", U"teun morgen", U"van dalsem", U"vermeij",
                                          U"brakel", U"oudhof", U"morgen", U"lotte", U"sanne",
                                          U"bo li", U"bram", U"noor", U"teun"}));
-  EXPECT_EQ(p->alias_to_canonical.at(U"lotte"), U"LOTTE BRAKEL");
-  EXPECT_EQ(p->alias_to_canonical.at(U"brakel"), U"LOTTE BRAKEL");
-  EXPECT_EQ(p->alias_to_canonical.at(U"lotte brakel"), U"LOTTE BRAKEL");
-  EXPECT_EQ(p->alias_to_canonical.at(U"noor"), U"Noor van Dalsem");
-  EXPECT_EQ(p->alias_to_canonical.at(U"bram"), U"bram");
-  EXPECT_EQ(p->alias_to_canonical.at(U"van dalsem"), U"van dalsem");
-  EXPECT_EQ(p->ambiguous_aliases, (Keys{U"bram", U"van dalsem"}));
-  EXPECT_EQ(p->capitalized_only, (Keys{U"brakel", U"bram", U"lotte", U"morgen", U"noor", U"oudhof",
-                                       U"sanne", U"teun", U"van dalsem", U"vermeij"}));
-  EXPECT_EQ(p->first_names, (Keys{U"bram", U"lotte", U"noor", U"teun"}));
-  EXPECT_TRUE(p->common_words.empty());
+  EXPECT_EQ(canonical_of(*p, U"lotte"), U"LOTTE BRAKEL");
+  EXPECT_EQ(canonical_of(*p, U"brakel"), U"LOTTE BRAKEL");
+  EXPECT_EQ(canonical_of(*p, U"lotte brakel"), U"LOTTE BRAKEL");
+  EXPECT_EQ(canonical_of(*p, U"noor"), U"Noor van Dalsem");
+  EXPECT_EQ(canonical_of(*p, U"bram"), U"bram");
+  EXPECT_EQ(canonical_of(*p, U"van dalsem"), U"van dalsem");
+  EXPECT_EQ(keys_with(*p, NameAliasPattern::AMBIGUOUS), (Keys{U"bram", U"van dalsem"}));
+  EXPECT_EQ(keys_with(*p, NameAliasPattern::CAPITALIZED_ONLY),
+            (Keys{U"brakel", U"bram", U"lotte", U"morgen", U"noor", U"oudhof", U"sanne", U"teun",
+                  U"van dalsem", U"vermeij"}));
+  EXPECT_EQ(keys_with(*p, NameAliasPattern::FIRST_NAME),
+            (Keys{U"bram", U"lotte", U"noor", U"teun"}));
+  EXPECT_TRUE(keys_with(*p, NameAliasPattern::COMMON).empty());
 
   p->set_common_words([](std::u32string_view w) { return w == U"sanne" || w == U"oudhof"; });
-  EXPECT_EQ(p->common_words, (Keys{U"morgen", U"oudhof", U"sanne"}));
+  EXPECT_EQ(keys_with(*p, NameAliasPattern::COMMON), (Keys{U"morgen", U"oudhof", U"sanne"}));
   p->set_common_words([](std::u32string_view w) { return w == U"teun"; });
-  EXPECT_EQ(p->common_words, (Keys{U"morgen"}));
+  EXPECT_EQ(keys_with(*p, NameAliasPattern::COMMON), (Keys{U"morgen"}));
   p->set_common_words({});
-  EXPECT_EQ(p->common_words, (Keys{U"morgen"}));
+  EXPECT_EQ(keys_with(*p, NameAliasPattern::COMMON), (Keys{U"morgen"}));
 }
 
 TEST(NameAliasPattern, FullNameMatchesAcrossSeparatorsButNotGlued) {
@@ -96,8 +107,8 @@ TEST(NameAliasPattern, LengthLimitCountsTheWrittenPart) {
 TEST(NameAliasPattern, FirstPartThatIsAlsoAFullNameIsAmbiguousAndAnyCase) {
   const auto p = build_name_alias_pattern_from_names({U"Anna Maria", U"Anna Maria Smit"});
   ASSERT_NE(p, nullptr);
-  EXPECT_TRUE(p->ambiguous_aliases.contains(U"anna maria"));
-  EXPECT_FALSE(p->capitalized_only.contains(U"anna maria"));
+  EXPECT_TRUE(keys_with(*p, NameAliasPattern::AMBIGUOUS).contains(U"anna maria"));
+  EXPECT_FALSE(keys_with(*p, NameAliasPattern::CAPITALIZED_ONLY).contains(U"anna maria"));
 }
 
 TEST(NameAliasPattern, SwitchesAndNonUniqueMode) {
@@ -108,8 +119,8 @@ TEST(NameAliasPattern, SwitchesAndNonUniqueMode) {
   const auto shared = build_name_alias_pattern_from_names({U"Bram Vermeij", U"Bram Oudhof"}, true,
                                                           true, true, false, 3);
   ASSERT_NE(shared, nullptr);
-  EXPECT_TRUE(shared->ambiguous_aliases.empty());
-  EXPECT_EQ(shared->alias_to_canonical.at(U"bram"), U"Bram Oudhof");  // smallest text
+  EXPECT_TRUE(keys_with(*shared, NameAliasPattern::AMBIGUOUS).empty());
+  EXPECT_EQ(canonical_of(*shared, U"bram"), U"Bram Oudhof");  // smallest text
 }
 
 TEST(CoreWords, Table) {

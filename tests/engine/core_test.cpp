@@ -88,6 +88,25 @@ TEST(DeduceRedactor, ManyPairsKeepTheirCodesAsTheTablesGrow) {
   EXPECT_EQ(r.counter(U"locatie"), 3000u);
 }
 
+TEST(DeduceRedactor, TextsLongerThanAnArenaBlockKeepTheirCodes) {
+  // A text too long for one arena block, between short ones, and short ones
+  // that fill the rest of a block: each pair must find its own entry again.
+  DeduceRedactor r;
+  const std::u32string huge(70'000, U'a');
+  const std::u32string huge_other = huge + U"b";
+  std::vector<std::pair<std::u32string, std::u32string>> pairs;
+  for (std::size_t i = 0; i < 8000; ++i) {
+    std::u32string text = u32(std::to_string(i)) + std::u32string(i % 40, U'x');
+    if (i == 10) text = huge;
+    if (i == 7000) text = huge_other;
+    pairs.emplace_back(text, r.code_for(U"persoon", text));
+  }
+  EXPECT_EQ(r.code_for(U"persoon", huge), U"[PERSOON-11]");
+  EXPECT_EQ(r.code_for(U"persoon", huge_other), U"[PERSOON-7001]");
+  for (const auto& [text, code] : pairs) ASSERT_EQ(r.code_for(U"persoon", text), code);
+  EXPECT_EQ(r.size(), 8000u);
+}
+
 TEST(DeduceRedactor, APairCostsItsTextAndAtMost64BytesMore) {
   // Unique texts as in a long file where every client is new: short and
   // long, ASCII and not, so that the length prefix and UTF-8 both count.

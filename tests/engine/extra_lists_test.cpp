@@ -69,15 +69,15 @@ TEST(BuildExtraPatterns, OnePersonListOrMergedLists) {
   // the smallest text.
   const auto alone = build_extra_patterns(second, {});
   ASSERT_NE(persons_of(alone), nullptr);
-  EXPECT_EQ(persons_of(alone)->alias_to_canonical.at(U"lotte"), U"LOTTE BRAKEL");
+  EXPECT_EQ(persons_of(alone)->canonical(*persons_of(alone)->find(U"lotte")), U"LOTTE BRAKEL");
 
   // Merged, the first written form wins before the aliases are made.
   const auto merged =
       build_extra_patterns(std::nullopt, {{U"patient", first}, {U"medewerker", second}});
   const NameAliasPattern* persons = persons_of(merged);
   ASSERT_NE(persons, nullptr);
-  EXPECT_EQ(persons->alias_to_canonical.at(U"lotte"), U"Lotte Brakel");
-  EXPECT_EQ(persons->alias_to_canonical.at(U"dekker"), U"Teun Dekker");
+  EXPECT_EQ(persons->canonical(*persons->find(U"lotte")), U"Lotte Brakel");
+  EXPECT_EQ(persons->canonical(*persons->find(U"dekker")), U"Teun Dekker");
   const auto* trie = dynamic_cast<const TermTrie*>(persons->pattern.get());
   ASSERT_NE(trie, nullptr);
   std::vector<std::u32string> keys;
