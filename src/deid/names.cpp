@@ -710,6 +710,28 @@ bool score_code(const Scan& s, std::size_t i) {
          v[1] <= U'9';
 }
 
+// "spreekt alleen Tigrinya", "tolkt in Tarifit", "speaks only Kannada": a
+// language named after a word of speaking, perhaps with "alleen", "in" or
+// "only" between.
+bool spoken_language(const Scan& s, std::size_t i) {
+  static constexpr std::uint64_t speak[] = {
+      W(U"spreekt"), W(U"spreken"),  W(U"sprak"),      W(U"tolk"),       W(U"tolkt"),
+      W(U"tolken"),  W(U"vertaalt"), W(U"taal"),       W(U"speaks"),     W(U"speak"),
+      W(U"spoke"),   W(U"language"), W(U"moedertaal"), W(U"interpreter")};
+  static constexpr std::uint64_t between[] = {W(U"alleen"), W(U"in"),      W(U"het"),  W(U"only"),
+                                              W(U"goed"),   W(U"wat"),     W(U"some"), W(U"vooral"),
+                                              W(U"mainly"), W(U"vloeiend")};
+  std::size_t k = i;
+  for (int step = 0; step < 3 && k > 0 && !s.toks[k].newline_before; ++step) {
+    --k;
+    const std::uint64_t h = s.toks[k].hash;
+    if (s.toks[k].kind != TokenKind::Word) return false;
+    if (std::find(std::begin(speak), std::end(speak), h) != std::end(speak)) return true;
+    if (std::find(std::begin(between), std::end(between), h) == std::end(between)) return false;
+  }
+  return false;
+}
+
 // A finding without any context (a list name or unknown word alone) that
 // reads as something else: a pair of capitalised names joined by a hyphen
 // is a sign or criterion named after people ("Salter-Harris",
@@ -726,6 +748,7 @@ bool context_free_lookalike(const Scan& s, const Found& f) {
       (s.toks[i - 2].shape == Shape::Lower || s.has(i - 2, flag::MEDICAL)))
     return true;
   if (abbreviation_shape(s, i) || language_word(s, i) || germ_word(s, i)) return true;
+  if (spoken_language(s, i)) return true;
   // Capitalised parts joined by hyphens at the start, not all of them first
   // names ("Jan-Willem Bakker" stays).
   if (s.punct(i + 1, U'-') && s.glued(i + 1) && s.glued(i + 2) && cap(s, i + 2)) {

@@ -500,6 +500,15 @@ const Case EPONYM_TAILS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(EponymTails, NameRule, testing::ValuesIn(EPONYM_TAILS), case_name);
 
+// A language after a word of speaking, however rare the language; an
+// interpreter with a role word before the name keeps the name.
+const Case SPOKEN_LANGUAGES[] = {
+    {"english_speaks_only", "She speaks only Kannada and some English.", {}},
+    {"dutch_interprets_in", "Zoon tolkt in Tarifit, mw. spreekt alleen Tigrinya.", {}},
+    {"interpreter_by_name", "Tolk Samira was er ook.", {"persoon:Samira"}},
+};
+INSTANTIATE_TEST_SUITE_P(SpokenLanguages, NameRule, testing::ValuesIn(SPOKEN_LANGUAGES), case_name);
+
 INSTANTIATE_TEST_SUITE_P(WordFirstNamesInPosition, NameRule,
                          testing::ValuesIn(WORD_FIRST_NAMES_IN_POSITION), case_name);
 
