@@ -421,6 +421,8 @@ bool listed_first_name(const Scan& s, std::size_t i) {
 // (9,5 jaar) kwam", "Lies en Gert kwamen".
 bool subject_name(const Scan& s, std::size_t i) {
   if (!listed_first_name(s, i)) return false;
+  // A first name that is also a word needs another first name after "en".
+  const bool word_only = s.has(i, flag::COMMON) && !s.word(i, word::NAME_WORD);
   std::size_t k = i + 1;
   // A bracket with an age or a role: "Sem (9,5 jaar) kwam", "Roos (16) komt".
   if (s.punct(k, U'(')) {
@@ -429,7 +431,9 @@ bool subject_name(const Scan& s, std::size_t i) {
     if (!s.punct(c, U')')) return false;
     k = c + 1;
   }
-  if (finite_verb(s, k) || (k == i + 1 && participle(s, k) && !s.has(i, flag::COMMON))) return true;
+  if (!word_only &&
+      (finite_verb(s, k) || (k == i + 1 && participle(s, k) && !s.has(i, flag::COMMON))))
+    return true;
   // "Kees, zoon van mw. Jansen": a role in apposition.
   if (k == i + 1 && s.punct(k, U',') && role_word(s, k + 1) && !weak_role(s, k + 1) &&
       s.toks[k + 1].shape == Shape::Lower)
@@ -575,7 +579,7 @@ Match lower_first(const Scan& s, std::size_t i) {
   // "roos is jarig", "kees wil niet eten": a first name that is also an
   // ordinary word, with no article, opening a clause before a finite verb.
   // Weak: the ordinary word marks no later mentions.
-  if (!plain && s.has(i, flag::FIRST_NAME) && t.size() >= 3 &&
+  if (!plain && s.has(i, flag::FIRST_NAME) && t.size() >= 3 && s.word(i, word::NAME_WORD) &&
       (i == 0 || t.newline_before || t.sentence_start || s.punct(i - 1, U',') ||
        s.is(i - 1, W(U"en")) || s.is(i - 1, W(U"maar"))) &&
       !determiner_before(s, i) && finite_verb(s, i + 1))
@@ -623,6 +627,7 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   // "Vanmiddag belde Kees", "Daarna kwam Roos": the subject after the verb
   // when the sentence opens with another word.
   if (!info.en(i) && i >= 2 && listed_first_name(s, i) && finite_verb(s, i - 1) &&
+      (!s.has(i, flag::COMMON) || s.word(i, word::NAME_WORD)) &&
       (s.toks[i - 2].sentence_start || s.toks[i - 2].newline_before || i == 2) && cap(s, i - 2) &&
       !s.has(i - 2, NAME_LISTED) && !cap(s, i + 1))
     return hit(i, i + 1, 3, s.has(i, flag::COMMON));

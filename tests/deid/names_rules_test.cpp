@@ -432,6 +432,12 @@ const Case WORD_LIST_FIRST_NAMES[] = {
      "vandaag heeft zoon kees de boodschappen gedaan.",
      {"persoon:kees"}},
     {"real_words_stay_words", "S: Roos op de hoofdhuid, geen Storm in het hoofd.", {}},
+    {"word_first_names_as_subjects",
+     "Roos is jarig. Daarna kwam Bas langs en Said belde.",
+     {"persoon:Roos", "persoon:Bas", "persoon:Said"}},
+    {"words_that_are_rare_first_names_opening_sentences",
+     "Post lag opgestapeld op de mat. Berg is afgegraven.",
+     {}},
 };
 INSTANTIATE_TEST_SUITE_P(WordListFirstNames, NameRule, testing::ValuesIn(WORD_LIST_FIRST_NAMES),
                          case_name);
