@@ -43,6 +43,10 @@ inline constexpr std::uint32_t NL_FUNCTION = 1U << 7;  // Dutch function word ("
 // After a name word: a sign, test or scale named after a person
 // ("Murphy positief", "Tanner stadium 3", "Beck Depression Inventory").
 inline constexpr std::uint32_t EPONYM_TAIL = 1U << 8;
+// A first name in common use that is also an ordinary word ("roos", "bas",
+// "storm"): only these, of the first names that are words, are a subject
+// without other context ("Roos is jarig"; not "Post lag op de mat").
+inline constexpr std::uint32_t NAME_WORD = 1U << 9;
 }  // namespace word
 
 // Shape and position classes (TokFeat::traits).

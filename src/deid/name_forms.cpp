@@ -97,6 +97,15 @@ std::size_t parse_name(const Scan& s, std::size_t j, Ctx ctx, bool allow_lower) 
       }
       break;
     }
+    // "Abdelkader ben Ali", "Yusuf bin Salem": an Arabic particle between name words.
+    if (words >= 1 && k + 1 < s.size() && s.toks[k].shape == Shape::Lower &&
+        (s.is(k, W(U"ben")) || s.is(k, W(U"bin")) || s.is(k, W(U"abu")) || s.is(k, W(U"bou"))) &&
+        !s.glued(k + 1) && !s.toks[k + 1].newline_before &&
+        s.toks[k + 1].shape == Shape::Capitalized &&
+        !s.has(k + 1, NAME_NEVER | flag::STOPWORD | flag::MEDICAL)) {
+      ++k;
+      continue;
+    }
     const bool first = k == j || (had_initials && words == 0);
     const bool after_particle =
         k > j && (particle(s, k - 1) || (s.is(k - 1, W(U"t")) && s.punct(k - 2, U'\'')));

@@ -421,6 +421,8 @@ bool listed_first_name(const Scan& s, std::size_t i) {
 // (9,5 jaar) kwam", "Lies en Gert kwamen".
 bool subject_name(const Scan& s, std::size_t i) {
   if (!listed_first_name(s, i)) return false;
+  // A first name that is also a word needs another first name after "en".
+  const bool word_only = s.has(i, flag::COMMON) && !s.word(i, word::NAME_WORD);
   std::size_t k = i + 1;
   // A bracket with an age or a role: "Sem (9,5 jaar) kwam", "Roos (16) komt".
   if (s.punct(k, U'(')) {
@@ -429,7 +431,9 @@ bool subject_name(const Scan& s, std::size_t i) {
     if (!s.punct(c, U')')) return false;
     k = c + 1;
   }
-  if (finite_verb(s, k) || (k == i + 1 && participle(s, k) && !s.has(i, flag::COMMON))) return true;
+  if (!word_only &&
+      (finite_verb(s, k) || (k == i + 1 && participle(s, k) && !s.has(i, flag::COMMON))))
+    return true;
   // "Kees, zoon van mw. Jansen": a role in apposition.
   if (k == i + 1 && s.punct(k, U',') && role_word(s, k + 1) && !weak_role(s, k + 1) &&
       s.toks[k + 1].shape == Shape::Lower)
@@ -575,7 +579,7 @@ Match lower_first(const Scan& s, std::size_t i) {
   // "roos is jarig", "kees wil niet eten": a first name that is also an
   // ordinary word, with no article, opening a clause before a finite verb.
   // Weak: the ordinary word marks no later mentions.
-  if (!plain && s.has(i, flag::FIRST_NAME) && t.size() >= 3 &&
+  if (!plain && s.has(i, flag::FIRST_NAME) && t.size() >= 3 && s.word(i, word::NAME_WORD) &&
       (i == 0 || t.newline_before || t.sentence_start || s.punct(i - 1, U',') ||
        s.is(i - 1, W(U"en")) || s.is(i - 1, W(U"maar"))) &&
       !determiner_before(s, i) && finite_verb(s, i + 1))
@@ -625,6 +629,7 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   // "Vanmiddag belde Kees", "Daarna kwam Roos": the subject after the verb
   // when the sentence opens with another word.
   if (!info.en(i) && i >= 2 && listed && finite_verb(s, i - 1) &&
+      (!s.has(i, flag::COMMON) || s.word(i, word::NAME_WORD)) &&
       (s.toks[i - 2].sentence_start || s.toks[i - 2].newline_before || i == 2) && cap(s, i - 2) &&
       !s.has(i - 2, NAME_LISTED) && !cap(s, i + 1))
     return hit(i, i + 1, 3, s.has(i, flag::COMMON));
@@ -712,6 +717,28 @@ bool score_code(const Scan& s, std::size_t i) {
          v[1] <= U'9';
 }
 
+// "spreekt alleen Tigrinya", "tolkt in Tarifit", "speaks only Kannada": a
+// language named after a word of speaking, perhaps with "alleen", "in" or
+// "only" between.
+bool spoken_language(const Scan& s, std::size_t i) {
+  static constexpr std::uint64_t speak[] = {
+      W(U"spreekt"), W(U"spreken"),  W(U"sprak"),      W(U"tolk"),       W(U"tolkt"),
+      W(U"tolken"),  W(U"vertaalt"), W(U"taal"),       W(U"speaks"),     W(U"speak"),
+      W(U"spoke"),   W(U"language"), W(U"moedertaal"), W(U"interpreter")};
+  static constexpr std::uint64_t between[] = {W(U"alleen"), W(U"in"),      W(U"het"),  W(U"only"),
+                                              W(U"goed"),   W(U"wat"),     W(U"some"), W(U"vooral"),
+                                              W(U"mainly"), W(U"vloeiend")};
+  std::size_t k = i;
+  for (int step = 0; step < 3 && k > 0 && !s.toks[k].newline_before; ++step) {
+    --k;
+    const std::uint64_t h = s.toks[k].hash;
+    if (s.toks[k].kind != TokenKind::Word) return false;
+    if (std::find(std::begin(speak), std::end(speak), h) != std::end(speak)) return true;
+    if (std::find(std::begin(between), std::end(between), h) == std::end(between)) return false;
+  }
+  return false;
+}
+
 // A finding without any context (a list name or unknown word alone) that
 // reads as something else: a pair of capitalised names joined by a hyphen
 // is a sign or criterion named after people ("Salter-Harris",
@@ -728,6 +755,7 @@ bool context_free_lookalike(const Scan& s, const Found& f) {
       (s.toks[i - 2].shape == Shape::Lower || s.has(i - 2, flag::MEDICAL)))
     return true;
   if (abbreviation_shape(s, i) || language_word(s, i) || germ_word(s, i)) return true;
+  if (spoken_language(s, i)) return true;
   // Capitalised parts joined by hyphens at the start, not all of them first
   // names ("Jan-Willem Bakker" stays).
   if (s.punct(i + 1, U'-') && s.glued(i + 1) && s.glued(i + 2) && cap(s, i + 2)) {
@@ -1002,6 +1030,12 @@ void later_mentions(const Scan& s, std::vector<Found>& found, const TextInfo& in
                                    (i > 0 && person_preposition(s, i - 1)) ||
                                    (s.has(i, flag::FIRST_NAME) && finite_verb(s, i + 1) &&
                                     (t.sentence_start || s.punct(i - 1, U',')))));
+    // "Will need a check", "May see him": in English an opener before a
+    // word that is no past or third-person verb is a word, not the name.
+    if (info.en(i) && (t.sentence_start || t.newline_before) && i + 1 < n &&
+        s.toks[i + 1].kind == TokenKind::Word && s.toks[i + 1].shape == Shape::Lower &&
+        !english_verb(s, i + 1))
+      continue;
     if (!ok || eponym_at(s, i)) continue;
     std::size_t first = i;
     while (first > 0 && !s.toks[first].newline_before) {

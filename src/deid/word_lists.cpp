@@ -104,6 +104,12 @@ constexpr std::uint64_t EPONYM_TAIL_LIST[] = {
     W(U"scale"),         W(U"inventory"),       W(U"stage"),       W(U"sign"),
     W(U"questionnaire"), W(U"depression"),      W(U"rating"),      W(U"positive"),
     W(U"negative"),      W(U"depressieschaal"), W(U"angstschaal"), W(U"ratingschaal")};
+// First names in common use that are also ordinary words.
+constexpr std::uint64_t NAME_WORD_LIST[] = {
+    W(U"roos"),    W(U"bas"), W(U"mark"), W(U"iris"),  W(U"fleur"), W(U"storm"), W(U"merel"),
+    W(U"jasmijn"), W(U"job"), W(U"lot"),  W(U"max"),   W(U"rob"),   W(U"puck"),  W(U"jet"),
+    W(U"mees"),    W(U"kim"), W(U"bo"),   W(U"lieve"), W(U"joep"),  W(U"nova"),  W(U"mara"),
+    W(U"ben"),     W(U"ton"), W(U"toon"), W(U"riet"),  W(U"said")};
 // English function words, counted to tell English text.
 constexpr std::uint64_t EN_FUNCTION_LIST[] = {
     W(U"the"),  W(U"and"),  W(U"of"),     W(U"with"), W(U"his"),   W(U"she"),  W(U"he"),
@@ -122,7 +128,7 @@ struct ListOf {
   std::uint32_t bit;
 };
 
-constexpr std::array<ListOf, 9> LISTS = {{
+constexpr std::array<ListOf, 10> LISTS = {{
     {ROLE_LIST, word::ROLE},
     {IRREGULAR_VERB_LIST, word::IRREGULAR_VERB},
     {PERSON_PREP_LIST, word::PERSON_PREP},
@@ -132,6 +138,7 @@ constexpr std::array<ListOf, 9> LISTS = {{
     {EN_FUNCTION_LIST, word::EN_FUNCTION},
     {NL_FUNCTION_LIST, word::NL_FUNCTION},
     {EPONYM_TAIL_LIST, word::EPONYM_TAIL},
+    {NAME_WORD_LIST, word::NAME_WORD},
 }};
 
 // Open addressing over the word hashes, built at compile time: a token

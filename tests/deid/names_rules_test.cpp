@@ -194,6 +194,9 @@ const Case FORMS[] = {
     {"glued_arabic_particle",
      "Cl. (Samira al-Amrani) heeft gekookt.",
      {"persoon:Samira al-Amrani"}},
+    {"arabic_particle_between_names",
+     "Dhr. Abdelkader ben Ali kwam langs; dan ben Jan er ook.",
+     {"persoon:Abdelkader ben Ali", "persoon:Jan"}},
     {"role_first_name", "Wijkagent Rob bracht hem naar de SEH.", {"persoon:Rob"}},
     {"role_stays_out_of_the_span", "Gezien door AIOS Fleur vandaag.", {"persoon:Fleur"}},
     {"header_then_two_spaces",
@@ -347,6 +350,17 @@ const Case ENGLISH_WORDS[] = {
     {"names_after_greeting_and_title",
      "Dear Sanne, I saw Mr Brown yesterday.",
      {"persoon:Sanne", "persoon:Brown"}},
+    {"past_tenses_and_numbers_opening_sentences",
+     "Brought in by ambulance and she slept until seven. Spoke with the GP and he will call "
+     "back. Follow up with Physio for mobility.",
+     {}},
+    {"later_mention_as_english_auxiliary",
+     "Her grandson Will Jensen visited on Sunday with his mother.\nWill arrange a review with "
+     "the team and the GP.\nWill called again at noon.",
+     {"persoon:Will Jensen", "persoon:Will"}},
+    {"names_in_the_same_sentences",
+     "Spoke to Lucy on the phone and she understands the plan. Met with Tom and his partner.",
+     {"persoon:Lucy", "persoon:Tom"}},
 };
 INSTANTIATE_TEST_SUITE_P(EnglishWords, NameRule, testing::ValuesIn(ENGLISH_WORDS), case_name);
 
@@ -418,6 +432,12 @@ const Case WORD_LIST_FIRST_NAMES[] = {
      "vandaag heeft zoon kees de boodschappen gedaan.",
      {"persoon:kees"}},
     {"real_words_stay_words", "S: Roos op de hoofdhuid, geen Storm in het hoofd.", {}},
+    {"word_first_names_as_subjects",
+     "Roos is jarig. Daarna kwam Bas langs en Said belde.",
+     {"persoon:Roos", "persoon:Bas", "persoon:Said"}},
+    {"words_that_are_rare_first_names_opening_sentences",
+     "Post lag opgestapeld op de mat. Berg is afgegraven.",
+     {}},
 };
 INSTANTIATE_TEST_SUITE_P(WordListFirstNames, NameRule, testing::ValuesIn(WORD_LIST_FIRST_NAMES),
                          case_name);
@@ -485,6 +505,15 @@ const Case EPONYM_TAILS[] = {
      {"persoon:Peter Beck"}},
 };
 INSTANTIATE_TEST_SUITE_P(EponymTails, NameRule, testing::ValuesIn(EPONYM_TAILS), case_name);
+
+// A language after a word of speaking, however rare the language; an
+// interpreter with a role word before the name keeps the name.
+const Case SPOKEN_LANGUAGES[] = {
+    {"english_speaks_only", "She speaks only Kannada and some English.", {}},
+    {"dutch_interprets_in", "Zoon tolkt in Tarifit, mw. spreekt alleen Tigrinya.", {}},
+    {"interpreter_by_name", "Tolk Samira was er ook.", {"persoon:Samira"}},
+};
+INSTANTIATE_TEST_SUITE_P(SpokenLanguages, NameRule, testing::ValuesIn(SPOKEN_LANGUAGES), case_name);
 
 INSTANTIATE_TEST_SUITE_P(WordFirstNamesInPosition, NameRule,
                          testing::ValuesIn(WORD_FIRST_NAMES_IN_POSITION), case_name);
