@@ -33,12 +33,12 @@ std::uint64_t hash_text(std::u32string_view s) noexcept {
 }
 
 // What a code table takes from a text's hash: the part (the top 8 bits)
-// and the low 32 bits, which the slot keeps and which give the home slot in
-// a part of `size` slots.
+// and the next 16 bits, which the slot keeps and which give the home slot
+// in a part of `size` slots.
 std::size_t part_of(std::uint64_t hash) { return static_cast<std::size_t>(hash >> 56); }
-std::uint32_t low_of(std::uint64_t hash) { return static_cast<std::uint32_t>(hash); }
-std::size_t home_of(std::uint32_t low, std::size_t size) {
-  return static_cast<std::size_t>((std::uint64_t{low} * size) >> 32);
+std::uint16_t check_of(std::uint64_t hash) { return static_cast<std::uint16_t>(hash >> 40); }
+std::size_t home_of(std::uint16_t check, std::size_t size) {
+  return static_cast<std::size_t>((std::uint64_t{check} * size) >> 16);
 }
 
 }  // namespace
@@ -70,9 +70,9 @@ void DeduceRedactor::grow(Part& part) {
   const std::size_t size = part.slots.empty() ? 8 : part.slots.size() + part.slots.size() / 4;
   std::vector<Slot> slots(size);
   for (const Slot& old : part.slots) {
-    if (old.ref == 0) continue;
-    std::size_t i = home_of(old.hash, size);
-    while (slots[i].ref != 0) i = i + 1 == size ? 0 : i + 1;
+    if (old.ref() == 0) continue;
+    std::size_t i = home_of(old.check, size);
+    while (slots[i].ref() != 0) i = i + 1 == size ? 0 : i + 1;
     slots[i] = old;
   }
   part.slots = std::move(slots);
@@ -108,13 +108,13 @@ std::uint32_t DeduceRedactor::number(std::u32string_view tag, std::u32string_vie
   if (4 * (part.used + std::size_t{1}) > 3 * part.slots.size()) grow(part);
   utf8_.clear();
   text::append_utf8(utf8_, text);
-  const std::uint32_t low = low_of(hash);
+  const std::uint16_t check = check_of(hash);
   const std::size_t size = part.slots.size();
-  std::size_t i = home_of(low, size);
-  for (; part.slots[i].ref != 0; i = i + 1 == size ? 0 : i + 1) {
+  std::size_t i = home_of(check, size);
+  for (; part.slots[i].ref() != 0; i = i + 1 == size ? 0 : i + 1) {
     const Slot& slot = part.slots[i];
-    if (slot.hash != low) continue;
-    const unsigned char* entry = arena_.at(slot.ref);
+    if (slot.check != check) continue;
+    const unsigned char* entry = arena_.at(slot.ref());
     const auto n = static_cast<std::uint32_t>(get_varint(entry));
     const std::size_t length = get_varint(entry);
     if (std::string_view(reinterpret_cast<const char*>(entry), length) == utf8_) return n;
@@ -129,7 +129,8 @@ std::uint32_t DeduceRedactor::number(std::u32string_view tag, std::u32string_vie
   std::copy(utf8_.begin(), utf8_.end(), entry + n_head);
   if (naming_) codes.named.push_back(naming_->name(codes.tag, text, number));
   codes.count = number;
-  part.slots[i] = Slot{low, ref};
+  part.slots[i] =
+      Slot{check, static_cast<std::uint16_t>(ref), static_cast<std::uint16_t>(ref >> 16)};
   ++part.used;
   ++size_;
   return number;
@@ -189,7 +190,7 @@ void DeduceRedactor::prefetch(std::u32string_view tag, std::u32string_view text)
   const std::uint64_t hash = hash_text(text);
   const Part& part = codes->parts[part_of(hash)];
   if (part.slots.empty()) return;
-  __builtin_prefetch(&part.slots[home_of(low_of(hash), part.slots.size())]);
+  __builtin_prefetch(&part.slots[home_of(check_of(hash), part.slots.size())]);
 }
 
 void DeduceRedactor::append_numbered(std::u32string& out, std::u32string_view tag,

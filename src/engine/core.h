@@ -135,16 +135,18 @@ class DeduceRedactor {
     std::size_t size_ = 0;  // size of the last block
     std::size_t held_ = 0;
   };
-  // A table slot: the low half of the text's hash and where its entry (a
-  // varint number, a varint length, then UTF-8) is; ref 0 marks an empty
-  // slot.
+  // A table slot: 16 bits of the text's hash (which also give its home) and
+  // where its entry (a varint number, a varint length, then UTF-8) is; ref 0
+  // marks an empty slot. Kept in 16-bit halves, so a slot takes 6 bytes.
   struct Slot {
-    std::uint32_t hash = 0;
-    Ref ref = 0;
+    std::uint16_t check = 0;
+    std::uint16_t ref_low = 0;
+    std::uint16_t ref_high = 0;
+    [[nodiscard]] Ref ref() const { return (Ref{ref_high} << 16) | ref_low; }
   };
   // One of the open-addressing tables a tag's pairs are spread over by the
   // top bits of their hash. Each grows on its own by a quarter once it is
-  // 3/4 full, so the slots cost 11 to 13 bytes a pair and a growing tag never
+  // 3/4 full, so the slots cost 8 to 10 bytes a pair and a growing tag never
   // holds an old and a new copy of all its slots at once.
   struct Part {
     std::vector<Slot> slots;
