@@ -28,9 +28,22 @@
 namespace app {
 namespace {
 
+// The reason of `err` for a message: in Dutch where the user can act on it.
+std::string reason(int err) {
+  switch (err) {
+    case ENOSPC:
+      return "de schijf is vol";
+#ifdef EDQUOT
+    case EDQUOT:
+      return "de schijfruimte van de gebruiker is op";
+#endif
+    default:
+      return std::generic_category().message(err);
+  }
+}
+
 [[noreturn]] void fail(std::string_view what, const std::filesystem::path& path, int err) {
-  throw io::FileSystemError(std::string(what) + ": " + path.string() + " (" +
-                            std::generic_category().message(err) + ")");
+  throw io::FileSystemError(std::string(what) + ": " + path.string() + " (" + reason(err) + ")");
 }
 
 int open_flags(int base) {
@@ -180,8 +193,30 @@ std::size_t remove_stale_temp_files(const std::filesystem::path& dir,
   return removed;
 }
 
+FolderHandle::FolderHandle(const std::filesystem::path& dir) noexcept {
+#ifndef _WIN32
+  fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#else
+  (void)dir;
+#endif
+}
+
+FolderHandle::~FolderHandle() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FolderHandle::FolderHandle(FolderHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
 TempFile::TempFile(std::filesystem::path p, int fd)
-    : path(p), writer(std::move(p), fd), guard_(fd, path) {
+    : path(p), writer(std::move(p), fd), guard_(fd, path), folder_(path.parent_path()) {
   struct stat st {};
   if (::fstat(fd, &st) == 0) {
     device_ = static_cast<std::uint64_t>(st.st_dev);
@@ -205,12 +240,35 @@ TempFile TempFile::create(const std::filesystem::path& dir, std::string_view pre
 void TempFile::check_in_place() const {
 #ifndef _WIN32
   struct stat st {};
+  // The folder first: a moved folder takes the file along, and the file
+  // would then seem to have gone.
+  if (folder_.fd() >= 0) {
+    struct stat opened {};
+    const std::filesystem::path dir = path.parent_path();
+    if (::fstat(folder_.fd(), &opened) != 0 || ::stat(dir.c_str(), &st) != 0 ||
+        st.st_dev != opened.st_dev || st.st_ino != opened.st_ino) {
+      throw io::FileSystemError("Map is tijdens het anonimiseren verplaatst of verwijderd: " +
+                                dir.string());
+    }
+  }
   if (::lstat(path.c_str(), &st) != 0) fail("Tijdelijk bestand is verdwenen", path, errno);
   if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_dev) != device_ ||
       static_cast<std::uint64_t>(st.st_ino) != inode_) {
     fail("Tijdelijk bestand is tijdens het anonimiseren vervangen", path, EEXIST);
   }
 #endif
+}
+
+void TempFile::remove() const noexcept {
+#ifndef _WIN32
+  if (folder_.fd() >= 0) {
+    // Like removing by path: a link planted under the name goes, not what
+    // it points to.
+    ::unlinkat(folder_.fd(), path.filename().c_str(), 0);
+    return;
+  }
+#endif
+  remove_quietly(path);
 }
 
 FileWriter::FileWriter(const std::filesystem::path& path) : path_(path) {

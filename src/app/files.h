@@ -88,6 +88,24 @@ std::size_t remove_stale_temp_files(const std::filesystem::path& dir,
 // Whether `name` is a temporary file name of our pattern (see above).
 bool is_own_temp_name(std::string_view name);
 
+// An open folder: a file in it can still be found and removed through it
+// after the folder was moved. Movable, not copyable; invalid when the folder
+// could not be opened (or on Windows).
+class FolderHandle {
+ public:
+  FolderHandle() = default;
+  explicit FolderHandle(const std::filesystem::path& dir) noexcept;
+  ~FolderHandle();
+  FolderHandle(FolderHandle&& other) noexcept;
+  FolderHandle& operator=(FolderHandle&& other) noexcept;
+  FolderHandle(const FolderHandle&) = delete;
+  FolderHandle& operator=(const FolderHandle&) = delete;
+  [[nodiscard]] int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
 // A new temporary file, open for writing through the descriptor that created
 // it: nothing is ever written by reopening its path, so a link planted at
 // that path in the meantime is never followed.
@@ -98,9 +116,13 @@ struct TempFile {
   static TempFile create(const std::filesystem::path& dir, std::string_view prefix);
 
   // Throws FileSystemError unless `path` still names the file that was
-  // created (not removed, not replaced by another file or a link). Call it
-  // before the rename that publishes the file.
+  // created (not removed, not replaced by another file or a link) in the
+  // folder it was created in (not moved or removed). Call it before the
+  // rename that publishes the file.
   void check_in_place() const;
+  // Removes the file from the folder it was created in, wherever that
+  // folder is now; ignores every failure.
+  void remove() const noexcept;
 
   std::filesystem::path path;
   FileWriter writer;
@@ -110,6 +132,7 @@ struct TempFile {
   std::uint64_t device_ = 0;
   std::uint64_t inode_ = 0;
   TempFileGuard guard_;
+  FolderHandle folder_;
 };
 
 // Renames `from` to `to`, replacing `to`; throws FileSystemError.

@@ -117,7 +117,7 @@ class TempFileCleanup {
   // Removes them at once: before a failure log is written, so that a full
   // disk has the room back.
   void now() noexcept {
-    if (state_.temp_output) remove_quietly(state_.temp_output->path);
+    if (state_.temp_output) state_.temp_output->remove();
     state_.temp_output.reset();
     if (state_.temp_log) remove_quietly(*state_.temp_log);
     state_.temp_log.reset();

@@ -33,12 +33,12 @@ std::uint64_t hash_text(std::u32string_view s) noexcept {
 }
 
 // What a code table takes from a text's hash: the part (the top 8 bits)
-// and the low 32 bits, which the slot keeps and which give the home slot in
-// a part of `size` slots.
+// and the next 16 bits, which the slot keeps and which give the home slot
+// in a part of `size` slots.
 std::size_t part_of(std::uint64_t hash) { return static_cast<std::size_t>(hash >> 56); }
-std::uint32_t low_of(std::uint64_t hash) { return static_cast<std::uint32_t>(hash); }
-std::size_t home_of(std::uint32_t low, std::size_t size) {
-  return static_cast<std::size_t>((std::uint64_t{low} * size) >> 32);
+std::uint16_t check_of(std::uint64_t hash) { return static_cast<std::uint16_t>(hash >> 40); }
+std::size_t home_of(std::uint16_t check, std::size_t size) {
+  return static_cast<std::size_t>((std::uint64_t{check} * size) >> 16);
 }
 
 }  // namespace
@@ -70,9 +70,9 @@ void DeduceRedactor::grow(Part& part) {
   const std::size_t size = part.cells.empty() ? 8 : part.cells.size() + part.cells.size() / 4;
   std::vector<Slot> slots(size);
   for (const Slot& old : part.cells) {
-    if (old.ref == 0) continue;
-    std::size_t i = home_of(old.hash, size);
-    while (slots[i].ref != 0) i = i + 1 == size ? 0 : i + 1;
+    if (old.ref() == 0) continue;
+    std::size_t i = home_of(old.check, size);
+    while (slots[i].ref() != 0) i = i + 1 == size ? 0 : i + 1;
     slots[i] = old;
   }
   part.cells = std::move(slots);
@@ -108,13 +108,13 @@ std::uint32_t DeduceRedactor::number(std::u32string_view tag, std::u32string_vie
   if (4 * (part.used + std::size_t{1}) > 3 * part.cells.size()) grow(part);
   utf8_.clear();
   text::append_utf8(utf8_, text);
-  const std::uint32_t low = low_of(hash);
+  const std::uint16_t check = check_of(hash);
   const std::size_t size = part.cells.size();
-  std::size_t i = home_of(low, size);
-  for (; part.cells[i].ref != 0; i = i + 1 == size ? 0 : i + 1) {
+  std::size_t i = home_of(check, size);
+  for (; part.cells[i].ref() != 0; i = i + 1 == size ? 0 : i + 1) {
     const Slot& slot = part.cells[i];
-    if (slot.hash != low) continue;
-    const unsigned char* entry = arena_.at(slot.ref);
+    if (slot.check != check) continue;
+    const unsigned char* entry = arena_.at(slot.ref());
     const auto n = static_cast<std::uint32_t>(get_varint(entry));
     const std::size_t length = get_varint(entry);
     if (std::string_view(reinterpret_cast<const char*>(entry), length) == utf8_) return n;
@@ -129,7 +129,8 @@ std::uint32_t DeduceRedactor::number(std::u32string_view tag, std::u32string_vie
   std::copy(utf8_.begin(), utf8_.end(), entry + n_head);
   if (naming_) codes.named.push_back(naming_->name(codes.tag, text, number));
   codes.count = number;
-  part.cells[i] = Slot{low, ref};
+  part.cells[i] =
+      Slot{check, static_cast<std::uint16_t>(ref), static_cast<std::uint16_t>(ref >> 16)};
   ++part.used;
   ++size_;
   return number;
@@ -183,13 +184,18 @@ std::size_t DeduceRedactor::bytes_held() const {
   return n;
 }
 
-void DeduceRedactor::prefetch(const deid::Annotation& a) const {
-  const TagCodes* codes = find_tag(a.tag);
+void DeduceRedactor::prefetch(std::u32string_view tag, std::u32string_view text) const {
+  const TagCodes* codes = find_tag(tag);
   if (codes == nullptr) return;
-  const std::uint64_t hash = hash_text(a.text);
+  const std::uint64_t hash = hash_text(text);
   const Part& part = codes->parts[part_of(hash)];
   if (part.cells.empty()) return;
-  __builtin_prefetch(&part.cells[home_of(low_of(hash), part.cells.size())]);
+  __builtin_prefetch(&part.cells[home_of(check_of(hash), part.cells.size())]);
+}
+
+void DeduceRedactor::append_numbered(std::u32string& out, std::u32string_view tag,
+                                     std::uint32_t n) {
+  append_number(out, codes_of(tag), n);
 }
 
 std::u32string DeduceRedactor::code_for(std::u32string_view tag, std::u32string_view text) {
@@ -242,7 +248,10 @@ void DeduceRedactor::redact_into(std::u32string_view text,
     constexpr std::size_t SLOT_AHEAD = 16;
     const std::size_t n = annotations.size();
     for (std::size_t k = 0; k < n; ++k) {
-      if (k + SLOT_AHEAD < n) prefetch(annotations[k + SLOT_AHEAD]);
+      if (k + SLOT_AHEAD < n) {
+        const deid::Annotation& ahead = annotations[k + SLOT_AHEAD];
+        prefetch(ahead.tag, ahead.text);
+      }
       put(annotations[k]);
     }
   } else {
@@ -417,37 +426,38 @@ void Anonymizer::detect(ChunkJob& job, const std::function<bool()>& stop) const 
   // 3. The library pass; it may give up when `stop` answers true, and the
   // stream then hands out nothing of this chunk.
   job.annotations = deduce_->annotate_until(job.text(), library_groups_, stop);
+  // A stream asked to stop hands out nothing of this chunk.
+  if (stop && stop()) return;
+  lay_out(job);
 }
 
 std::u32string Anonymizer::finish(ChunkJob& job, ChunkBuffers& buffers, DeduceRedactor& redactor,
                                   RunStats& stats) const {
-  // 4. Bracket codes for the library's findings.
-  std::u32string& out = buffers.out;
-  redactor.redact_into(job.text(), job.annotations, out);
-
-  // 5-6. Own detectors (they count while they run).
-  detail::redact_mg_postcodes_in(out, buffers.scratch, redactor, stats, disabled_groups_);
-  detail::redact_dates_without_year_in(out, buffers.scratch, redactor, stats, disabled_groups_);
-
-  // 7-8. Put back what was hidden, in reverse order of hiding. The result is
-  // a copy: the buffer stays for the next chunk.
-  std::u32string result;
-  if (!job.pseudonym_map.empty() && !job.whitelist_map.empty()) {
-    result =
-        restore_whitelist_terms(restore_whitelist_terms(out, job.pseudonym_map), job.whitelist_map);
-  } else if (!job.pseudonym_map.empty()) {
-    result = restore_whitelist_terms(out, job.pseudonym_map);
-  } else if (!job.whitelist_map.empty()) {
-    result = restore_whitelist_terms(out, job.whitelist_map);
-  } else {
-    result = out;
+  // Codes are numbered by first appearance in the findings' order; the
+  // tables outgrow the caches, so the slot of a later finding is fetched
+  // ahead while earlier ones are numbered.
+  constexpr std::size_t SLOT_AHEAD = 16;
+  const std::size_t n = job.findings.size();
+  buffers.numbers.resize(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    if (k + SLOT_AHEAD < n)
+      redactor.prefetch(job.findings[k + SLOT_AHEAD].tag, job.findings[k + SLOT_AHEAD].text);
+    buffers.numbers[k] = redactor.number(job.findings[k].tag, job.findings[k].text);
   }
-
-  // 9. Library counts (keys in order of first appearance, as compute_stats).
-  for (const auto& a : job.annotations) {
-    if (!a.tag.empty()) stats.add(a.tag);
+  std::u32string out;
+  out.reserve(job.literals.size() + 16 * n);
+  const std::u32string_view literals(job.literals);
+  std::size_t from = 0;
+  for (const Piece& piece : job.pieces) {
+    out.append(literals.substr(from, piece.literal_end - from));
+    from = piece.literal_end;
+    if (piece.finding != Piece::NONE) {
+      const Finding& f = job.findings[piece.finding];
+      redactor.append_numbered(out, f.tag, buffers.numbers[piece.finding]);
+    }
   }
-  return result;
+  stats.add_all(job.counts);
+  return out;
 }
 
 std::pair<std::u32string, RunStats> Anonymizer::anonymize(std::u32string_view text,

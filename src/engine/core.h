@@ -94,6 +94,10 @@ class DeduceRedactor {
   void append_code(std::u32string& out, std::u32string_view tag, std::u32string_view text);
   // The pair's number within its tag, from 1; a new pair takes the next one.
   std::uint32_t number(std::u32string_view tag, std::u32string_view text);
+  // Appends the code of the pair that `number` numbered `n` under `tag`.
+  void append_numbered(std::u32string& out, std::u32string_view tag, std::uint32_t n);
+  // A hint to the cache that (tag, text) is looked up soon. Changes nothing.
+  void prefetch(std::u32string_view tag, std::u32string_view text) const;
 
   // `text` with every annotation's span replaced by its code. Codes are
   // handed out in order of start offset (ties keep the given order).
@@ -132,16 +136,18 @@ class DeduceRedactor {
     std::size_t size_ = 0;  // size of the last block
     std::size_t held_ = 0;
   };
-  // A table slot: the low half of the text's hash and where its entry (a
-  // varint number, a varint length, then UTF-8) is; ref 0 marks an empty
-  // slot.
+  // A table slot: 16 bits of the text's hash (which also give its home) and
+  // where its entry (a varint number, a varint length, then UTF-8) is; ref 0
+  // marks an empty slot. Kept in 16-bit halves, so a slot takes 6 bytes.
   struct Slot {
-    std::uint32_t hash = 0;
-    Ref ref = 0;
+    std::uint16_t check = 0;
+    std::uint16_t ref_low = 0;
+    std::uint16_t ref_high = 0;
+    [[nodiscard]] Ref ref() const { return (Ref{ref_high} << 16) | ref_low; }
   };
   // One of the open-addressing tables a tag's pairs are spread over by the
   // top bits of their hash. Each grows on its own by a quarter once it is
-  // 3/4 full, so the slots cost 11 to 13 bytes a pair and a growing tag never
+  // 3/4 full, so the slots cost 8 to 10 bytes a pair and a growing tag never
   // holds an old and a new copy of all its slots at once.
   struct Part {
     std::vector<Slot> cells;  // not "slots": Qt defines that word
@@ -156,8 +162,6 @@ class DeduceRedactor {
     std::vector<std::u32string> named;  // by number - 1, with a naming only
   };
   static void grow(Part& part);
-  // A hint to the cache: the home slot of `a`. Changes nothing.
-  void prefetch(const deid::Annotation& a) const;
   TagCodes& codes_of(std::u32string_view tag);
   [[nodiscard]] TagCodes* find_tag(std::u32string_view tag) const;
   void append_number(std::u32string& out, const TagCodes& codes, std::uint32_t n) const;
@@ -249,8 +253,25 @@ class Anonymizer {
   // Working buffers of the in-order steps of one stream, reused for every
   // chunk.
   struct ChunkBuffers {
-    std::u32string out;
-    std::u32string scratch;
+    std::vector<std::uint32_t> numbers;  // by finding
+  };
+  // A finding to be replaced by its code: the pair it is numbered by.
+  struct Finding {
+    std::u32string_view tag;
+    std::u32string_view text;
+  };
+  // A piece of the output: the literal text up to `literal_end`, then the
+  // code of finding `finding` (none after the last piece).
+  struct Piece {
+    static constexpr std::size_t NONE = SIZE_MAX;
+    std::size_t literal_end = 0;
+    std::size_t finding = NONE;
+  };
+  // A span of the library's input that a code replaces.
+  struct Region {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::size_t finding = 0;
   };
   // One chunk on its way through the steps; its buffers are reused for
   // later chunks.
@@ -264,6 +285,20 @@ class Anonymizer {
     std::u32string shown;   // the text the library sees: pseudonyms hidden
     ProtectionMap pseudonym_map;
     std::vector<deid::Annotation> annotations;
+    // The output laid out: the findings in the order their codes are
+    // numbered (the library's by start, then "MG" postcodes, then dates
+    // without a year), and the text between the codes with everything hidden
+    // put back. Only numbering and joining are left for the in-order step.
+    std::vector<Finding> findings;
+    std::vector<Piece> pieces;
+    std::u32string literals;
+    RunStats counts;  // this chunk's, in the order the run adds them
+    // Working space of the layout.
+    std::vector<Region> regions;
+    std::vector<Region> merged;
+    std::vector<std::size_t> order;
+    std::u32string marked;
+    std::u32string restored;
     std::exception_ptr error;  // the first failure of any step
     // The text the next step works on.
     [[nodiscard]] std::u32string_view text() const;
@@ -275,8 +310,10 @@ class Anonymizer {
   // count, so they run in input order.
   void protect(ChunkJob& job) const;
   void apply_lists(ChunkJob& job, ExtraNamesContext& extra_ctx) const;
-  // `detect` gives up inside the library once `stop` answers true.
+  // `detect` gives up inside the library once `stop` answers true; then
+  // it lays out the output (`lay_out`), which keeps no state either.
   void detect(ChunkJob& job, const std::function<bool()>& stop) const;
+  void lay_out(ChunkJob& job) const;
   std::u32string finish(ChunkJob& job, ChunkBuffers& buffers, DeduceRedactor& redactor,
                         RunStats& stats) const;
 

@@ -251,6 +251,8 @@ bool crosses_line(std::u32string_view text, const text::Match& m) {
   return span.find_first_of(U"\n\r\u0085\u2028\u2029") != std::u32string_view::npos;
 }
 
+}  // namespace
+
 std::vector<Span> date_without_year_spans(std::u32string_view text) {
   std::vector<Span> spans;
   const auto& re = date_without_year_regex();
@@ -269,6 +271,8 @@ std::vector<Span> date_without_year_spans(std::u32string_view text) {
   }
   return spans;
 }
+
+namespace {
 
 // Replaces the spans [start, end) of `spans` (in order, not overlapping)
 // by their codes, building the result in `scratch` and swapping it in;

@@ -48,6 +48,15 @@ std::u32string redact_mg_postcodes(std::u32string text, DeduceRedactor& redactor
 std::u32string redact_dates_without_year(std::u32string text, DeduceRedactor& redactor,
                                          RunStats& stats, deid::FilterGroupSet disabled);
 
+// The spans [start, end) that the two detectors above replace, in order and
+// not overlapping. Neither span contains a "[" or a "]", and what decides a
+// span is read from the characters next to it, so in a text whose earlier
+// findings are already codes (which begin with "[" and end with "]") a code
+// stands for any other: the spans do not depend on the codes' numbers,
+// length or spelling.
+std::vector<Span> mg_postcode_spans(std::u32string_view text);
+std::vector<Span> date_without_year_spans(std::u32string_view text);
+
 // The two detectors in place, for a caller that keeps its buffers from
 // chunk to chunk: afterwards `text` holds the result; `scratch` is working
 // space whose content is unspecified (the two may have swapped buffers).

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -77,5 +78,20 @@ std::pair<std::u32string, ProtectionMap> protect_whitelist_terms(std::u32string_
                                                                  const TermMatcher* pattern);
 // Puts back the text each token of `map` hides.
 std::u32string restore_whitelist_terms(std::u32string_view text, const ProtectionMap& map);
+
+// The same for a text given in pieces, one piece at a time: the pieces put
+// back and joined equal the joined text put back when no token crosses from
+// one piece into the next (as when the pieces are cut at characters that
+// are not token characters). Keeps references into `map`.
+class TokenRestorer {
+ public:
+  explicit TokenRestorer(const ProtectionMap& map);
+  // Appends `piece` to `out` with every token of the map put back.
+  void append(std::u32string& out, std::u32string_view piece) const;
+  [[nodiscard]] bool empty() const { return hidden_.empty(); }
+
+ private:
+  std::unordered_map<std::u32string_view, std::u32string_view> hidden_;
+};
 
 }  // namespace engine

@@ -73,30 +73,40 @@ std::pair<std::u32string, ProtectionMap> protect_whitelist_terms(std::u32string_
 // the order they were made.
 std::u32string restore_whitelist_terms(std::u32string_view text, const ProtectionMap& map) {
   if (map.empty()) return std::u32string(text);
-  std::unordered_map<std::u32string_view, std::u32string_view> hidden;
-  hidden.reserve(map.size());
-  for (const auto& [token, original] : map) hidden.emplace(token, original);
   std::u32string out;
   out.reserve(text.size());
+  TokenRestorer(map).append(out, text);
+  return out;
+}
+
+TokenRestorer::TokenRestorer(const ProtectionMap& map) {
+  hidden_.reserve(map.size());
+  for (const auto& [token, original] : map) hidden_.emplace(token, original);
+}
+
+void TokenRestorer::append(std::u32string& out, std::u32string_view piece) const {
+  if (hidden_.empty()) {
+    out.append(piece);
+    return;
+  }
   std::size_t copied = 0;
   std::size_t i = 0;
-  while (i + TOKEN_LENGTH <= text.size()) {
-    if (!is_token_char(text[i])) {
+  while (i + TOKEN_LENGTH <= piece.size()) {
+    if (!is_token_char(piece[i])) {
       ++i;
       continue;
     }
-    const auto found = hidden.find(text.substr(i, TOKEN_LENGTH));
-    if (found == hidden.end()) {
+    const auto found = hidden_.find(piece.substr(i, TOKEN_LENGTH));
+    if (found == hidden_.end()) {
       ++i;
       continue;
     }
-    out.append(text.substr(copied, i - copied));
+    out.append(piece.substr(copied, i - copied));
     out.append(found->second);
     i += TOKEN_LENGTH;
     copied = i;
   }
-  out.append(text.substr(copied));
-  return out;
+  out.append(piece.substr(copied));
 }
 
 }  // namespace engine

@@ -541,6 +541,36 @@ TEST(Run, OutputFolderRemovedDuringTheRun) {
   EXPECT_FALSE(mentions_folder(log, h)) << log;
 }
 
+// The output folder is renamed while the run writes into it: the temporary
+// output must not stay behind in the folder under its new name, and nothing
+// is published under either name.
+TEST(Run, OutputFolderMovedDuringTheRun) {
+  RunHarness h;
+  h.input(multi_line_input());
+  h.hooks.chunk_chars = 100;
+  h.settings.log_dir = h.dir / "logs";
+  const auto moved = h.dir / "verplaatst";
+  h.after_progress = [&h, moved](auto, auto) {
+    if (!std::filesystem::exists(moved)) std::filesystem::rename(h.settings.output_dir, moved);
+  };
+  std::string message;
+  try {
+    h.run();
+  } catch (const io::FileSystemError& e) {
+    message = e.what();
+  }
+  EXPECT_NE(message.find("Map is tijdens het anonimiseren verplaatst of verwijderd"),
+            std::string::npos)
+      << message;
+  EXPECT_TRUE(list_dir(moved).empty());
+  EXPECT_FALSE(std::filesystem::exists(h.settings.output_dir));
+  ASSERT_EQ(list_dir(*h.settings.log_dir), Strings{h.log_path().filename().string()});
+  const std::string log = read_file(h.log_path());
+  EXPECT_NE(log.find("Status: Mislukt\n"), std::string::npos);
+  EXPECT_NE(log.find("Uitvoerbestand: Niet aangemaakt\n"), std::string::npos);
+  EXPECT_FALSE(mentions_folder(log, h)) << log;
+}
+
 // A co-user of the output folder swaps the temporary output for a link to a
 // file elsewhere while the lists are being built.
 TEST(Run, ATemporaryOutputSwappedForALinkIsNeitherFollowedNorPublished) {

@@ -2,7 +2,9 @@
 // build's lookup cache seeded into a temporary LOCALAPPDATA.
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -361,6 +363,61 @@ TEST(Anonimiseer, InputShortenedDuringTheRunFails) {
   const std::string log = read_file(dir / "out" / files[0]);
   EXPECT_NE(log.find("Status: Mislukt\n"), std::string::npos);
   EXPECT_NE(log.find("Uitvoerbestand: Niet aangemaakt\n"), std::string::npos);
+}
+
+// Runs anonimiseer with `args` in a mount namespace of its own in which
+// `folder` is a new file system of `bytes` bytes (a tmpfs), then copies what
+// the run left in `folder` to `copy_to`. The exit status, or SKIPPED when
+// this machine allows no such namespace.
+constexpr int SKIPPED = 77;
+int run_on_small_disk(const Strings& args, const std::filesystem::path& folder, std::size_t bytes,
+                      const std::filesystem::path& copy_to, const std::filesystem::path& io_dir) {
+  const uid_t uid = ::geteuid();
+  const gid_t gid = ::getegid();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::unshare(CLONE_NEWNS) != 0) {
+      // Without the right to mount: a user namespace gives it.
+      if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) ::_exit(SKIPPED);
+      std::ofstream("/proc/self/setgroups") << "deny";
+      std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+      std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    const std::string size = "size=" + std::to_string(bytes);
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0)
+      ::_exit(SKIPPED);
+    const int status = wait_for(spawn(args, io_dir));
+    std::error_code ec;
+    std::filesystem::copy(folder, copy_to, std::filesystem::copy_options::recursive, ec);
+    ::_exit(ec ? 126 : status);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A disk that fills up while the output is written: the run fails with a
+// clear message and publishes nothing, and its temporary output is removed
+// before the failure log is written, so that the log finds room.
+TEST(Anonimiseer, FullDiskFailsWithALogAndNothingElse) {
+  TempDir dir;
+  write_notes(dir / "notes.txt", 4u << 20);
+  std::filesystem::create_directories(dir / "out");
+  const int status = run_on_small_disk({(dir / "notes.txt").string(), "-o", (dir / "out").string()},
+                                       dir / "out", 1u << 20, dir / "left", dir.path());
+  if (status == SKIPPED) GTEST_SKIP() << "no mount namespace for a small file system";
+  EXPECT_EQ(status, 1);
+  const std::string err = read_file(dir / "stderr.txt");
+  EXPECT_NE(err.find("de schijf is vol"), std::string::npos) << err;
+  EXPECT_EQ(err.find("Jansen"), std::string::npos);
+  const Strings files = list_dir(dir / "left");
+  ASSERT_EQ(files.size(), 1u);  // the log, no output and no temporary file
+  EXPECT_TRUE(files[0].starts_with("notes_log_")) << files[0];
+  const std::string log = read_file(dir / "left" / files[0]);
+  EXPECT_NE(log.find("Status: Mislukt\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Uitvoerbestand: Niet aangemaakt\n"), std::string::npos);
+  EXPECT_NE(log.find("de schijf is vol"), std::string::npos) << log;
 }
 
 TEST(Anonimiseer, ClosedStandardOutputKeepsSuccess) {

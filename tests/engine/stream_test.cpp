@@ -19,6 +19,7 @@
 
 #include "deid/deidentifier.h"
 #include "engine/core.h"
+#include "engine/detectors.h"
 #include "engine/fake_deid.h"
 #include "text/utf.h"
 
@@ -346,6 +347,48 @@ TEST_F(StreamRealLibrary, QualitySetsAndGeneratedNotesComeOutTheSameForEveryWork
     }
   }
   fs::remove_all(dir);
+}
+
+TEST_F(StreamRealLibrary, TheOwnDetectorsFindWhatTheyFindInTheRedactedText) {
+  // The workers find "MG" postcodes and dates without a year before any
+  // code has a number; the output must be what the detectors give when
+  // they run on each chunk after its library findings are codes.
+  const std::u32string quality = quality_corpus();
+  struct Case {
+    const char* name;
+    deid::FilterGroupSet disabled;
+  };
+  const std::vector<Case> cases = {
+      {"all groups", {}},
+      {"without locations", deid::FilterGroupSet{deid::FilterGroup::Locations}},
+      {"without dates", deid::FilterGroupSet{deid::FilterGroup::Dates}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto groups = deid::Library::active_groups(std::nullopt, c.disabled);
+    DeduceRedactor codes;
+    RunStats stats;
+    std::vector<std::u32string> expected;
+    for (const auto& chunk : detail::iter_chunks(quality, 20'000)) {
+      const auto annotations = lib_->annotate(chunk, groups);
+      std::u32string out = codes.redact(chunk, annotations);
+      out = detail::redact_mg_postcodes(std::move(out), codes, stats, c.disabled);
+      out = detail::redact_dates_without_year(std::move(out), codes, stats, c.disabled);
+      for (const auto& a : annotations) stats.add(a.tag);
+      expected.push_back(std::move(out));
+    }
+    ASSERT_GT(stats.total(), 0U);
+    const Anonymizer anon(*lib_, std::nullopt, c.disabled);
+    for (unsigned threads = 1; threads <= 2; ++threads) {
+      SCOPED_TRACE(threads);
+      const Outcome got = run(anon, lines_of(quality), threads, 20'000);
+      ASSERT_EQ(got.chunks.size(), expected.size());
+      for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(text::u32_to_utf8(got.chunks[i]), text::u32_to_utf8(expected[i]))
+            << "chunk " << i;
+      EXPECT_TRUE(got.stats == stats);
+    }
+  }
 }
 
 }  // namespace
