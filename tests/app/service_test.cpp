@@ -365,67 +365,44 @@ bool mentions_folder(const std::string& log, const RunHarness& h) {
   return log.find(h.dir.path().string()) != std::string::npos;
 }
 
-// An undecodable list or whitelist fails the run with a Dutch message that
-// names the file by its role and the line of the bad bytes: no path, no
-// bytes of its content.
-TEST(Run, UndecodableListFailsWithACleanedLogNamingItsRole) {
+// A list or whitelist that cannot be read (bytes that are not UTF-8, a line
+// too long to be a name or term) fails the run before any of it is built,
+// with a Dutch message that names the file by its role and the line: no
+// path, no bytes of its content.
+TEST(Run, UnreadableListFailsWithACleanedLogNamingItsRoleAndLine) {
+  const std::string bad_bytes =
+      "\xEF\xBB\xBFgoed\n\xFF\xFE\xFD kapot\n";  // BOM, good line, not UTF-8
+  const std::string long_line = "Lotte Brakel\nkapot " + std::string(1U << 20, 'x') + "\nBram\n";
   struct Case {
     const char* kind;  // empty: the whitelist
+    const std::string* content;
     const char* message;
+    const char* category;
   };
   const Case cases[] = {
-      {"patient", "Patiëntenlijst kan niet worden gelezen: ongeldige UTF-8-tekst op regel 2."},
-      {"medewerker", "Medewerkerslijst kan niet worden gelezen: ongeldige UTF-8-tekst op regel 2."},
-      {"locatie", "Locatielijst kan niet worden gelezen: ongeldige UTF-8-tekst op regel 2."},
-      {"", "Whitelist kan niet worden gelezen: ongeldige UTF-8-tekst op regel 2."},
+      {"patient", &bad_bytes,
+       "Patiëntenlijst kan niet worden gelezen: ongeldige UTF-8-tekst op regel 2.", "DecodeError"},
+      {"medewerker", &bad_bytes,
+       "Medewerkerslijst kan niet worden gelezen: ongeldige UTF-8-tekst op regel 2.",
+       "DecodeError"},
+      {"locatie", &bad_bytes,
+       "Locatielijst kan niet worden gelezen: ongeldige UTF-8-tekst op regel 2.", "DecodeError"},
+      {"", &bad_bytes, "Whitelist kan niet worden gelezen: ongeldige UTF-8-tekst op regel 2.",
+       "DecodeError"},
+      {"patient", &long_line,
+       "Patiëntenlijst kan niet worden gelezen: regel 2 is langer dan 4096 tekens.",
+       "ListLineTooLong"},
+      {"locatie", &long_line,
+       "Locatielijst kan niet worden gelezen: regel 2 is langer dan 4096 tekens.",
+       "ListLineTooLong"},
+      {"", &long_line, "Whitelist kan niet worden gelezen: regel 2 is langer dan 4096 tekens.",
+       "ListLineTooLong"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     RunHarness h;
     h.input("Jansen\n");
-    // A UTF-8 byte-order mark, a good line, then bytes that are not UTF-8.
-    app_test::write_file(h.dir / "lists/pat.txt", "\xEF\xBB\xBFgoed\n\xFF\xFE\xFD kapot\n");
-    if (*c.kind != 0) {
-      h.settings.extra_names_paths = {{text::utf8_to_u32(c.kind), h.dir / "lists/pat.txt"}};
-    } else {
-      h.settings.whitelist_path = h.dir / "lists/pat.txt";
-    }
-    h.settings.log_dir = h.dir / "logs";
-    try {
-      h.run();
-      ADD_FAILURE() << "no error";
-    } catch (const text::DecodeError& e) {
-      EXPECT_EQ(std::string(e.what()), c.message);
-    }
-    EXPECT_TRUE(list_dir(h.settings.output_dir).empty());
-    const std::string log = read_file(h.log_path());
-    EXPECT_NE(log.find("Status: Mislukt\n"), std::string::npos);
-    EXPECT_NE(log.find("Foutcategorie: DecodeError\n"), std::string::npos);
-    EXPECT_NE(log.find(std::string("Foutmelding: ") + c.message + "\n"), std::string::npos) << log;
-    EXPECT_FALSE(mentions_folder(log, h)) << log;
-    EXPECT_EQ(log.find("kapot"), std::string::npos);
-    EXPECT_EQ(h.phases, Strings{PHASE1});
-  }
-}
-
-// A list or whitelist line too long to be a name or term fails the run with
-// the list's role and the line's number, before any of it is built.
-TEST(Run, OverlongListLineFailsNamingTheListAndTheLine) {
-  struct Case {
-    const char* kind;  // empty: the whitelist
-    const char* message;
-  };
-  const Case cases[] = {
-      {"patient", "Patiëntenlijst kan niet worden gelezen: regel 2 is langer dan 4096 tekens."},
-      {"locatie", "Locatielijst kan niet worden gelezen: regel 2 is langer dan 4096 tekens."},
-      {"", "Whitelist kan niet worden gelezen: regel 2 is langer dan 4096 tekens."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    RunHarness h;
-    h.input("Jansen\n");
-    app_test::write_file(h.dir / "lists/pat.txt",
-                         "Lotte Brakel\nGeheim " + std::string(1u << 20, 'x') + "\nBram\n");
+    app_test::write_file(h.dir / "lists/pat.txt", *c.content);
     if (*c.kind != 0) {
       h.settings.extra_names_paths = {{text::utf8_to_u32(c.kind), h.dir / "lists/pat.txt"}};
     } else {
@@ -441,9 +418,12 @@ TEST(Run, OverlongListLineFailsNamingTheListAndTheLine) {
     EXPECT_TRUE(list_dir(h.settings.output_dir).empty());
     const std::string log = read_file(h.log_path());
     EXPECT_NE(log.find("Status: Mislukt\n"), std::string::npos);
+    EXPECT_NE(log.find(std::string("Foutcategorie: ") + c.category + "\n"), std::string::npos)
+        << log;
     EXPECT_NE(log.find(std::string("Foutmelding: ") + c.message + "\n"), std::string::npos) << log;
     EXPECT_FALSE(mentions_folder(log, h)) << log;
-    EXPECT_EQ(log.find("Geheim"), std::string::npos);
+    EXPECT_EQ(log.find("kapot"), std::string::npos);
+    EXPECT_EQ(h.phases, Strings{PHASE1});
   }
 }
 
