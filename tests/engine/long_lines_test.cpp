@@ -9,6 +9,7 @@
 
 #include "deid/deidentifier.h"
 #include "engine/core.h"
+#include "real_library.h"
 #include "text/utf.h"
 
 namespace engine {
@@ -110,17 +111,12 @@ TEST(ChooseCut, KeepsClearOfFindingsAndCutsAfterWhiteSpace) {
             500U);
 }
 
-const fs::path& built_cache() {
-  static const fs::path p = fs::path(CL_BINARY_DIR) / "bin" / "bundled_assets" / "deduce_cache";
-  return p;
-}
-
 // One line of neutral care text with findings placed right where the
 // bound falls: cut, it is anonymised to the very same text as uncut, every
 // finding replaced whole.
 TEST(CutLongLines, FindingsAtTheBoundAreFoundWholeAndTheOutputIsUnchanged) {
-  if (!fs::exists(built_cache())) GTEST_SKIP() << "lookup cache not built";
-  const deid::Deidentifier lib(built_cache());
+  if (!fs::exists(testing::real_cache())) GTEST_SKIP() << "lookup cache not built";
+  const deid::Deidentifier lib(testing::real_cache());
   const Anonymizer anon(lib, std::nullopt, std::nullopt);
   constexpr std::size_t BOUND = 16384;
   const std::u32string filler = U"Het gaat goed met de medicatie en de nachtrust is rustig. ";

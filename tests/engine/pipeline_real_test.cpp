@@ -8,6 +8,7 @@
 
 #include "deid/deidentifier.h"
 #include "engine/core.h"
+#include "real_library.h"
 #include "text/regex.h"
 #include "text/utf.h"
 
@@ -16,26 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& built_cache() {
-  static const fs::path p = fs::path(CL_BINARY_DIR) / "bin" / "bundled_assets" / "deduce_cache";
-  return p;
-}
-
-class RealLibrary : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (fs::exists(built_cache())) lib_ = new deid::Deidentifier(built_cache());
-  }
-  static void TearDownTestSuite() {
-    delete lib_;
-    lib_ = nullptr;
-  }
-  void SetUp() override {
-    if (lib_ == nullptr) GTEST_SKIP() << "lookup cache not built";
-  }
-  static const deid::Library* lib_;
-};
-const deid::Library* RealLibrary::lib_ = nullptr;
+class RealLibrary : public testing::RealLibraryTest {};
 
 TEST_F(RealLibrary, CodesCarryAcrossChunksAndOwnDetectorsContinueTheNumbering) {
   const Anonymizer anon(*lib_, std::nullopt, std::nullopt);

@@ -21,6 +21,7 @@
 #include "engine/core.h"
 #include "engine/detectors.h"
 #include "engine/fake_deid.h"
+#include "real_library.h"
 #include "text/utf.h"
 
 namespace engine {
@@ -254,12 +255,6 @@ TEST_F(StreamWorkers, ReadAheadIsBoundedAndDroppingTheStreamStopsTheWorkers) {
 
 // ---- the real library ------------------------------------------------------
 
-fs::path real_cache() {
-  // The thread-sanitizer build borrows the cache of the release build.
-  if (const char* dir = std::getenv("CL_DEID_CACHE_DIR")) return dir;
-  return fs::path(CL_BINARY_DIR) / "bin" / "bundled_assets" / "deduce_cache";
-}
-
 std::string read_all(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
@@ -294,21 +289,7 @@ Lines lines_of(std::u32string_view text) {
   return lines;
 }
 
-class StreamRealLibrary : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (fs::exists(real_cache())) lib_ = new deid::Deidentifier(real_cache());
-  }
-  static void TearDownTestSuite() {
-    delete lib_;
-    lib_ = nullptr;
-  }
-  void SetUp() override {
-    if (lib_ == nullptr) GTEST_SKIP() << "lookup cache not built";
-  }
-  static const deid::Library* lib_;
-};
-const deid::Library* StreamRealLibrary::lib_ = nullptr;
+class StreamRealLibrary : public testing::RealLibraryTest {};
 
 TEST_F(StreamRealLibrary, QualitySetsAndGeneratedNotesComeOutTheSameForEveryWorkerCount) {
   // Named per process: several builds of these tests may run on one machine at once.
