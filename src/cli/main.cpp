@@ -113,6 +113,14 @@ std::unique_ptr<const deid::Library> load_library(cli::StatusLine& line) {
   }
 }
 
+// Inside a catch block: ends the status line and names the run's error.
+int report_failure(cli::StatusLine& line) {
+  line.finish();
+  std::cerr << "Anonimiseren mislukt: "
+            << first_line_of(std::current_exception(), app::RUN_ERROR_LIMIT) << "\n";
+  return EXIT_FAILED;
+}
+
 int run_single(const Plan& plan, const app::Settings& settings, const deid::Library& deduce,
                app::CancelFlag& cancel, cli::StatusLine& line) {
   if (!plan.pipe_in && !settings.output_name &&
@@ -150,10 +158,7 @@ int run_single(const Plan& plan, const app::Settings& settings, const deid::Libr
     std::cerr << app::STATUS_CANCELLED_NO_OUTPUT << "\n";
     return cli::EXIT_CANCELLED;
   } catch (...) {
-    line.finish();
-    std::cerr << "Anonimiseren mislukt: "
-              << first_line_of(std::current_exception(), app::RUN_ERROR_LIMIT) << "\n";
-    return EXIT_FAILED;
+    return report_failure(line);
   }
 }
 
@@ -187,10 +192,7 @@ int run_folder(const Plan& plan, const app::Settings& settings, const deid::Libr
         << "Geannuleerd | de bestanden die klaar waren, zijn opgeslagen; zie het logbestand.\n";
     return cli::EXIT_CANCELLED;
   } catch (...) {
-    line.finish();
-    std::cerr << "Anonimiseren mislukt: "
-              << first_line_of(std::current_exception(), app::RUN_ERROR_LIMIT) << "\n";
-    return EXIT_FAILED;
+    return report_failure(line);
   }
 }
 
