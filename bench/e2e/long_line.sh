@@ -14,15 +14,8 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
 mb="${2:-200}"
 bin="$build/bin"
-for exe in anonimiseer e2e_measure; do
-  [ -x "$bin/$exe" ] || { echo "missing $bin/$exe: build the targets anonimiseer and e2e_measure" >&2; exit 2; }
-done
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export LOCALAPPDATA="$work/localappdata"
-mkdir -p "$work/out"
-value() { awk -v k="$1" '$1 == k { print $2 }'; }
+# shellcheck source=bench/e2e/common.sh
+. "$root/bench/e2e/common.sh"
 
 echo "Generating $mb MB of notes in $work ..."
 "$bin/e2e_measure" notes "$work/lines.txt" "$mb"

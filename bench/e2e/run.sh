@@ -20,16 +20,8 @@ small_mb="${2:-100}"
 large_mb="${3:-1024}"
 threads="${4:-$(nproc)}"
 bin="$build/bin"
-for exe in anonimiseer e2e_measure; do
-  [ -x "$bin/$exe" ] || { echo "missing $bin/$exe: build the targets anonimiseer and e2e_measure" >&2; exit 2; }
-done
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export LOCALAPPDATA="$work/localappdata"
-mkdir -p "$work/out"
-
-value() { awk -v k="$1" '$1 == k { print $2 }'; }
+# shellcheck source=bench/e2e/common.sh
+. "$root/bench/e2e/common.sh"
 
 echo "Generating $small_mb MiB of dense and of sparse notes and $large_mb MiB of unique-name notes in $work ..."
 "$bin/e2e_measure" notes "$work/dense.txt" "$small_mb"
