@@ -19,10 +19,13 @@ const text::Regex& mg_postcode_regex() {
   U"(?:maandag|dinsdag|woensdag|donderdag|vrijdag|zaterdag|zondag|ma|di|wo|do|vr|za|zo|" \
   U"monday|tuesday|wednesday|thursday|friday|saturday|sunday|mon|tues|tue|wed|thurs|"    \
   U"thur|thu|fri|sat|sun)"
+// Months as Limburgish, Frisian and other dialect messages write them.
+#define CL_DIALECT_MONTHS \
+  U"miert|meert|mèrt|maaie|juny|jannewaris|febrewaris|septimber|novimber|desimber"
 #define CL_MONTH_WORDS                                                                  \
   U"(?:januari|februari|maart|april|mei|juni|juli|augustus|september|oktober|november|" \
   U"december|january|february|march|may|june|july|august|october|jan|febr|feb|mrt|"     \
-  U"mar|apr|jun|jul|aug|sept|sep|okt|oct|nov|dec)"
+  U"mar|apr|jun|jul|aug|sept|sep|okt|oct|nov|dec|" CL_DIALECT_MONTHS U")"
 #define CL_EN_MONTHS                                                                    \
   U"(?-i:January|February|March|April|May|June|July|August|September|October|November|" \
   U"December|Jan|Feb|Mar|Apr|Jun|Jul|Aug|Sept|Sep|Oct|Nov|Dec)"
@@ -41,7 +44,11 @@ const text::Regex& mg_postcode_regex() {
 // month word, with a weekday, an ordinal ending or a second day before the
 // month ("woensdag 22 november", "di 7 mrt.", "12 op 13 januari", "Tue 7
 // March"); a weekday and an ordinal day ("zaterdag de 16e"); an English
-// month and day ("Jan 12", "Fri, Jan 12, 2024").
+// month and day ("Jan 12", "Fri, Jan 12, 2024"); the first two days of
+// Christmas ("2e kerstdag"); a weekday just past or to come ("zaterdag
+// j.l.", "ma a.s."). Months may be written as dialect messages write them
+// ("3 miert", "4 maaie"). A part of a month ("begin maart") names no day
+// and stays.
 const text::Regex& date_without_year_regex() {
   static const text::Regex re(
       U"(?<![\\w-])(?:" CL_WEEKDAYS U"\\.?,?[ \\t]+)?" CL_DAY_NUM
@@ -50,6 +57,9 @@ const text::Regex& date_without_year_regex() {
       U"(?:e|ste|de|st|nd|rd|th)?)?"
       U"(?:[ \\t]+of)?[ \\t\u00A0]+" CL_MONTH_WORDS U"(?:\\.|(?!\\w))"
       U"|(?<![\\w-])" CL_WEEKDAYS U"\\.?,?[ \\t]+(?:de[ \\t]+)?" CL_DAY_NUM U"(?:e|ste|de)(?!\\w)"
+      U"|(?<![\\w-])(?:1e|2e|1ste|2de|eerste|tweede)[ \\t]+kerstdag(?!\\w)"
+      U"|(?<![\\w-])" CL_WEEKDAYS U"\\.?[ \\t]+(?:j\\.l\\.?|jl\\.|a\\.s\\.?|jongstleden|aanstaande)"
+      U"(?!\\w)"
       U"|(?<![\\w-])(?:" CL_WEEKDAYS U"\\.?,?[ \\t]+" CL_EN_MONTHS U"|" CL_EN_SAFE_MONTHS U")\\.?[ \\t]+" CL_DAY_NUM
       U"(?:st|nd|rd|th)?(?:,?[ \\t]+(?:19|20)\\d\\d)?(?![\\w:]|[.,/-]\\d)"
       U"|(?<![\\w/.,:+-])(?:(" CL_WEEKDAYS U")\\.?,?[ \\t]+)?"
