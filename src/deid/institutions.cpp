@@ -197,6 +197,21 @@ std::size_t name_before(const Scan& s, std::size_t i) {
 // Words before a listed organisation that make an ambiguous entry one:
 // "naar Laurens", "Verslag Mondriaan", "Wijkverpleging Amaris", and the
 // organisation after a name at the end of a signature line ("P. Jansen, Arkin").
+// Finite verbs by which a note says what a provider did or does.
+bool provider_verb(const Scan& s, std::size_t k) {
+  static constexpr std::uint64_t verbs[] = {
+      W(U"belde"),    W(U"belt"),   W(U"komt"),    W(U"kwam"),      W(U"meldt"),
+      W(U"meldde"),   W(U"levert"), W(U"leverde"), W(U"stuurt"),    W(U"stuurde"),
+      W(U"mailde"),   W(U"mailt"),  W(U"geeft"),   W(U"gaf"),       W(U"start"),
+      W(U"startte"),  W(U"neemt"),  W(U"nam"),     W(U"heeft"),     W(U"had"),
+      W(U"verzorgt"), W(U"regelt"), W(U"regelde"), W(U"adviseert"), W(U"adviseerde"),
+      W(U"gaat"),     W(U"ging"),   W(U"wil"),     W(U"kan"),       W(U"zal"),
+      W(U"zegt"),     W(U"zei"),    W(U"stopt"),   W(U"stopte"),    W(U"biedt"),
+      W(U"bood")};
+  return k < s.size() && !s.toks[k].newline_before &&
+         std::find(std::begin(verbs), std::end(verbs), s.toks[k].hash) != std::end(verbs);
+}
+
 bool org_context(const Scan& s, std::size_t i, std::size_t last) {
   static constexpr std::uint64_t before[] = {W(U"in"),
                                              W(U"naar"),
@@ -225,7 +240,7 @@ bool org_context(const Scan& s, std::size_t i, std::size_t last) {
   // The site after the name ("Karakter Enschede", "Prisma Biezenmortel").
   if (last + 1 < s.size() && !s.toks[last + 1].newline_before &&
       s.toks[last + 1].shape == Shape::Capitalized && s.has(last + 1, flag::PLACE) &&
-      !s.has(last + 1, flag::COMMON | flag::FIRST_NAME))
+      !s.has(last + 1, flag::COMMON | flag::STOPWORD))
     return true;
   // One of a row of organisations ("Yulius, Indigo", "Novadic-Kentron/Cello").
   const auto listed = [&](std::size_t k) {
@@ -238,6 +253,10 @@ bool org_context(const Scan& s, std::size_t i, std::size_t last) {
   if ((i > 1 && joint(i - 1) && listed(i - 2) && !s.toks[i].newline_before) ||
       (last + 2 < s.size() && joint(last + 1) && listed(last + 2)))
     return true;
+  // A capitalised provider as the subject of what it did ("Buurtzorg
+  // belde", "Cordaan komt 3x per dag"): a finite verb of contact or care
+  // follows.
+  if (s.toks[i].shape == Shape::Capitalized && provider_verb(s, last + 1)) return true;
   if (i == 0) return false;
   if (article(s, i - 1) || (i > 1 && article(s, i - 2) && s.punct(i - 2, U'\''))) return true;
   if (std::find(std::begin(before), std::end(before), s.toks[i - 1].hash) != std::end(before))
