@@ -454,7 +454,11 @@ void find_identifiers(Scan& s) {
       continue;
     const bool iban_like = s.text[p + 1] >= U'a' && s.text[p + 1] <= U'z' && digit(s.text[p + 2]) &&
                            digit(s.text[p + 3]);
-    const bool plate_label = i > 0 && id_keyword_before(s, i);
+    // A plate opens with a group of at most three letters and a hyphen or
+    // slash: only such a word is worth looking back for a keyword.
+    const bool plate_shape =
+        t.size() <= 3 && t.end < s.text.size() && (s.text[t.end] == U'-' || s.text[t.end] == U'/');
+    const bool plate_label = plate_shape && i > 0 && id_keyword_before(s, i);
     if (!iban_like && !plate_label) continue;
     std::u32string copy(s.text.substr(p, std::min<std::size_t>(48, s.text.size() - p)));
     for (char32_t& c : copy) {
