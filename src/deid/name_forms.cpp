@@ -283,6 +283,9 @@ std::size_t header_name(const Scan& s, std::size_t i) {
 }
 
 std::size_t particle_name(const Scan& s, std::size_t i) {
+  // Such a name goes on with a particle or a hyphen right after the first
+  // name: test that before the first name itself.
+  if (!(s.punct(i + 1, U'-') || core_particle(s, i + 1) || s.is(i + 1, W(U"in")))) return i;
   // A first name that is also the name of a place or area ("Mark", "Eva")
   // opens a name here too: the particle and surname make it one.
   const bool place_first_name = s.has(i, flag::FIRST_NAME) &&
