@@ -12,6 +12,8 @@
 namespace deid {
 
 bool abbreviated_initial(const Scan& s, std::size_t i) {
+  // All of them are capitalised and at most five letters long.
+  if (s.toks[i].shape != Shape::Capitalized || s.toks[i].size() > 5) return false;
   const std::u32string_view v = s.tok_text(i);
   return (v == U"Th" || v == U"Chr" || v == U"Joh" || v == U"Ch" || v == U"Ph" || v == U"Fr" ||
           v == U"Wm" || v == U"Jac" || v == U"Corn" || v == U"Gerr" || v == U"Hendr" ||
