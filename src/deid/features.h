@@ -47,6 +47,10 @@ inline constexpr std::uint32_t EPONYM_TAIL = 1U << 8;
 // "storm"): only these, of the first names that are words, are a subject
 // without other context ("Roos is jarig"; not "Post lag op de mat").
 inline constexpr std::uint32_t NAME_WORD = 1U << 9;
+// A greeting that closes a message ("groeten", "mvg", "regards").
+inline constexpr std::uint32_t GREETING_CLOSE = 1U << 10;
+// A greeting that opens a message ("hoi", "beste", "dear", "goedemorgen").
+inline constexpr std::uint32_t GREETING_OPEN = 1U << 11;
 }  // namespace word
 
 // Shape and position classes (TokFeat::traits).

@@ -123,12 +123,22 @@ constexpr std::uint64_t NL_FUNCTION_LIST[] = {
     W(U"niet"), W(U"dat"),   W(U"die"),   W(U"voor"), W(U"naar"), W(U"zijn"), W(U"ook"),
     W(U"bij"),  W(U"heeft"), W(U"wordt"), W(U"ze"),   W(U"hij"),  W(U"zij"),  W(U"er")};
 
+// Greetings that close a message before the writer's name.
+constexpr std::uint64_t GREETING_CLOSE_LIST[] = {
+    W(U"groet"), W(U"groeten"), W(U"groetjes"), W(U"hoogachtend"), W(U"gr"),         W(U"mvg"),
+    W(U"liefs"), W(U"regards"), W(U"wishes"),   W(U"sincerely"),   W(U"faithfully"), W(U"cheers")};
+// Greetings that open a message before the name of the one greeted.
+constexpr std::uint64_t GREETING_OPEN_LIST[] = {
+    W(U"hoi"),         W(U"beste"),       W(U"hallo"),      W(U"dag"), W(U"lieve"),
+    W(U"hey"),         W(U"hi"),          W(U"dear"),       W(U"hee"), W(U"hello"),
+    W(U"goedemorgen"), W(U"goedemiddag"), W(U"goedenavond")};
+
 struct ListOf {
   std::span<const std::uint64_t> hashes;
   std::uint32_t bit;
 };
 
-constexpr std::array<ListOf, 10> LISTS = {{
+constexpr std::array<ListOf, 12> LISTS = {{
     {ROLE_LIST, word::ROLE},
     {IRREGULAR_VERB_LIST, word::IRREGULAR_VERB},
     {PERSON_PREP_LIST, word::PERSON_PREP},
@@ -139,6 +149,8 @@ constexpr std::array<ListOf, 10> LISTS = {{
     {NL_FUNCTION_LIST, word::NL_FUNCTION},
     {EPONYM_TAIL_LIST, word::EPONYM_TAIL},
     {NAME_WORD_LIST, word::NAME_WORD},
+    {GREETING_CLOSE_LIST, word::GREETING_CLOSE},
+    {GREETING_OPEN_LIST, word::GREETING_OPEN},
 }};
 
 // Open addressing over the word hashes, built at compile time: a token
