@@ -133,12 +133,15 @@ constexpr std::uint64_t GREETING_OPEN_LIST[] = {
     W(U"hey"),         W(U"hi"),          W(U"dear"),       W(U"hee"), W(U"hello"),
     W(U"goedemorgen"), W(U"goedemiddag"), W(U"goedenavond")};
 
+// The words that open a web address.
+constexpr std::uint64_t URL_SCHEME_LIST[] = {W(U"http"), W(U"https"), W(U"www"), W(U"ftp")};
+
 struct ListOf {
   std::span<const std::uint64_t> hashes;
   std::uint32_t bit;
 };
 
-constexpr std::array<ListOf, 12> LISTS = {{
+constexpr std::array<ListOf, 13> LISTS = {{
     {ROLE_LIST, word::ROLE},
     {IRREGULAR_VERB_LIST, word::IRREGULAR_VERB},
     {PERSON_PREP_LIST, word::PERSON_PREP},
@@ -151,6 +154,7 @@ constexpr std::array<ListOf, 12> LISTS = {{
     {NAME_WORD_LIST, word::NAME_WORD},
     {GREETING_CLOSE_LIST, word::GREETING_CLOSE},
     {GREETING_OPEN_LIST, word::GREETING_OPEN},
+    {URL_SCHEME_LIST, word::URL_SCHEME},
 }};
 
 // Open addressing over the word hashes, built at compile time: a token
