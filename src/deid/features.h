@@ -47,6 +47,10 @@ inline constexpr std::uint32_t EPONYM_TAIL = 1U << 8;
 // "storm"): only these, of the first names that are words, are a subject
 // without other context ("Roos is jarig"; not "Post lag op de mat").
 inline constexpr std::uint32_t NAME_WORD = 1U << 9;
+// A word after which staff initials are the writer or the one who acted:
+// closing greetings ("gr.", "groet") and labels of authorship
+// ("Gevalideerd:", "Akkoord:", "Verslag:", "Uitgevoerd door:").
+inline constexpr std::uint32_t SIGN_LABEL = 1U << 10;
 }  // namespace word
 
 // Shape and position classes (TokFeat::traits).
