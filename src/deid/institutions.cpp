@@ -545,6 +545,51 @@ std::size_t national_body_len(const Scan& s, std::size_t i) {
   return best;
 }
 
+// A word of admission, stay or discharge and a preposition before token i
+// ("revalidatie in", "ontslag naar", "opgenomen in", "terug uit"): the
+// care provider of that stay follows. Words that as often lead to a person
+// ("verwezen naar", "bij") are left out.
+bool care_stay_before(const Scan& s, std::size_t i) {
+  if (i < 2 || s.toks[i].newline_before ||
+      !(s.is(i - 1, W(U"in")) || s.is(i - 1, W(U"naar")) || s.is(i - 1, W(U"uit"))))
+    return false;
+  static constexpr std::uint64_t words[] = {
+      W(U"opgenomen"),     W(U"opname"),       W(U"revalidatie"),    W(U"revalideert"),
+      W(U"revalideren"),   W(U"ontslag"),      W(U"ontslagen"),      W(U"overgeplaatst"),
+      W(U"overplaatsing"), W(U"dagbesteding"), W(U"logeeropvang"),   W(U"kortverblijf"),
+      W(U"crisisopvang"),  W(U"respijtzorg"),  W(U"teruggeplaatst"), W(U"geplaatst"),
+      W(U"plaatsing"),     W(U"verblijf"),     W(U"terug")};
+  return std::find(std::begin(words), std::end(words), s.toks[i - 2].hash) != std::end(words);
+}
+
+// A name after a word of stay ("revalidatie in Zuiderhout", "ontslag naar
+// De Schutse", "opname in Het Baken"): one capitalised word that is no
+// word, place, first name or street, or an article and one or two such
+// words. One past its end, or i.
+std::size_t stay_provider(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  if (t.shape != Shape::Capitalized || !care_stay_before(s, i)) return i;
+  auto unknown = [&](std::size_t k) {
+    return k < s.size() && !s.toks[k].newline_before && s.toks[k].kind == TokenKind::Word &&
+           s.toks[k].shape == Shape::Capitalized &&
+           !s.has(k, flag::COMMON | flag::STOPWORD | flag::PLACE | flag::PLACE_MINOR |
+                         flag::COUNTRY | flag::MONTH | flag::WEEKDAY | flag::MEDICAL |
+                         flag::FIRST_NAME | flag::TITLE | flag::NOT_NAME | flag::STREET |
+                         flag::HOSPITAL | flag::CARE_ORG | flag::HOSPITAL_WORD | flag::CARE_WORD |
+                         flag::PREFIX_INSTITUTION);
+  };
+  std::size_t e = i;
+  if (article(s, i) && !s.punct(i, U'\'')) {
+    if (!unknown(i + 1)) return i;
+    e = unknown(i + 2) ? i + 3 : i + 2;
+  } else if (unknown(i)) {
+    e = i + 1;
+  }
+  // A longer name goes on: the rules for names with a kind word read it.
+  if (e < s.size() && !s.toks[e].newline_before && s.toks[e].shape == Shape::Capitalized) return i;
+  return e;
+}
+
 void find_institutions(Scan& s) {
   const std::size_t n = s.size();
   constexpr std::uint16_t MAY_START = cls::WORD | cls::MARK;
@@ -562,6 +607,11 @@ void find_institutions(Scan& s) {
           continue;
         }
       }
+    }
+    if (const std::size_t e = stay_provider(s, i); e != i) {
+      s.add_tokens(i, e - 1, Tag::Zorginstelling, 7);
+      i = e - 1;
+      continue;
     }
     // Listed organisations.
     if (t.shape != Shape::Lower ||

@@ -375,6 +375,24 @@ bool plate_without_hyphens(const Scan& s, std::size_t i) {
   return digits > 0 && digits < 6;
 }
 
+// A licence plate in lower case that opens with its digits ("kenteken
+// 4-ztk-91", "72-kzt-4"), read from a copy in capitals: its end, or 0.
+std::size_t lower_plate_from_digit(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  const std::size_t p = t.start;
+  if (t.kind != TokenKind::Number || t.size() > 3 || t.end + 2 > s.text.size() ||
+      s.text[t.end] != U'-' || !(s.text[t.end + 1] >= U'a' && s.text[t.end + 1] <= U'z'))
+    return 0;
+  std::u32string copy(s.text.substr(p, std::min<std::size_t>(12, s.text.size() - p)));
+  for (char32_t& c : copy) {
+    if (c >= U'a' && c <= U'z') c -= 32;
+  }
+  const CodeChain c = read_chain(copy, 0);
+  if (!licence_plate(c) || (c.end < copy.size() && (copy[c.end] == U'-' || copy[c.end] == U'/')))
+    return 0;
+  return p + c.end;
+}
+
 // Codes that are identifiers by their form alone: IBANs, licence plates,
 // chains of capitals and at least six digits ("MA-24-118734",
 // "BB-77120418", "23R0418876", "C/09/651203 / JE RK 23-2290") and chains
@@ -509,6 +527,11 @@ void find_identifiers(Scan& s) {
     if (id_keyword_before(s, i)) {
       if (plate_without_hyphens(s, i)) {
         s.add(t.start, t.end, Tag::Id, 6);
+        continue;
+      }
+      if (const std::size_t e = lower_plate_from_digit(s, i); e != 0) {
+        s.add(t.start, e, Tag::Id, 6);
+        while (i + 1 < n && s.toks[i + 1].start < e) ++i;
         continue;
       }
       if (auto m = code_re().match_at(s.text, t.start); m && count_digits(m->group(s.text)) >= 4) {
@@ -1053,7 +1076,12 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
     return true;
   }
   // "Khoa (roepnaam Khoa), 9 dagen": the person is inside the brackets.
-  const bool who_ok = person_before(s, who) ||
+  // "Dewayne ("Dwayno", 13)": a nickname in quotes before the age.
+  const bool quoted_nickname =
+      after_comma && i >= 5 && (s.punct(who, U'"') || s.punct(who, U'\u201D')) &&
+      s.toks[i - 3].shape == Shape::Capitalized &&
+      (s.punct(i - 4, U'"') || s.punct(i - 4, U'\u201C')) && s.punct(i - 5, U'(');
+  const bool who_ok = person_before(s, who) || quoted_nickname ||
                       (after_comma && i >= 3 && s.punct(who, U')') && person_before(s, i - 3));
   // "eigen kinderen 15 en 17", "twee kinderen (15 en 17)", "zonen 4, 7 en 9":
   // every number of a list of two or more after a plural person word, when
@@ -1115,7 +1143,10 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
         (phrase_ends_at(s, j) && !(s.punct(j, U'.') && s.glued(j + 1)) && !s.punct(j, U':')) ||
         s.is(j, W(U"en")) || s.is(j, W(U"and")) ||
         ((s.is(v, W(U"werd")) || s.is(v, W(U"wordt"))) && s.is(j, W(U"op")));
-    if (verb && ends && person_subject(s, v)) {
+    // "verjaardag, wordt 90!": a birthday cheered without its subject.
+    const bool cheered =
+        (s.is(v, W(U"werd")) || s.is(v, W(U"wordt"))) && s.punct(j, U'!') && s.punct(v - 1, U',');
+    if (verb && ends && (person_subject(s, v) || cheered)) {
       s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
       return true;
     }

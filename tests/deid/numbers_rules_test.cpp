@@ -390,6 +390,12 @@ const Case AGES_BY_HABIT[] = {
     {"sex_marker_with_slash_in_brackets", "verwezen (m/45) door", {"leeftijd:45"}},
     {"english_y_o", "52 y/o male with chest pain", {"leeftijd:52 y/o"}},
     {"english_yo_glued", "Pt is 52yo, smoker", {"leeftijd:52yo"}},
+    {"quoted_nickname_before_age",
+     "Kevin (\"Kev\", 13) spijbelt",
+     {"persoon:Kevin", "persoon:Kev", "leeftijd:13"}},
+    {"birthday_cheered_without_subject",
+     "Henk: verjaardag, wordt 90!! taart",
+     {"persoon:Henk", "leeftijd:90"}},
     {"particle_surname_after_title",
      "K12 mw. ter Haar, 77, pneumonie",
      {"persoon:ter Haar", "leeftijd:77"}},
@@ -399,6 +405,7 @@ const Case AGES_BY_HABIT[] = {
     {"decimal_measure_after_is", "Het Hb is 6,5 en stabiel.", {}},
     {"written_duration_after_comma", "Ze zijn getrouwd, negen jaar al.", {}},
     {"sex_options_in_a_form", "Geslacht: m/v\n", {}},
+    {"cheered_score_without_comma", "De score wordt 90! Top.", {}},
     {"fraction_after_a_word", "score 3/4 punten", {}},
 };
 INSTANTIATE_TEST_SUITE_P(AgesByHabit, NumberRule, testing::ValuesIn(AGES_BY_HABIT), case_name);
@@ -413,7 +420,10 @@ const Case IDENTIFIERS_BY_HABIT[] = {
     {"ride_number", "Rit 24-7731-082 A1, 14:05", {"id:24-7731-082"}},
     {"case_label", "Zaak: 200.338.771/01\n", {"id:200.338.771/01"}},
     {"letters_before_digit_groups", "Registratienummer RG 4471 2208 bij", {"id:RG 4471 2208"}},
+    {"lower_case_plate_opening_with_digits", "kenteken 4-ztk-91 gezien", {"id:4-ztk-91"}},
+    {"lower_case_plate_two_digits_first", "auto (kenteken 72-kzt-4) weg", {"id:72-kzt-4"}},
     // look-alikes
+    {"lower_case_digits_and_word_after_label", "kenteken 12-ab ontbreekt", {}},
     {"batch_number", "Lotnummer B2291 van het vaccin", {}},
     {"article_number", "artikelnummer 44712 besteld", {}},
     {"short_code_without_label", "de KT3029 stond klaar", {}},
