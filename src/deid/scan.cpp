@@ -42,7 +42,8 @@ bool Scan::blank_line_before(std::size_t i) const {
 }
 
 void Scan::prepare() {
-  const std::size_t n = toks.size();
+  n_ = toks.size();
+  const std::size_t n = n_;
   class_words = (n + 63) / 64;
   class_bits.assign(cls::COUNT * class_words, 0);
   feats.assign(n, TokFeat{});
@@ -148,7 +149,7 @@ std::size_t Scan::longest_sequence(std::size_t i, Flags whole, Flags prefix,
                                    std::size_t max_tokens) const {
   std::size_t best = 0;
   std::uint64_t key = 0;
-  for (std::size_t k = 0; k < max_tokens && i + k < toks.size(); ++k) {
+  for (std::size_t k = 0; k < max_tokens && i + k < n_; ++k) {
     const Tok& t = toks[i + k];
     if (t.kind == TokenKind::Protected || (k > 0 && t.newline_before)) break;
     key = k == 0 ? t.hash : hash_extend(key, t.hash);
