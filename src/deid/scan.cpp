@@ -6,32 +6,34 @@
 
 namespace deid {
 
+using namespace std::string_view_literals;
+
 std::u32string_view tag_name(Tag tag) {
   switch (tag) {
     case Tag::Persoon:
-      return U"persoon";
+      return U"persoon"sv;
     case Tag::Locatie:
-      return U"locatie";
+      return U"locatie"sv;
     case Tag::Ziekenhuis:
-      return U"ziekenhuis";
+      return U"ziekenhuis"sv;
     case Tag::Zorginstelling:
-      return U"zorginstelling";
+      return U"zorginstelling"sv;
     case Tag::Datum:
-      return U"datum";
+      return U"datum"sv;
     case Tag::Leeftijd:
-      return U"leeftijd";
+      return U"leeftijd"sv;
     case Tag::Bsn:
-      return U"bsn";
+      return U"bsn"sv;
     case Tag::Id:
-      return U"id";
+      return U"id"sv;
     case Tag::Telefoonnummer:
-      return U"telefoonnummer";
+      return U"telefoonnummer"sv;
     case Tag::Emailadres:
-      return U"emailadres";
+      return U"emailadres"sv;
     case Tag::Url:
-      return U"url";
+      return U"url"sv;
   }
-  return U"id";
+  return U"id"sv;
 }
 
 // A blank line stands between token i and the one before it.
