@@ -55,6 +55,10 @@ inline constexpr std::uint32_t GREETING_CLOSE = 1U << 10;
 inline constexpr std::uint32_t GREETING_OPEN = 1U << 11;
 // The start of a web address: "http", "https", "www", "ftp".
 inline constexpr std::uint32_t URL_SCHEME = 1U << 12;
+// A word after which staff initials are the writer or the one who acted:
+// closing greetings ("gr.", "groet") and labels of authorship
+// ("Gevalideerd:", "Akkoord:", "Verslag:", "Uitgevoerd door:").
+inline constexpr std::uint32_t SIGN_LABEL = 1U << 13;
 }  // namespace word
 
 // Shape and position classes (TokFeat::traits).

@@ -360,6 +360,54 @@ bool staff_initials_word(const Scan& s, std::size_t i) {
          mid == U"dl"sv;
 }
 
+namespace {
+
+bool ascii_lower(char32_t c) { return c >= U'a' && c <= U'z'; }
+bool ascii_upper(char32_t c) { return c >= U'A' && c <= U'Z'; }
+
+// The letters that particles leave in initials: "v" (van), "d" (de, den,
+// der), "t" ('t, ter, ten), "vd" (van de, van der), "vt", "dl" (de la).
+bool particle_letters(std::u32string_view v) {
+  return v == U"v" || v == U"d" || v == U"t" || v == U"vd" || v == U"vt" || v == U"dl";
+}
+
+}  // namespace
+
+std::size_t sign_initials(const Scan& s, std::size_t i, bool measure) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word) return i;
+  const Tok& t = s.toks[i];
+  const std::u32string_view v = s.tok_text(i);
+  const Flags never = NAME_NEVER | flag::STOPWORD | flag::PLACE | flag::COUNTRY;
+  // "J.", "m.": one letter and its full stop.
+  if (v.size() == 1) {
+    return (ascii_lower(v[0]) || ascii_upper(v[0])) && s.punct(i + 1, U'.') && s.glued(i + 1)
+               ? i + 2
+               : i;
+  }
+  if (t.shape == Shape::Upper) {
+    if (v.size() > 3 || !std::all_of(v.begin(), v.end(), ascii_upper)) return i;
+    return s.has(i, never | (measure ? Flags{0} : flag::MEDICAL)) ? i : i + 1;
+  }
+  if (staff_initials_word(s, i)) return i + 1;
+  if (s.has(i, never | flag::MEDICAL) || v.size() > 5) return i;
+  // "gvd", "jvdb": a first letter, particle letters and a last letter.
+  if (t.shape == Shape::Lower) {
+    if (v.size() < 3 || v.size() > 4 || !std::all_of(v.begin(), v.end(), ascii_lower) ||
+        !particle_letters(v.substr(1, v.size() - 2)))
+      return i;
+    return i + 1;
+  }
+  // "dH", "wdV", "jvdB": lower-case letters and the capital of the surname.
+  if (t.shape != Shape::Mixed || !ascii_upper(v.back()) ||
+      !std::all_of(v.begin(), v.end() - 1, ascii_lower))
+    return i;
+  const std::u32string_view low = v.substr(0, v.size() - 1);
+  if (v.size() == 2 ? low == U"d" || low == U"v" || low == U"t"
+                    : particle_letters(low.substr(1)) || particle_letters(low))
+    return i + 1;
+  return i;
+}
+
 std::size_t dotted_initials(const Scan& s, std::size_t i) {
   // "A.v.d.M.", "J.v.d.Berg": capital initials with particle initials between.
   if (s.toks[i].size() != 1 || !initial_at(s, i)) return i;

@@ -90,6 +90,11 @@ void add_span(const Scan& s, std::vector<Found>& out, const Found& f) {
   while (end > first &&
          (s.punct(end - 1, U'-') || s.punct(end - 1, U'.') || s.punct(end - 1, U','))) {
     if (s.punct(end - 1, U'.') && end >= 2 && initial_at(s, end - 2)) break;
+    // "m.", "A.vL.": the full stop of a lower-case or particle initial.
+    if (s.punct(end - 1, U'.') && end >= 2 && s.glued(end - 1) &&
+        s.toks[end - 2].kind == TokenKind::Word &&
+        (s.toks[end - 2].size() == 1 || s.toks[end - 2].shape == Shape::Mixed))
+      break;
     --end;
   }
   if (end > first) out.push_back(Found{first, end, f.priority, f.weak});
@@ -300,6 +305,98 @@ Match initials_alone(const Scan& s, std::size_t i) {
   return hit(i, i + 1, 5);
 }
 
+bool line_end(const Scan& s, std::size_t e) { return e >= s.size() || s.toks[e].newline_before; }
+
+// A time of day ending at token e - 1 ("14:30", "8.15").
+bool time_before(const Scan& s, std::size_t e) {
+  return e >= 3 && s.toks[e - 1].kind == TokenKind::Number &&
+         (s.punct(e - 2, U':') || s.punct(e - 2, U'.')) && s.glued(e - 2) && s.glued(e - 1) &&
+         s.toks[e - 3].kind == TokenKind::Number;
+}
+
+// Capitals that spell the first letters of the words before them: an
+// abbreviation explained ("acute nierinsufficiëntie (AN)"), not initials.
+bool spells_words_before(const Scan& s, std::size_t i, std::size_t bracket) {
+  const std::u32string_view v = s.folded(i);
+  if (bracket < v.size()) return false;
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    const std::size_t w = bracket - v.size() + k;
+    if (s.toks[w].kind != TokenKind::Word || s.folded(w).front() != v[k]) return false;
+  }
+  return true;
+}
+
+// Staff initials where a writer signs or is named as the one who acts: after
+// a finished sentence at the end of a line ("Verder rustig. EK", "za
+// opnieuw. J."), alone on a line also in lower case or as one letter
+// ("gvd", "m."), after a closing greeting or a label of authorship at the
+// line end ("gr. MK", "Gevalideerd: HK"), as the last cell of a table row,
+// next to a time at the start of a line ("14:30 SB mw. gedoucht", "YE
+// 08:15") and in brackets at the end of an action item ("- huisarts bellen
+// (KS)").
+Match signed_initials(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  if (t.kind != TokenKind::Word || t.size() > 5) return {};
+  const bool starts_line = i == 0 || t.newline_before;
+  // "A.vL.": an initial with glued particle initials.
+  std::size_t e = i;
+  if (t.size() == 1 && initial_at(s, i) && s.glued(i + 2) && s.toks[i + 2].shape == Shape::Mixed &&
+      sign_initials(s, i + 2, false) == i + 3) {
+    e = s.punct(i + 3, U'.') && s.glued(i + 3) ? i + 4 : i + 3;
+  }
+  const bool plain = e == i;
+  const bool one_letter = t.size() == 1 && plain;
+  // After a finished sentence, at the end of the line.
+  if (!starts_line && i >= 2 && t.space_before &&
+      (s.punct(i - 1, U'.') || s.punct(i - 1, U'!') || s.punct(i - 1, U'?')) &&
+      (s.toks[i - 2].kind == TokenKind::Number ||
+       (s.toks[i - 2].kind == TokenKind::Word && s.toks[i - 2].size() >= 2))) {
+    // "vit. D.": one letter after an abbreviation is part of it.
+    const bool abbreviation = s.punct(i - 1, U'.') && s.toks[i - 2].kind == TokenKind::Word &&
+                              s.toks[i - 2].size() <= 3 && !s.trait(i - 2, trait::CAP);
+    if (plain) e = sign_initials(s, i, true);
+    if (e > i && line_end(s, e) && !(one_letter && abbreviation)) {
+      const bool measure = t.shape == Shape::Upper && s.has(i, flag::MEDICAL);
+      return hit(i, e, 5, measure);
+    }
+    return {};
+  }
+  if (plain) e = sign_initials(s, i, false);
+  if (e == i) return {};
+  if (starts_line) {
+    if (line_end(s, e)) return hit(i, e, 5);
+    // "YE 08:15" at the start of a line.
+    if (t.shape != Shape::Lower && !one_letter && time_before(s, e + 3) &&
+        (line_end(s, e + 3) || s.punct(e + 3, U':')))
+      return hit(i, e, 5);
+    return {};
+  }
+  if (t.shape == Shape::Lower || one_letter) return {};
+  // "14:30 SB mw. gedoucht": after a time that opens the line.
+  if (time_before(s, i) && (i == 3 || s.toks[i - 3].newline_before) && !line_end(s, e))
+    return hit(i, e, 5);
+  if (!line_end(s, e)) {
+    // "(JdV)" and "(KS)" before the line end.
+    if (!s.punct(i - 1, U'(') || !s.punct(e, U')') || !line_end(s, e + 1)) return {};
+    if (t.shape != Shape::Upper) return hit(i, e, 5);
+    std::size_t k = i - 1;
+    while (k > 0 && !s.toks[k].newline_before) --k;
+    const bool item = dash(s, k) || s.punct(k, U'\u2022') || s.punct(k, U'*') ||
+                      (s.toks[k].kind == TokenKind::Number && s.punct(k + 1, U'.'));
+    if (item && i >= 2 && s.toks[i - 2].kind == TokenKind::Word &&
+        s.toks[i - 2].shape == Shape::Lower && !spells_words_before(s, i, i - 1))
+      return hit(i, e, 5);
+    return {};
+  }
+  // "gr. MK", "Gevalideerd: HK", "Uitgevoerd door: PS".
+  std::size_t k = i - 1;
+  if (s.punct(k, U'.') || s.punct(k, U':') || s.punct(k, U',')) --k;
+  if (k < i && s.word(k, word::SIGN_LABEL)) return hit(i, e, 5);
+  // The last cell of a table row.
+  if (t.start > 0 && s.text[t.start - 1] == U'\t') return hit(i, e, 5);
+  return {};
+}
+
 // An initial without a full stop before a particle and a surname: "A de
 // Jong", "P van Dam", at the start of a line or after a label, comma,
 // full stop or dash.
@@ -357,6 +454,7 @@ Match with_context(const Scan& s, std::size_t i, const TextInfo& info) {
   }
   if (std::size_t e = caps_name(s, i); e > i) return hit(i, e, 5);
   if (std::size_t e = dotted_initials(s, i); e > i) return hit(i, dotted_name(s, e), 5);
+  if (Match m = signed_initials(s, i); m.found.end != 0) return m;
   // A unit after a number is no initial: "38,1 °C. Overleg".
   const bool after_number =
       i > 0 && (s.toks[i - 1].kind == TokenKind::Number || s.punct(i - 1, U'\u00B0') ||
@@ -1088,6 +1186,7 @@ class Places {
 bool lower_case_skip(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
   return t.shape == Shape::Lower && !(t.flags & (flag::TITLE | flag::TUSSEN | flag::PERSON_WORD)) &&
+         !(t.size() <= 4 && (line_end(s, i + 1) || (t.size() == 1 && line_end(s, i + 2)))) &&
          !unknown_word(s, i) && !role_word(s, i) && !s.is(i, W(U"onderwerp")) &&
          !(s.has(i, flag::FIRST_NAME) &&
            (!s.has(i, flag::COMMON) || (s.punct(i + 1, U':') && s.glued(i + 1)) ||

@@ -576,4 +576,41 @@ const Case NAME_STARTS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(NameStarts, NameRule, testing::ValuesIn(NAME_STARTS), case_name);
 
+// Staff initials where a writer signs or is named as the one who acts, in
+// every shape writers use; the abbreviations of care in the same places.
+const Case SIGNED_INITIALS[] = {
+    {"after_sentence_at_line_end", "Morgen weer wegen. BvO\nDhr. slaapt.", {"persoon:BvO"}},
+    {"capitals_after_sentence", "Mw. wilde niet douchen, morgen opnieuw. EK", {"persoon:EK"}},
+    {"one_letter_after_sentence", "Bloeddruk gemeten, 135/80. J.", {"persoon:J."}},
+    {"lower_particle_initials_alone", "Katheter gespoeld.\ngvd", {"persoon:gvd"}},
+    {"lower_letter_alone", "Nachtdienst rustig verlopen.\nm.", {"persoon:m."}},
+    {"particle_then_capital",
+     "Dhr. was vrolijk. dH\nStoelgang gehad. wdV",
+     {"persoon:dH", "persoon:wdV"}},
+    {"initial_with_particle_initials", "Gewicht volgt. A.vL.", {"persoon:A.vL."}},
+    {"measure_letters_as_signature", "Bij nieuwe klachten terug. HB", {"persoon:HB"}},
+    {"after_closing_greeting", "Familie op bezoek geweest. gr. MK", {"persoon:MK"}},
+    {"after_authorship_label",
+     "Kalium 5,6\nGevalideerd: HK\nUitgevoerd door: PD",
+     {"persoon:HK", "persoon:PD"}},
+    {"after_time_at_line_start", "14:30 SB mw. gedoucht.\nYE 08:15", {"persoon:SB", "persoon:YE"}},
+    {"last_table_cell", "Bewoner\tActie\tWie\nKamer 3\tgewicht\tJK", {"persoon:JK"}},
+    {"in_brackets_after_action",
+     "Acties:\n- huisarts bellen (KS)\n- medicatie bestellen (LvE)",
+     {"persoon:KS", "persoon:LvE"}},
+    {"particle_initials_in_brackets", "Belt morgen terug (JdV)", {"persoon:JdV"}},
+    // look-alikes: values, units, care abbreviations, explained abbreviations
+    {"measure_with_value", "Hb 7,2 mmol/l, CRP 45.\nRR 130/85, pols 72.", {}},
+    {"measure_after_label", "Controle: RR\nLab: HB", {}},
+    {"care_abbreviation_alone", "Mw. opgenomen op de IC.\nNB\nVerwijzing GGZ.\nPS", {}},
+    {"care_abbreviation_after_sentence", "Pt naar de SEH verwezen. Geen bijzonderheden. NVT", {}},
+    {"lower_abbreviation_after_sentence", "Familie gebeld. zsm\nMw. slaapt. mvg", {}},
+    {"vitamin_letter", "Start met vit. D.", {}},
+    {"explained_abbreviation_in_item", "- acute nierinsufficiëntie (AN)", {}},
+    {"medical_abbreviation_in_item", "- bekend met hartfalen (HF)", {}},
+    {"ok_after_sentence", "Dhr. kreeg bezoek van zijn zoon. OK", {}},
+    {"unit_after_number", "Urine 5 dL per uur. Verder goed.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(SignedInitials, NameRule, testing::ValuesIn(SIGNED_INITIALS), case_name);
+
 }  // namespace
