@@ -211,10 +211,15 @@ bool line_start_or_label(const Scan& s, std::size_t i) {
 }
 
 std::size_t header_name(const Scan& s, std::size_t i) {
-  if (!particle(s, i) &&
+  const bool opens_with_particle = particle(s, i);
+  if (!opens_with_particle &&
       (!cap(s, i) || (s.has(i, NAME_NEVER) && !(s.punct(i + 1, U'-') && s.glued(i + 1))))) {
     return i;
   }
+  // A surname goes on with its comma, a hyphen or another capitalised
+  // word; most capitalised words are followed by none of them.
+  if (!opens_with_particle && !s.punct(i + 1, U',') && !s.punct(i + 1, U'-') && !cap(s, i + 1))
+    return i;
   std::size_t k = i;
   while (k < s.size() && particle(s, k) && k - i < 4) k += particle_len(s, k);
   std::size_t words = 0;
