@@ -301,8 +301,10 @@ std::size_t particle_name(const Scan& s, std::size_t i) {
   while (p < s.size() && particle(s, p) && p - k < 4 && !s.toks[p].newline_before)
     p += particle_len(s, p);
   // A place after "van" alone may say where someone is from ("Jan van
-  // Utrecht"); after other particles it is a surname ("van der Linden", "de Vries").
-  const bool from_place = p == k + 1 && s.is(k, W(U"van")) && s.has(p, flag::PLACE);
+  // Utrecht"); after other particles it is a surname ("van der Linden", "de
+  // Vries"), and so is a place that the surname list holds ("Anouk van Loon").
+  const bool from_place =
+      p == k + 1 && s.is(k, W(U"van")) && s.has(p, flag::PLACE) && !s.has(p, flag::SURNAME);
   if (p >= s.size() || s.toks[p].newline_before || s.toks[p].sentence_start || !cap(s, p) ||
       s.toks[p].shape == Shape::Upper ||
       s.has(p, flag::MEDICAL | flag::HOSPITAL | flag::CARE_ORG) || from_place ||

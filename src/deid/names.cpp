@@ -688,6 +688,29 @@ Match lower_first(const Scan& s, std::size_t i) {
   return {};
 }
 
+// A first name that is also a place ("Axel", "Erica", "Rien", "Linde") in
+// a frame that only a person fits: after "met" ("gesprek met Axel"), or
+// after "naar", "bij", "aan" or "voor" when a role follows in apposition or
+// in brackets ("naar Erica, haar dochter", "bij Rien (broer)"), a verb of
+// calling or speaking follows ("bij Joppe gebeld"), or a verb of asking
+// stands before ("vroeg naar Axel"). "verhuist naar Stein" stays a place.
+bool person_frame(const Scan& s, std::size_t i) {
+  if (i < 2 || s.toks[i].sentence_start || s.toks[i].newline_before || cap(s, i + 1)) return false;
+  const std::size_t p = i - 1;
+  if (s.is(p, W(U"met"))) return true;
+  if (!(s.is(p, W(U"naar")) || s.is(p, W(U"bij")) || s.is(p, W(U"aan")) || s.is(p, W(U"voor"))))
+    return false;
+  if (s.is(p - 1, W(U"vroeg")) || s.is(p - 1, W(U"vraagt")) || s.is(p - 1, W(U"gevraagd")) ||
+      s.is(p - 1, W(U"informeerde")) || s.is(p - 1, W(U"informeert")))
+    return true;
+  if (s.is(i + 1, W(U"gebeld")) || s.is(i + 1, W(U"gesproken")) || s.is(i + 1, W(U"geappt")) ||
+      s.is(i + 1, W(U"gemaild")))
+    return true;
+  if (!(s.punct(i + 1, U',') || s.punct(i + 1, U'('))) return false;
+  const std::size_t r = s.word(i + 2, word::DETERMINER) ? i + 3 : i + 2;
+  return role_word(s, r) && !s.toks[r].newline_before;
+}
+
 Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   const std::size_t n = s.size();
   const Tok& t = s.toks[i];
@@ -697,6 +720,8 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   if (std::size_t e = particle_name(s, i); e > i) return hit(i, e, 4);
   // Asked by several rules below: read once.
   const bool listed = listed_first_name(s, i);
+  if (listed && s.has(i, flag::PLACE | flag::PLACE_MINOR) && person_frame(s, i))
+    return hit(i, i + 1, 5);
   // "Jan-Willem Bakker", "Anne-Marie": first names joined by hyphens, with a surname or alone.
   if (listed && s.punct(i + 1, U'-') && !(i > 0 && s.glued(i))) {
     std::size_t k = i + 1;

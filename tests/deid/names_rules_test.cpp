@@ -613,4 +613,26 @@ const Case SIGNED_INITIALS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(SignedInitials, NameRule, testing::ValuesIn(SIGNED_INITIALS), case_name);
 
+// First names that are also places: a frame that only a person fits makes
+// them a person; a surname after "van" that the surname list holds is a
+// surname even when it is a place too.
+const Case PLACE_FIRST_NAMES[] = {
+    {"after_met", "Gesprek met Axel over zijn school.", {"persoon:Axel"}},
+    {"role_in_apposition", "Mw. gaat zaterdag naar Erica, haar dochter.", {"persoon:Erica"}},
+    {"role_in_brackets", "Telefonisch contact met Linde (dochter).", {"persoon:Linde"}},
+    {"asked_for", "Dhr. vroeg naar Axel.", {"persoon:Axel"}},
+    {"called", "Vanmiddag naar Joppe gebeld, geen gehoor.", {"persoon:Joppe"}},
+    {"van_place_surname",
+     "Telefonisch contact met Piet van Loon, zoon.",
+     {"persoon:Piet van Loon"}},
+    {"van_place_surname_after_role", "Gesprek met Anouk van Loon.", {"persoon:Anouk van Loon"}},
+    // look-alikes: the same words as places
+    {"moving_to_place", "Cl. verhuist naar Stein.", {"locatie:Stein"}},
+    {"living_near_place", "Dochter woont bij Heino.", {"locatie:Heino"}},
+    {"trip_to_place", "Fietstocht naar Joppe en terug.", {"locatie:Joppe"}},
+    {"place_with_more_words", "Mw. gaat naar Loon op Zand.", {"locatie:Loon op Zand"}},
+};
+INSTANTIATE_TEST_SUITE_P(PlaceFirstNames, NameRule, testing::ValuesIn(PLACE_FIRST_NAMES),
+                         case_name);
+
 }  // namespace
