@@ -1034,6 +1034,19 @@ void participants(const Scan& s, std::vector<Found>& found) {
                              !s.has(p, NAME_NEVER | flag::STOPWORD) && !role_word(s, p) &&
                              item_end(s, p + 1) && !s.toks[p].newline_before;
         found.push_back(Found{j, surname ? p + 1 : j + 1, 3, false});
+      } else if (!header) {
+        // "van lier (fysio)", "de Wit", "bakker (huisarts)": particles and a
+        // surname, or one word before a role in brackets.
+        std::size_t p = j;
+        while (p < n && particle(s, p) && p - j < 4 && !s.toks[p].newline_before)
+          p += particle_len(s, p);
+        if (p < n && s.toks[p].kind == TokenKind::Word && !s.toks[p].newline_before &&
+            s.toks[p].shape != Shape::Upper && s.toks[p].size() >= 2 && !role_word(s, p) &&
+            !s.has(p, NAME_NEVER | flag::STOPWORD | flag::MEDICAL) && !compound(s, p)) {
+          const bool role_after = s.punct(p + 1, U'(') && role_word(s, p + 2);
+          if ((p > j && (item_end(s, p + 1) || role_after)) || (p == j && role_after))
+            found.push_back(Found{j, p + 1, 3, false});
+        }
       }
       // On to the next item: past a bracket, to a comma, "en", "+" or ";".
       std::size_t q = item + 1;
@@ -1046,7 +1059,8 @@ void participants(const Scan& s, std::vector<Found>& found) {
           break;
         }
         if (depth == 0 && s.punct(q, U'.') && q + 1 < n && s.toks[q + 1].sentence_start &&
-            !s.toks[q + 1].newline_before && cap(s, q + 1) && !s.glued(q + 1)) {
+            !s.has(q - 1, flag::TITLE) && !s.toks[q + 1].newline_before && cap(s, q + 1) &&
+            !s.glued(q + 1)) {
           q = n;
           break;
         }
@@ -1247,7 +1261,8 @@ void find_names(Scan& s) {
   const Places places(s);
   for (const Found& f : found) {
     const std::size_t first = leading_particles(s, f.first);
-    if (!places.yields(s, f, first)) s.add_tokens(first, f.end - 1, Tag::Persoon, f.priority);
+    if (!places.yields(s, f, first))
+      s.add_tokens(first, f.end - 1, Tag::Persoon, f.priority);
   }
 }
 

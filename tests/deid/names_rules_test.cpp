@@ -635,4 +635,26 @@ const Case PLACE_FIRST_NAMES[] = {
 INSTANTIATE_TEST_SUITE_P(PlaceFirstNames, NameRule, testing::ValuesIn(PLACE_FIRST_NAMES),
                          case_name);
 
+// Participant lists whose items open with particles or a surname, and a
+// title inside the list.
+const Case LIST_SURNAMES[] = {
+    {"particles_and_role",
+     "aanwezig: ruben (so), van lier (fysio), ingrid (psycholoog)",
+     {"persoon:ruben", "persoon:van lier", "persoon:ingrid"}},
+    {"capitalised_particles",
+     "Aanwezig: Jansen (SO), de Wit (EVV)",
+     {"persoon:Jansen", "persoon:de Wit"}},
+    {"surname_before_role",
+     "aanwezig: bakker (huisarts), el idrissi (spv)",
+     {"persoon:bakker", "persoon:el idrissi"}},
+    {"title_inside_list",
+     "Aanwezig: dr. Smit, Petra, van den Heuvel (ergo)",
+     {"persoon:Smit", "persoon:Petra", "persoon:van den Heuvel"}},
+    // look-alikes: roles and their abbreviations as items
+    {"roles_only", "aanwezig: huisarts, so, evv, fysio", {}},
+    {"role_abbreviations", "Aanwezig: SO, EVV, fysiotherapeut, psycholoog (notulen)", {}},
+};
+INSTANTIATE_TEST_SUITE_P(ListSurnames, NameRule, testing::ValuesIn(LIST_SURNAMES), case_name);
+
+
 }  // namespace
