@@ -66,6 +66,18 @@ struct TextInfo {
   [[nodiscard]] bool en(std::size_t i) const { return s.trait(i, trait::ENGLISH); }
 };
 
+// "Albert Heijn", "Sara Stedy", "Dirk van den Broek": a brand or body that
+// opens with a first name, found whole ([first, end)) or by its first word.
+bool brand_at(const Scan& s, std::size_t first, std::size_t end) {
+  if (first + 1 >= s.size() || s.toks[first + 1].newline_before ||
+      s.toks[first + 1].kind != TokenKind::Word)
+    return false;
+  const std::size_t last = std::min(std::max(first + 2, std::min(end, first + 5)), s.size());
+  std::uint64_t key = s.toks[first].hash;
+  for (std::size_t k = first + 1; k < last; ++k) key = hash_extend(key, s.toks[k].hash);
+  return (s.find_sequence(key) & flag::NOT_NAME) != 0;
+}
+
 // Drops eponyms and trailing hyphens or full stops (unless they close an initial).
 // An opening greeting is no part of the name it greets ("Hi Marleen,",
 // "Hey Sanne"); a building or ward word ends a name ("Diakonessenhuis,
@@ -80,6 +92,7 @@ void add_span(const Scan& s, std::vector<Found>& out, const Found& f) {
     ++first;
   }
   if (eponym_at(s, first)) return;
+  if (brand_at(s, first, f.end)) return;
   std::size_t end = f.end;
   for (std::size_t k = first; k < end; ++k) {
     if (s.toks[k].kind != TokenKind::Word || !building_word(s, k)) continue;
@@ -1261,7 +1274,7 @@ void find_names(Scan& s) {
   const Places places(s);
   for (const Found& f : found) {
     const std::size_t first = leading_particles(s, f.first);
-    if (!places.yields(s, f, first))
+    if (!places.yields(s, f, first) && !brand_at(s, f.first, f.end))
       s.add_tokens(first, f.end - 1, Tag::Persoon, f.priority);
   }
 }

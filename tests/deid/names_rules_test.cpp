@@ -656,5 +656,19 @@ const Case LIST_SURNAMES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(ListSurnames, NameRule, testing::ValuesIn(LIST_SURNAMES), case_name);
 
+// Brands, apps and bodies, also those that open with a first name; the
+// same first names as persons.
+const Case BRANDS[] = {
+    {"shop_with_first_name", "Hij had bij de Albert Heijn bier gekocht.", {}},
+    {"lift_with_first_name", "Transfer met de Sara Stedy gaat goed.", {}},
+    {"shop_shaped_as_full_name", "Boodschappen bij Dirk van den Broek gedaan.", {}},
+    {"mail_apps", "Via Zivver verstuurd, akkoord via Zorgmail.", {}},
+    {"guardian_body", "Voogd bij Nidos.", {}},
+    {"maker_of_a_drug", "Levothyroxine van Teva is op.", {}},
+    {"first_name_alone", "Albert belde om 10 uur.", {"persoon:Albert"}},
+    {"full_name_like_a_shop", "Dirk van den Berg is gebeld.", {"persoon:Dirk van den Berg"}},
+    {"surname_like_a_shop", "Zoon Albert Heijnen belt.", {"persoon:Albert Heijnen"}},
+};
+INSTANTIATE_TEST_SUITE_P(Brands, NameRule, testing::ValuesIn(BRANDS), case_name);
 
 }  // namespace
