@@ -283,6 +283,9 @@ std::size_t header_name(const Scan& s, std::size_t i) {
 }
 
 std::size_t particle_name(const Scan& s, std::size_t i) {
+  // Such a name goes on with a particle or a hyphen right after the first
+  // name: test that before the first name itself.
+  if (!(s.punct(i + 1, U'-') || core_particle(s, i + 1) || s.is(i + 1, W(U"in")))) return i;
   // A first name that is also the name of a place or area ("Mark", "Eva")
   // opens a name here too: the particle and surname make it one.
   const bool place_first_name = s.has(i, flag::FIRST_NAME) &&
@@ -322,25 +325,14 @@ bool greeting_before(const Scan& s, std::size_t i) {
   if (i == 0) return false;
   std::size_t g = i - 1;
   if (s.punct(g, U',') && g > 0) --g;
-  static constexpr std::uint64_t closing[] = {W(U"groet"),       W(U"groeten"),    W(U"groetjes"),
-                                              W(U"hoogachtend"), W(U"gr"),         W(U"mvg"),
-                                              W(U"liefs"),       W(U"regards"),    W(U"wishes"),
-                                              W(U"sincerely"),   W(U"faithfully"), W(U"cheers")};
-  static constexpr std::uint64_t opening[] = {
-      W(U"hoi"),         W(U"beste"),       W(U"hallo"),      W(U"dag"), W(U"lieve"),
-      W(U"hey"),         W(U"hi"),          W(U"dear"),       W(U"hee"), W(U"hello"),
-      W(U"goedemorgen"), W(U"goedemiddag"), W(U"goedenavond")};
-  if (std::find(std::begin(closing), std::end(closing), s.toks[g].hash) != std::end(closing))
-    return true;
+  if (s.word(g, word::GREETING_CLOSE)) return true;
+  if (g != i - 1 || !s.word(g, word::GREETING_OPEN)) return false;
   // An opening greeting starts the line, perhaps after a quote: "\"hoi mirjam,".
   const bool line_start = g == 0 || s.toks[g].newline_before ||
                           ((s.punct(g - 1, U'"') || s.punct(g - 1, U'\u201C')) &&
                            (g == 1 || s.toks[g - 1].newline_before));
-  return g == i - 1 &&
-         std::find(std::begin(opening), std::end(opening), s.toks[g].hash) != std::end(opening) &&
-         line_start &&
-         (s.punct(i + 1, U',') || s.punct(i + 1, U'!') ||
-          (i + 1 < s.size() && s.toks[i + 1].newline_before));
+  return line_start && (s.punct(i + 1, U',') || s.punct(i + 1, U'!') ||
+                        (i + 1 < s.size() && s.toks[i + 1].newline_before));
 }
 
 bool speaker_label(const Scan& s, std::size_t i) {

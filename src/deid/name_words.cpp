@@ -12,6 +12,8 @@
 namespace deid {
 
 bool abbreviated_initial(const Scan& s, std::size_t i) {
+  // All of them are capitalised and at most five letters long.
+  if (s.toks[i].shape != Shape::Capitalized || s.toks[i].size() > 5) return false;
   const std::u32string_view v = s.tok_text(i);
   return (v == U"Th" || v == U"Chr" || v == U"Joh" || v == U"Ch" || v == U"Ph" || v == U"Fr" ||
           v == U"Wm" || v == U"Jac" || v == U"Corn" || v == U"Gerr" || v == U"Hendr" ||
@@ -265,12 +267,13 @@ bool abbreviation_shape(const Scan& s, std::size_t i) {
   if (digit) return true;
   // "QTc", "GFRe": two capitals, then lower case ("IJ" is one Dutch letter).
   if (upper(v[0]) && upper(v[1]) && lower_seen && !(v[0] == U'I' && v[1] == U'J')) return true;
+  if (!inner_capital || v.size() > 6) return false;
   // "HoNOS", "RhD": a capital after lower case in a short word ("McKay", "DeVries" are longer
   // or open with a name prefix).
   const bool name_prefix = v.starts_with(U"Mc") || v.starts_with(U"Mac") || v.starts_with(U"De") ||
                            v.starts_with(U"Le") || v.starts_with(U"La") || v.starts_with(U"Di") ||
                            v.starts_with(U"Van") || v.starts_with(U"O");
-  return inner_capital && !name_prefix && v.size() <= 6;
+  return !name_prefix;
 }
 
 bool finite_verb(const Scan& s, std::size_t i) {

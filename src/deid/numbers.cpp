@@ -81,8 +81,10 @@ bool bsn_keyword_before(const Scan& s, std::size_t i) {
 // the list lacks it ("meldingnummer", "zorgpasnummer", "huurdernr"); the
 // numbers of a phone, a house, a room or a bed are no record.
 bool number_compound(const Scan& s, std::size_t k) {
-  if (s.toks[k].kind != TokenKind::Word) return false;
+  // Both endings end in "r", after at least three letters.
+  if (s.toks[k].kind != TokenKind::Word || s.toks[k].size() < 5) return false;
   const std::u32string_view v = s.tok_text(k);
+  if ((v.back() | 0x20) != U'r') return false;
   auto ends_with = [&](std::u32string_view suffix) {
     if (v.size() < suffix.size() + 3) return false;
     for (std::size_t q = 0; q < suffix.size(); ++q) {
@@ -116,6 +118,7 @@ bool english_record_owner(const Scan& s, std::size_t k) {
 // The marks between a label and its value in forms and tables: "nr: 123",
 // "nr # 123", "Cliëntnummer | 200417", "Cliëntnummer = 200417".
 bool label_mark(const Scan& s, std::size_t k) {
+  if (k >= s.size() || s.toks[k].kind != TokenKind::Punct) return false;
   return s.punct(k, U':') || s.punct(k, U'.') || s.punct(k, U'#') || s.punct(k, U'-') ||
          s.punct(k, U'|') || s.punct(k, U'=') || s.punct(k, U'\u2013');
 }
@@ -209,7 +212,7 @@ bool may_be_bsn(const Scan& s, std::size_t i) {
   }
 }
 
-void find_bsn(Scan& s, std::size_t i, std::vector<bool>& taken) {
+void find_bsn(Scan& s, std::size_t i, std::vector<std::uint8_t>& taken) {
   if (!may_be_bsn(s, i)) return;
   auto m = bsn_re().match_at(s.text, s.toks[i].start);
   if (!m) return;
@@ -220,7 +223,7 @@ void find_bsn(Scan& s, std::size_t i, std::vector<bool>& taken) {
   const bool keyword = bsn_keyword_before(s, i);
   if (passes_eleven_test(digits) || (keyword && digits.size() == 9)) {
     s.add(m->start, m->end, Tag::Bsn, 5);
-    for (std::size_t k = i; k < s.size() && s.toks[k].start < m->end; ++k) taken[k] = true;
+    for (std::size_t k = i; k < s.size() && s.toks[k].start < m->end; ++k) taken[k] = 1;
   }
 }
 
@@ -374,7 +377,7 @@ bool plate_without_hyphens(const Scan& s, std::size_t i) {
 // chains of capitals and at least six digits ("MA-24-118734",
 // "BB-77120418", "23R0418876", "C/09/651203 / JE RK 23-2290") and chains
 // of digits with a long group ("2023-0045871").
-void find_codes(Scan& s, std::vector<bool>& taken) {
+void find_codes(Scan& s, std::vector<std::uint8_t>& taken) {
   const std::size_t n = s.size();
   constexpr std::uint16_t MAY_START = cls::CAPITAL | cls::DIGIT_FIRST;
   for (std::size_t i = s.next(0, MAY_START); i < n; i = s.next(i + 1, MAY_START)) {
@@ -437,7 +440,7 @@ void find_codes(Scan& s, std::vector<bool>& taken) {
 
 void find_identifiers(Scan& s) {
   const std::size_t n = s.size();
-  std::vector<bool> taken(n, false);
+  std::vector<std::uint8_t> taken(n, 0);  // a byte each: faster than packed bits
   for (std::size_t i = s.next(0, cls::NUMBER); i < n; i = s.next(i + 1, cls::NUMBER)) {
     if (!taken[i]) find_bsn(s, i, taken);
   }
@@ -454,7 +457,11 @@ void find_identifiers(Scan& s) {
       continue;
     const bool iban_like = s.text[p + 1] >= U'a' && s.text[p + 1] <= U'z' && digit(s.text[p + 2]) &&
                            digit(s.text[p + 3]);
-    const bool plate_label = i > 0 && id_keyword_before(s, i);
+    // A plate opens with a group of at most three letters and a hyphen or
+    // slash: only such a word is worth looking back for a keyword.
+    const bool plate_shape =
+        t.size() <= 3 && t.end < s.text.size() && (s.text[t.end] == U'-' || s.text[t.end] == U'/');
+    const bool plate_label = plate_shape && i > 0 && id_keyword_before(s, i);
     if (!iban_like && !plate_label) continue;
     std::u32string copy(s.text.substr(p, std::min<std::size_t>(48, s.text.size() - p)));
     for (char32_t& c : copy) {
@@ -469,7 +476,7 @@ void find_identifiers(Scan& s) {
     }
     if (e == 0) continue;
     s.add(p, p + e, Tag::Id, 5);
-    while (i + 1 < n && s.toks[i + 1].start < p + e) taken[++i] = true;
+    while (i + 1 < n && s.toks[i + 1].start < p + e) taken[++i] = 1;
   }
   // A court case number in lower case: "c/16/552310 / je rk 24-1187".
   for (std::size_t i = s.next(2, cls::NUMBER); i < n; i = s.next(i + 1, cls::NUMBER)) {
@@ -481,7 +488,7 @@ void find_identifiers(Scan& s) {
     if (c.letters != 0 || c.groups < 2 || c.digits < 7) continue;
     const std::size_t end = court_tail_end(s.text, c.end, true);
     s.add(s.toks[i - 2].start, end, Tag::Id, 5);
-    while (i + 1 < n && s.toks[i + 1].start < end) taken[++i] = true;
+    while (i + 1 < n && s.toks[i + 1].start < end) taken[++i] = 1;
   }
   // Record codes follow a keyword; bare record numbers are numbers.
   constexpr std::uint16_t MAY_START = cls::NUMBER | cls::ID_NEAR;

@@ -82,8 +82,7 @@ struct Scan {
   // Per token, index for index with toks (plus one end record): its folded
   // form, word-list bits and traits. Filled by prepare(); see features.h.
   std::vector<TokFeat> feats;
-  std::u32string folds;       // the text with its ASCII tokens folded in place
-  std::u32string wide_folds;  // the folded forms of the other tokens
+  std::u32string folds;  // the folded forms of the tokens that do not fold to themselves
   std::u32string scratch_fold;
   // One bit set per token class (cls::), 64 tokens a word: class c of
   // token i is bit i % 64 of class_bits[c * class_words + i / 64].
@@ -127,7 +126,8 @@ struct Scan {
   // The folded text of token i (fold.h), computed once by prepare().
   [[nodiscard]] std::u32string_view folded(std::size_t i) const {
     const TokFeat& f = feats[i];
-    return std::u32string_view(f.own_fold ? wide_folds : folds).substr(f.fold_at, f.fold_len);
+    return f.own_fold ? std::u32string_view(folds).substr(f.fold_at, f.fold_len)
+                      : text.substr(f.fold_at, f.fold_len);
   }
   // Token i is in the library's word list `bits` (word::, features.h).
   [[nodiscard]] bool word(std::size_t i, std::uint32_t bits) const {
@@ -190,6 +190,8 @@ struct Scan {
   }
   // Index of the first token starting at or after code point `pos`.
   [[nodiscard]] std::size_t token_at(std::size_t pos) const;
+  // A blank line stands between token i and the one before it.
+  [[nodiscard]] bool blank_line_before(std::size_t i) const;
 
  private:
   // One entry of the lookup memo: the table's flags and the library's word

@@ -1,10 +1,12 @@
 #include "engine/detectors.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <span>
 
 #include "engine/list_terms.h"
+#include "engine/term_trie.h"
 #include "text/regex.h"
 
 namespace engine::detail {
@@ -251,23 +253,67 @@ bool crosses_line(std::u32string_view text, const text::Match& m) {
   return span.find_first_of(U"\n\r\u0085\u2028\u2029") != std::u32string_view::npos;
 }
 
+// Where a date may start. Every form holds a day number whose first
+// character is an ASCII digit after no word character, and before it stand
+// at most two words (a weekday, an English month, "de"), each followed by
+// "." or "," and blanks. A word begins after a non-word character, so it
+// is the whole run of word characters before its separator. Walking back
+// from the digit over at most MAX_WORDS such words gives every place where
+// a date with that day number can start, nearest last.
+constexpr std::size_t MAX_WORDS = 3;  // one more than the forms need
+
+std::size_t date_starts_before(std::u32string_view text, std::size_t digit,
+                               std::array<std::size_t, MAX_WORDS + 1>& starts) {
+  std::size_t n = 0;
+  starts[n++] = digit;
+  std::size_t p = digit;
+  for (std::size_t k = 0; k < MAX_WORDS; ++k) {
+    std::size_t q = p;
+    while (q > 0 && is_space(text[q - 1])) --q;
+    if (q == p) break;
+    while (q > 0 && (text[q - 1] == U'.' || text[q - 1] == U',')) --q;
+    const std::size_t word_end = q;
+    while (q > 0 && is_regex_word(text[q - 1])) --q;
+    if (q == word_end) break;
+    starts[n++] = q;
+    p = q;
+  }
+  return n;
+}
+
 }  // namespace
+
+const text::Regex& date_without_year_pattern() { return date_without_year_regex(); }
+
+// A search from every position cost about a quarter of a run on dense
+// notes; a match is tried only where a date may start.
+std::optional<text::Match> next_date_without_year(std::u32string_view text, std::size_t pos) {
+  const text::Regex& re = date_without_year_regex();
+  std::array<std::size_t, MAX_WORDS + 1> starts{};
+  for (std::size_t d = pos; d < text.size(); ++d) {
+    if (!is_ascii_digit(text[d]) || (d > 0 && is_regex_word(text[d - 1]))) continue;
+    for (std::size_t i = date_starts_before(text, d, starts); i-- > 0;) {
+      if (starts[i] < pos) continue;
+      if (auto m = re.match_at(text, starts[i])) return m;
+    }
+  }
+  return std::nullopt;
+}
 
 std::vector<Span> date_without_year_spans(std::u32string_view text) {
   std::vector<Span> spans;
-  const auto& re = date_without_year_regex();
-  auto hit = re.search(text);
+  auto hit = next_date_without_year(text, 0);
   while (hit) {
     const bool numeric = hit->has_group(2);
     if (crosses_line(text, *hit)) {
       // Nothing of this form fits on one line from here; try the next place.
-      hit = re.search(text, hit->start + 1);
+      hit = next_date_without_year(text, hit->start + 1);
       continue;
     }
     if (!numeric || numeric_is_date(text, *hit)) {
       spans.emplace_back(hit->start, hit->end);
     }
-    hit = re.search(text, hit->end);
+    hit = next_date_without_year(text, hit->end);
   }
   return spans;
 }

@@ -11,6 +11,7 @@
 // the library's lookup or `is_street` throws inside the scan.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/core.h"
 #include "engine/list_matching.h"
 #include "engine/stats.h"
+#include "text/regex.h"
 
 namespace engine::detail {
 
@@ -56,6 +58,11 @@ std::u32string redact_dates_without_year(std::u32string text, DeduceRedactor& re
 // length or spelling.
 std::vector<Span> mg_postcode_spans(std::u32string_view text);
 std::vector<Span> date_without_year_spans(std::u32string_view text);
+// The pattern behind `date_without_year_spans`, and its leftmost match that
+// starts at or after `pos`: the match `search` gives, found by trying the
+// pattern only where a date can start.
+const text::Regex& date_without_year_pattern();
+std::optional<text::Match> next_date_without_year(std::u32string_view text, std::size_t pos);
 
 // The two detectors in place, for a caller that keeps its buffers from
 // chunk to chunk: afterwards `text` holds the result; `scratch` is working

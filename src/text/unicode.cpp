@@ -100,7 +100,7 @@ bool is_numeric(char32_t c) {
   return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_N_MASK) != 0;
 }
 
-bool is_alnum(char32_t c) { return is_letter(c) || is_numeric(c); }
+bool is_alnum_beyond_ascii(char32_t c) { return is_letter(c) || is_numeric(c); }
 
 bool is_word_char(char32_t c) { return c == U'_' || is_alnum(c); }
 

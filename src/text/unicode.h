@@ -14,11 +14,17 @@ namespace text {
 // Two-letter Unicode general category, e.g. "Lu", "Zs", "Cn".
 std::string_view general_category(char32_t c);
 
-bool is_letter(char32_t c);         // L*
-bool is_decimal_digit(char32_t c);  // Nd
-bool is_numeric(char32_t c);        // N*
-bool is_alnum(char32_t c);          // L* or N*
-bool is_word_char(char32_t c);      // L*, N* or '_'
+bool is_letter(char32_t c);              // L*
+bool is_decimal_digit(char32_t c);       // Nd
+bool is_numeric(char32_t c);             // N*
+bool is_alnum_beyond_ascii(char32_t c);  // is_alnum for c >= U+0080
+// L* or N*. Detectors ask this of nearly every character they look at:
+// ASCII is answered here, without a call.
+inline bool is_alnum(char32_t c) {
+  if (c < 0x80) return ((c | 0x20) >= U'a' && (c | 0x20) <= U'z') || (c >= U'0' && c <= U'9');
+  return is_alnum_beyond_ascii(c);
+}
+bool is_word_char(char32_t c);   // L*, N* or '_'
 bool is_whitespace(char32_t c);  // Zs, and bidi classes WS, B, S (tab, line breaks, U+001C..U+001F)
 bool is_upper(char32_t c);       // Unicode Uppercase property
 bool is_lower(char32_t c);       // Unicode Lowercase property

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,53 @@ TEST(DatesWithoutYear, NeverCrossALineBreak) {
     RunStats stats;
     const auto out = redact_dates_without_year(u32(row.in), r, stats, {});
     EXPECT_EQ(utf8(out), row.out) << row.name;
+  }
+}
+
+// From every position, the date found by trying the pattern only near day
+// numbers is the one a plain search of the pattern finds: the same span and
+// the same groups, or none for both.
+void expect_same_dates(std::u32string_view text, const std::string& name) {
+  SCOPED_TRACE(name);
+  const text::Regex& re = date_without_year_pattern();
+  for (std::size_t pos = 0; pos <= text.size(); ++pos) {
+    const auto want = re.search(text, pos);
+    const auto got = next_date_without_year(text, pos);
+    ASSERT_EQ(got.has_value(), want.has_value()) << "from " << pos;
+    if (!want) continue;
+    ASSERT_EQ(got->start, want->start) << "from " << pos;
+    ASSERT_EQ(got->end, want->end) << "from " << pos;
+    ASSERT_TRUE(got->groups == want->groups) << "from " << pos;
+  }
+}
+
+TEST(DatesWithoutYear, TriedNearDayNumbersAsAPlainSearchFindsThem) {
+  const std::vector<std::pair<const char*, const char*>> rows = {
+      {"weekday, comma and many blanks", "Gezien op woensdag,   \t 22 november en di. 7 mrt."},
+      {"weekday and english month", "Seen Tue 7 March, and Fri, Jan 12, 2024 too"},
+      {"weekday and ordinal day", "Komt zaterdag de 16e terug, zo 3e"},
+      {"numeric pairs after words", "op 6/3 gebeld, NPRS 6/10, di 21-3 om 10.15, kamer 14-3"},
+      {"digits glued to letters", "12di 7 mrt, x7 mei, mei7 juni, ab 12 jan"},
+      {"at text start and end", "7 mei"},
+      {"no-break space before the month", "op 7\u00A0mei gezien"},
+      {"hidden and private-use characters", "\uE001\uE0FF 7 mei \uE010di 3 jun"},
+      {"placeholders of codes", "[] 12 januari [] di [] 3 mrt"},
+      {"long blank run before the day", "maandag                                      4 juli"},
+      {"a date on every line", "ma 1 mei\ndi 2 mei\r\nwo 3 mei\u2028do 4 mei"},
+  };
+  for (const auto& [name, in] : rows) expect_same_dates(u32(in), name);
+  // Shuffled pieces of dates and of what stands around them, from a fixed
+  // seed: the shapes no one thinks of writing down.
+  static const char* const pieces[] = {
+      "di",  "7",      "mrt", " ",  "\t",    ".",    ",",   "de", "16e",      "Jan", "12", "-",
+      "/",   "\n",     "x",   "ma", "March", "2024", "op",  ":",  "zaterdag", "Dec", "3",  "e",
+      "t/m", "\u00A0", "[]",  "0",  "1",     "mei",  "Tue", "of", "\uE001",   "31",  "-",  "to"};
+  std::mt19937 rng(5);
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const std::size_t n = 5 + rng() % 40;
+    for (std::size_t i = 0; i < n; ++i) text += pieces[rng() % std::size(pieces)];
+    expect_same_dates(u32(text), "shuffled " + std::to_string(round) + ": " + text);
   }
 }
 
