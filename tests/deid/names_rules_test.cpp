@@ -671,4 +671,22 @@ const Case BRANDS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Brands, NameRule, testing::ValuesIn(BRANDS), case_name);
 
+// Header forms in table rows and fields: particles in capitals, a field
+// opened by two spaces.
+const Case HEADER_FIELDS[] = {
+    {"caps_particles_in_table_row",
+     "2025-04-14\tVAN DER VELDE-KOK, E.\t0089131\tFerritine\t9",
+     {"datum:2025-04-14", "persoon:VAN DER VELDE-KOK, E.", "id:0089131"}},
+    {"caps_particle_and_adjective_surname",
+     "2025-04-15\tDE GROOT, W.\t0089160\tPSA\t5,2",
+     {"datum:2025-04-15", "persoon:DE GROOT, W.", "id:0089160"}},
+    {"field_after_two_spaces",
+     "PA-verslag T25-06691  Ramautar, Anjali  1971-08-30",
+     {"id:T25-06691", "persoon:Ramautar, Anjali", "datum:1971-08-30"}},
+    // look-alikes: a list of care words in a field, a name inside a sentence
+    {"care_words_in_field", "Diagnose  DM, Hypertensie", {}},
+    {"surname_before_relative_clause", "We zagen  Jansen, die later kwam.", {"persoon:Jansen"}},
+};
+INSTANTIATE_TEST_SUITE_P(HeaderFields, NameRule, testing::ValuesIn(HEADER_FIELDS), case_name);
+
 }  // namespace
