@@ -689,4 +689,19 @@ const Case HEADER_FIELDS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(HeaderFields, NameRule, testing::ValuesIn(HEADER_FIELDS), case_name);
 
+// Words that look like names in messages and reports: dialect words,
+// greetings alone, eponyms of orthopaedic and skin conditions.
+const Case NOT_NAME_WORDS[] = {
+    {"frisian_message", "Hy wol net nei it sikehûs. Tige tank!", {}},
+    {"limburgish_message", "Kint d'r iemes koume kieke? Bel mich.", {}},
+    {"sranan_words", "mi sabi, maar ik wil het goed doen", {}},
+    {"eponym_compound", "Kleine Bakercyste in de knieholte.", {}},
+    {"eponym_alone", "Hielpijn, waarschijnlijk Sever.", {}},
+    {"eponym_surname_after_title",
+     "Dr. Baker belde. Mw. Sever is gevallen.",
+     {"persoon:Baker", "persoon:Sever"}},
+    {"frisian_role_before_name", "heit Sjoerd belde.", {"persoon:Sjoerd"}},
+};
+INSTANTIATE_TEST_SUITE_P(NotNameWords, NameRule, testing::ValuesIn(NOT_NAME_WORDS), case_name);
+
 }  // namespace
