@@ -704,4 +704,19 @@ const Case NOT_NAME_WORDS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(NotNameWords, NameRule, testing::ValuesIn(NOT_NAME_WORDS), case_name);
 
+// "jan" in lower case: a first name after a role, greeting or "met" when
+// no number, full stop or slash makes it the month.
+const Case LOWER_MONTH_NAMES[] = {
+    {"after_role_with_surname", "zoon jan mulder komt vanavond.", {"persoon:jan mulder"}},
+    {"after_greeting", "hoi jan, kun je bellen?", {"persoon:jan"}},
+    {"after_met_before_participle", "met jan gebeld", {"persoon:jan"}},
+    // look-alikes: the month
+    {"month_after_vanaf", "vanaf jan weer naar school", {}},
+    {"month_with_day", "controle 12 jan", {}},
+    {"months_with_slash", "jan/feb slecht geslapen", {}},
+    {"month_with_full_stop", "sinds jan. 2024", {"datum:jan. 2024"}},
+};
+INSTANTIATE_TEST_SUITE_P(LowerMonthNames, NameRule, testing::ValuesIn(LOWER_MONTH_NAMES),
+                         case_name);
+
 }  // namespace
