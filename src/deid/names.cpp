@@ -1110,11 +1110,36 @@ void around_names(const Scan& s, std::vector<Found>& found) {
           found.push_back(Found{c, e2, 4, false});
       }
     }
+    // "Harry 'de Stier' van Dam": a nickname of a few words in quotes between
+    // the first name and the surname.
+    if (opening_quote(end) && end + 3 < n && !s.toks[end].newline_before && !s.glued(end) &&
+        s.glued(end + 1)) {
+      std::size_t q = end + 1;
+      while (q < n && q - end <= 3 && s.toks[q].kind == TokenKind::Word &&
+             (particle(s, q) || cap(s, q)) && !s.toks[q].newline_before)
+        ++q;
+      if (q > end + 2 && closing_quote(q) && s.glued(q) && cap(s, q - 1) && q + 1 < n &&
+          !s.toks[q + 1].newline_before) {
+        if (std::size_t e2 = parse_name(s, q + 1, Ctx::Strong, false); e2 > q + 1) {
+          found.push_back(Found{end + 1, q, 4, false});
+          found.push_back(Found{q + 1, e2, 4, false});
+        }
+      }
+    }
     if (s.punct(end, U'(') && !s.toks[end].newline_before) {
       std::size_t k = end + 1;
       const bool quote = opening_quote(k);
       if (quote) ++k;
-      if (k < n && (first_name_like(s, k) || lower_first_name(s, k, true))) {
+      // '("Pat")', '("Breda" noemen ze hem)': one capitalised word in quotes
+      // in a bracket right after a name is a nickname, whatever lists hold it.
+      // A quoted word of speech stays ('("Nee")', '("Help")').
+      const bool nickname = quote && k + 1 < n && s.glued(k) &&
+                            s.toks[k].shape == Shape::Capitalized && s.toks[k].size() >= 2 &&
+                            closing_quote(k + 1) && s.glued(k + 1) && !first_name_like(s, k) &&
+                            !s.has(k, flag::STOPWORD) &&
+                            !(s.has(k, flag::COMMON) && !s.has(k, NAME_LISTED));
+      if (nickname) found.push_back(Found{k, k + 1, 5, false});
+      if (!nickname && k < n && (first_name_like(s, k) || lower_first_name(s, k, true))) {
         std::size_t e = k + 1;
         while (e + 1 < n && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) &&
                first_name_like(s, e + 1))

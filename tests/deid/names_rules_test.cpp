@@ -719,4 +719,22 @@ const Case LOWER_MONTH_NAMES[] = {
 INSTANTIATE_TEST_SUITE_P(LowerMonthNames, NameRule, testing::ValuesIn(LOWER_MONTH_NAMES),
                          case_name);
 
+// Nicknames in quotes: one word in a bracket after a name whatever lists
+// hold it, and a few words between first name and surname.
+const Case QUOTED_NICKNAMES[] = {
+    {"label_word_as_nickname",
+     "Stiefvader Patrick (\"Pat\") slaat hem.",
+     {"persoon:Patrick", "persoon:Pat"}},
+    {"place_as_nickname",
+     "Dhr. Lambrechts (\"Breda\" noemen ze hem) is onrustig.",
+     {"persoon:Lambrechts", "persoon:Breda"}},
+    {"nickname_between_names",
+     "Zoon van Harry 'de Stier' van Dam belde.",
+     {"persoon:Harry", "persoon:de Stier", "persoon:van Dam"}},
+    // look-alikes: quoted speech after a name
+    {"quoted_word_of_speech", "Mw. Kok (\"Nee\") schudt haar hoofd.", {"persoon:Kok"}},
+    {"quoted_sentence", "Mw. Jansen (\"ik wil naar huis\") huilt.", {"persoon:Jansen"}},
+};
+INSTANTIATE_TEST_SUITE_P(QuotedNicknames, NameRule, testing::ValuesIn(QUOTED_NICKNAMES), case_name);
+
 }  // namespace
