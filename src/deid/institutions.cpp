@@ -545,6 +545,22 @@ std::size_t national_body_len(const Scan& s, std::size_t i) {
   return best;
 }
 
+namespace {
+
+// Most words are in lower case, and a lower-case word opens a finding of the
+// loop below only as a listed organisation, a kind word (keyword) or an
+// article after "locatie" (home_without_kind); every other rule there needs
+// a capital. A rule that opens at a lower-case word adds its test here.
+bool lower_case_may_open(const Scan& s, std::size_t i) {
+  return s.has(i, flag::PREFIX_INSTITUTION | flag::HOSPITAL | flag::CARE_ORG | flag::HOSPITAL_WORD |
+                      flag::CARE_WORD) ||
+         s.is(i, W(U"woning")) || s.is(i, W(U"team")) || s.is(i, W(U"wonen")) ||
+         (i > 0 && (s.is(i - 1, W(U"locatie")) ||
+                    (s.punct(i - 1, U':') && i > 1 && s.is(i - 2, W(U"locatie")))));
+}
+
+}  // namespace
+
 // A word of admission, stay or discharge and a preposition before token i
 // ("revalidatie in", "ontslag naar", "opgenomen in", "terug uit"): the
 // care provider of that stay follows. Words that as often lead to a person
@@ -597,6 +613,8 @@ void find_institutions(Scan& s) {
     const Tok& t = s.toks[i];
     const bool apostrophe = s.punct(i, U'\'') && s.is(i + 1, W(U"s"));
     if (t.kind != TokenKind::Word && !apostrophe) continue;
+    if (t.kind == TokenKind::Word && t.shape == Shape::Lower && !lower_case_may_open(s, i))
+      continue;
     // A national body is no care provider, but its office for one region
     // is: "Veilig Thuis Haaglanden", "Leger des Heils Amsterdam".
     if (t.shape == Shape::Capitalized) {

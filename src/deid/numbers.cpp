@@ -28,6 +28,8 @@
 
 namespace deid {
 
+using namespace std::string_view_literals;
+
 bool passes_eleven_test(std::u32string_view digits) {
   if (digits.size() != 9) return false;
   long sum = 0;
@@ -892,7 +894,7 @@ void written_age(Scan& s, std::size_t i) {
   std::u32string_view rest;
   if (!written_cardinal(s.tok_text(i), rest)) return;
   const Tok& t = s.toks[i];
-  if (rest == U"jarige" || rest == U"jarig") {
+  if (rest == U"jarige"sv || rest == U"jarig"sv) {
     s.add(t.start, t.end, Tag::Leeftijd, 2);
     return;
   }
@@ -1180,18 +1182,19 @@ void find_ages(Scan& s) {
       std::size_t k = 0;
       while (k < v.size() && digit(v[k])) ++k;
       const std::u32string_view rest = v.substr(k);
-      if (small_age(v.substr(0, k)) && (rest == U"e" || rest == U"ste" || rest == U"de") &&
+      if (small_age(v.substr(0, k)) && (rest == U"e"sv || rest == U"ste"sv || rest == U"de"sv) &&
           possessive_ordinal_age(s, i, true))
         continue;
       // "12½ jaar"
-      if (small_age(v.substr(0, k)) && rest == U"\u00BD" && age_unit(s, i + 1)) {
+      if (small_age(v.substr(0, k)) && rest == U"\u00BD"sv && age_unit(s, i + 1)) {
         s.add(t.start, s.toks[i + 1].end, Tag::Leeftijd, 2);
         continue;
       }
-      if (small_age(v.substr(0, k)) && (rest == U"jr" || rest == U"j" || rest == U"jarige" ||
-                                        rest == U"jaar" || rest == U"jarig" || rest == U"yo")) {
+      if (small_age(v.substr(0, k)) && (rest == U"jr"sv || rest == U"j"sv || rest == U"jarige"sv ||
+                                        rest == U"jaar"sv || rest == U"jarig"sv ||
+                                        rest == U"yo"sv)) {
         std::size_t end = t.end;
-        if (s.punct(i + 1, U'.') && s.glued(i + 1) && rest == U"jr") end = s.toks[i + 1].end;
+        if (s.punct(i + 1, U'.') && s.glued(i + 1) && rest == U"jr"sv) end = s.toks[i + 1].end;
         if (rest != U"jaar" || age_context_before(s, i) || zijn_before(s, i))
           s.add(t.start, end, Tag::Leeftijd, 2);
       }

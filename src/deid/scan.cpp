@@ -6,32 +6,34 @@
 
 namespace deid {
 
+using namespace std::string_view_literals;
+
 std::u32string_view tag_name(Tag tag) {
   switch (tag) {
     case Tag::Persoon:
-      return U"persoon";
+      return U"persoon"sv;
     case Tag::Locatie:
-      return U"locatie";
+      return U"locatie"sv;
     case Tag::Ziekenhuis:
-      return U"ziekenhuis";
+      return U"ziekenhuis"sv;
     case Tag::Zorginstelling:
-      return U"zorginstelling";
+      return U"zorginstelling"sv;
     case Tag::Datum:
-      return U"datum";
+      return U"datum"sv;
     case Tag::Leeftijd:
-      return U"leeftijd";
+      return U"leeftijd"sv;
     case Tag::Bsn:
-      return U"bsn";
+      return U"bsn"sv;
     case Tag::Id:
-      return U"id";
+      return U"id"sv;
     case Tag::Telefoonnummer:
-      return U"telefoonnummer";
+      return U"telefoonnummer"sv;
     case Tag::Emailadres:
-      return U"emailadres";
+      return U"emailadres"sv;
     case Tag::Url:
-      return U"url";
+      return U"url"sv;
   }
-  return U"id";
+  return U"id"sv;
 }
 
 // A blank line stands between token i and the one before it.
@@ -42,7 +44,8 @@ bool Scan::blank_line_before(std::size_t i) const {
 }
 
 void Scan::prepare() {
-  const std::size_t n = toks.size();
+  n_ = toks.size();
+  const std::size_t n = n_;
   class_words = (n + 63) / 64;
   class_bits.assign(cls::COUNT * class_words, 0);
   feats.assign(n, TokFeat{});
@@ -148,7 +151,7 @@ std::size_t Scan::longest_sequence(std::size_t i, Flags whole, Flags prefix,
                                    std::size_t max_tokens) const {
   std::size_t best = 0;
   std::uint64_t key = 0;
-  for (std::size_t k = 0; k < max_tokens && i + k < toks.size(); ++k) {
+  for (std::size_t k = 0; k < max_tokens && i + k < n_; ++k) {
     const Tok& t = toks[i + k];
     if (t.kind == TokenKind::Protected || (k > 0 && t.newline_before)) break;
     key = k == 0 ? t.hash : hash_extend(key, t.hash);

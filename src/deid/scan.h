@@ -108,7 +108,9 @@ struct Scan {
   }
   [[nodiscard]] bool stopped() const { return stopped_; }
 
-  [[nodiscard]] std::size_t size() const { return toks.size(); }
+  // The number of tokens, taken by prepare(): the accessors below test
+  // their index against it on every call.
+  [[nodiscard]] std::size_t size() const { return n_; }
   // table->find(h) through a direct-mapped memo: texts repeat their words,
   // and the table is far larger than the processor caches. The memo belongs
   // to the thread and outlives the call (see MemoSlot).
@@ -131,15 +133,15 @@ struct Scan {
   }
   // Token i is in the library's word list `bits` (word::, features.h).
   [[nodiscard]] bool word(std::size_t i, std::uint32_t bits) const {
-    return i < toks.size() && (feats[i].words & bits) != 0;
+    return i < n_ && (feats[i].words & bits) != 0;
   }
   // Token i has one of the traits `bits` (trait::, features.h).
   [[nodiscard]] bool trait(std::size_t i, std::uint16_t bits) const {
-    return i < toks.size() && (feats[i].traits & bits) != 0;
+    return i < n_ && (feats[i].traits & bits) != 0;
   }
   // The first token at or after i in one of the classes of `mask`, or size().
   [[nodiscard]] std::size_t next(std::size_t i, std::uint16_t mask) const {
-    const std::size_t n = toks.size();
+    const std::size_t n = n_;
     if (i >= n) return n;
     std::size_t w = i / 64;
     std::uint64_t bits = class_word(w, mask) & (~std::uint64_t{0} << (i % 64));
@@ -153,14 +155,14 @@ struct Scan {
     return text.substr(toks[i].start, toks[i].end - toks[i].start);
   }
   [[nodiscard]] bool has(std::size_t i, Flags f) const {
-    return i < toks.size() && (toks[i].flags & f) != 0;
+    return i < n_ && (toks[i].flags & f) != 0;
   }
   [[nodiscard]] bool is(std::size_t i, std::uint64_t word_hash) const {
-    return i < toks.size() && toks[i].hash == word_hash;
+    return i < n_ && toks[i].hash == word_hash;
   }
   // Token i is the punctuation character c written right after token i-1.
   [[nodiscard]] bool punct(std::size_t i, char32_t c) const {
-    if (i >= toks.size()) return false;
+    if (i >= n_) return false;
     // An ASCII mark but the apostrophe is told by the token's hash, without
     // reading the text: no other character folds to it.
     if (c < 0x80 && c != U'\'' && !(c >= U'0' && c <= U'9') &&
@@ -169,15 +171,13 @@ struct Scan {
     return toks[i].kind == TokenKind::Punct && text[toks[i].start] == c;
   }
   // Token i follows token i-1 without whitespace.
-  [[nodiscard]] bool glued(std::size_t i) const {
-    return i < toks.size() && i > 0 && !toks[i].space_before;
-  }
+  [[nodiscard]] bool glued(std::size_t i) const { return i < n_ && i > 0 && !toks[i].space_before; }
   // Number of tokens of the longest sequence from i with flag `whole`, whose
   // proper prefixes carry `prefix`; 0 when none. Stops at line breaks.
   [[nodiscard]] std::size_t longest(std::size_t i, Flags whole, Flags prefix,
                                     std::size_t max_tokens = 12) const {
     // Most tokens start no entry at all: answer those from their own flags.
-    if (i >= toks.size() || max_tokens == 0 || toks[i].kind == TokenKind::Protected) return 0;
+    if (i >= n_ || max_tokens == 0 || toks[i].kind == TokenKind::Protected) return 0;
     const Flags f = toks[i].flags;
     if (!(f & prefix)) return (f & whole) ? 1 : 0;
     return longest_sequence(i, whole, prefix, max_tokens);
@@ -203,6 +203,7 @@ struct Scan {
     Flags flags = 0;
     std::uint32_t words = 0;
   };
+  std::size_t n_ = 0;  // toks.size() once prepare() ran
   static constexpr std::size_t MEMO_SIZE = 16384;
   static constexpr std::size_t STOP_INTERVAL = 4096;
   mutable std::size_t stop_countdown_ = STOP_INTERVAL;
