@@ -316,6 +316,15 @@ std::size_t home_without_kind(const Scan& s, std::size_t i) {
   // "locatie Den Ooiman", "Locatie: De Wingerd"
   const bool site =
       s.is(p, W(U"locatie")) || (s.punct(p, U':') && p > 0 && s.is(p - 1, W(U"locatie")));
+  // "locatie Klein Gulpen", "locatie Oud Bussem": a capitalised adjective
+  // before a name, a place's name included, names the site; a listed place
+  // of both words ("Oud Gastel") stays a place.
+  if (site && s.toks[i].shape == Shape::Capitalized && s.has(i, flag::NOT_NAME | flag::COMMON) &&
+      !s.has(i, flag::STOPWORD) && s.longest(i, flag::PLACE, flag::PREFIX_PLACE) < 2 &&
+      i + 1 < s.size() && !s.toks[i + 1].newline_before && s.toks[i + 1].kind == TokenKind::Word &&
+      s.toks[i + 1].shape == Shape::Capitalized && !keyword(s, i + 1) &&
+      !s.has(i + 1, flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::TITLE | flag::MEDICAL))
+    return i + 2;
   if (site && !s.has(i, flag::PLACE) && !article(s, i)) {
     // "locatie Kortland": up to two proper words, no place, no bare compass
     // point ("locatie Noord").
@@ -790,12 +799,24 @@ void find_institutions(Scan& s) {
     if ((after > i + 1 || before < i) && !pharmacy_place && !lab_department && !person_after &&
         !house_by_compass && national_body_len(s, before < i ? before : i) == 0) {
       std::size_t first = before < i ? before : i;
+      // "Sociaal Team Kampen" opening a sentence: "Sociaal" is part of the name.
+      if (first == i && s.is(i, W(U"team")) && s.is(i - 1, W(U"sociaal"))) first = i - 1;
       // A compound joined by a hyphen: "Moeder-kindhuis Het Anker".
       if (first == i && i > 1 && s.punct(i - 1, U'-') && s.glued(i - 1) && s.glued(i) &&
           s.toks[i - 2].kind == TokenKind::Word && !s.toks[i].newline_before)
         first = i - 2;
       s.add_tokens(first, after - 1, tag_of(s, i), 3);
       i = after - 1;
+      continue;
+    }
+    // A house named by its kind word alone, with a capitalised article inside
+    // a sentence: "bezoek in Het Omgangshuis", "logeren in Het Logeerhuis".
+    if (before == i && after == i + 1 && t.shape == Shape::Capitalized && i > 1 &&
+        article(s, i - 1) && s.toks[i - 1].shape == Shape::Capitalized &&
+        !s.toks[i - 1].sentence_start && !s.toks[i - 1].newline_before &&
+        s.has(i, flag::CARE_WORD) && !s.has(i, flag::HOSPITAL_WORD) &&
+        (s.folded(i).ends_with(U"huis") || s.folded(i).ends_with(U"boerderij"))) {
+      s.add_tokens(i - 1, i, Tag::Zorginstelling, 3);
       continue;
     }
     if (const std::size_t e = lower_place_after(s, i); e > i + 1) {

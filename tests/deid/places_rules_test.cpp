@@ -541,6 +541,32 @@ const Case LOWER_CASE_SITES_STREETS_AND_COURTS[] = {
 INSTANTIATE_TEST_SUITE_P(LowerCaseSitesStreetsAndCourts, PlaceRule,
                          testing::ValuesIn(LOWER_CASE_SITES_STREETS_AND_COURTS), case_name);
 
+// Sites and houses named without a proper name of their own: a capitalised
+// adjective before a name after "locatie", a kind word of a house after a
+// capitalised article inside a sentence, and "Sociaal Team" opening one.
+const Case SITES_AND_HOUSES[] = {
+    {"site_adjective_and_place",
+     "Ontslag naar Sevagram locatie Klein Gulpen in Margraten.",
+     {"zorginstelling:Sevagram", "zorginstelling:Klein Gulpen", "locatie:Margraten"}},
+    {"site_adjective_and_name", "Verhuisd naar locatie Oud Bussem.", {"zorginstelling:Oud Bussem"}},
+    {"house_by_kind_word",
+     "Volgende bezoek in Het Omgangshuis.",
+     {"zorginstelling:Het Omgangshuis"}},
+    {"house_by_kind_word_logeerhuis",
+     "Logeren in Het Logeerhuis ging goed.",
+     {"zorginstelling:Het Logeerhuis"}},
+    {"social_team_opening_sentence",
+     "Sociaal Team Kampen is betrokken bij de schulden.",
+     {"zorginstelling:Sociaal Team Kampen"}},
+    // look-alikes
+    {"site_compass_point", "Hij woont op locatie Noord.", {}},
+    {"site_listed_place", "MRI bij ZGT locatie Almelo.", {"ziekenhuis:ZGT", "locatie:Almelo"}},
+    {"house_word_opening_sentence", "Het logeerhuis was vol.", {}},
+    {"house_word_lower_article", "Ze gaat naar het omgangshuis.", {}},
+    {"social_team_without_name", "Sociaal Team is niet betrokken.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(SitesAndHouses, PlaceRule, testing::ValuesIn(SITES_AND_HOUSES), case_name);
+
 // Known providers in sentences written the way a new user would try them:
 // each must come out as a hospital or care provider in every frame, and
 // the same frames with ordinary care words must give no provider.
