@@ -300,9 +300,26 @@ const Case SERVICE_KINDS[] = {
     {"name_before_service",
      "Hoogachtend, Slagter Bewindvoering\nx",
      {"zorginstelling:Slagter Bewindvoering"}},
+    {"living_group_with_article",
+     "Verblijft in Leefgroep De Regenboog van Pluryn.",
+     {"zorginstelling:Leefgroep De Regenboog", "zorginstelling:Pluryn"}},
+    {"treatment_group",
+     "Overgeplaatst naar Behandelgroep Horizon.",
+     {"zorginstelling:Behandelgroep Horizon"}},
+    {"day_treatment",
+     "Hij gaat naar Dagbehandeling De Brug.",
+     {"zorginstelling:Dagbehandeling De Brug"}},
+    {"emergency_post_of_region",
+     "Huisartsenpost: Spoedpost Oost-Achterhoek\nx",
+     {"zorginstelling:Spoedpost Oost-Achterhoek"}},
+    {"expertise_centre",
+     "Gezien op het Expertisecentrum Autisme Noord.",
+     {"zorginstelling:Expertisecentrum Autisme Noord"}},
     // look-alikes
     {"plural_in_a_sentence", "De huisartsen in de regio zijn druk.", {}},
     {"service_alone", "Bewindvoering is aangevraagd.", {}},
+    {"day_treatment_alone", "De dagbehandeling gaat goed.", {}},
+    {"emergency_post_alone", "Naar de spoedpost gebracht.", {}},
 };
 INSTANTIATE_TEST_SUITE_P(ServiceKinds, PlaceRule, testing::ValuesIn(SERVICE_KINDS), case_name);
 
