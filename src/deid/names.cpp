@@ -826,6 +826,11 @@ Match lower_case_name(const Scan& s, std::size_t i) {
         (lower_first_name(s, i, true) &&
          ((item_end(s, i + 1) && !s.is(i + 1, W(U"en"))) || participle(s, i + 1)))))
     return {};
+  // "tegen marianne zeggen", "volgens jeroen": a listed first name that is no
+  // ordinary word after the other prepositions of a person.
+  if ((s.is(i - 1, W(U"tegen")) || s.is(i - 1, W(U"volgens")) || s.is(i - 1, W(U"namens"))) &&
+      s.has(i, flag::FIRST_NAME) && lower_first_name(s, i, false))
+    return hit(i, i + 1, 3);
   if (!(s.is(i - 1, W(U"met")) || s.is(i - 1, W(U"naar")) || s.is(i - 1, W(U"aan")) ||
         s.is(i - 1, W(U"bij")))) {
     return {};

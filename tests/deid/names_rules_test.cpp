@@ -716,6 +716,17 @@ const Case LOWER_MONTH_NAMES[] = {
     {"months_with_slash", "jan/feb slecht geslapen", {}},
     {"month_with_full_stop", "sinds jan. 2024", {"datum:jan. 2024"}},
 };
+
+// Lower-case first names after "tegen", "volgens", "namens"; ordinary
+// words there stay.
+const Case LOWER_AFTER_PREPOSITIONS[] = {
+    {"after_tegen", "wil je tegen marianne zeggen dat ze belt", {"persoon:marianne"}},
+    {"after_volgens", "volgens jeroen gaat het goed", {"persoon:jeroen"}},
+    {"after_namens", "namens petra de groeten", {"persoon:petra"}},
+    {"ordinary_words", "tegen koorts paracetamol, volgens plan, namens het team", {}},
+};
+INSTANTIATE_TEST_SUITE_P(LowerAfterPrepositions, NameRule,
+                         testing::ValuesIn(LOWER_AFTER_PREPOSITIONS), case_name);
 INSTANTIATE_TEST_SUITE_P(LowerMonthNames, NameRule, testing::ValuesIn(LOWER_MONTH_NAMES),
                          case_name);
 
