@@ -745,6 +745,13 @@ const Case QUOTED_NICKNAMES[] = {
     // look-alikes: quoted speech after a name
     {"quoted_word_of_speech", "Mw. Kok (\"Nee\") schudt haar hoofd.", {"persoon:Kok"}},
     {"quoted_sentence", "Mw. Jansen (\"ik wil naar huis\") huilt.", {"persoon:Jansen"}},
+    {"second_name_then_particles",
+     "Joke (Johanna) ter Horst belde.",
+     {"persoon:Joke", "persoon:Johanna", "persoon:ter Horst"}},
+    {"second_name_then_word_surname",
+     "Joke (Johanna) Bakker belde.",
+     {"persoon:Joke", "persoon:Johanna", "persoon:Bakker"}},
+    {"role_in_brackets_keeps_surname_out", "Kees (zoon) belde.", {"persoon:Kees"}},
 };
 INSTANTIATE_TEST_SUITE_P(QuotedNicknames, NameRule, testing::ValuesIn(QUOTED_NICKNAMES), case_name);
 
