@@ -389,7 +389,12 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
         strong && i > 0 && !s.toks[i].newline_before &&
         (s.is(i - 1, W(U"op")) || (i > 1 && s.is(i - 1, W(U"de")) && s.is(i - 2, W(U"op")))) &&
         !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::FIRST_NAME));
-    if ((strong && clear && (len > 1 || t.size() >= 3)) || post ||
+    // "Karakter Ede", "Lentis Zuidlaren": the site after a listed provider.
+    const bool site = strong && i > 0 && !s.toks[i].newline_before &&
+                      s.has(i - 1, flag::CARE_ORG | flag::HOSPITAL) &&
+                      s.toks[i - 1].shape != Shape::Lower &&
+                      !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::MEDICAL));
+    if ((strong && clear && (len > 1 || t.size() >= 3)) || post || site ||
         (strong && !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::MEDICAL)) &&
          dash_heading(s, i, last)) ||
         (place_context(s, i) && (strong || !after_site(s, i))) || on || bracketed || pharmacy ||
@@ -447,6 +452,28 @@ bool residence_before(const Scan& s, std::size_t i) {
 // Places in lower case after a place preposition ("moet werken in
 // drachten", "terug naar zevenhuizen"), when no ordinary or function word,
 // or after "woont in" and the like.
+// The name of a neighbourhood built on "wijk" or "buurt" that no list
+// holds ("Stedenwijk", "Transvaalbuurt"): capitalised inside a sentence, or
+// in lower case after "in", "uit", "naar", "in de" or a team word
+// ("wijkteam schilderswijk"). Words of the dictionary ("woonwijk",
+// "nieuwbouwwijk") stay.
+bool district(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  if (t.size() < 8 || (s.text[t.end - 1] != U'k' && s.text[t.end - 1] != U't') || i == 0 ||
+      t.newline_before ||
+      (t.flags & (flag::COMMON | flag::STOPWORD | flag::MEDICAL | flag::NOT_NAME | flag::STREET |
+                  flag::PLACE | flag::CARE_WORD | flag::HOSPITAL_WORD)))
+    return false;
+  const std::u32string_view w = s.folded(i);
+  if (!w.ends_with(U"wijk") && !w.ends_with(U"buurt")) return false;
+  if (t.shape == Shape::Capitalized) return !t.sentence_start;
+  if (t.shape != Shape::Lower) return false;
+  std::size_t k = i - 1;
+  if (s.is(k, W(U"de")) && k > 0) --k;
+  return s.is(k, W(U"in")) || s.is(k, W(U"uit")) || s.is(k, W(U"naar")) ||
+         s.is(k, W(U"wijkteam")) || s.is(k, W(U"team")) || s.is(k, W(U"wijk"));
+}
+
 void find_lower_places(Scan& s) {
   const std::size_t n = s.size();
   constexpr Flags other = flag::COMMON | flag::STOPWORD | flag::MEDICAL | flag::TUSSEN |
@@ -454,6 +481,10 @@ void find_lower_places(Scan& s) {
                           flag::COUNTRY | flag::LOC_PREP;
   for (std::size_t i = s.next(1, cls::WORD); i < n; i = s.next(i + 1, cls::WORD)) {
     const Tok& t = s.toks[i];
+    if (district(s, i)) {
+      s.add_tokens(i, i, Tag::Locatie, 2);
+      continue;
+    }
     if (t.shape != Shape::Lower || !(t.flags & (flag::PLACE | flag::PREFIX_PLACE))) continue;
     if (t.newline_before || !s.has(i - 1, flag::LOC_PREP) || s.toks[i - 1].shape != Shape::Lower)
       continue;

@@ -450,7 +450,19 @@ const Case HEADINGS_QUARTERS_AND_RELATIVES[] = {
      "Lemmer, 4 april 2024\nGeachte collega,",
      {"locatie:Lemmer", "datum:4 april 2024"}},
     {"province_in_full_after_label", "Woonplaats: Noord-Brabant\nx", {"locatie:Noord-Brabant"}},
+    {"unlisted_district_after_a_place",
+     "Hij woont in Almere Stedenwijk, 2 hoog.",
+     {"locatie:Almere", "locatie:Stedenwijk"}},
+    {"lower_case_district_after_uit_de",
+     "jongeren uit de transvaalwijk",
+     {"locatie:transvaalwijk"}},
+    {"lower_case_district_after_in_de",
+     "ze woont in de zeeheldenbuurt",
+     {"locatie:zeeheldenbuurt"}},
     // look-alikes
+    {"dictionary_word_on_wijk", "ze woont in een nieuwbouwwijk", {}},
+    {"district_word_opening_a_sentence", "Rivierenwijk is niet bekend.", {}},
+    {"lower_case_district_without_context", "over de rivierenbuurt gesproken", {}},
     {"dash_before_a_word_in_the_sentence", "Overleg - Best is om te wachten.", {}},
     {"hyphen_before_an_ordinary_word", "Gezien in Zeist-achtige setting.", {"locatie:Zeist"}},
     {"word_place_opening_the_text_without_a_day", "Roden, dat is ver weg.", {}},
@@ -458,6 +470,28 @@ const Case HEADINGS_QUARTERS_AND_RELATIVES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(HeadingsQuartersAndRelatives, PlaceRule,
                          testing::ValuesIn(HEADINGS_QUARTERS_AND_RELATIVES), case_name);
+
+// The site after a listed provider is a place, also when the place is
+// otherwise a word or a name; a listed provider that is also a care word is
+// a provider when a verb of what it did follows.
+const Case SITES_AND_PROVIDER_SUBJECTS[] = {
+    {"site_after_provider",
+     "Behandeling bij Karakter Ede gestart.",
+     {"zorginstelling:Karakter", "locatie:Ede"}},
+    {"site_after_hospital",
+     "Uitslag Alrijne Ziekenhuis Leiderdorp ontvangen.",
+     {"ziekenhuis:Alrijne Ziekenhuis", "locatie:Leiderdorp"}},
+    {"provider_opening_a_sentence_with_a_verb",
+     "Buurtzorg belde over de wondzorg.",
+     {"zorginstelling:Buurtzorg"}},
+    {"provider_with_komt", "Cordaan komt 3x per dag.", {"zorginstelling:Cordaan"}},
+    // look-alikes
+    {"care_word_without_verb", "Buurtzorg is een vorm van wijkverpleging.", {}},
+    {"lower_case_care_word_with_verb", "buurtzorg belde niet", {}},
+    {"word_after_provider", "via Lentis Zorg geregeld", {"zorginstelling:Lentis Zorg"}},
+};
+INSTANTIATE_TEST_SUITE_P(SitesAndProviderSubjects, PlaceRule,
+                         testing::ValuesIn(SITES_AND_PROVIDER_SUBJECTS), case_name);
 
 // Known providers in sentences written the way a new user would try them:
 // each must come out as a hospital or care provider in every frame, and
