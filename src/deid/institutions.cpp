@@ -197,6 +197,21 @@ std::size_t name_before(const Scan& s, std::size_t i) {
 // Words before a listed organisation that make an ambiguous entry one:
 // "naar Laurens", "Verslag Mondriaan", "Wijkverpleging Amaris", and the
 // organisation after a name at the end of a signature line ("P. Jansen, Arkin").
+// Finite verbs by which a note says what a provider did or does.
+bool provider_verb(const Scan& s, std::size_t k) {
+  static constexpr std::uint64_t verbs[] = {
+      W(U"belde"),    W(U"belt"),   W(U"komt"),    W(U"kwam"),      W(U"meldt"),
+      W(U"meldde"),   W(U"levert"), W(U"leverde"), W(U"stuurt"),    W(U"stuurde"),
+      W(U"mailde"),   W(U"mailt"),  W(U"geeft"),   W(U"gaf"),       W(U"start"),
+      W(U"startte"),  W(U"neemt"),  W(U"nam"),     W(U"heeft"),     W(U"had"),
+      W(U"verzorgt"), W(U"regelt"), W(U"regelde"), W(U"adviseert"), W(U"adviseerde"),
+      W(U"gaat"),     W(U"ging"),   W(U"wil"),     W(U"kan"),       W(U"zal"),
+      W(U"zegt"),     W(U"zei"),    W(U"stopt"),   W(U"stopte"),    W(U"biedt"),
+      W(U"bood")};
+  return k < s.size() && !s.toks[k].newline_before &&
+         std::find(std::begin(verbs), std::end(verbs), s.toks[k].hash) != std::end(verbs);
+}
+
 bool org_context(const Scan& s, std::size_t i, std::size_t last) {
   static constexpr std::uint64_t before[] = {W(U"in"),
                                              W(U"naar"),
@@ -225,7 +240,7 @@ bool org_context(const Scan& s, std::size_t i, std::size_t last) {
   // The site after the name ("Karakter Enschede", "Prisma Biezenmortel").
   if (last + 1 < s.size() && !s.toks[last + 1].newline_before &&
       s.toks[last + 1].shape == Shape::Capitalized && s.has(last + 1, flag::PLACE) &&
-      !s.has(last + 1, flag::COMMON | flag::FIRST_NAME))
+      !s.has(last + 1, flag::COMMON | flag::STOPWORD))
     return true;
   // One of a row of organisations ("Yulius, Indigo", "Novadic-Kentron/Cello").
   const auto listed = [&](std::size_t k) {
@@ -238,6 +253,10 @@ bool org_context(const Scan& s, std::size_t i, std::size_t last) {
   if ((i > 1 && joint(i - 1) && listed(i - 2) && !s.toks[i].newline_before) ||
       (last + 2 < s.size() && joint(last + 1) && listed(last + 2)))
     return true;
+  // A capitalised provider as the subject of what it did ("Buurtzorg
+  // belde", "Cordaan komt 3x per dag"): a finite verb of contact or care
+  // follows.
+  if (s.toks[i].shape == Shape::Capitalized && provider_verb(s, last + 1)) return true;
   if (i == 0) return false;
   if (article(s, i - 1) || (i > 1 && article(s, i - 2) && s.punct(i - 2, U'\''))) return true;
   if (std::find(std::begin(before), std::end(before), s.toks[i - 1].hash) != std::end(before))
@@ -542,6 +561,51 @@ bool lower_case_may_open(const Scan& s, std::size_t i) {
 
 }  // namespace
 
+// A word of admission, stay or discharge and a preposition before token i
+// ("revalidatie in", "ontslag naar", "opgenomen in", "terug uit"): the
+// care provider of that stay follows. Words that as often lead to a person
+// ("verwezen naar", "bij") are left out.
+bool care_stay_before(const Scan& s, std::size_t i) {
+  if (i < 2 || s.toks[i].newline_before ||
+      !(s.is(i - 1, W(U"in")) || s.is(i - 1, W(U"naar")) || s.is(i - 1, W(U"uit"))))
+    return false;
+  static constexpr std::uint64_t words[] = {
+      W(U"opgenomen"),     W(U"opname"),       W(U"revalidatie"),    W(U"revalideert"),
+      W(U"revalideren"),   W(U"ontslag"),      W(U"ontslagen"),      W(U"overgeplaatst"),
+      W(U"overplaatsing"), W(U"dagbesteding"), W(U"logeeropvang"),   W(U"kortverblijf"),
+      W(U"crisisopvang"),  W(U"respijtzorg"),  W(U"teruggeplaatst"), W(U"geplaatst"),
+      W(U"plaatsing"),     W(U"verblijf"),     W(U"terug")};
+  return std::find(std::begin(words), std::end(words), s.toks[i - 2].hash) != std::end(words);
+}
+
+// A name after a word of stay ("revalidatie in Zuiderhout", "ontslag naar
+// De Schutse", "opname in Het Baken"): one capitalised word that is no
+// word, place, first name or street, or an article and one or two such
+// words. One past its end, or i.
+std::size_t stay_provider(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  if (t.shape != Shape::Capitalized || !care_stay_before(s, i)) return i;
+  auto unknown = [&](std::size_t k) {
+    return k < s.size() && !s.toks[k].newline_before && s.toks[k].kind == TokenKind::Word &&
+           s.toks[k].shape == Shape::Capitalized &&
+           !s.has(k, flag::COMMON | flag::STOPWORD | flag::PLACE | flag::PLACE_MINOR |
+                         flag::COUNTRY | flag::MONTH | flag::WEEKDAY | flag::MEDICAL |
+                         flag::FIRST_NAME | flag::TITLE | flag::NOT_NAME | flag::STREET |
+                         flag::HOSPITAL | flag::CARE_ORG | flag::HOSPITAL_WORD | flag::CARE_WORD |
+                         flag::PREFIX_INSTITUTION);
+  };
+  std::size_t e = i;
+  if (article(s, i) && !s.punct(i, U'\'')) {
+    if (!unknown(i + 1)) return i;
+    e = unknown(i + 2) ? i + 3 : i + 2;
+  } else if (unknown(i)) {
+    e = i + 1;
+  }
+  // A longer name goes on: the rules for names with a kind word read it.
+  if (e < s.size() && !s.toks[e].newline_before && s.toks[e].shape == Shape::Capitalized) return i;
+  return e;
+}
+
 void find_institutions(Scan& s) {
   const std::size_t n = s.size();
   constexpr std::uint16_t MAY_START = cls::WORD | cls::MARK;
@@ -561,6 +625,11 @@ void find_institutions(Scan& s) {
           continue;
         }
       }
+    }
+    if (const std::size_t e = stay_provider(s, i); e != i) {
+      s.add_tokens(i, e - 1, Tag::Zorginstelling, 7);
+      i = e - 1;
+      continue;
     }
     // Listed organisations.
     if (t.shape != Shape::Lower ||

@@ -389,7 +389,12 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
         strong && i > 0 && !s.toks[i].newline_before &&
         (s.is(i - 1, W(U"op")) || (i > 1 && s.is(i - 1, W(U"de")) && s.is(i - 2, W(U"op")))) &&
         !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::FIRST_NAME));
-    if ((strong && clear && (len > 1 || t.size() >= 3)) || post ||
+    // "Karakter Ede", "Lentis Zuidlaren": the site after a listed provider.
+    const bool site = strong && i > 0 && !s.toks[i].newline_before &&
+                      s.has(i - 1, flag::CARE_ORG | flag::HOSPITAL) &&
+                      s.toks[i - 1].shape != Shape::Lower &&
+                      !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::MEDICAL));
+    if ((strong && clear && (len > 1 || t.size() >= 3)) || post || site ||
         (strong && !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::MEDICAL)) &&
          dash_heading(s, i, last)) ||
         (place_context(s, i) && (strong || !after_site(s, i))) || on || bracketed || pharmacy ||

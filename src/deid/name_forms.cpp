@@ -210,8 +210,25 @@ bool line_start_or_label(const Scan& s, std::size_t i) {
          std::u32string_view::npos;
 }
 
+namespace {
+
+// A particle in capitals before a surname in capitals: "DE GROOT, W.".
+bool caps_particle(const Scan& s, std::size_t k) {
+  return k + 1 < s.size() && s.toks[k].shape == Shape::Upper && s.has(k, flag::TUSSEN) &&
+         s.toks[k + 1].shape == Shape::Upper && !s.toks[k + 1].newline_before;
+}
+
+// Token i opens a field of a line: a tab or two spaces before it.
+bool field_start(const Scan& s, std::size_t i) {
+  const std::size_t at = s.toks[i].start;
+  return i > 0 && !s.toks[i].newline_before && at >= 2 &&
+         (s.text[at - 1] == U'\t' || (s.text[at - 1] == U' ' && s.text[at - 2] == U' '));
+}
+
+}  // namespace
+
 std::size_t header_name(const Scan& s, std::size_t i) {
-  const bool opens_with_particle = particle(s, i);
+  const bool opens_with_particle = particle(s, i) || caps_particle(s, i);
   if (!opens_with_particle &&
       (!cap(s, i) || (s.has(i, NAME_NEVER) && !(s.punct(i + 1, U'-') && s.glued(i + 1))))) {
     return i;
@@ -221,12 +238,16 @@ std::size_t header_name(const Scan& s, std::size_t i) {
   if (!opens_with_particle && !s.punct(i + 1, U',') && !s.punct(i + 1, U'-') && !cap(s, i + 1))
     return i;
   std::size_t k = i;
-  while (k < s.size() && particle(s, k) && k - i < 4) k += particle_len(s, k);
+  while (k < s.size() && (particle(s, k) || caps_particle(s, k)) && k - i < 4)
+    k += particle_len(s, k);
   std::size_t words = 0;
   bool upper = false;
-  // A never-name word may open a double surname: "Groot-Jacobs, K.H. de".
+  const std::size_t particles_end = k;
+  // A never-name word may open a double surname: "Groot-Jacobs, K.H. de",
+  // and be the surname after particles: "DE GROOT, W.".
   while (k < s.size() && words < 3 && cap(s, k) &&
-         (!s.has(k, NAME_NEVER) || (s.punct(k + 1, U'-') && s.glued(k + 1) && cap(s, k + 2))) &&
+         (!s.has(k, NAME_NEVER) || (s.punct(k + 1, U'-') && s.glued(k + 1) && cap(s, k + 2)) ||
+          (k == particles_end && k > i && s.has(k, flag::SURNAME))) &&
          (k == i || !s.toks[k].newline_before)) {
     upper = upper || s.toks[k].shape == Shape::Upper;
     ++words;
@@ -235,7 +256,7 @@ std::size_t header_name(const Scan& s, std::size_t i) {
   }
   if (words == 0 || !s.punct(k, U',') || k + 1 >= s.size() || s.toks[k + 1].newline_before)
     return i;
-  if (!upper && !line_start_or_label(s, i)) return i;
+  if (!upper && !line_start_or_label(s, i) && !field_start(s, i)) return i;
   // "ADHD, Hechtingsstoornis", "CGT, Schematherapie": a short word in
   // capitals that no surname list holds is an abbreviation in a list.
   if (upper && words == 1 && k == i + 1 && s.toks[i].shape == Shape::Upper &&
@@ -309,8 +330,10 @@ std::size_t particle_name(const Scan& s, std::size_t i) {
   while (p < s.size() && particle(s, p) && p - k < 4 && !s.toks[p].newline_before)
     p += particle_len(s, p);
   // A place after "van" alone may say where someone is from ("Jan van
-  // Utrecht"); after other particles it is a surname ("van der Linden", "de Vries").
-  const bool from_place = p == k + 1 && s.is(k, W(U"van")) && s.has(p, flag::PLACE);
+  // Utrecht"); after other particles it is a surname ("van der Linden", "de
+  // Vries"), and so is a place that the surname list holds ("Anouk van Loon").
+  const bool from_place =
+      p == k + 1 && s.is(k, W(U"van")) && s.has(p, flag::PLACE) && !s.has(p, flag::SURNAME);
   if (p >= s.size() || s.toks[p].newline_before || s.toks[p].sentence_start || !cap(s, p) ||
       s.toks[p].shape == Shape::Upper ||
       s.has(p, flag::MEDICAL | flag::HOSPITAL | flag::CARE_ORG) || from_place ||

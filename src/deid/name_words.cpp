@@ -326,7 +326,16 @@ bool lower_first_name(const Scan& s, std::size_t i, bool common_ok) {
       (s.text[s.toks[i].start] >= U'0' && s.text[s.toks[i].start] <= U'9')) {
     return false;
   }
-  if (s.has(i, NAME_NEVER | flag::STOPWORD | flag::MEDICAL | flag::TUSSEN | flag::PLACE |
+  // "zoon jan mulder", "hoi jan,": a month abbreviation that is a first name,
+  // away from a number and without the full stop or slash of a date.
+  Flags never = NAME_NEVER;
+  if (s.has(i, flag::MONTH) && s.has(i, flag::FIRST_NAME) &&
+      !(i > 0 && s.toks[i - 1].kind == TokenKind::Number) &&
+      !(i + 1 < s.size() && (s.toks[i + 1].kind == TokenKind::Number ||
+                             (s.glued(i + 1) && (s.punct(i + 1, U'.') || s.punct(i + 1, U'/'))))) &&
+      !(i > 0 && s.glued(i) && s.punct(i - 1, U'/')))
+    never &= ~flag::MONTH;
+  if (s.has(i, never | flag::STOPWORD | flag::MEDICAL | flag::TUSSEN | flag::PLACE |
                    flag::HOSPITAL | flag::CARE_ORG) ||
       role_word(s, i)) {
     return false;

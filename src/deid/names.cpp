@@ -66,6 +66,18 @@ struct TextInfo {
   [[nodiscard]] bool en(std::size_t i) const { return s.trait(i, trait::ENGLISH); }
 };
 
+// "Albert Heijn", "Sara Stedy", "Dirk van den Broek": a brand or body that
+// opens with a first name, found whole ([first, end)) or by its first word.
+bool brand_at(const Scan& s, std::size_t first, std::size_t end) {
+  if (first + 1 >= s.size() || s.toks[first + 1].newline_before ||
+      s.toks[first + 1].kind != TokenKind::Word)
+    return false;
+  const std::size_t last = std::min(std::max(first + 2, std::min(end, first + 5)), s.size());
+  std::uint64_t key = s.toks[first].hash;
+  for (std::size_t k = first + 1; k < last; ++k) key = hash_extend(key, s.toks[k].hash);
+  return (s.find_sequence(key) & flag::NOT_NAME) != 0;
+}
+
 // Drops eponyms and trailing hyphens or full stops (unless they close an initial).
 // An opening greeting is no part of the name it greets ("Hi Marleen,",
 // "Hey Sanne"); a building or ward word ends a name ("Diakonessenhuis,
@@ -80,6 +92,7 @@ void add_span(const Scan& s, std::vector<Found>& out, const Found& f) {
     ++first;
   }
   if (eponym_at(s, first)) return;
+  if (brand_at(s, first, f.end)) return;
   std::size_t end = f.end;
   for (std::size_t k = first; k < end; ++k) {
     if (s.toks[k].kind != TokenKind::Word || !building_word(s, k)) continue;
@@ -688,6 +701,29 @@ Match lower_first(const Scan& s, std::size_t i) {
   return {};
 }
 
+// A first name that is also a place ("Axel", "Erica", "Rien", "Linde") in
+// a frame that only a person fits: after "met" ("gesprek met Axel"), or
+// after "naar", "bij", "aan" or "voor" when a role follows in apposition or
+// in brackets ("naar Erica, haar dochter", "bij Rien (broer)"), a verb of
+// calling or speaking follows ("bij Joppe gebeld"), or a verb of asking
+// stands before ("vroeg naar Axel"). "verhuist naar Stein" stays a place.
+bool person_frame(const Scan& s, std::size_t i) {
+  if (i < 2 || s.toks[i].sentence_start || s.toks[i].newline_before || cap(s, i + 1)) return false;
+  const std::size_t p = i - 1;
+  if (s.is(p, W(U"met"))) return true;
+  if (!(s.is(p, W(U"naar")) || s.is(p, W(U"bij")) || s.is(p, W(U"aan")) || s.is(p, W(U"voor"))))
+    return false;
+  if (s.is(p - 1, W(U"vroeg")) || s.is(p - 1, W(U"vraagt")) || s.is(p - 1, W(U"gevraagd")) ||
+      s.is(p - 1, W(U"informeerde")) || s.is(p - 1, W(U"informeert")))
+    return true;
+  if (s.is(i + 1, W(U"gebeld")) || s.is(i + 1, W(U"gesproken")) || s.is(i + 1, W(U"geappt")) ||
+      s.is(i + 1, W(U"gemaild")))
+    return true;
+  if (!(s.punct(i + 1, U',') || s.punct(i + 1, U'('))) return false;
+  const std::size_t r = s.word(i + 2, word::DETERMINER) ? i + 3 : i + 2;
+  return role_word(s, r) && !s.toks[r].newline_before;
+}
+
 Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   const std::size_t n = s.size();
   const Tok& t = s.toks[i];
@@ -697,6 +733,8 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   if (std::size_t e = particle_name(s, i); e > i) return hit(i, e, 4);
   // Asked by several rules below: read once.
   const bool listed = listed_first_name(s, i);
+  if (listed && s.has(i, flag::PLACE | flag::PLACE_MINOR) && person_frame(s, i))
+    return hit(i, i + 1, 5);
   // "Jan-Willem Bakker", "Anne-Marie": first names joined by hyphens, with a surname or alone.
   if (listed && s.punct(i + 1, U'-') && !(i > 0 && s.glued(i))) {
     std::size_t k = i + 1;
@@ -1009,6 +1047,19 @@ void participants(const Scan& s, std::vector<Found>& found) {
                              !s.has(p, NAME_NEVER | flag::STOPWORD) && !role_word(s, p) &&
                              item_end(s, p + 1) && !s.toks[p].newline_before;
         found.push_back(Found{j, surname ? p + 1 : j + 1, 3, false});
+      } else if (!header) {
+        // "van lier (fysio)", "de Wit", "bakker (huisarts)": particles and a
+        // surname, or one word before a role in brackets.
+        std::size_t p = j;
+        while (p < n && particle(s, p) && p - j < 4 && !s.toks[p].newline_before)
+          p += particle_len(s, p);
+        if (p < n && s.toks[p].kind == TokenKind::Word && !s.toks[p].newline_before &&
+            s.toks[p].shape != Shape::Upper && s.toks[p].size() >= 2 && !role_word(s, p) &&
+            !s.has(p, NAME_NEVER | flag::STOPWORD | flag::MEDICAL) && !compound(s, p)) {
+          const bool role_after = s.punct(p + 1, U'(') && role_word(s, p + 2);
+          if ((p > j && (item_end(s, p + 1) || role_after)) || (p == j && role_after))
+            found.push_back(Found{j, p + 1, 3, false});
+        }
       }
       // On to the next item: past a bracket, to a comma, "en", "+" or ";".
       std::size_t q = item + 1;
@@ -1021,7 +1072,8 @@ void participants(const Scan& s, std::vector<Found>& found) {
           break;
         }
         if (depth == 0 && s.punct(q, U'.') && q + 1 < n && s.toks[q + 1].sentence_start &&
-            !s.toks[q + 1].newline_before && cap(s, q + 1) && !s.glued(q + 1)) {
+            !s.has(q - 1, flag::TITLE) && !s.toks[q + 1].newline_before && cap(s, q + 1) &&
+            !s.glued(q + 1)) {
           q = n;
           break;
         }
@@ -1058,11 +1110,36 @@ void around_names(const Scan& s, std::vector<Found>& found) {
           found.push_back(Found{c, e2, 4, false});
       }
     }
+    // "Harry 'de Stier' van Dam": a nickname of a few words in quotes between
+    // the first name and the surname.
+    if (opening_quote(end) && end + 3 < n && !s.toks[end].newline_before && !s.glued(end) &&
+        s.glued(end + 1)) {
+      std::size_t q = end + 1;
+      while (q < n && q - end <= 3 && s.toks[q].kind == TokenKind::Word &&
+             (particle(s, q) || cap(s, q)) && !s.toks[q].newline_before)
+        ++q;
+      if (q > end + 2 && closing_quote(q) && s.glued(q) && cap(s, q - 1) && q + 1 < n &&
+          !s.toks[q + 1].newline_before) {
+        if (std::size_t e2 = parse_name(s, q + 1, Ctx::Strong, false); e2 > q + 1) {
+          found.push_back(Found{end + 1, q, 4, false});
+          found.push_back(Found{q + 1, e2, 4, false});
+        }
+      }
+    }
     if (s.punct(end, U'(') && !s.toks[end].newline_before) {
       std::size_t k = end + 1;
       const bool quote = opening_quote(k);
       if (quote) ++k;
-      if (k < n && (first_name_like(s, k) || lower_first_name(s, k, true))) {
+      // '("Pat")', '("Breda" noemen ze hem)': one capitalised word in quotes
+      // in a bracket right after a name is a nickname, whatever lists hold it.
+      // A quoted word of speech stays ('("Nee")', '("Help")').
+      const bool nickname = quote && k + 1 < n && s.glued(k) &&
+                            s.toks[k].shape == Shape::Capitalized && s.toks[k].size() >= 2 &&
+                            closing_quote(k + 1) && s.glued(k + 1) && !first_name_like(s, k) &&
+                            !s.has(k, flag::STOPWORD) &&
+                            !(s.has(k, flag::COMMON) && !s.has(k, NAME_LISTED));
+      if (nickname) found.push_back(Found{k, k + 1, 5, false});
+      if (!nickname && k < n && (first_name_like(s, k) || lower_first_name(s, k, true))) {
         std::size_t e = k + 1;
         while (e + 1 < n && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) &&
                first_name_like(s, e + 1))
@@ -1222,7 +1299,8 @@ void find_names(Scan& s) {
   const Places places(s);
   for (const Found& f : found) {
     const std::size_t first = leading_particles(s, f.first);
-    if (!places.yields(s, f, first)) s.add_tokens(first, f.end - 1, Tag::Persoon, f.priority);
+    if (!places.yields(s, f, first) && !brand_at(s, f.first, f.end))
+      s.add_tokens(first, f.end - 1, Tag::Persoon, f.priority);
   }
 }
 

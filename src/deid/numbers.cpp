@@ -56,7 +56,7 @@ const text::Regex& bsn_re() {
 // four digits in all, or digit groups with single spaces ("612 839 4078").
 const text::Regex& code_re() {
   static const text::Regex re(
-      "\\d{2,4}(?: \\d{2,4}){1,3}(?![\\w])"
+      "(?:[A-Z]{1,4} )?\\d{2,4}(?: \\d{2,4}){1,3}(?![\\w])"
       "|(?:[A-Z]{2} [A-Z]{2} |[A-Z]{1,4}[-/ ]?)?\\d[\\d./-]*\\d(?:[-/]?[A-Z]{1,3})?(?![\\w])"
       "|[A-Z0-9]*\\d[A-Z0-9]*(?:[-/][A-Z0-9]+)*(?![\\w])");
   return re;
@@ -98,11 +98,13 @@ bool number_compound(const Scan& s, std::size_t k) {
   };
   if (!ends_with(U"nummer") && !ends_with(U"nr")) return false;
   static constexpr std::uint64_t not_records[] = {
-      W(U"telefoonnummer"), W(U"telnr"),         W(U"faxnummer"),   W(U"faxnr"),
-      W(U"huisnummer"),     W(U"huisnr"),        W(U"kamernummer"), W(U"kamernr"),
-      W(U"bednummer"),      W(U"toestelnummer"), W(U"toestelnr"),   W(U"alarmnummer"),
-      W(U"noodnummer"),     W(U"mobielnummer"),  W(U"gsmnummer"),   W(U"gsmnr"),
-      W(U"mobielnr"),       W(U"huisnummers")};
+      W(U"telefoonnummer"), W(U"telnr"),         W(U"faxnummer"),     W(U"faxnr"),
+      W(U"huisnummer"),     W(U"huisnr"),        W(U"kamernummer"),   W(U"kamernr"),
+      W(U"bednummer"),      W(U"toestelnummer"), W(U"toestelnr"),     W(U"alarmnummer"),
+      W(U"noodnummer"),     W(U"mobielnummer"),  W(U"gsmnummer"),     W(U"gsmnr"),
+      W(U"mobielnr"),       W(U"huisnummers"),   W(U"lotnummer"),     W(U"lotnr"),
+      W(U"batchnummer"),    W(U"chargenummer"),  W(U"artikelnummer"), W(U"artikelnr"),
+      W(U"versienummer"),   W(U"serienummer"),   W(U"busnummer"),     W(U"lijnnummer")};
   return std::find(std::begin(not_records), std::end(not_records), s.toks[k].hash) ==
          std::end(not_records);
 }
@@ -375,6 +377,24 @@ bool plate_without_hyphens(const Scan& s, std::size_t i) {
   return digits > 0 && digits < 6;
 }
 
+// A licence plate in lower case that opens with its digits ("kenteken
+// 4-ztk-91", "72-kzt-4"), read from a copy in capitals: its end, or 0.
+std::size_t lower_plate_from_digit(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  const std::size_t p = t.start;
+  if (t.kind != TokenKind::Number || t.size() > 3 || t.end + 2 > s.text.size() ||
+      s.text[t.end] != U'-' || !(s.text[t.end + 1] >= U'a' && s.text[t.end + 1] <= U'z'))
+    return 0;
+  std::u32string copy(s.text.substr(p, std::min<std::size_t>(12, s.text.size() - p)));
+  for (char32_t& c : copy) {
+    if (c >= U'a' && c <= U'z') c -= 32;
+  }
+  const CodeChain c = read_chain(copy, 0);
+  if (!licence_plate(c) || (c.end < copy.size() && (copy[c.end] == U'-' || copy[c.end] == U'/')))
+    return 0;
+  return p + c.end;
+}
+
 // Codes that are identifiers by their form alone: IBANs, licence plates,
 // chains of capitals and at least six digits ("MA-24-118734",
 // "BB-77120418", "23R0418876", "C/09/651203 / JE RK 23-2290") and chains
@@ -426,6 +446,14 @@ void find_codes(Scan& s, std::vector<std::uint8_t>& taken) {
         s.add(p, c.end, Tag::Id, 0);
         i = s.token_at(c.end) - 1;
       }
+      continue;
+    }
+    // A shorter code of capitals and digits after a label that names a
+    // number ("pasnr KT30291", "Casusnummer CN-30018"): the label decides.
+    if (c.letters > 0 && c.letters <= 4 && c.digits >= 4 && c.digits < 6 &&
+        id_keyword_before(s, i)) {
+      s.add(p, c.end, Tag::Id, 6);
+      i = s.token_at(c.end) - 1;
       continue;
     }
     if (c.letters > 0 && c.digits >= 6 && c.letters <= 6) {
@@ -503,6 +531,11 @@ void find_identifiers(Scan& s) {
         s.add(t.start, t.end, Tag::Id, 6);
         continue;
       }
+      if (const std::size_t e = lower_plate_from_digit(s, i); e != 0) {
+        s.add(t.start, e, Tag::Id, 6);
+        while (i + 1 < n && s.toks[i + 1].start < e) ++i;
+        continue;
+      }
       if (auto m = code_re().match_at(s.text, t.start); m && count_digits(m->group(s.text)) >= 4) {
         // A labelled code with letters is no name in capitals ("paspoort
         // NW12K34L5"); a phone number of the same span still wins.
@@ -569,6 +602,11 @@ bool age_context_before(const Scan& s, std::size_t i) {
                  s.is(j - 1, W(U"leeft")) || s.is(j - 1, W(U"age"))))
     return true;
   if (j >= 2 && s.punct(j - 1, U'.') && s.is(j - 2, W(U"lft"))) return true;
+  // A label with one word between: "Leeftijd cliënt: 19", "Leeftijd
+  // moeder: 34".
+  if (j < i && j >= 2 && s.toks[j - 1].kind == TokenKind::Word && !s.toks[j - 1].newline_before &&
+      (s.is(j - 2, W(U"leeftijd")) || s.is(j - 2, W(U"lft"))))
+    return true;
   if (j >= 2 && s.is(j - 1, W(U"van")) &&
       (s.is(j - 2, W(U"leeftijd")) || s.has(j - 2, flag::PERSON_WORD))) {
     // "op het niveau van een kind van 5 jaar" is a level, not an age.
@@ -635,6 +673,9 @@ bool person_before(const Scan& s, std::size_t k) {
                    flag::CARE_WORD | flag::HOSPITAL_WORD | flag::ID_KEYWORD))
     return false;
   std::size_t t = k;
+  // "mw. ter Haar", "dhr. van den Berg": the particles of a surname.
+  while (t >= 2 && k - t < 3 && s.has(t - 1, flag::TUSSEN) && s.toks[t - 1].shape == Shape::Lower)
+    --t;
   if (t >= 1 && s.punct(t - 1, U'.') && s.glued(t - 1)) --t;
   if (t >= 1 && s.has(t - 1, flag::TITLE)) return true;
   if (t >= 2 && s.punct(t - 1, U'.') && s.has(t - 2, flag::TITLE)) return true;
@@ -679,6 +720,31 @@ bool role_subject(const Scan& s, std::size_t k) {
       W(U"aanvrager"),  W(U"aanvraagster"), W(U"verzekerde"), W(U"pupil"),     W(U"minderjarige")};
   return k < s.size() &&
          std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
+}
+
+// The words of a short phrase of time: "vorige week", "gisteren", "in
+// mei", "volgende maand", "op 3 juni" reads as a date and is left out.
+bool time_phrase_word(const Scan& s, std::size_t k) {
+  static constexpr std::uint64_t words[] = {
+      W(U"gisteren"), W(U"vandaag"),     W(U"morgen"),     W(U"binnenkort"), W(U"vorige"),
+      W(U"volgende"), W(U"afgelopen"),   W(U"deze"),       W(U"komende"),    W(U"week"),
+      W(U"maand"),    W(U"zondag"),      W(U"zaterdag"),   W(U"vorig"),      W(U"volgend"),
+      W(U"jaar"),     W(U"eergisteren"), W(U"overmorgen"), W(U"net"),        W(U"pas"),
+      W(U"in"),       W(U"op"),          W(U"weer"),       W(U"officieel"),  W(U"vanmorgen")};
+  return k < s.size() &&
+         (s.has(k, flag::MONTH | flag::WEEKDAY) ||
+          std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words));
+}
+
+// When one to three words of time stand before token i and a form of
+// "worden" before them, the index of that verb; i otherwise.
+std::size_t worden_before_time(const Scan& s, std::size_t i) {
+  std::size_t k = i;
+  while (k >= 2 && i - k < 3 && time_phrase_word(s, k - 1) && !s.toks[k - 1].newline_before) --k;
+  if (k == i || k == 0) return i;
+  const std::size_t v = k - 1;
+  if (s.is(v, W(U"werd")) || s.is(v, W(U"wordt")) || s.is(v, W(U"word"))) return v;
+  return i;
 }
 
 // Subject of "is/was/werd N": a title, pronoun or person word, or a name.
@@ -884,6 +950,13 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
       }
     }
   }
+  // "52 y/o", "52 y.o."
+  if (s.is(i + 1, W(U"y")) && (s.punct(i + 2, U'/') || s.punct(i + 2, U'.')) && s.glued(i + 2) &&
+      s.is(i + 3, W(U"o")) && s.glued(i + 3)) {
+    const std::size_t e = s.punct(i + 4, U'.') && s.glued(i + 4) ? i + 4 : i + 3;
+    s.add(s.toks[i].start, s.toks[e].end, Tag::Leeftijd, 2);
+    return true;
+  }
   if (i >= 1 && s.is(i - 1, W(U"aged"))) {
     s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
     return true;
@@ -927,6 +1000,22 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
   if (last != i && age_unit(s, j) && age_context_before(s, i)) {
     s.add(s.toks[i].start, s.toks[j].end, Tag::Leeftijd, 2);
     return true;
+  }
+  // "Nina is 3,5 jaar en", "ventje van 2,5 met": a decimal age after a
+  // person's "is", or after a person word with "van" ending the phrase.
+  if (last != i && !range) {
+    std::size_t v = i - 1;
+    if (v >= 1 && softening_word(s, v)) --v;
+    const bool verb =
+        s.is(v, W(U"is")) || s.is(v, W(U"was")) || s.is(v, W(U"wordt")) || s.is(v, W(U"werd"));
+    if (verb && s.is(j, W(U"jaar")) && clause_ends_after(s, j) && person_subject(s, v)) {
+      s.add(s.toks[i].start, s.toks[s.is(j + 1, W(U"oud")) ? j + 1 : j].end, Tag::Leeftijd, 2);
+      return true;
+    }
+    if (age_context_before(s, i) && phrase_ends_at(s, j)) {
+      s.add(s.toks[i].start, s.toks[last].end, Tag::Leeftijd, 2);
+      return true;
+    }
   }
   // "10,5-jarige", "4,5 jaar oud", "5-6 jaar oud".
   if (last != i) {
@@ -989,7 +1078,12 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
     return true;
   }
   // "Khoa (roepnaam Khoa), 9 dagen": the person is inside the brackets.
-  const bool who_ok = person_before(s, who) ||
+  // "Dewayne ("Dwayno", 13)": a nickname in quotes before the age.
+  const bool quoted_nickname =
+      after_comma && i >= 5 && (s.punct(who, U'"') || s.punct(who, U'\u201D')) &&
+      s.toks[i - 3].shape == Shape::Capitalized &&
+      (s.punct(i - 4, U'"') || s.punct(i - 4, U'\u201C')) && s.punct(i - 5, U'(');
+  const bool who_ok = person_before(s, who) || quoted_nickname ||
                       (after_comma && i >= 3 && s.punct(who, U')') && person_before(s, i - 3));
   // "eigen kinderen 15 en 17", "twee kinderen (15 en 17)", "zonen 4, 7 en 9":
   // every number of a list of two or more after a plural person word, when
@@ -1036,8 +1130,14 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
   }
   if (last == i && i >= 2) {
     std::size_t v = i - 1;
-    // One softening word: "Hij is net 18", "mw. is bijna 90".
-    if (v >= 2 && (softening_word(s, v) || s.is(v, W(U"just")))) --v;
+    // A phrase of time after a form of "worden": "werd vorige week 75",
+    // "wordt in mei 100", "werd gisteren 99"; or one softening word: "Hij
+    // is net 18", "mw. is bijna 90".
+    if (const std::size_t w = worden_before_time(s, i); w != i) {
+      v = w;
+    } else if (v >= 2 && (softening_word(s, v) || s.is(v, W(U"just")))) {
+      --v;
+    }
     const bool verb = s.is(v, W(U"is")) || s.is(v, W(U"was")) || s.is(v, W(U"ben")) ||
                       s.is(v, W(U"werd")) || s.is(v, W(U"wordt")) || s.is(v, W(U"word")) ||
                       s.is(v, W(U"am")) || s.is(v, W(U"turned"));
@@ -1045,7 +1145,10 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
         (phrase_ends_at(s, j) && !(s.punct(j, U'.') && s.glued(j + 1)) && !s.punct(j, U':')) ||
         s.is(j, W(U"en")) || s.is(j, W(U"and")) ||
         ((s.is(v, W(U"werd")) || s.is(v, W(U"wordt"))) && s.is(j, W(U"op")));
-    if (verb && ends && person_subject(s, v)) {
+    // "verjaardag, wordt 90!": a birthday cheered without its subject.
+    const bool cheered =
+        (s.is(v, W(U"werd")) || s.is(v, W(U"wordt"))) && s.punct(j, U'!') && s.punct(v - 1, U',');
+    if (verb && ends && (person_subject(s, v) || cheered)) {
       s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
       return true;
     }
@@ -1074,7 +1177,8 @@ void find_ages(Scan& s) {
         continue;
       }
       if (small_age(v.substr(0, k)) && (rest == U"jr"sv || rest == U"j"sv || rest == U"jarige"sv ||
-                                        rest == U"jaar"sv || rest == U"jarig"sv)) {
+                                        rest == U"jaar"sv || rest == U"jarig"sv ||
+                                        rest == U"yo"sv)) {
         std::size_t end = t.end;
         if (s.punct(i + 1, U'.') && s.glued(i + 1) && rest == U"jr"sv) end = s.toks[i + 1].end;
         if (rest != U"jaar" || age_context_before(s, i) || zijn_before(s, i))
@@ -1083,6 +1187,14 @@ void find_ages(Scan& s) {
       continue;
     }
     if (!small_age(v)) continue;
+    // "V/67", "m/45": a sex marker and the age, opening a line or a bracket.
+    if (i >= 2 && s.punct(i - 1, U'/') && s.glued(i) && s.glued(i - 1) &&
+        (s.is(i - 2, W(U"m")) || s.is(i - 2, W(U"v")) || s.is(i - 2, W(U"f"))) &&
+        (i == 2 || s.toks[i - 2].newline_before || s.punct(i - 3, U'(') || s.punct(i - 3, U',')) &&
+        phrase_ends_at(s, i + 1)) {
+      s.add(t.start, t.end, Tag::Leeftijd, 2);
+      continue;
+    }
     // Previous token must not glue this number into a longer one.
     if (i > 0 && s.glued(i) &&
         (s.punct(i - 1, U'.') || s.punct(i - 1, U',') || s.punct(i - 1, U'/') ||
@@ -1141,6 +1253,13 @@ void find_ages(Scan& s) {
   // (A plain pass: words are too many for Scan::next to pay off.)
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t size = s.toks[i].size();
+    // "jongen, negen jaar,": a small number in words with "jaar" after a
+    // person and a comma.
+    if (size >= 3 && size <= 9 && i >= 2 && s.is(i + 1, W(U"jaar")) && small_written_number(s, i) &&
+        s.punct(i - 1, U',') && person_before(s, i - 2) && clause_ends_after(s, i + 1)) {
+      s.add(s.toks[i].start, s.toks[i + 1].end, Tag::Leeftijd, 2);
+      continue;
+    }
     if (size < 6 || s.toks[i].kind != TokenKind::Word) continue;
     if ((size == 10 || size == 8) && i >= 1 &&
         (s.is(i, W(U"verjaardag")) || s.is(i, W(U"birthday"))) && written_age_ordinal(s, i - 1))

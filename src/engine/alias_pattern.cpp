@@ -242,9 +242,30 @@ std::vector<std::u32string> core_words(std::u32string_view name) {
 }  // namespace detail
 
 bool has_capitalized_core(std::u32string_view raw) {
-  const auto words = detail::core_words(raw);
-  return std::any_of(words.begin(), words.end(),
-                     [](const std::u32string& w) { return text::is_upper(w.front()); });
+  // The core words of `raw` without making them: only a word that begins
+  // with a capital counts, and only one no longer than the longest particle
+  // can be a particle (folding never shortens a word). Asked of every
+  // person hit in a chunk.
+  static const std::size_t longest_particle = [] {
+    std::size_t n = 0;
+    for (const auto& p : tussenvoegsels_cf()) n = std::max(n, p.size());
+    return n;
+  }();
+  const std::u32string_view name = text::trim(raw);
+  for (std::size_t i = 0; i < name.size();) {
+    if (is_separator_char(name[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < name.size() && !is_separator_char(name[j])) ++j;
+    const std::u32string_view word = name.substr(i, j - i);
+    if (text::is_upper(word.front()) &&
+        (word.size() > longest_particle || !tussenvoegsels_cf().contains(text::casefold(word))))
+      return true;
+    i = j;
+  }
+  return false;
 }
 
 std::shared_ptr<NameAliasPattern> build_name_alias_pattern_from_names(

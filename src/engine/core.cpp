@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "engine/detectors.h"
+#include "engine/term_trie.h"
 #include "text/lines.h"
 #include "text/numbers.h"
 #include "text/unicode.h"
@@ -323,8 +324,45 @@ std::vector<std::u32string> iter_chunks(std::u32string_view text, std::size_t ma
   return out;
 }
 
+namespace {
+
+// "<[A-Z_]+_\d{3,}>" without the regex engine: the pattern's only "<" is its
+// first character, so a match can only start at a "<", and the run of
+// capitals and "_" after it must end in the "_" that the digits follow
+// (digits are no part of the run). A regex search over the whole chunk cost
+// as much as the rest of hiding and restoring the pseudonyms.
+class PseudonymMatcher final : public TermMatcher {
+ public:
+  [[nodiscard]] std::optional<text::Match> search(std::u32string_view text, std::size_t pos,
+                                                  std::size_t endpos) const override {
+    endpos = std::min(endpos, text.size());
+    for (std::size_t at = text.find(U'<', pos); at < endpos; at = text.find(U'<', at + 1)) {
+      if (auto m = match_at(text, at, endpos)) return m;
+    }
+    return std::nullopt;
+  }
+  [[nodiscard]] std::optional<text::Match> match_at(std::u32string_view text, std::size_t pos,
+                                                    std::size_t endpos) const override {
+    endpos = std::min(endpos, text.size());
+    if (pos >= endpos || text[pos] != U'<') return std::nullopt;
+    std::size_t i = pos + 1;
+    while (i < endpos && ((text[i] >= U'A' && text[i] <= U'Z') || text[i] == U'_')) ++i;
+    if (i - pos < 3 || text[i - 1] != U'_') return std::nullopt;
+    const std::size_t digits = i;
+    while (i < endpos && is_regex_digit(text[i])) ++i;
+    if (i - digits < 3 || i == endpos || text[i] != U'>') return std::nullopt;
+    text::Match m;
+    m.start = pos;
+    m.end = i + 1;
+    m.groups.emplace_back(m.start, m.end);
+    return m;
+  }
+};
+
+}  // namespace
+
 const TermMatcher& pseudonym_pattern() {
-  static const RegexMatcher matcher(text::Regex(U"<[A-Z_]+_\\d{3,}>"));
+  static const PseudonymMatcher matcher;
   return matcher;
 }
 

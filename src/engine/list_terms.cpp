@@ -117,7 +117,30 @@ std::u32string flexible_term_regex(std::u32string_view term) {
   return out;
 }
 
-bool is_street(std::u32string_view text) { return detail::is_street_key(term_key(text)); }
+bool is_street(std::u32string_view text) {
+  // Only the last word of the key counts. Case folding goes code point by
+  // code point, so that word is the folded last word of the text; an ASCII
+  // word folds to its lower case without building a key (street spans ask
+  // this of every street the library sees in a chunk).
+  std::size_t end = text.size();
+  while (end > 0 && is_separator_char(text[end - 1])) --end;
+  std::size_t begin = end;
+  bool ascii = true;
+  while (begin > 0 && !is_separator_char(text[begin - 1])) {
+    ascii = ascii && text[begin - 1] < 0x80;
+    --begin;
+  }
+  const std::u32string_view word = text.substr(begin, end - begin);
+  if (!ascii) return detail::is_street_key(term_key(word));
+  return std::any_of(
+      STREET_SUFFIXES.begin(), STREET_SUFFIXES.end(), [&](std::u32string_view suffix) {
+        if (suffix.size() > word.size()) return false;
+        const std::u32string_view tail = word.substr(word.size() - suffix.size());
+        return std::equal(tail.begin(), tail.end(), suffix.begin(), [](char32_t c, char32_t s) {
+          return (c >= U'A' && c <= U'Z' ? c + 32 : c) == s;
+        });
+      });
+}
 
 namespace detail {
 

@@ -613,4 +613,128 @@ const Case SIGNED_INITIALS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(SignedInitials, NameRule, testing::ValuesIn(SIGNED_INITIALS), case_name);
 
+// First names that are also places: a frame that only a person fits makes
+// them a person; a surname after "van" that the surname list holds is a
+// surname even when it is a place too.
+const Case PLACE_FIRST_NAMES[] = {
+    {"after_met", "Gesprek met Axel over zijn school.", {"persoon:Axel"}},
+    {"role_in_apposition", "Mw. gaat zaterdag naar Erica, haar dochter.", {"persoon:Erica"}},
+    {"role_in_brackets", "Telefonisch contact met Linde (dochter).", {"persoon:Linde"}},
+    {"asked_for", "Dhr. vroeg naar Axel.", {"persoon:Axel"}},
+    {"called", "Vanmiddag naar Joppe gebeld, geen gehoor.", {"persoon:Joppe"}},
+    {"van_place_surname",
+     "Telefonisch contact met Piet van Loon, zoon.",
+     {"persoon:Piet van Loon"}},
+    {"van_place_surname_after_role", "Gesprek met Anouk van Loon.", {"persoon:Anouk van Loon"}},
+    // look-alikes: the same words as places
+    {"moving_to_place", "Cl. verhuist naar Stein.", {"locatie:Stein"}},
+    {"living_near_place", "Dochter woont bij Heino.", {"locatie:Heino"}},
+    {"trip_to_place", "Fietstocht naar Joppe en terug.", {"locatie:Joppe"}},
+    {"place_with_more_words", "Mw. gaat naar Loon op Zand.", {"locatie:Loon op Zand"}},
+};
+INSTANTIATE_TEST_SUITE_P(PlaceFirstNames, NameRule, testing::ValuesIn(PLACE_FIRST_NAMES),
+                         case_name);
+
+// Participant lists whose items open with particles or a surname, and a
+// title inside the list.
+const Case LIST_SURNAMES[] = {
+    {"particles_and_role",
+     "aanwezig: ruben (so), van lier (fysio), ingrid (psycholoog)",
+     {"persoon:ruben", "persoon:van lier", "persoon:ingrid"}},
+    {"capitalised_particles",
+     "Aanwezig: Jansen (SO), de Wit (EVV)",
+     {"persoon:Jansen", "persoon:de Wit"}},
+    {"surname_before_role",
+     "aanwezig: bakker (huisarts), el idrissi (spv)",
+     {"persoon:bakker", "persoon:el idrissi"}},
+    {"title_inside_list",
+     "Aanwezig: dr. Smit, Petra, van den Heuvel (ergo)",
+     {"persoon:Smit", "persoon:Petra", "persoon:van den Heuvel"}},
+    // look-alikes: roles and their abbreviations as items
+    {"roles_only", "aanwezig: huisarts, so, evv, fysio", {}},
+    {"role_abbreviations", "Aanwezig: SO, EVV, fysiotherapeut, psycholoog (notulen)", {}},
+};
+INSTANTIATE_TEST_SUITE_P(ListSurnames, NameRule, testing::ValuesIn(LIST_SURNAMES), case_name);
+
+// Brands, apps and bodies, also those that open with a first name; the
+// same first names as persons.
+const Case BRANDS[] = {
+    {"shop_with_first_name", "Hij had bij de Albert Heijn bier gekocht.", {}},
+    {"lift_with_first_name", "Transfer met de Sara Stedy gaat goed.", {}},
+    {"shop_shaped_as_full_name", "Boodschappen bij Dirk van den Broek gedaan.", {}},
+    {"mail_apps", "Via Zivver verstuurd, akkoord via Zorgmail.", {}},
+    {"guardian_body", "Voogd bij Nidos.", {}},
+    {"maker_of_a_drug", "Levothyroxine van Teva is op.", {}},
+    {"first_name_alone", "Albert belde om 10 uur.", {"persoon:Albert"}},
+    {"full_name_like_a_shop", "Dirk van den Berg is gebeld.", {"persoon:Dirk van den Berg"}},
+    {"surname_like_a_shop", "Zoon Albert Heijnen belt.", {"persoon:Albert Heijnen"}},
+};
+INSTANTIATE_TEST_SUITE_P(Brands, NameRule, testing::ValuesIn(BRANDS), case_name);
+
+// Header forms in table rows and fields: particles in capitals, a field
+// opened by two spaces.
+const Case HEADER_FIELDS[] = {
+    {"caps_particles_in_table_row",
+     "2025-04-14\tVAN DER VELDE-KOK, E.\t0089131\tFerritine\t9",
+     {"datum:2025-04-14", "persoon:VAN DER VELDE-KOK, E.", "id:0089131"}},
+    {"caps_particle_and_adjective_surname",
+     "2025-04-15\tDE GROOT, W.\t0089160\tPSA\t5,2",
+     {"datum:2025-04-15", "persoon:DE GROOT, W.", "id:0089160"}},
+    {"field_after_two_spaces",
+     "PA-verslag T25-06691  Ramautar, Anjali  1971-08-30",
+     {"id:T25-06691", "persoon:Ramautar, Anjali", "datum:1971-08-30"}},
+    // look-alikes: a list of care words in a field, a name inside a sentence
+    {"care_words_in_field", "Diagnose  DM, Hypertensie", {}},
+    {"surname_before_relative_clause", "We zagen  Jansen, die later kwam.", {"persoon:Jansen"}},
+};
+INSTANTIATE_TEST_SUITE_P(HeaderFields, NameRule, testing::ValuesIn(HEADER_FIELDS), case_name);
+
+// Words that look like names in messages and reports: dialect words,
+// greetings alone, eponyms of orthopaedic and skin conditions.
+const Case NOT_NAME_WORDS[] = {
+    {"frisian_message", "Hy wol net nei it sikehûs. Tige tank!", {}},
+    {"limburgish_message", "Kint d'r iemes koume kieke? Bel mich.", {}},
+    {"sranan_words", "mi sabi, maar ik wil het goed doen", {}},
+    {"eponym_compound", "Kleine Bakercyste in de knieholte.", {}},
+    {"eponym_alone", "Hielpijn, waarschijnlijk Sever.", {}},
+    {"eponym_surname_after_title",
+     "Dr. Baker belde. Mw. Sever is gevallen.",
+     {"persoon:Baker", "persoon:Sever"}},
+    {"frisian_role_before_name", "heit Sjoerd belde.", {"persoon:Sjoerd"}},
+};
+INSTANTIATE_TEST_SUITE_P(NotNameWords, NameRule, testing::ValuesIn(NOT_NAME_WORDS), case_name);
+
+// "jan" in lower case: a first name after a role, greeting or "met" when
+// no number, full stop or slash makes it the month.
+const Case LOWER_MONTH_NAMES[] = {
+    {"after_role_with_surname", "zoon jan mulder komt vanavond.", {"persoon:jan mulder"}},
+    {"after_greeting", "hoi jan, kun je bellen?", {"persoon:jan"}},
+    {"after_met_before_participle", "met jan gebeld", {"persoon:jan"}},
+    // look-alikes: the month
+    {"month_after_vanaf", "vanaf jan weer naar school", {}},
+    {"month_with_day", "controle 12 jan", {}},
+    {"months_with_slash", "jan/feb slecht geslapen", {}},
+    {"month_with_full_stop", "sinds jan. 2024", {"datum:jan. 2024"}},
+};
+INSTANTIATE_TEST_SUITE_P(LowerMonthNames, NameRule, testing::ValuesIn(LOWER_MONTH_NAMES),
+                         case_name);
+
+// Nicknames in quotes: one word in a bracket after a name whatever lists
+// hold it, and a few words between first name and surname.
+const Case QUOTED_NICKNAMES[] = {
+    {"label_word_as_nickname",
+     "Stiefvader Patrick (\"Pat\") slaat hem.",
+     {"persoon:Patrick", "persoon:Pat"}},
+    {"place_as_nickname",
+     "Dhr. Lambrechts (\"Breda\" noemen ze hem) is onrustig.",
+     {"persoon:Lambrechts", "persoon:Breda"}},
+    {"nickname_between_names",
+     "Zoon van Harry 'de Stier' van Dam belde.",
+     {"persoon:Harry", "persoon:de Stier", "persoon:van Dam"}},
+    // look-alikes: quoted speech after a name
+    {"quoted_word_of_speech", "Mw. Kok (\"Nee\") schudt haar hoofd.", {"persoon:Kok"}},
+    {"quoted_sentence", "Mw. Jansen (\"ik wil naar huis\") huilt.", {"persoon:Jansen"}},
+};
+INSTANTIATE_TEST_SUITE_P(QuotedNicknames, NameRule, testing::ValuesIn(QUOTED_NICKNAMES), case_name);
+
 }  // namespace

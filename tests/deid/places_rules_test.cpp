@@ -459,6 +459,28 @@ const Case HEADINGS_QUARTERS_AND_RELATIVES[] = {
 INSTANTIATE_TEST_SUITE_P(HeadingsQuartersAndRelatives, PlaceRule,
                          testing::ValuesIn(HEADINGS_QUARTERS_AND_RELATIVES), case_name);
 
+// The site after a listed provider is a place, also when the place is
+// otherwise a word or a name; a listed provider that is also a care word is
+// a provider when a verb of what it did follows.
+const Case SITES_AND_PROVIDER_SUBJECTS[] = {
+    {"site_after_provider",
+     "Behandeling bij Karakter Ede gestart.",
+     {"zorginstelling:Karakter", "locatie:Ede"}},
+    {"site_after_hospital",
+     "Uitslag Alrijne Ziekenhuis Leiderdorp ontvangen.",
+     {"ziekenhuis:Alrijne Ziekenhuis", "locatie:Leiderdorp"}},
+    {"provider_opening_a_sentence_with_a_verb",
+     "Buurtzorg belde over de wondzorg.",
+     {"zorginstelling:Buurtzorg"}},
+    {"provider_with_komt", "Cordaan komt 3x per dag.", {"zorginstelling:Cordaan"}},
+    // look-alikes
+    {"care_word_without_verb", "Buurtzorg is een vorm van wijkverpleging.", {}},
+    {"lower_case_care_word_with_verb", "buurtzorg belde niet", {}},
+    {"word_after_provider", "via Lentis Zorg geregeld", {"zorginstelling:Lentis Zorg"}},
+};
+INSTANTIATE_TEST_SUITE_P(SitesAndProviderSubjects, PlaceRule,
+                         testing::ValuesIn(SITES_AND_PROVIDER_SUBJECTS), case_name);
+
 // Known providers in sentences written the way a new user would try them:
 // each must come out as a hospital or care provider in every frame, and
 // the same frames with ordinary care words must give no provider.

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/term_trie.h"
+#include "text/unicode.h"
 #include "text/utf.h"
 
 namespace engine {
@@ -136,6 +138,16 @@ TEST(CoreWords, Table) {
                       {U"\u00c9mile", true}, {U"De", false},         {U"", false},
                       {U"x-Brakel", true}};
   for (const Row& r : rows) EXPECT_EQ(has_capitalized_core(r.raw), r.capitalized);
+  // Answered without making the core words: the same as asking them.
+  for (const std::u32string raw :
+       {U"Van Der", U"VAN", U"Ter-Horst", U"Vanderbilt", U"'T Veld", U"\u2019T", U"  In  ",
+        U"Den\u2013Haag", U"DE\u00a0VRIES", U"\u00c9"}) {
+    const auto words = detail::core_words(raw);
+    const bool expected = std::any_of(words.begin(), words.end(), [](const std::u32string& w) {
+      return text::is_upper(w.front());
+    });
+    EXPECT_EQ(has_capitalized_core(raw), expected) << text::u32_to_utf8(raw);
+  }
   const auto groups = detail::group_by_key({U"Lotte Brakel", U"LOTTE  BRAKEL", U"Bram"});
   EXPECT_EQ(groups.size(), 2U);
   EXPECT_EQ(groups.at(U"lotte brakel").size(), 2U);

@@ -453,6 +453,42 @@ TEST(Anonymizer, PseudonymPatternHasTheListPseudonymShape) {
   }
 }
 
+// The pseudonym shape is matched without the regex engine: it must find
+// what the pattern finds, at every start and with every range end.
+TEST(Anonymizer, PseudonymPatternFindsWhatTheRegexFinds) {
+  const text::Regex re(U"<[A-Z_]+_\\d{3,}>");
+  const auto& p = detail::pseudonym_pattern();
+  const std::vector<const char*> texts = {"<<PERSOON_001>>",
+                                          "<A__123>",
+                                          "<__123>",
+                                          "<_123>",
+                                          "<A_12> <B_345>",
+                                          "<A_123",
+                                          "x<B_1234>y<C_99>",
+                                          "<A_B_C_0001>",
+                                          "<A-B_123>",
+                                          "<A_123 >",
+                                          "\xee\x80\x81<A_999>\xee\x80\x82",
+                                          "<A_\xd9\xa1\xd9\xa2\xd9\xa3>",
+                                          "<ABC_1234><ABC_1234>"};
+  for (const char* t : texts) {
+    const auto text = u32(t);
+    for (std::size_t end = 0; end <= text.size(); ++end) {
+      for (std::size_t pos = 0; pos <= end; ++pos) {
+        const auto want = re.search(text, pos, end);
+        const auto got = p.search(text, pos, end);
+        ASSERT_EQ(got.has_value(), want.has_value()) << t << " from " << pos << " to " << end;
+        if (want) {
+          EXPECT_EQ(got->start, want->start) << t;
+          EXPECT_EQ(got->end, want->end) << t;
+        }
+        EXPECT_EQ(p.match_at(text, pos, end).has_value(), re.match_at(text, pos, end).has_value())
+            << t << " at " << pos << " to " << end;
+      }
+    }
+  }
+}
+
 TEST(Anonymizer, CommonWordCheckUsesTheLibraryWhitelistWhenPresent) {
   FakeLibrary lib;
   EXPECT_FALSE(detail::deduce_common_word_check(lib)(U"de"));

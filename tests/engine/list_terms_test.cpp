@@ -91,6 +91,26 @@ TEST(IsStreet, Table) {
   for (const Row& r : rows) EXPECT_EQ(is_street(u32(r.text)), r.street) << r.text;
 }
 
+// is_street reads the last word without building the key; it must answer
+// what the key's last word answers, for ASCII and other words alike.
+TEST(IsStreet, AnswersAsTheWholeKeyDoes) {
+  const std::u32string texts[] = {U"Kerkstraat  ",
+                                  U"Dorpsstraat-",
+                                  U"Stationsweg\u2019",
+                                  U"\u00c9TOILESTRAAT",
+                                  U"Grote\u017Ftraat",
+                                  U"Hofje",
+                                  U"Nieuwe STR.",
+                                  U"Lange\u2013Laan",
+                                  U"\u00a0Brink\u2009wal",
+                                  U"straat\t12",
+                                  U"Weg",
+                                  U"\u0130nstraat"};
+  for (const std::u32string& t : texts) {
+    EXPECT_EQ(is_street(t), detail::is_street_key(term_key(t))) << text::u32_to_utf8(t);
+  }
+}
+
 TEST(HouseNumberTail, CutsTheNumberOffALocationHit) {
   const auto cut = [](std::u32string_view s) { return house_number_tail().replace_all(s, U""); };
   EXPECT_EQ(cut(U"Dorpsstraat 12a"), U"Dorpsstraat");
