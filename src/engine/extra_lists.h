@@ -76,6 +76,11 @@ std::shared_ptr<const TermMatcher> build_whitelist_pattern(
 // characters from U+E000..U+E0FF). A null pattern leaves the text unchanged.
 std::pair<std::u32string, ProtectionMap> protect_whitelist_terms(std::u32string_view text,
                                                                  const TermMatcher* pattern);
+// The same into `out` and `map` (both cleared first, their capacity kept),
+// for a caller that reuses its buffers from chunk to chunk. `text` must not
+// lie in `out`.
+void protect_whitelist_terms_into(std::u32string_view text, const TermMatcher* pattern,
+                                  std::u32string& out, ProtectionMap& map);
 // Puts back the text each token of `map` hides.
 std::u32string restore_whitelist_terms(std::u32string_view text, const ProtectionMap& map);
 

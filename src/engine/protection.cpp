@@ -36,7 +36,19 @@ std::u32string draw_token(std::random_device& random) {
 
 std::pair<std::u32string, ProtectionMap> protect_whitelist_terms(std::u32string_view text,
                                                                  const TermMatcher* pattern) {
-  if (pattern == nullptr) return {std::u32string(text), {}};
+  std::pair<std::u32string, ProtectionMap> result;
+  protect_whitelist_terms_into(text, pattern, result.first, result.second);
+  return result;
+}
+
+void protect_whitelist_terms_into(std::u32string_view text, const TermMatcher* pattern,
+                                  std::u32string& out, ProtectionMap& map) {
+  out.clear();
+  map.clear();
+  if (pattern == nullptr) {
+    out.append(text);
+    return;
+  }
   // A token can only occur in a text that holds characters of its range.
   bool text_has_token_chars = false;
   for (const char32_t c : text) {
@@ -47,8 +59,6 @@ std::pair<std::u32string, ProtectionMap> protect_whitelist_terms(std::u32string_
   }
   std::random_device random;
   std::unordered_set<std::u32string> made;
-  ProtectionMap map;
-  std::u32string out;
   out.reserve(text.size());
   std::size_t copied = 0;
   for_each_match(*pattern, text, [&](const text::Match& m) {
@@ -65,7 +75,6 @@ std::pair<std::u32string, ProtectionMap> protect_whitelist_terms(std::u32string_
     return true;
   });
   out.append(text.substr(copied));
-  return {std::move(out), std::move(map)};
 }
 
 // One pass from left to right. Tokens never occur in the text they were made
