@@ -236,6 +236,28 @@ void find_streets(Scan& s) {
   }
 }
 
+// Streets typed in lower case with their house number ("kerkstraat 12",
+// "bezorging dorpsweg 3a"): a word of six letters or more that ends in a
+// street word, no word of the dictionary or the medical lists, right before
+// the number. Read from the numbers, which are few.
+void find_lower_streets(Scan& s) {
+  const std::size_t n = s.size();
+  for (std::size_t i = s.next(1, cls::DIGIT_FIRST); i < n; i = s.next(i + 1, cls::DIGIT_FIRST)) {
+    const Tok& w = s.toks[i - 1];
+    if (w.kind != TokenKind::Word || w.shape != Shape::Lower || w.size() < 6 ||
+        !s.toks[i].space_before || s.toks[i].newline_before ||
+        s.has(i - 1, flag::COMMON | flag::MEDICAL | flag::STOPWORD | flag::NOT_NAME))
+      continue;
+    if (!strong_street_word(s.tok_text(i - 1))) continue;
+    const std::size_t hn = house_number_end(s, w.end);
+    if (hn == 0) continue;
+    const std::size_t after = s.token_at(hn);
+    if (floor_after(s, after)) continue;
+    s.add(w.start, hn, Tag::Locatie, 3);
+    i = after - 1;
+  }
+}
+
 bool compass_point(const Scan& s, std::size_t i) {
   return s.is(i, W(U"noord")) || s.is(i, W(U"zuid")) || s.is(i, W(U"oost")) ||
          s.is(i, W(U"west")) || s.is(i, W(U"noorden")) || s.is(i, W(U"zuiden")) ||
@@ -436,8 +458,23 @@ bool residence_before(const Scan& s, std::size_t i) {
   if (i < 2 || !(s.is(i - 1, W(U"in")) || s.is(i - 1, W(U"te")) || s.is(i - 1, W(U"naar")) ||
                  s.is(i - 1, W(U"uit"))))
     return false;
-  // "dochter uit assen", "zoon in gouda": a relative and where they live.
+  // "dochter uit assen", "zoon in gouda": a relative and where they live;
+  // also with a verb between ("broer komt uit ede", "zus gaat naar hoorn").
   if (s.has(i - 2, flag::PERSON_WORD) && s.toks[i - 2].shape == Shape::Lower) return true;
+  if (i >= 3 && s.has(i - 3, flag::PERSON_WORD) && s.toks[i - 3].shape == Shape::Lower &&
+      s.toks[i - 2].kind == TokenKind::Word && s.toks[i - 2].shape == Shape::Lower &&
+      !s.toks[i - 2].newline_before && !s.toks[i - 1].newline_before)
+    return true;
+  // A verb of living or moving after the place: "naar buren verhuisd", "in
+  // gouda blijven wonen".
+  if (i + 1 < s.size() && !s.toks[i + 1].newline_before) {
+    static constexpr std::uint64_t after[] = {W(U"verhuisd"),  W(U"verhuizen"),  W(U"wonen"),
+                                              W(U"blijven"),   W(U"gewoond"),    W(U"verhuist"),
+                                              W(U"getrokken"), W(U"opgegroeid"), W(U"geboren")};
+    for (std::uint64_t v : after) {
+      if (s.is(i + 1, v)) return true;
+    }
+  }
   static constexpr std::uint64_t verbs[] = {
       W(U"woont"),      W(U"wonen"),    W(U"woonde"),    W(U"woonachtig"), W(U"wonend"),
       W(U"verhuisd"),   W(U"verhuist"), W(U"verhuizen"), W(U"geboren"),    W(U"getogen"),
@@ -550,6 +587,7 @@ void find_english_addresses(Scan& s) {
 
 void find_locations(Scan& s) {
   find_streets(s);
+  find_lower_streets(s);
   std::vector<std::size_t> after_postcode;
   const std::size_t n = s.size();
   for (std::size_t i = s.next(0, cls::DIGIT_FIRST); i < n; i = s.next(i + 1, cls::DIGIT_FIRST)) {
