@@ -48,6 +48,7 @@ void Scan::prepare() {
   const std::size_t n = n_;
   class_words = (n + 63) / 64;
   class_bits.assign(cls::COUNT * class_words, 0);
+  for (std::size_t c = 0; c < cls::COUNT; ++c) class_rows_[c] = class_bits.data() + c * class_words;
   feats.assign(n, TokFeat{});
   folds.clear();
   folds.reserve(text.size() / 4 + 16);

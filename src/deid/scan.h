@@ -6,6 +6,7 @@
 // stack of one call; nothing in it is shared between calls.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -77,6 +78,11 @@ inline bool url_scheme(const Tok& t) {
 }
 
 struct Scan {
+  Scan() = default;
+  // prepare() points into the scan's own vectors: a scan is not copied.
+  Scan(const Scan&) = delete;
+  Scan& operator=(const Scan&) = delete;
+
   std::u32string_view text;
   std::vector<Tok> toks;
   // Per token, index for index with toks (plus one end record): its folded
@@ -144,7 +150,10 @@ struct Scan {
     const std::size_t n = n_;
     if (i >= n) return n;
     std::size_t w = i / 64;
-    std::uint64_t bits = class_word(w, mask) & (~std::uint64_t{0} << (i % 64));
+    // Most calls find the token in the same word of 64.
+    if (const std::uint64_t ahead = class_word(w, mask) >> (i % 64); ahead != 0)
+      return i + static_cast<std::size_t>(std::countr_zero(ahead));
+    std::uint64_t bits = 0;
     while (bits == 0) {
       if (++w >= class_words) return n;
       bits = class_word(w, mask);
@@ -204,6 +213,8 @@ struct Scan {
     std::uint32_t words = 0;
   };
   std::size_t n_ = 0;  // toks.size() once prepare() ran
+  // Where the words of each class start in class_bits.
+  std::array<const std::uint64_t*, cls::COUNT> class_rows_{};
   static constexpr std::size_t MEMO_SIZE = 16384;
   static constexpr std::size_t STOP_INTERVAL = 4096;
   mutable std::size_t stop_countdown_ = STOP_INTERVAL;
@@ -221,7 +232,7 @@ struct Scan {
   [[nodiscard]] std::uint64_t class_word(std::size_t w, std::uint16_t mask) const {
     std::uint64_t bits = 0;
     for (unsigned m = mask; m != 0; m &= m - 1)
-      bits |= class_bits[static_cast<std::size_t>(std::countr_zero(m)) * class_words + w];
+      bits |= class_rows_[static_cast<std::size_t>(std::countr_zero(m))][w];
     return bits;
   }
   [[nodiscard]] std::size_t longest_sequence(std::size_t i, Flags whole, Flags prefix,

@@ -341,6 +341,23 @@ const Case KIND_AND_AREA[] = {
 };
 INSTANTIATE_TEST_SUITE_P(KindAndArea, PlaceRule, testing::ValuesIn(KIND_AND_AREA), case_name);
 
+// Every way in which a word in lower case opens an institution: a listed
+// provider, a kind word, an article after "locatie". The institution rules
+// pass over other lower-case words at once, so each of these must still be
+// found.
+const Case LOWER_CASE_OPENERS[] = {
+    {"lower_listed_provider", "opname dimence voorkomen.", {"zorginstelling:dimence"}},
+    {"lower_article_after_site",
+     "zij verblijft op locatie de Wingerd sinds mei.",
+     {"zorginstelling:de Wingerd"}},
+    {"lower_kind_word_wonen", "begeleid wonen 't Anker belde.", {"zorginstelling:wonen 't Anker"}},
+    {"lower_kind_word_woning",
+     "mw woont in woning De Lijster",
+     {"zorginstelling:woning De Lijster"}},
+};
+INSTANTIATE_TEST_SUITE_P(LowerCaseOpeners, PlaceRule, testing::ValuesIn(LOWER_CASE_OPENERS),
+                         case_name);
+
 // National companies (insurers, energy, telecom, shops) after the words
 // that put a care provider or a name in front of them stay as written;
 // a care provider in the same place is found.
