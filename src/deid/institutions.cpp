@@ -336,11 +336,18 @@ std::size_t home_without_kind(const Scan& s, std::size_t i) {
                                         s.is(i, W(U"oost")) || s.is(i, W(U"west")));
     return compass ? i : e;
   }
+  // "woont op De Wingerd", "Op De Klaproos was het onrustig": people live
+  // and work "op" a home; only with a capitalised article, and not before a
+  // surname or first name ("wachten op De Jong").
+  const bool on_home = s.is(p, W(U"op")) &&
+                       (s.toks[p].shape == Shape::Lower || s.toks[p].sentence_start) &&
+                       article(s, i) && s.toks[i].shape == Shape::Capitalized &&
+                       !s.has(i + 1, flag::SURNAME | flag::FIRST_NAME | flag::NOT_NAME);
   if (site && !s.has(i, flag::PLACE) && article(s, i)) {
     p = i;  // only the form with an article below
-  } else if (!(s.is(p, W(U"in")) || s.is(p, W(U"naar")) || s.is(p, W(U"vanuit")) ||
-               s.is(p, W(U"voor"))) ||
-             s.toks[p].shape != Shape::Lower) {
+  } else if (!on_home && (!(s.is(p, W(U"in")) || s.is(p, W(U"naar")) || s.is(p, W(U"vanuit")) ||
+                            s.is(p, W(U"voor"))) ||
+                          s.toks[p].shape != Shape::Lower)) {
     return i;
   }
   if (s.longest(i, flag::PLACE, flag::PREFIX_PLACE) > 0) return i;
