@@ -278,6 +278,11 @@ bool place_context(const Scan& s, std::size_t i) {
   }
   if ((s.is(j, W(U"richting")) || s.is(j, W(U"rijrichting"))) && compass_point(s, i))
     return false;  // "richting Noord" is a direction
+  // English notes move people "from" and "to" places and have them live
+  // "near" one: "They moved from Emmen to Assen".
+  if (s.trait(j, trait::ENGLISH) && s.toks[j].shape == Shape::Lower &&
+      (s.is(j, W(U"from")) || s.is(j, W(U"to")) || s.is(j, W(U"near"))))
+    return true;
   return s.has(j, flag::LOC_PREP) && s.toks[j].kind == TokenKind::Word;
 }
 

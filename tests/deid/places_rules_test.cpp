@@ -553,6 +553,10 @@ const Case LOWER_CASE_SITES_STREETS_AND_COURTS[] = {
     {"relative_verb_place", "broer komt uit ede logeren", {"locatie:ede"}},
     {"place_before_moving_verb", "hij is naar buren verhuisd", {"locatie:buren"}},
     {"place_before_staying_verb", "ze wil in gouda blijven", {"locatie:gouda"}},
+    {"english_from_and_to",
+     "They moved from Emmen to Assen in May.",
+     {"locatie:Emmen", "locatie:Assen"}},
+    {"english_near", "She lives near Putten with her partner.", {"locatie:Putten"}},
     {"court_district",
      "Rechtbank Midden-Nederland heeft de OTS verlengd.",
      {"locatie:Midden-Nederland"}},
@@ -571,6 +575,8 @@ const Case LOWER_CASE_SITES_STREETS_AND_COURTS[] = {
     {"object_not_place_before_verb", "mw. wil in bed blijven vandaag.", {}},
     {"relative_and_verb_without_place", "zoon komt uit school rond vier", {}},
     {"court_without_district", "De rechtbank gaat over de OTS.", {}},
+    {"english_to_object", "He moves to the chair with help.", {}},
+    {"dutch_word_after_to_in_dutch", "Ze gaat to assen niet.", {}},
 };
 INSTANTIATE_TEST_SUITE_P(LowerCaseSitesStreetsAndCourts, PlaceRule,
                          testing::ValuesIn(LOWER_CASE_SITES_STREETS_AND_COURTS), case_name);
