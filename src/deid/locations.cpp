@@ -406,9 +406,15 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
     }
     // "Duivendrecht (Zeeland)": a province or place in brackets after a
     // place; "apotheek Monster": the pharmacy of a place.
-    const bool bracketed = strong && i > 1 && s.punct(i - 1, U'(') && s.punct(last + 1, U')') &&
-                           s.toks[i - 2].shape == Shape::Capitalized &&
-                           s.has(i - 2, flag::PLACE | flag::PLACE_MINOR);
+    // "Mw. (Landgraaf)", "dhr. Kroon (Beek)": where a person named by a
+    // title lives, in brackets after the title or a surname after it.
+    const bool bracketed =
+        strong && i > 1 && s.punct(i - 1, U'(') && s.punct(last + 1, U')') &&
+        ((s.toks[i - 2].shape == Shape::Capitalized &&
+          s.has(i - 2, flag::PLACE | flag::PLACE_MINOR)) ||
+         (s.has(i - 2, flag::TITLE) || (s.punct(i - 2, U'.') && s.has(i - 3, flag::TITLE))) ||
+         (i > 3 && s.toks[i - 2].shape == Shape::Capitalized &&
+          (s.has(i - 3, flag::TITLE) || (s.punct(i - 3, U'.') && s.has(i - 4, flag::TITLE)))));
     const bool pharmacy = strong && i > 0 && s.is(i - 1, W(U"apotheek")) &&
                           !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY));
     // "op Texel", "op de Veluwe": islands and regions.

@@ -557,6 +557,10 @@ const Case LOWER_CASE_SITES_STREETS_AND_COURTS[] = {
      "They moved from Emmen to Assen in May.",
      {"locatie:Emmen", "locatie:Assen"}},
     {"english_near", "She lives near Putten with her partner.", {"locatie:Putten"}},
+    {"bracket_after_title", "Mw. (Landgraaf) gevallen in de badkamer.", {"locatie:Landgraaf"}},
+    {"bracket_after_title_and_surname",
+     "dhr. Kroon (Beek) belt terug.",
+     {"persoon:Kroon", "locatie:Beek"}},
     {"court_district",
      "Rechtbank Midden-Nederland heeft de OTS verlengd.",
      {"locatie:Midden-Nederland"}},
@@ -576,6 +580,7 @@ const Case LOWER_CASE_SITES_STREETS_AND_COURTS[] = {
     {"relative_and_verb_without_place", "zoon komt uit school rond vier", {}},
     {"court_without_district", "De rechtbank gaat over de OTS.", {}},
     {"english_to_object", "He moves to the chair with help.", {}},
+    {"bracket_after_title_with_word", "Dhr. (mantelzorger) belt terug.", {}},
     {"dutch_word_after_to_in_dutch", "Ze gaat to assen niet.", {}},
 };
 INSTANTIATE_TEST_SUITE_P(LowerCaseSitesStreetsAndCourts, PlaceRule,
