@@ -5,6 +5,8 @@
 // 2024"), and the unknown day "00-00-1948"; a weekday written just before ("maandag 12 maart 2021",
 // "ma 12-03-2021") belongs to the date. A two-digit "year" that opens a
 // time ("4 jul. 06:00") is no year.
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "deid/detectors.h"
@@ -91,6 +93,28 @@ std::size_t with_weekday(const Scan& s, std::size_t i) {
   return s.toks[i].start;
 }
 
+// The first day of a range written before the day at token i, which a
+// month and year follow ("2 t/m 6 juni 2025", "12 en 13 maart 2024",
+// "3-5 mei 2023"): the start of that day, or the start of token i.
+std::size_t range_start(const Scan& s, std::size_t i) {
+  std::size_t k = i;
+  if (k >= 4 && s.is(k - 1, W(U"m")) && s.punct(k - 2, U'/') && s.is(k - 3, W(U"t"))) {
+    k -= 3;
+  } else if (k >= 2 && (s.is(k - 1, W(U"en")) || s.is(k - 1, W(U"tot")) || s.punct(k - 1, U'-') ||
+                        s.punct(k - 1, U'\u2013'))) {
+    k -= 1;
+  } else {
+    return s.toks[i].start;
+  }
+  const Tok& d = s.toks[k - 1];
+  // The day stands on its own: not the end of "2023-03-30 tot 25 februari".
+  if (d.kind != TokenKind::Number || d.size() > 2 || s.toks[k].newline_before || s.glued(k - 1))
+    return s.toks[i].start;
+  int day = 0;
+  for (char32_t c : s.tok_text(k - 1)) day = day * 10 + static_cast<int>(c - U'0');
+  return day >= 1 && day <= 31 ? with_weekday(s, k - 1) : s.toks[i].start;
+}
+
 // Quick tests that hold whenever a date pattern can match at token i, so
 // that most numbers never reach the regular expressions. A numeric date has
 // the separator after token i, one or two digits (token i + 2) and the same
@@ -129,6 +153,52 @@ bool may_be_month_next(const Scan& s, std::size_t i) {
   return false;
 }
 
+// The English months that are also a first name or a word ("May", "Jan",
+// "Mar"), capitalised at token k.
+bool name_month(const Scan& s, std::size_t k) {
+  return k < s.size() && s.toks[k].shape == Shape::Capitalized &&
+         (s.is(k, W(U"may")) || s.is(k, W(U"jan")) || s.is(k, W(U"mar")));
+}
+
+// A colon that opens a log entry ("Jan 19: seen") or a time ("Jan 19 10:30",
+// "Jan 19, 14:05") follows at token j.
+bool colon_or_time_at(const Scan& s, std::size_t j) {
+  if (j >= s.size() || s.toks[j].newline_before) return false;
+  if (s.punct(j, U':')) return !(s.glued(j + 1) && s.toks[j + 1].kind == TokenKind::Number);
+  if (s.punct(j, U',')) ++j;
+  return j + 2 < s.size() && s.toks[j].kind == TokenKind::Number && s.toks[j].size() <= 2 &&
+         (s.punct(j + 1, U':') || s.punct(j + 1, U'.')) && s.glued(j + 1) && s.glued(j + 2) &&
+         s.toks[j + 2].kind == TokenKind::Number && s.toks[j + 2].size() == 2;
+}
+
+// English words that announce a date in pasted correspondence ("on Jan 19",
+// "appointment May 4", "until Mar 3").
+bool english_date_word(const Scan& s, std::size_t k) {
+  static constexpr std::uint64_t words[] = {
+      W(U"on"),     W(U"until"), W(U"till"),        W(U"since"), W(U"from"), W(U"by"),
+      W(U"before"), W(U"after"), W(U"appointment"), W(U"dated"), W(U"due"),  W(U"sent")};
+  return std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
+}
+
+// A day without a year with "May", "Jan" or "Mar", where the form makes
+// it a date and not a name: "3 May", "Fri 3 Jan", "Tue, Jan 19", "Jan 19:
+// seen in clinic", "May 4 10:30". Token i is the day number.
+void name_month_day(Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  int day = 0;
+  for (char32_t c : s.tok_text(i)) day = day * 10 + static_cast<int>(c - U'0');
+  if (day < 1 || day > 31) return;
+  if (name_month(s, i + 1) && !s.toks[i + 1].newline_before &&
+      (s.is(i + 1, W(U"may")) || with_weekday(s, i) != t.start)) {
+    const std::size_t e = s.punct(i + 2, U'.') && s.glued(i + 2) ? i + 2 : i + 1;
+    s.add(with_weekday(s, i), s.toks[e].end, Tag::Datum, 2);
+  }
+  if (i >= 1 && name_month(s, i - 1) && !t.newline_before &&
+      (with_weekday(s, i - 1) != s.toks[i - 1].start || colon_or_time_at(s, i + 1) ||
+       (i >= 2 && english_date_word(s, i - 2))))
+    s.add(with_weekday(s, i - 1), t.end, Tag::Datum, 2);
+}
+
 }  // namespace
 
 void find_dates(Scan& s) {
@@ -138,6 +208,7 @@ void find_dates(Scan& s) {
     const Tok& t = s.toks[i];
     const bool digit_first = s.text[t.start] >= U'0' && s.text[t.start] <= U'9';
     if (t.is_alnum() && digit_first && t.size() <= 4) {
+      if (t.kind == TokenKind::Number && t.size() <= 2) name_month_day(s, i);
       const char32_t next = t.end < s.text.size() ? s.text[t.end] : U' ';
       const bool sep = next == U'-' || next == U'/' || next == U'.';
       if (!sep && !(next == U' ' || next == U'\t' || next == U'\n' || next == U'\u00A0' ||
@@ -159,7 +230,8 @@ void find_dates(Scan& s) {
       }
       if (t.size() <= 4 && may_be_month_next(s, i)) {
         if (auto m = text_date().match_at(s.text, t.start)) {
-          s.add(with_weekday(s, i), m->end, Tag::Datum, 2);
+          const std::size_t from = range_start(s, i);
+          s.add(from != t.start ? from : with_weekday(s, i), m->end, Tag::Datum, 2);
         } else if (auto h = hyphen_month_date().match_at(s.text, t.start)) {
           s.add(with_weekday(s, i), h->end, Tag::Datum, 2);
         } else if (t.size() == 4) {

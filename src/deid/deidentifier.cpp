@@ -1,5 +1,6 @@
 #include "deid/deidentifier.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -67,7 +68,10 @@ std::vector<Annotation> Deidentifier::annotate_until(std::u32string_view text,
     if (active.contains(g.group)) g.run(s);
   }
   if (s.stopped()) return {};
-  return resolve(text, std::move(s.found));
+  // Private-use characters always make up protected tokens.
+  const bool protected_runs = std::any_of(
+      s.toks.begin(), s.toks.end(), [](const Tok& t) { return t.kind == TokenKind::Protected; });
+  return resolve(text, std::move(s.found), protected_runs);
 }
 
 const LookupStruct* Deidentifier::lookup_struct(std::string_view name) const {

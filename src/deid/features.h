@@ -24,6 +24,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace deid {
 
@@ -47,6 +49,16 @@ inline constexpr std::uint32_t EPONYM_TAIL = 1U << 8;
 // "storm"): only these, of the first names that are words, are a subject
 // without other context ("Roos is jarig"; not "Post lag op de mat").
 inline constexpr std::uint32_t NAME_WORD = 1U << 9;
+// A greeting that closes a message ("groeten", "mvg", "regards").
+inline constexpr std::uint32_t GREETING_CLOSE = 1U << 10;
+// A greeting that opens a message ("hoi", "beste", "dear", "goedemorgen").
+inline constexpr std::uint32_t GREETING_OPEN = 1U << 11;
+// The start of a web address: "http", "https", "www", "ftp".
+inline constexpr std::uint32_t URL_SCHEME = 1U << 12;
+// A word after which staff initials are the writer or the one who acted:
+// closing greetings ("gr.", "groet") and labels of authorship
+// ("Gevalideerd:", "Akkoord:", "Verslag:", "Uitgevoerd door:").
+inline constexpr std::uint32_t SIGN_LABEL = 1U << 13;
 }  // namespace word
 
 // Shape and position classes (TokFeat::traits).
@@ -63,8 +75,9 @@ inline constexpr std::uint16_t ENGLISH = 1U << 3;
 }  // namespace trait
 
 struct TokFeat {
-  // The folded form: Scan::folds[fold_at, +fold_len) (ASCII tokens, at
-  // their offset in the text) or, with own_fold, Scan::wide_folds[...].
+  // The folded form: Scan::text[fold_at, +fold_len) for a token that folds
+  // to itself (ASCII without capitals, protected runs) or, with own_fold,
+  // Scan::folds[fold_at, +fold_len).
   std::size_t fold_at = 0;
   std::uint32_t fold_len = 0;
   std::uint32_t words = 0;   // word:: bits
@@ -75,7 +88,30 @@ struct TokFeat {
 // The word:: bits of a folded word's hash (hash_word), 0 for most words.
 std::uint32_t word_bits(std::uint64_t hash);
 
-// Sets trait::ENGLISH over s.feats (word bits and the WORD class set).
-void mark_english(Scan& s);
+// trait::ENGLISH: a block between blank lines with at least three English
+// function words and more of them than Dutch ones is English; so is every
+// block of a text that is English as a whole. Scan::prepare hands over each
+// word token in its pass and calls finish() at the end.
+class EnglishBlocks {
+ public:
+  // Word token i, in text order: `blank_before` when a blank line stands
+  // before it; `counted` when it is short and not in capitals.
+  void add_word(std::size_t i, bool blank_before, bool counted, std::uint32_t words) {
+    if (blank_before) close(i);
+    if (!counted || !(words & (word::EN_FUNCTION | word::NL_FUNCTION))) return;
+    if (words & word::NL_FUNCTION) {
+      ++dutch_;
+    } else {
+      ++english_;
+    }
+  }
+  // Sets trait::ENGLISH over s.feats.
+  void finish(Scan& s);
+
+ private:
+  void close(std::size_t end);
+  std::size_t english_ = 0, dutch_ = 0, all_english_ = 0, all_dutch_ = 0, block_ = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> blocks_;  // [start, end) of English blocks
+};
 
 }  // namespace deid

@@ -197,6 +197,21 @@ std::size_t name_before(const Scan& s, std::size_t i) {
 // Words before a listed organisation that make an ambiguous entry one:
 // "naar Laurens", "Verslag Mondriaan", "Wijkverpleging Amaris", and the
 // organisation after a name at the end of a signature line ("P. Jansen, Arkin").
+// Finite verbs by which a note says what a provider did or does.
+bool provider_verb(const Scan& s, std::size_t k) {
+  static constexpr std::uint64_t verbs[] = {
+      W(U"belde"),    W(U"belt"),   W(U"komt"),    W(U"kwam"),      W(U"meldt"),
+      W(U"meldde"),   W(U"levert"), W(U"leverde"), W(U"stuurt"),    W(U"stuurde"),
+      W(U"mailde"),   W(U"mailt"),  W(U"geeft"),   W(U"gaf"),       W(U"start"),
+      W(U"startte"),  W(U"neemt"),  W(U"nam"),     W(U"heeft"),     W(U"had"),
+      W(U"verzorgt"), W(U"regelt"), W(U"regelde"), W(U"adviseert"), W(U"adviseerde"),
+      W(U"gaat"),     W(U"ging"),   W(U"wil"),     W(U"kan"),       W(U"zal"),
+      W(U"zegt"),     W(U"zei"),    W(U"stopt"),   W(U"stopte"),    W(U"biedt"),
+      W(U"bood")};
+  return k < s.size() && !s.toks[k].newline_before &&
+         std::find(std::begin(verbs), std::end(verbs), s.toks[k].hash) != std::end(verbs);
+}
+
 bool org_context(const Scan& s, std::size_t i, std::size_t last) {
   static constexpr std::uint64_t before[] = {W(U"in"),
                                              W(U"naar"),
@@ -225,7 +240,7 @@ bool org_context(const Scan& s, std::size_t i, std::size_t last) {
   // The site after the name ("Karakter Enschede", "Prisma Biezenmortel").
   if (last + 1 < s.size() && !s.toks[last + 1].newline_before &&
       s.toks[last + 1].shape == Shape::Capitalized && s.has(last + 1, flag::PLACE) &&
-      !s.has(last + 1, flag::COMMON | flag::FIRST_NAME))
+      !s.has(last + 1, flag::COMMON | flag::STOPWORD))
     return true;
   // One of a row of organisations ("Yulius, Indigo", "Novadic-Kentron/Cello").
   const auto listed = [&](std::size_t k) {
@@ -238,6 +253,10 @@ bool org_context(const Scan& s, std::size_t i, std::size_t last) {
   if ((i > 1 && joint(i - 1) && listed(i - 2) && !s.toks[i].newline_before) ||
       (last + 2 < s.size() && joint(last + 1) && listed(last + 2)))
     return true;
+  // A capitalised provider as the subject of what it did ("Buurtzorg
+  // belde", "Cordaan komt 3x per dag"): a finite verb of contact or care
+  // follows.
+  if (s.toks[i].shape == Shape::Capitalized && provider_verb(s, last + 1)) return true;
   if (i == 0) return false;
   if (article(s, i - 1) || (i > 1 && article(s, i - 2) && s.punct(i - 2, U'\''))) return true;
   if (std::find(std::begin(before), std::end(before), s.toks[i - 1].hash) != std::end(before))
@@ -526,6 +545,121 @@ std::size_t national_body_len(const Scan& s, std::size_t i) {
   return best;
 }
 
+namespace {
+
+// A home, group or neighbourhood named in lower case in the heading of a
+// note written in lower case: "mdo de hazelaar afd 3b", "overdracht
+// woongroep de parel, avond", "dagbesteding de smederij – uitje",
+// "nachtdienst de weide: rustig". A word of a meeting, shift or group opens
+// the line (after at most two other words), the article and one word follow,
+// and the heading goes on with a break: the line end, a mark, a number, a
+// weekday or a ward word ("mdo de volgende keer" is a sentence). After
+// "wijk" the name is a place (`place`). One past the end, or i.
+std::size_t heading_site(const Scan& s, std::size_t i, bool& place) {
+  const std::size_t n = s.size();
+  if (i == 0 || i + 1 >= n || !(s.is(i, W(U"de")) || s.is(i, W(U"het"))) ||
+      s.toks[i].newline_before)
+    return i;
+  const std::size_t p = i - 1;
+  if (s.toks[p].kind != TokenKind::Word || s.toks[p].shape != Shape::Lower) return i;
+  static constexpr std::uint64_t setting[] = {
+      W(U"mdo"),       W(U"overdracht"),    W(U"nachtdienst"),     W(U"avonddienst"),
+      W(U"dagdienst"), W(U"ochtenddienst"), W(U"dagbesteding"),    W(U"woongroep"),
+      W(U"wijk"),      W(U"huiskamer"),     W(U"dagrapportage"),   W(U"rapportage"),
+      W(U"logboek"),   W(U"teamoverleg"),   W(U"bewonersoverleg"), W(U"groep")};
+  if (std::find(std::begin(setting), std::end(setting), s.toks[p].hash) == std::end(setting))
+    return i;
+  // The setting word opens the line, or follows one or two words there.
+  std::size_t k = p;
+  while (k > 0 && p - k < 2 && !s.toks[k].newline_before) --k;
+  if (!(k == 0 || s.toks[k].newline_before)) return i;
+  const std::size_t w = i + 1;
+  const Tok& t = s.toks[w];
+  if (t.kind != TokenKind::Word || t.shape != Shape::Lower || t.size() < 3 || t.newline_before ||
+      s.has(w, flag::STOPWORD | flag::MEDICAL | flag::PERSON_WORD | flag::MONTH | flag::WEEKDAY |
+                   flag::TITLE | flag::TUSSEN) ||
+      s.word(w, word::DETERMINER | word::NL_FUNCTION | word::ROLE))
+    return i;
+  static constexpr std::uint64_t times[] = {W(U"dag"),     W(U"nacht"),  W(U"avond"),
+                                            W(U"ochtend"), W(U"middag"), W(U"week"),
+                                            W(U"keer"),    W(U"dienst"), W(U"groep")};
+  if (std::find(std::begin(times), std::end(times), t.hash) != std::end(times)) return i;
+  std::size_t e = w + 1;
+  // "de sint-maartenshof"
+  while (e + 1 < n && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) &&
+         s.toks[e + 1].kind == TokenKind::Word)
+    e += 2;
+  const bool breaks = e >= n || s.toks[e].newline_before || s.punct(e, U',') || s.punct(e, U':') ||
+                      s.punct(e, U';') || s.punct(e, U'(') || s.punct(e, U'/') ||
+                      s.punct(e, U'-') || s.punct(e, U'\u2013') || s.trait(e, trait::DIGIT_FIRST) ||
+                      s.has(e, flag::WEEKDAY) || s.is(e, W(U"afd")) || s.is(e, W(U"afdeling")) ||
+                      s.is(e, W(U"unit")) || s.is(e, W(U"week"));
+  if (!breaks) return i;
+  place = s.is(p, W(U"wijk"));
+  return e;
+}
+
+// Most words are in lower case, and a lower-case word opens a finding of the
+// loop below only as a listed organisation, a kind word (keyword) or an
+// article after "locatie" (home_without_kind); every other rule there needs
+// a capital. A rule that opens at a lower-case word adds its test here.
+bool lower_case_may_open(const Scan& s, std::size_t i) {
+  return s.has(i, flag::PREFIX_INSTITUTION | flag::HOSPITAL | flag::CARE_ORG | flag::HOSPITAL_WORD |
+                      flag::CARE_WORD) ||
+         s.is(i, W(U"woning")) || s.is(i, W(U"team")) || s.is(i, W(U"wonen")) ||
+         ((s.is(i, W(U"de")) || s.is(i, W(U"het"))) && i > 0 &&
+          s.toks[i - 1].shape == Shape::Lower) ||
+         (i > 0 && (s.is(i - 1, W(U"locatie")) ||
+                    (s.punct(i - 1, U':') && i > 1 && s.is(i - 2, W(U"locatie")))));
+}
+
+}  // namespace
+
+// A word of admission, stay or discharge and a preposition before token i
+// ("revalidatie in", "ontslag naar", "opgenomen in", "terug uit"): the
+// care provider of that stay follows. Words that as often lead to a person
+// ("verwezen naar", "bij") are left out.
+bool care_stay_before(const Scan& s, std::size_t i) {
+  if (i < 2 || s.toks[i].newline_before ||
+      !(s.is(i - 1, W(U"in")) || s.is(i - 1, W(U"naar")) || s.is(i - 1, W(U"uit"))))
+    return false;
+  static constexpr std::uint64_t words[] = {
+      W(U"opgenomen"),     W(U"opname"),       W(U"revalidatie"),    W(U"revalideert"),
+      W(U"revalideren"),   W(U"ontslag"),      W(U"ontslagen"),      W(U"overgeplaatst"),
+      W(U"overplaatsing"), W(U"dagbesteding"), W(U"logeeropvang"),   W(U"kortverblijf"),
+      W(U"crisisopvang"),  W(U"respijtzorg"),  W(U"teruggeplaatst"), W(U"geplaatst"),
+      W(U"plaatsing"),     W(U"verblijf"),     W(U"terug")};
+  return std::find(std::begin(words), std::end(words), s.toks[i - 2].hash) != std::end(words);
+}
+
+// A name after a word of stay ("revalidatie in Zuiderhout", "ontslag naar
+// De Schutse", "opname in Het Baken"): one capitalised word that is no
+// word, place, first name or street, or an article and one or two such
+// words. One past its end, or i.
+std::size_t stay_provider(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  if (t.shape != Shape::Capitalized || !care_stay_before(s, i)) return i;
+  auto unknown = [&](std::size_t k) {
+    return k < s.size() && !s.toks[k].newline_before && s.toks[k].kind == TokenKind::Word &&
+           s.toks[k].shape == Shape::Capitalized &&
+           !s.has(k, flag::COMMON | flag::STOPWORD | flag::PLACE | flag::PLACE_MINOR |
+                         flag::COUNTRY | flag::MONTH | flag::WEEKDAY | flag::MEDICAL |
+                         flag::FIRST_NAME | flag::TITLE | flag::NOT_NAME | flag::STREET |
+                         flag::HOSPITAL | flag::CARE_ORG | flag::HOSPITAL_WORD | flag::CARE_WORD |
+                         flag::PREFIX_INSTITUTION);
+  };
+  std::size_t e = i;
+  if (article(s, i) && !s.punct(i, U'\'')) {
+    if (!unknown(i + 1)) return i;
+    e = unknown(i + 2) ? i + 3 : i + 2;
+  } else if (unknown(i)) {
+    e = i + 1;
+  }
+  // A longer name goes on: the rules for names with a kind word read it.
+  if (e < s.size() && !s.toks[e].newline_before && s.toks[e].shape == Shape::Capitalized) return i;
+  return e;
+}
+
 void find_institutions(Scan& s) {
   const std::size_t n = s.size();
   constexpr std::uint16_t MAY_START = cls::WORD | cls::MARK;
@@ -533,6 +667,8 @@ void find_institutions(Scan& s) {
     const Tok& t = s.toks[i];
     const bool apostrophe = s.punct(i, U'\'') && s.is(i + 1, W(U"s"));
     if (t.kind != TokenKind::Word && !apostrophe) continue;
+    if (t.kind == TokenKind::Word && t.shape == Shape::Lower && !lower_case_may_open(s, i))
+      continue;
     // A national body is no care provider, but its office for one region
     // is: "Veilig Thuis Haaglanden", "Leger des Heils Amsterdam".
     if (t.shape == Shape::Capitalized) {
@@ -543,6 +679,19 @@ void find_institutions(Scan& s) {
           continue;
         }
       }
+    }
+    if (t.shape == Shape::Lower) {
+      bool place = false;
+      if (const std::size_t e = heading_site(s, i, place); e != i) {
+        s.add_tokens(i, e - 1, place ? Tag::Locatie : Tag::Zorginstelling, 3);
+        i = e - 1;
+        continue;
+      }
+    }
+    if (const std::size_t e = stay_provider(s, i); e != i) {
+      s.add_tokens(i, e - 1, Tag::Zorginstelling, 7);
+      i = e - 1;
+      continue;
     }
     // Listed organisations.
     if (t.shape != Shape::Lower ||

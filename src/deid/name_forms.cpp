@@ -210,18 +210,44 @@ bool line_start_or_label(const Scan& s, std::size_t i) {
          std::u32string_view::npos;
 }
 
+namespace {
+
+// A particle in capitals before a surname in capitals: "DE GROOT, W.".
+bool caps_particle(const Scan& s, std::size_t k) {
+  return k + 1 < s.size() && s.toks[k].shape == Shape::Upper && s.has(k, flag::TUSSEN) &&
+         s.toks[k + 1].shape == Shape::Upper && !s.toks[k + 1].newline_before;
+}
+
+// Token i opens a field of a line: a tab or two spaces before it.
+bool field_start(const Scan& s, std::size_t i) {
+  const std::size_t at = s.toks[i].start;
+  return i > 0 && !s.toks[i].newline_before && at >= 2 &&
+         (s.text[at - 1] == U'\t' || (s.text[at - 1] == U' ' && s.text[at - 2] == U' '));
+}
+
+}  // namespace
+
 std::size_t header_name(const Scan& s, std::size_t i) {
-  if (!particle(s, i) &&
+  const bool opens_with_particle = particle(s, i) || caps_particle(s, i);
+  if (!opens_with_particle &&
       (!cap(s, i) || (s.has(i, NAME_NEVER) && !(s.punct(i + 1, U'-') && s.glued(i + 1))))) {
     return i;
   }
+  // A surname goes on with its comma, a hyphen or another capitalised
+  // word; most capitalised words are followed by none of them.
+  if (!opens_with_particle && !s.punct(i + 1, U',') && !s.punct(i + 1, U'-') && !cap(s, i + 1))
+    return i;
   std::size_t k = i;
-  while (k < s.size() && particle(s, k) && k - i < 4) k += particle_len(s, k);
+  while (k < s.size() && (particle(s, k) || caps_particle(s, k)) && k - i < 4)
+    k += particle_len(s, k);
   std::size_t words = 0;
   bool upper = false;
-  // A never-name word may open a double surname: "Groot-Jacobs, K.H. de".
+  const std::size_t particles_end = k;
+  // A never-name word may open a double surname: "Groot-Jacobs, K.H. de",
+  // and be the surname after particles: "DE GROOT, W.".
   while (k < s.size() && words < 3 && cap(s, k) &&
-         (!s.has(k, NAME_NEVER) || (s.punct(k + 1, U'-') && s.glued(k + 1) && cap(s, k + 2))) &&
+         (!s.has(k, NAME_NEVER) || (s.punct(k + 1, U'-') && s.glued(k + 1) && cap(s, k + 2)) ||
+          (k == particles_end && k > i && s.has(k, flag::SURNAME))) &&
          (k == i || !s.toks[k].newline_before)) {
     upper = upper || s.toks[k].shape == Shape::Upper;
     ++words;
@@ -230,7 +256,7 @@ std::size_t header_name(const Scan& s, std::size_t i) {
   }
   if (words == 0 || !s.punct(k, U',') || k + 1 >= s.size() || s.toks[k + 1].newline_before)
     return i;
-  if (!upper && !line_start_or_label(s, i)) return i;
+  if (!upper && !line_start_or_label(s, i) && !field_start(s, i)) return i;
   // "ADHD, Hechtingsstoornis", "CGT, Schematherapie": a short word in
   // capitals that no surname list holds is an abbreviation in a list.
   if (upper && words == 1 && k == i + 1 && s.toks[i].shape == Shape::Upper &&
@@ -283,6 +309,9 @@ std::size_t header_name(const Scan& s, std::size_t i) {
 }
 
 std::size_t particle_name(const Scan& s, std::size_t i) {
+  // Such a name goes on with a particle or a hyphen right after the first
+  // name: test that before the first name itself.
+  if (!(s.punct(i + 1, U'-') || core_particle(s, i + 1) || s.is(i + 1, W(U"in")))) return i;
   // A first name that is also the name of a place or area ("Mark", "Eva")
   // opens a name here too: the particle and surname make it one.
   const bool place_first_name = s.has(i, flag::FIRST_NAME) &&
@@ -301,8 +330,10 @@ std::size_t particle_name(const Scan& s, std::size_t i) {
   while (p < s.size() && particle(s, p) && p - k < 4 && !s.toks[p].newline_before)
     p += particle_len(s, p);
   // A place after "van" alone may say where someone is from ("Jan van
-  // Utrecht"); after other particles it is a surname ("van der Linden", "de Vries").
-  const bool from_place = p == k + 1 && s.is(k, W(U"van")) && s.has(p, flag::PLACE);
+  // Utrecht"); after other particles it is a surname ("van der Linden", "de
+  // Vries"), and so is a place that the surname list holds ("Anouk van Loon").
+  const bool from_place =
+      p == k + 1 && s.is(k, W(U"van")) && s.has(p, flag::PLACE) && !s.has(p, flag::SURNAME);
   if (p >= s.size() || s.toks[p].newline_before || s.toks[p].sentence_start || !cap(s, p) ||
       s.toks[p].shape == Shape::Upper ||
       s.has(p, flag::MEDICAL | flag::HOSPITAL | flag::CARE_ORG) || from_place ||
@@ -320,25 +351,14 @@ bool greeting_before(const Scan& s, std::size_t i) {
   if (i == 0) return false;
   std::size_t g = i - 1;
   if (s.punct(g, U',') && g > 0) --g;
-  static constexpr std::uint64_t closing[] = {W(U"groet"),       W(U"groeten"),    W(U"groetjes"),
-                                              W(U"hoogachtend"), W(U"gr"),         W(U"mvg"),
-                                              W(U"liefs"),       W(U"regards"),    W(U"wishes"),
-                                              W(U"sincerely"),   W(U"faithfully"), W(U"cheers")};
-  static constexpr std::uint64_t opening[] = {
-      W(U"hoi"),         W(U"beste"),       W(U"hallo"),      W(U"dag"), W(U"lieve"),
-      W(U"hey"),         W(U"hi"),          W(U"dear"),       W(U"hee"), W(U"hello"),
-      W(U"goedemorgen"), W(U"goedemiddag"), W(U"goedenavond")};
-  if (std::find(std::begin(closing), std::end(closing), s.toks[g].hash) != std::end(closing))
-    return true;
+  if (s.word(g, word::GREETING_CLOSE)) return true;
+  if (g != i - 1 || !s.word(g, word::GREETING_OPEN)) return false;
   // An opening greeting starts the line, perhaps after a quote: "\"hoi mirjam,".
   const bool line_start = g == 0 || s.toks[g].newline_before ||
                           ((s.punct(g - 1, U'"') || s.punct(g - 1, U'\u201C')) &&
                            (g == 1 || s.toks[g - 1].newline_before));
-  return g == i - 1 &&
-         std::find(std::begin(opening), std::end(opening), s.toks[g].hash) != std::end(opening) &&
-         line_start &&
-         (s.punct(i + 1, U',') || s.punct(i + 1, U'!') ||
-          (i + 1 < s.size() && s.toks[i + 1].newline_before));
+  return line_start && (s.punct(i + 1, U',') || s.punct(i + 1, U'!') ||
+                        (i + 1 < s.size() && s.toks[i + 1].newline_before));
 }
 
 bool speaker_label(const Scan& s, std::size_t i) {

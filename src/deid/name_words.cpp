@@ -11,11 +11,15 @@
 
 namespace deid {
 
+using namespace std::string_view_literals;
+
 bool abbreviated_initial(const Scan& s, std::size_t i) {
+  // All of them are capitalised and at most five letters long.
+  if (s.toks[i].shape != Shape::Capitalized || s.toks[i].size() > 5) return false;
   const std::u32string_view v = s.tok_text(i);
-  return (v == U"Th" || v == U"Chr" || v == U"Joh" || v == U"Ch" || v == U"Ph" || v == U"Fr" ||
-          v == U"Wm" || v == U"Jac" || v == U"Corn" || v == U"Gerr" || v == U"Hendr" ||
-          v == U"Mich");
+  return (v == U"Th"sv || v == U"Chr"sv || v == U"Joh"sv || v == U"Ch"sv || v == U"Ph"sv ||
+          v == U"Fr"sv || v == U"Wm"sv || v == U"Jac"sv || v == U"Corn"sv || v == U"Gerr"sv ||
+          v == U"Hendr"sv || v == U"Mich"sv);
 }
 
 bool core_particle(const Scan& s, std::size_t i) {
@@ -149,12 +153,12 @@ bool language_word(const Scan& s, std::size_t i) {
   const std::u32string_view v = s.tok_text(i);
   if (v.size() < 6 || !(v.back() == U'h' || v.back() == U'e' || v.back() == U's')) return false;
   const std::u32string_view f = s.folded(i);
-  for (std::u32string_view e : {U"isch", U"ische", U"aans", U"aanse"}) {
+  for (std::u32string_view e : {U"isch"sv, U"ische"sv, U"aans"sv, U"aanse"sv}) {
     if (f.ends_with(e)) return true;
   }
   // "Eritrese", "Congolees", "Chinese"; not the first name "Therese".
-  return v.size() >= 7 && (f.ends_with(U"ese") || f.ends_with(U"ees")) &&
-         !f.ends_with(U"therese") && !f.ends_with(U"terese");
+  return v.size() >= 7 && (f.ends_with(U"ese"sv) || f.ends_with(U"ees"sv)) &&
+         !f.ends_with(U"therese"sv) && !f.ends_with(U"terese"sv);
 }
 
 bool germ_word(const Scan& s, std::size_t i) {
@@ -162,11 +166,11 @@ bool germ_word(const Scan& s, std::size_t i) {
   const char32_t last = v.empty() ? U' ' : v.back();
   if (last == U's' || last == U'i' || last == U'r') {
     const std::u32string_view f = s.folded(i);
-    for (std::u32string_view e :
-         {U"coccus", U"cocci", U"bacter", U"monas", U"oides", U"myces", U"virus", U"bacillus"}) {
+    for (std::u32string_view e : {U"coccus"sv, U"cocci"sv, U"bacter"sv, U"monas"sv, U"oides"sv,
+                                  U"myces"sv, U"virus"sv, U"bacillus"sv}) {
       if (f.size() > e.size() + 2 && f.ends_with(e)) return true;
     }
-  } else if (last == U'm' && v.size() > 11 && v.ends_with(U"bacterium")) {
+  } else if (last == U'm' && v.size() > 11 && v.ends_with(U"bacterium"sv)) {
     return true;
   }
   // A genus before its species in Latin: "Staphylococcus aureus", "Clostridioides difficile".
@@ -176,8 +180,9 @@ bool germ_word(const Scan& s, std::size_t i) {
   const std::u32string_view g = s.tok_text(i + 1);
   if (g == U"coli") return true;  // "Escherichia coli"
   if (!unknown_word(s, i + 1)) return false;
-  for (std::u32string_view e : {U"us", U"um", U"ae", U"ii", U"ensis", U"ile", U"icus", U"ica",
-                                U"ella", U"genes", U"osa", U"ans", U"alis", U"ilis", U"idis"}) {
+  for (std::u32string_view e :
+       {U"us"sv, U"um"sv, U"ae"sv, U"ii"sv, U"ensis"sv, U"ile"sv, U"icus"sv, U"ica"sv, U"ella"sv,
+        U"genes"sv, U"osa"sv, U"ans"sv, U"alis"sv, U"ilis"sv, U"idis"sv}) {
     if (g.size() > e.size() + 2 && g.ends_with(e)) return true;
   }
   return false;
@@ -265,12 +270,14 @@ bool abbreviation_shape(const Scan& s, std::size_t i) {
   if (digit) return true;
   // "QTc", "GFRe": two capitals, then lower case ("IJ" is one Dutch letter).
   if (upper(v[0]) && upper(v[1]) && lower_seen && !(v[0] == U'I' && v[1] == U'J')) return true;
+  if (!inner_capital || v.size() > 6) return false;
   // "HoNOS", "RhD": a capital after lower case in a short word ("McKay", "DeVries" are longer
   // or open with a name prefix).
-  const bool name_prefix = v.starts_with(U"Mc") || v.starts_with(U"Mac") || v.starts_with(U"De") ||
-                           v.starts_with(U"Le") || v.starts_with(U"La") || v.starts_with(U"Di") ||
-                           v.starts_with(U"Van") || v.starts_with(U"O");
-  return inner_capital && !name_prefix && v.size() <= 6;
+  const bool name_prefix = v.starts_with(U"Mc"sv) || v.starts_with(U"Mac"sv) ||
+                           v.starts_with(U"De"sv) || v.starts_with(U"Le"sv) ||
+                           v.starts_with(U"La"sv) || v.starts_with(U"Di"sv) ||
+                           v.starts_with(U"Van"sv) || v.starts_with(U"O"sv);
+  return !name_prefix;
 }
 
 bool finite_verb(const Scan& s, std::size_t i) {
@@ -290,8 +297,8 @@ bool verb_form(const Scan& s, std::size_t i, bool present) {
   const std::u32string_view v = s.folded(i);
   if (present && v.size() >= 3 && v.back() == U't') return true;
   // Not an adjective in -ende or -ste ("wisselende", "laatste").
-  return v.size() >= 4 && (v.ends_with(U"de") || v.ends_with(U"te")) && !v.ends_with(U"ende") &&
-         !v.ends_with(U"ste");
+  return v.size() >= 4 && (v.ends_with(U"de"sv) || v.ends_with(U"te"sv)) &&
+         !v.ends_with(U"ende"sv) && !v.ends_with(U"ste"sv);
 }
 
 bool participle(const Scan& s, std::size_t i) {
@@ -300,12 +307,13 @@ bool participle(const Scan& s, std::size_t i) {
     return false;
   }
   const std::u32string_view v = s.folded(i);
-  if (v.size() >= 6 && (v.starts_with(U"ge") || v.starts_with(U"ter") || v.starts_with(U"in")) &&
+  if (v.size() >= 6 &&
+      (v.starts_with(U"ge"sv) || v.starts_with(U"ter"sv) || v.starts_with(U"in"sv)) &&
       (v.back() == U'd' || v.back() == U't'))
     return true;
   // Strong participles: "gemeten", "gegeven", "gekomen".
-  if (v.size() >= 7 && v.starts_with(U"ge") && v.ends_with(U"en")) return true;
-  return v == U"gesproken" || v == U"gezien" || v == U"teruggebeld" || v == U"ingelicht";
+  if (v.size() >= 7 && v.starts_with(U"ge"sv) && v.ends_with(U"en"sv)) return true;
+  return v == U"gesproken"sv || v == U"gezien"sv || v == U"teruggebeld"sv || v == U"ingelicht"sv;
 }
 
 bool determiner_before(const Scan& s, std::size_t i) {
@@ -318,7 +326,16 @@ bool lower_first_name(const Scan& s, std::size_t i, bool common_ok) {
       (s.text[s.toks[i].start] >= U'0' && s.text[s.toks[i].start] <= U'9')) {
     return false;
   }
-  if (s.has(i, NAME_NEVER | flag::STOPWORD | flag::MEDICAL | flag::TUSSEN | flag::PLACE |
+  // "zoon jan mulder", "hoi jan,": a month abbreviation that is a first name,
+  // away from a number and without the full stop or slash of a date.
+  Flags never = NAME_NEVER;
+  if (s.has(i, flag::MONTH) && s.has(i, flag::FIRST_NAME) &&
+      !(i > 0 && s.toks[i - 1].kind == TokenKind::Number) &&
+      !(i + 1 < s.size() && (s.toks[i + 1].kind == TokenKind::Number ||
+                             (s.glued(i + 1) && (s.punct(i + 1, U'.') || s.punct(i + 1, U'/'))))) &&
+      !(i > 0 && s.glued(i) && s.punct(i - 1, U'/')))
+    never &= ~flag::MONTH;
+  if (s.has(i, never | flag::STOPWORD | flag::MEDICAL | flag::TUSSEN | flag::PLACE |
                    flag::HOSPITAL | flag::CARE_ORG) ||
       role_word(s, i)) {
     return false;
@@ -348,7 +365,56 @@ bool staff_initials_word(const Scan& s, std::size_t i) {
   // "JvH", "KdR", "TvdL", "PvD": capitals around the initials of particles.
   if (v.size() < 3 || v.size() > 5 || !upper(v.front()) || !upper(v.back())) return false;
   const std::u32string_view mid = v.substr(1, v.size() - 2);
-  return mid == U"v" || mid == U"d" || mid == U"vd" || mid == U"t" || mid == U"vt" || mid == U"dl";
+  return mid == U"v"sv || mid == U"d"sv || mid == U"vd"sv || mid == U"t"sv || mid == U"vt"sv ||
+         mid == U"dl"sv;
+}
+
+namespace {
+
+bool ascii_lower(char32_t c) { return c >= U'a' && c <= U'z'; }
+bool ascii_upper(char32_t c) { return c >= U'A' && c <= U'Z'; }
+
+// The letters that particles leave in initials: "v" (van), "d" (de, den,
+// der), "t" ('t, ter, ten), "vd" (van de, van der), "vt", "dl" (de la).
+bool particle_letters(std::u32string_view v) {
+  return v == U"v" || v == U"d" || v == U"t" || v == U"vd" || v == U"vt" || v == U"dl";
+}
+
+}  // namespace
+
+std::size_t sign_initials(const Scan& s, std::size_t i, bool measure) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word) return i;
+  const Tok& t = s.toks[i];
+  const std::u32string_view v = s.tok_text(i);
+  const Flags never = NAME_NEVER | flag::STOPWORD | flag::PLACE | flag::COUNTRY;
+  // "J.", "m.": one letter and its full stop.
+  if (v.size() == 1) {
+    return (ascii_lower(v[0]) || ascii_upper(v[0])) && s.punct(i + 1, U'.') && s.glued(i + 1)
+               ? i + 2
+               : i;
+  }
+  if (t.shape == Shape::Upper) {
+    if (v.size() > 3 || !std::all_of(v.begin(), v.end(), ascii_upper)) return i;
+    return s.has(i, never | (measure ? Flags{0} : flag::MEDICAL)) ? i : i + 1;
+  }
+  if (staff_initials_word(s, i)) return i + 1;
+  if (s.has(i, never | flag::MEDICAL) || v.size() > 5) return i;
+  // "gvd", "jvdb": a first letter, particle letters and a last letter.
+  if (t.shape == Shape::Lower) {
+    if (v.size() < 3 || v.size() > 4 || !std::all_of(v.begin(), v.end(), ascii_lower) ||
+        !particle_letters(v.substr(1, v.size() - 2)))
+      return i;
+    return i + 1;
+  }
+  // "dH", "wdV", "jvdB": lower-case letters and the capital of the surname.
+  if (t.shape != Shape::Mixed || !ascii_upper(v.back()) ||
+      !std::all_of(v.begin(), v.end() - 1, ascii_lower))
+    return i;
+  const std::u32string_view low = v.substr(0, v.size() - 1);
+  if (v.size() == 2 ? low == U"d" || low == U"v" || low == U"t"
+                    : particle_letters(low.substr(1)) || particle_letters(low))
+    return i + 1;
+  return i;
 }
 
 std::size_t dotted_initials(const Scan& s, std::size_t i) {

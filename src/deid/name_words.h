@@ -232,6 +232,16 @@ bool item_end(const Scan& s, std::size_t i);
 // particle initials ("JvH", "TvdL", "PvD").
 bool staff_initials_word(const Scan& s, std::size_t i);
 
+// Initials as a writer signs with them: the shapes of staff_initials_word,
+// particle initials after a lower-case letter or alone before the capital
+// of the surname ("wdV", "jvdB", "dH"), three or four lower-case letters
+// with particle letters inside ("gvd"), one letter with its full stop
+// ("J.", "m.") and an initial with glued particle initials ("A.vL.").
+// With `measure` also capitals that a list holds as a measurement or test
+// ("HB"): where nothing follows them a writer means initials. One past the
+// end, or i.
+std::size_t sign_initials(const Scan& s, std::size_t i, bool measure);
+
 // "A.v.d.M.": capital initials with particle initials between. One past
 // the end, or i.
 std::size_t dotted_initials(const Scan& s, std::size_t i);

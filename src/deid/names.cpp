@@ -66,6 +66,18 @@ struct TextInfo {
   [[nodiscard]] bool en(std::size_t i) const { return s.trait(i, trait::ENGLISH); }
 };
 
+// "Albert Heijn", "Sara Stedy", "Dirk van den Broek": a brand or body that
+// opens with a first name, found whole ([first, end)) or by its first word.
+bool brand_at(const Scan& s, std::size_t first, std::size_t end) {
+  if (first + 1 >= s.size() || s.toks[first + 1].newline_before ||
+      s.toks[first + 1].kind != TokenKind::Word)
+    return false;
+  const std::size_t last = std::min(std::max(first + 2, std::min(end, first + 5)), s.size());
+  std::uint64_t key = s.toks[first].hash;
+  for (std::size_t k = first + 1; k < last; ++k) key = hash_extend(key, s.toks[k].hash);
+  return (s.find_sequence(key) & flag::NOT_NAME) != 0;
+}
+
 // Drops eponyms and trailing hyphens or full stops (unless they close an initial).
 // An opening greeting is no part of the name it greets ("Hi Marleen,",
 // "Hey Sanne"); a building or ward word ends a name ("Diakonessenhuis,
@@ -80,6 +92,7 @@ void add_span(const Scan& s, std::vector<Found>& out, const Found& f) {
     ++first;
   }
   if (eponym_at(s, first)) return;
+  if (brand_at(s, first, f.end)) return;
   std::size_t end = f.end;
   for (std::size_t k = first; k < end; ++k) {
     if (s.toks[k].kind != TokenKind::Word || !building_word(s, k)) continue;
@@ -90,6 +103,11 @@ void add_span(const Scan& s, std::vector<Found>& out, const Found& f) {
   while (end > first &&
          (s.punct(end - 1, U'-') || s.punct(end - 1, U'.') || s.punct(end - 1, U','))) {
     if (s.punct(end - 1, U'.') && end >= 2 && initial_at(s, end - 2)) break;
+    // "m.", "A.vL.": the full stop of a lower-case or particle initial.
+    if (s.punct(end - 1, U'.') && end >= 2 && s.glued(end - 1) &&
+        s.toks[end - 2].kind == TokenKind::Word &&
+        (s.toks[end - 2].size() == 1 || s.toks[end - 2].shape == Shape::Mixed))
+      break;
     --end;
   }
   if (end > first) out.push_back(Found{first, end, f.priority, f.weak});
@@ -300,6 +318,98 @@ Match initials_alone(const Scan& s, std::size_t i) {
   return hit(i, i + 1, 5);
 }
 
+bool line_end(const Scan& s, std::size_t e) { return e >= s.size() || s.toks[e].newline_before; }
+
+// A time of day ending at token e - 1 ("14:30", "8.15").
+bool time_before(const Scan& s, std::size_t e) {
+  return e >= 3 && s.toks[e - 1].kind == TokenKind::Number &&
+         (s.punct(e - 2, U':') || s.punct(e - 2, U'.')) && s.glued(e - 2) && s.glued(e - 1) &&
+         s.toks[e - 3].kind == TokenKind::Number;
+}
+
+// Capitals that spell the first letters of the words before them: an
+// abbreviation explained ("acute nierinsufficiëntie (AN)"), not initials.
+bool spells_words_before(const Scan& s, std::size_t i, std::size_t bracket) {
+  const std::u32string_view v = s.folded(i);
+  if (bracket < v.size()) return false;
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    const std::size_t w = bracket - v.size() + k;
+    if (s.toks[w].kind != TokenKind::Word || s.folded(w).front() != v[k]) return false;
+  }
+  return true;
+}
+
+// Staff initials where a writer signs or is named as the one who acts: after
+// a finished sentence at the end of a line ("Verder rustig. EK", "za
+// opnieuw. J."), alone on a line also in lower case or as one letter
+// ("gvd", "m."), after a closing greeting or a label of authorship at the
+// line end ("gr. MK", "Gevalideerd: HK"), as the last cell of a table row,
+// next to a time at the start of a line ("14:30 SB mw. gedoucht", "YE
+// 08:15") and in brackets at the end of an action item ("- huisarts bellen
+// (KS)").
+Match signed_initials(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  if (t.kind != TokenKind::Word || t.size() > 5) return {};
+  const bool starts_line = i == 0 || t.newline_before;
+  // "A.vL.": an initial with glued particle initials.
+  std::size_t e = i;
+  if (t.size() == 1 && initial_at(s, i) && s.glued(i + 2) && s.toks[i + 2].shape == Shape::Mixed &&
+      sign_initials(s, i + 2, false) == i + 3) {
+    e = s.punct(i + 3, U'.') && s.glued(i + 3) ? i + 4 : i + 3;
+  }
+  const bool plain = e == i;
+  const bool one_letter = t.size() == 1 && plain;
+  // After a finished sentence, at the end of the line.
+  if (!starts_line && i >= 2 && t.space_before &&
+      (s.punct(i - 1, U'.') || s.punct(i - 1, U'!') || s.punct(i - 1, U'?')) &&
+      (s.toks[i - 2].kind == TokenKind::Number ||
+       (s.toks[i - 2].kind == TokenKind::Word && s.toks[i - 2].size() >= 2))) {
+    // "vit. D.": one letter after an abbreviation is part of it.
+    const bool abbreviation = s.punct(i - 1, U'.') && s.toks[i - 2].kind == TokenKind::Word &&
+                              s.toks[i - 2].size() <= 3 && !s.trait(i - 2, trait::CAP);
+    if (plain) e = sign_initials(s, i, true);
+    if (e > i && line_end(s, e) && !(one_letter && abbreviation)) {
+      const bool measure = t.shape == Shape::Upper && s.has(i, flag::MEDICAL);
+      return hit(i, e, 5, measure);
+    }
+    return {};
+  }
+  if (plain) e = sign_initials(s, i, false);
+  if (e == i) return {};
+  if (starts_line) {
+    if (line_end(s, e)) return hit(i, e, 5);
+    // "YE 08:15" at the start of a line.
+    if (t.shape != Shape::Lower && !one_letter && time_before(s, e + 3) &&
+        (line_end(s, e + 3) || s.punct(e + 3, U':')))
+      return hit(i, e, 5);
+    return {};
+  }
+  if (t.shape == Shape::Lower || one_letter) return {};
+  // "14:30 SB mw. gedoucht": after a time that opens the line.
+  if (time_before(s, i) && (i == 3 || s.toks[i - 3].newline_before) && !line_end(s, e))
+    return hit(i, e, 5);
+  if (!line_end(s, e)) {
+    // "(JdV)" and "(KS)" before the line end.
+    if (!s.punct(i - 1, U'(') || !s.punct(e, U')') || !line_end(s, e + 1)) return {};
+    if (t.shape != Shape::Upper) return hit(i, e, 5);
+    std::size_t k = i - 1;
+    while (k > 0 && !s.toks[k].newline_before) --k;
+    const bool item = dash(s, k) || s.punct(k, U'\u2022') || s.punct(k, U'*') ||
+                      (s.toks[k].kind == TokenKind::Number && s.punct(k + 1, U'.'));
+    if (item && i >= 2 && s.toks[i - 2].kind == TokenKind::Word &&
+        s.toks[i - 2].shape == Shape::Lower && !spells_words_before(s, i, i - 1))
+      return hit(i, e, 5);
+    return {};
+  }
+  // "gr. MK", "Gevalideerd: HK", "Uitgevoerd door: PS".
+  std::size_t k = i - 1;
+  if (s.punct(k, U'.') || s.punct(k, U':') || s.punct(k, U',')) --k;
+  if (k < i && s.word(k, word::SIGN_LABEL)) return hit(i, e, 5);
+  // The last cell of a table row.
+  if (t.start > 0 && s.text[t.start - 1] == U'\t') return hit(i, e, 5);
+  return {};
+}
+
 // An initial without a full stop before a particle and a surname: "A de
 // Jong", "P van Dam", at the start of a line or after a label, comma,
 // full stop or dash.
@@ -357,6 +467,7 @@ Match with_context(const Scan& s, std::size_t i, const TextInfo& info) {
   }
   if (std::size_t e = caps_name(s, i); e > i) return hit(i, e, 5);
   if (std::size_t e = dotted_initials(s, i); e > i) return hit(i, dotted_name(s, e), 5);
+  if (Match m = signed_initials(s, i); m.found.end != 0) return m;
   // A unit after a number is no initial: "38,1 °C. Overleg".
   const bool after_number =
       i > 0 && (s.toks[i - 1].kind == TokenKind::Number || s.punct(i - 1, U'\u00B0') ||
@@ -590,6 +701,29 @@ Match lower_first(const Scan& s, std::size_t i) {
   return {};
 }
 
+// A first name that is also a place ("Axel", "Erica", "Rien", "Linde") in
+// a frame that only a person fits: after "met" ("gesprek met Axel"), or
+// after "naar", "bij", "aan" or "voor" when a role follows in apposition or
+// in brackets ("naar Erica, haar dochter", "bij Rien (broer)"), a verb of
+// calling or speaking follows ("bij Joppe gebeld"), or a verb of asking
+// stands before ("vroeg naar Axel"). "verhuist naar Stein" stays a place.
+bool person_frame(const Scan& s, std::size_t i) {
+  if (i < 2 || s.toks[i].sentence_start || s.toks[i].newline_before || cap(s, i + 1)) return false;
+  const std::size_t p = i - 1;
+  if (s.is(p, W(U"met"))) return true;
+  if (!(s.is(p, W(U"naar")) || s.is(p, W(U"bij")) || s.is(p, W(U"aan")) || s.is(p, W(U"voor"))))
+    return false;
+  if (s.is(p - 1, W(U"vroeg")) || s.is(p - 1, W(U"vraagt")) || s.is(p - 1, W(U"gevraagd")) ||
+      s.is(p - 1, W(U"informeerde")) || s.is(p - 1, W(U"informeert")))
+    return true;
+  if (s.is(i + 1, W(U"gebeld")) || s.is(i + 1, W(U"gesproken")) || s.is(i + 1, W(U"geappt")) ||
+      s.is(i + 1, W(U"gemaild")))
+    return true;
+  if (!(s.punct(i + 1, U',') || s.punct(i + 1, U'('))) return false;
+  const std::size_t r = s.word(i + 2, word::DETERMINER) ? i + 3 : i + 2;
+  return role_word(s, r) && !s.toks[r].newline_before;
+}
+
 Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   const std::size_t n = s.size();
   const Tok& t = s.toks[i];
@@ -599,6 +733,8 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
   if (std::size_t e = particle_name(s, i); e > i) return hit(i, e, 4);
   // Asked by several rules below: read once.
   const bool listed = listed_first_name(s, i);
+  if (listed && s.has(i, flag::PLACE | flag::PLACE_MINOR) && person_frame(s, i))
+    return hit(i, i + 1, 5);
   // "Jan-Willem Bakker", "Anne-Marie": first names joined by hyphens, with a surname or alone.
   if (listed && s.punct(i + 1, U'-') && !(i > 0 && s.glued(i))) {
     std::size_t k = i + 1;
@@ -690,6 +826,11 @@ Match lower_case_name(const Scan& s, std::size_t i) {
         (lower_first_name(s, i, true) &&
          ((item_end(s, i + 1) && !s.is(i + 1, W(U"en"))) || participle(s, i + 1)))))
     return {};
+  // "tegen marianne zeggen", "volgens jeroen": a listed first name that is no
+  // ordinary word after the other prepositions of a person.
+  if ((s.is(i - 1, W(U"tegen")) || s.is(i - 1, W(U"volgens")) || s.is(i - 1, W(U"namens"))) &&
+      s.has(i, flag::FIRST_NAME) && lower_first_name(s, i, false))
+    return hit(i, i + 1, 3);
   if (!(s.is(i - 1, W(U"met")) || s.is(i - 1, W(U"naar")) || s.is(i - 1, W(U"aan")) ||
         s.is(i - 1, W(U"bij")))) {
     return {};
@@ -911,6 +1052,19 @@ void participants(const Scan& s, std::vector<Found>& found) {
                              !s.has(p, NAME_NEVER | flag::STOPWORD) && !role_word(s, p) &&
                              item_end(s, p + 1) && !s.toks[p].newline_before;
         found.push_back(Found{j, surname ? p + 1 : j + 1, 3, false});
+      } else if (!header) {
+        // "van lier (fysio)", "de Wit", "bakker (huisarts)": particles and a
+        // surname, or one word before a role in brackets.
+        std::size_t p = j;
+        while (p < n && particle(s, p) && p - j < 4 && !s.toks[p].newline_before)
+          p += particle_len(s, p);
+        if (p < n && s.toks[p].kind == TokenKind::Word && !s.toks[p].newline_before &&
+            s.toks[p].shape != Shape::Upper && s.toks[p].size() >= 2 && !role_word(s, p) &&
+            !s.has(p, NAME_NEVER | flag::STOPWORD | flag::MEDICAL) && !compound(s, p)) {
+          const bool role_after = s.punct(p + 1, U'(') && role_word(s, p + 2);
+          if ((p > j && (item_end(s, p + 1) || role_after)) || (p == j && role_after))
+            found.push_back(Found{j, p + 1, 3, false});
+        }
       }
       // On to the next item: past a bracket, to a comma, "en", "+" or ";".
       std::size_t q = item + 1;
@@ -923,7 +1077,8 @@ void participants(const Scan& s, std::vector<Found>& found) {
           break;
         }
         if (depth == 0 && s.punct(q, U'.') && q + 1 < n && s.toks[q + 1].sentence_start &&
-            !s.toks[q + 1].newline_before && cap(s, q + 1) && !s.glued(q + 1)) {
+            !s.has(q - 1, flag::TITLE) && !s.toks[q + 1].newline_before && cap(s, q + 1) &&
+            !s.glued(q + 1)) {
           q = n;
           break;
         }
@@ -960,11 +1115,37 @@ void around_names(const Scan& s, std::vector<Found>& found) {
           found.push_back(Found{c, e2, 4, false});
       }
     }
+    // "Harry 'de Stier' van Dam": a nickname of a few words in quotes between
+    // the first name and the surname.
+    if (opening_quote(end) && end + 3 < n && !s.toks[end].newline_before && !s.glued(end) &&
+        s.glued(end + 1)) {
+      std::size_t q = end + 1;
+      while (q < n && q - end <= 3 && s.toks[q].kind == TokenKind::Word &&
+             (particle(s, q) || cap(s, q)) && !s.toks[q].newline_before)
+        ++q;
+      if (q > end + 2 && closing_quote(q) && s.glued(q) && cap(s, q - 1) && q + 1 < n &&
+          !s.toks[q + 1].newline_before) {
+        if (std::size_t e2 = parse_name(s, q + 1, Ctx::Strong, false); e2 > q + 1) {
+          found.push_back(Found{end + 1, q, 4, false});
+          found.push_back(Found{q + 1, e2, 4, false});
+        }
+      }
+    }
     if (s.punct(end, U'(') && !s.toks[end].newline_before) {
       std::size_t k = end + 1;
       const bool quote = opening_quote(k);
       if (quote) ++k;
-      if (k < n && (first_name_like(s, k) || lower_first_name(s, k, true))) {
+      // '("Pat")', '("Breda" noemen ze hem)': one capitalised word in quotes
+      // in a bracket right after a name is a nickname, whatever lists hold it.
+      // A quoted word of speech stays ('("Nee")', '("Help")').
+      const bool nickname = quote && k + 1 < n && s.glued(k) &&
+                            s.toks[k].shape == Shape::Capitalized && s.toks[k].size() >= 2 &&
+                            closing_quote(k + 1) && s.glued(k + 1) && !first_name_like(s, k) &&
+                            !s.has(k, flag::STOPWORD) &&
+                            !(s.has(k, flag::COMMON) && !s.has(k, NAME_LISTED));
+      if (nickname) found.push_back(Found{k, k + 1, 5, false});
+      if (!nickname && k < n &&
+          (first_name_like(s, k) || listed_first_name(s, k) || lower_first_name(s, k, true))) {
         std::size_t e = k + 1;
         while (e + 1 < n && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) &&
                first_name_like(s, e + 1))
@@ -973,10 +1154,19 @@ void around_names(const Scan& s, std::vector<Found>& found) {
         if (quote && closing_quote(c)) ++c;
         if (s.punct(c, U')')) {
           found.push_back(Found{k, e, 4, false});
-          // The surname after the bracket.
-          if (std::size_t e2 = parse_name(s, c + 1, Ctx::Strong, false);
-              e2 > c + 1 && !s.toks[c + 1].newline_before && !s.toks[c + 1].sentence_start)
-            found.push_back(Found{c + 1, e2, 4, false});
+          // The surname after the bracket, with its particles ("Joke
+          // (Johanna) ter Horst"), also a listed surname that is a word.
+          std::size_t p = c + 1;
+          std::size_t e2 = parse_name(s, p, Ctx::Strong, false);
+          while (e2 == c + 1 && p < n && particle(s, p) && p - c <= 4 && !s.toks[p].newline_before)
+            p += particle_len(s, p);
+          if (p > c + 1) e2 = parse_name(s, p, Ctx::Strong, false);
+          if (e2 <= p && p < n && s.toks[p].shape == Shape::Capitalized &&
+              (p > c + 1 ? surname_after_particle(s, p)
+                         : s.has(p, flag::SURNAME) && !s.has(p, NAME_NEVER | flag::STOPWORD)))
+            e2 = p + 1;
+          if (e2 > p && !s.toks[c + 1].newline_before && !s.toks[c + 1].sentence_start)
+            found.push_back(Found{p, e2, 4, false});
         }
       }
     }
@@ -1088,6 +1278,7 @@ class Places {
 bool lower_case_skip(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
   return t.shape == Shape::Lower && !(t.flags & (flag::TITLE | flag::TUSSEN | flag::PERSON_WORD)) &&
+         !(t.size() <= 4 && (line_end(s, i + 1) || (t.size() == 1 && line_end(s, i + 2)))) &&
          !unknown_word(s, i) && !role_word(s, i) && !s.is(i, W(U"onderwerp")) &&
          !(s.has(i, flag::FIRST_NAME) &&
            (!s.has(i, flag::COMMON) || (s.punct(i + 1, U':') && s.glued(i + 1)) ||
@@ -1123,7 +1314,8 @@ void find_names(Scan& s) {
   const Places places(s);
   for (const Found& f : found) {
     const std::size_t first = leading_particles(s, f.first);
-    if (!places.yields(s, f, first)) s.add_tokens(first, f.end - 1, Tag::Persoon, f.priority);
+    if (!places.yields(s, f, first) && !brand_at(s, f.first, f.end))
+      s.add_tokens(first, f.end - 1, Tag::Persoon, f.priority);
   }
 }
 

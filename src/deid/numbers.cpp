@@ -28,6 +28,8 @@
 
 namespace deid {
 
+using namespace std::string_view_literals;
+
 bool passes_eleven_test(std::u32string_view digits) {
   if (digits.size() != 9) return false;
   long sum = 0;
@@ -54,7 +56,7 @@ const text::Regex& bsn_re() {
 // four digits in all, or digit groups with single spaces ("612 839 4078").
 const text::Regex& code_re() {
   static const text::Regex re(
-      "\\d{2,4}(?: \\d{2,4}){1,3}(?![\\w])"
+      "(?:[A-Z]{1,4} )?\\d{2,4}(?: \\d{2,4}){1,3}(?![\\w])"
       "|(?:[A-Z]{2} [A-Z]{2} |[A-Z]{1,4}[-/ ]?)?\\d[\\d./-]*\\d(?:[-/]?[A-Z]{1,3})?(?![\\w])"
       "|[A-Z0-9]*\\d[A-Z0-9]*(?:[-/][A-Z0-9]+)*(?![\\w])");
   return re;
@@ -81,8 +83,10 @@ bool bsn_keyword_before(const Scan& s, std::size_t i) {
 // the list lacks it ("meldingnummer", "zorgpasnummer", "huurdernr"); the
 // numbers of a phone, a house, a room or a bed are no record.
 bool number_compound(const Scan& s, std::size_t k) {
-  if (s.toks[k].kind != TokenKind::Word) return false;
+  // Both endings end in "r", after at least three letters.
+  if (s.toks[k].kind != TokenKind::Word || s.toks[k].size() < 5) return false;
   const std::u32string_view v = s.tok_text(k);
+  if ((v.back() | 0x20) != U'r') return false;
   auto ends_with = [&](std::u32string_view suffix) {
     if (v.size() < suffix.size() + 3) return false;
     for (std::size_t q = 0; q < suffix.size(); ++q) {
@@ -94,11 +98,13 @@ bool number_compound(const Scan& s, std::size_t k) {
   };
   if (!ends_with(U"nummer") && !ends_with(U"nr")) return false;
   static constexpr std::uint64_t not_records[] = {
-      W(U"telefoonnummer"), W(U"telnr"),         W(U"faxnummer"),   W(U"faxnr"),
-      W(U"huisnummer"),     W(U"huisnr"),        W(U"kamernummer"), W(U"kamernr"),
-      W(U"bednummer"),      W(U"toestelnummer"), W(U"toestelnr"),   W(U"alarmnummer"),
-      W(U"noodnummer"),     W(U"mobielnummer"),  W(U"gsmnummer"),   W(U"gsmnr"),
-      W(U"mobielnr"),       W(U"huisnummers")};
+      W(U"telefoonnummer"), W(U"telnr"),         W(U"faxnummer"),     W(U"faxnr"),
+      W(U"huisnummer"),     W(U"huisnr"),        W(U"kamernummer"),   W(U"kamernr"),
+      W(U"bednummer"),      W(U"toestelnummer"), W(U"toestelnr"),     W(U"alarmnummer"),
+      W(U"noodnummer"),     W(U"mobielnummer"),  W(U"gsmnummer"),     W(U"gsmnr"),
+      W(U"mobielnr"),       W(U"huisnummers"),   W(U"lotnummer"),     W(U"lotnr"),
+      W(U"batchnummer"),    W(U"chargenummer"),  W(U"artikelnummer"), W(U"artikelnr"),
+      W(U"versienummer"),   W(U"serienummer"),   W(U"busnummer"),     W(U"lijnnummer")};
   return std::find(std::begin(not_records), std::end(not_records), s.toks[k].hash) ==
          std::end(not_records);
 }
@@ -116,6 +122,7 @@ bool english_record_owner(const Scan& s, std::size_t k) {
 // The marks between a label and its value in forms and tables: "nr: 123",
 // "nr # 123", "Cliëntnummer | 200417", "Cliëntnummer = 200417".
 bool label_mark(const Scan& s, std::size_t k) {
+  if (k >= s.size() || s.toks[k].kind != TokenKind::Punct) return false;
   return s.punct(k, U':') || s.punct(k, U'.') || s.punct(k, U'#') || s.punct(k, U'-') ||
          s.punct(k, U'|') || s.punct(k, U'=') || s.punct(k, U'\u2013');
 }
@@ -209,7 +216,7 @@ bool may_be_bsn(const Scan& s, std::size_t i) {
   }
 }
 
-void find_bsn(Scan& s, std::size_t i, std::vector<bool>& taken) {
+void find_bsn(Scan& s, std::size_t i, std::vector<std::uint8_t>& taken) {
   if (!may_be_bsn(s, i)) return;
   auto m = bsn_re().match_at(s.text, s.toks[i].start);
   if (!m) return;
@@ -220,7 +227,7 @@ void find_bsn(Scan& s, std::size_t i, std::vector<bool>& taken) {
   const bool keyword = bsn_keyword_before(s, i);
   if (passes_eleven_test(digits) || (keyword && digits.size() == 9)) {
     s.add(m->start, m->end, Tag::Bsn, 5);
-    for (std::size_t k = i; k < s.size() && s.toks[k].start < m->end; ++k) taken[k] = true;
+    for (std::size_t k = i; k < s.size() && s.toks[k].start < m->end; ++k) taken[k] = 1;
   }
 }
 
@@ -370,11 +377,29 @@ bool plate_without_hyphens(const Scan& s, std::size_t i) {
   return digits > 0 && digits < 6;
 }
 
+// A licence plate in lower case that opens with its digits ("kenteken
+// 4-ztk-91", "72-kzt-4"), read from a copy in capitals: its end, or 0.
+std::size_t lower_plate_from_digit(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  const std::size_t p = t.start;
+  if (t.kind != TokenKind::Number || t.size() > 3 || t.end + 2 > s.text.size() ||
+      s.text[t.end] != U'-' || !(s.text[t.end + 1] >= U'a' && s.text[t.end + 1] <= U'z'))
+    return 0;
+  std::u32string copy(s.text.substr(p, std::min<std::size_t>(12, s.text.size() - p)));
+  for (char32_t& c : copy) {
+    if (c >= U'a' && c <= U'z') c -= 32;
+  }
+  const CodeChain c = read_chain(copy, 0);
+  if (!licence_plate(c) || (c.end < copy.size() && (copy[c.end] == U'-' || copy[c.end] == U'/')))
+    return 0;
+  return p + c.end;
+}
+
 // Codes that are identifiers by their form alone: IBANs, licence plates,
 // chains of capitals and at least six digits ("MA-24-118734",
 // "BB-77120418", "23R0418876", "C/09/651203 / JE RK 23-2290") and chains
 // of digits with a long group ("2023-0045871").
-void find_codes(Scan& s, std::vector<bool>& taken) {
+void find_codes(Scan& s, std::vector<std::uint8_t>& taken) {
   const std::size_t n = s.size();
   constexpr std::uint16_t MAY_START = cls::CAPITAL | cls::DIGIT_FIRST;
   for (std::size_t i = s.next(0, MAY_START); i < n; i = s.next(i + 1, MAY_START)) {
@@ -423,6 +448,14 @@ void find_codes(Scan& s, std::vector<bool>& taken) {
       }
       continue;
     }
+    // A shorter code of capitals and digits after a label that names a
+    // number ("pasnr KT30291", "Casusnummer CN-30018"): the label decides.
+    if (c.letters > 0 && c.letters <= 4 && c.digits >= 4 && c.digits < 6 &&
+        id_keyword_before(s, i)) {
+      s.add(p, c.end, Tag::Id, 6);
+      i = s.token_at(c.end) - 1;
+      continue;
+    }
     if (c.letters > 0 && c.digits >= 6 && c.letters <= 6) {
       std::size_t end = c.end;
       if (c.groups >= 3 && c.lengths[0] == 1 && c.kinds[0]) end = court_tail_end(s.text, end);
@@ -437,7 +470,7 @@ void find_codes(Scan& s, std::vector<bool>& taken) {
 
 void find_identifiers(Scan& s) {
   const std::size_t n = s.size();
-  std::vector<bool> taken(n, false);
+  std::vector<std::uint8_t> taken(n, 0);  // a byte each: faster than packed bits
   for (std::size_t i = s.next(0, cls::NUMBER); i < n; i = s.next(i + 1, cls::NUMBER)) {
     if (!taken[i]) find_bsn(s, i, taken);
   }
@@ -454,7 +487,11 @@ void find_identifiers(Scan& s) {
       continue;
     const bool iban_like = s.text[p + 1] >= U'a' && s.text[p + 1] <= U'z' && digit(s.text[p + 2]) &&
                            digit(s.text[p + 3]);
-    const bool plate_label = i > 0 && id_keyword_before(s, i);
+    // A plate opens with a group of at most three letters and a hyphen or
+    // slash: only such a word is worth looking back for a keyword.
+    const bool plate_shape =
+        t.size() <= 3 && t.end < s.text.size() && (s.text[t.end] == U'-' || s.text[t.end] == U'/');
+    const bool plate_label = plate_shape && i > 0 && id_keyword_before(s, i);
     if (!iban_like && !plate_label) continue;
     std::u32string copy(s.text.substr(p, std::min<std::size_t>(48, s.text.size() - p)));
     for (char32_t& c : copy) {
@@ -469,7 +506,7 @@ void find_identifiers(Scan& s) {
     }
     if (e == 0) continue;
     s.add(p, p + e, Tag::Id, 5);
-    while (i + 1 < n && s.toks[i + 1].start < p + e) taken[++i] = true;
+    while (i + 1 < n && s.toks[i + 1].start < p + e) taken[++i] = 1;
   }
   // A court case number in lower case: "c/16/552310 / je rk 24-1187".
   for (std::size_t i = s.next(2, cls::NUMBER); i < n; i = s.next(i + 1, cls::NUMBER)) {
@@ -481,7 +518,7 @@ void find_identifiers(Scan& s) {
     if (c.letters != 0 || c.groups < 2 || c.digits < 7) continue;
     const std::size_t end = court_tail_end(s.text, c.end, true);
     s.add(s.toks[i - 2].start, end, Tag::Id, 5);
-    while (i + 1 < n && s.toks[i + 1].start < end) taken[++i] = true;
+    while (i + 1 < n && s.toks[i + 1].start < end) taken[++i] = 1;
   }
   // Record codes follow a keyword; bare record numbers are numbers.
   constexpr std::uint16_t MAY_START = cls::NUMBER | cls::ID_NEAR;
@@ -494,6 +531,11 @@ void find_identifiers(Scan& s) {
         s.add(t.start, t.end, Tag::Id, 6);
         continue;
       }
+      if (const std::size_t e = lower_plate_from_digit(s, i); e != 0) {
+        s.add(t.start, e, Tag::Id, 6);
+        while (i + 1 < n && s.toks[i + 1].start < e) ++i;
+        continue;
+      }
       if (auto m = code_re().match_at(s.text, t.start); m && count_digits(m->group(s.text)) >= 4) {
         // A labelled code with letters is no name in capitals ("paspoort
         // NW12K34L5"); a phone number of the same span still wins.
@@ -501,6 +543,20 @@ void find_identifiers(Scan& s) {
         for (char32_t c : m->group(s.text)) letters = letters || upper(c);
         s.add(m->start, m->end, Tag::Id, letters ? 6 : 1);
         while (i + 1 < n && s.toks[i + 1].start < m->end) ++i;
+        continue;
+      }
+    }
+    // Three or more groups of four digits with single spaces ("9701 4523
+    // 8867 1027"): a payment reference or card number; no phone number,
+    // date or BSN is written so.
+    if (t.kind == TokenKind::Number && t.size() == 4 && !(i > 0 && s.glued(i))) {
+      std::size_t k = i;
+      while (k + 1 < n && s.toks[k + 1].kind == TokenKind::Number && s.toks[k + 1].size() == 4 &&
+             s.toks[k + 1].start == s.toks[k].end + 1 && s.text[s.toks[k].end] == U' ')
+        ++k;
+      if (k >= i + 2 && !(k + 1 < n && s.glued(k + 1) && s.toks[k + 1].is_alnum())) {
+        s.add(t.start, s.toks[k].end, Tag::Id, 1);
+        i = k;
         continue;
       }
     }
@@ -560,6 +616,11 @@ bool age_context_before(const Scan& s, std::size_t i) {
                  s.is(j - 1, W(U"leeft")) || s.is(j - 1, W(U"age"))))
     return true;
   if (j >= 2 && s.punct(j - 1, U'.') && s.is(j - 2, W(U"lft"))) return true;
+  // A label with one word between: "Leeftijd cliënt: 19", "Leeftijd
+  // moeder: 34".
+  if (j < i && j >= 2 && s.toks[j - 1].kind == TokenKind::Word && !s.toks[j - 1].newline_before &&
+      (s.is(j - 2, W(U"leeftijd")) || s.is(j - 2, W(U"lft"))))
+    return true;
   if (j >= 2 && s.is(j - 1, W(U"van")) &&
       (s.is(j - 2, W(U"leeftijd")) || s.has(j - 2, flag::PERSON_WORD))) {
     // "op het niveau van een kind van 5 jaar" is a level, not an age.
@@ -626,6 +687,9 @@ bool person_before(const Scan& s, std::size_t k) {
                    flag::CARE_WORD | flag::HOSPITAL_WORD | flag::ID_KEYWORD))
     return false;
   std::size_t t = k;
+  // "mw. ter Haar", "dhr. van den Berg": the particles of a surname.
+  while (t >= 2 && k - t < 3 && s.has(t - 1, flag::TUSSEN) && s.toks[t - 1].shape == Shape::Lower)
+    --t;
   if (t >= 1 && s.punct(t - 1, U'.') && s.glued(t - 1)) --t;
   if (t >= 1 && s.has(t - 1, flag::TITLE)) return true;
   if (t >= 2 && s.punct(t - 1, U'.') && s.has(t - 2, flag::TITLE)) return true;
@@ -670,6 +734,31 @@ bool role_subject(const Scan& s, std::size_t k) {
       W(U"aanvrager"),  W(U"aanvraagster"), W(U"verzekerde"), W(U"pupil"),     W(U"minderjarige")};
   return k < s.size() &&
          std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
+}
+
+// The words of a short phrase of time: "vorige week", "gisteren", "in
+// mei", "volgende maand", "op 3 juni" reads as a date and is left out.
+bool time_phrase_word(const Scan& s, std::size_t k) {
+  static constexpr std::uint64_t words[] = {
+      W(U"gisteren"), W(U"vandaag"),     W(U"morgen"),     W(U"binnenkort"), W(U"vorige"),
+      W(U"volgende"), W(U"afgelopen"),   W(U"deze"),       W(U"komende"),    W(U"week"),
+      W(U"maand"),    W(U"zondag"),      W(U"zaterdag"),   W(U"vorig"),      W(U"volgend"),
+      W(U"jaar"),     W(U"eergisteren"), W(U"overmorgen"), W(U"net"),        W(U"pas"),
+      W(U"in"),       W(U"op"),          W(U"weer"),       W(U"officieel"),  W(U"vanmorgen")};
+  return k < s.size() &&
+         (s.has(k, flag::MONTH | flag::WEEKDAY) ||
+          std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words));
+}
+
+// When one to three words of time stand before token i and a form of
+// "worden" before them, the index of that verb; i otherwise.
+std::size_t worden_before_time(const Scan& s, std::size_t i) {
+  std::size_t k = i;
+  while (k >= 2 && i - k < 3 && time_phrase_word(s, k - 1) && !s.toks[k - 1].newline_before) --k;
+  if (k == i || k == 0) return i;
+  const std::size_t v = k - 1;
+  if (s.is(v, W(U"werd")) || s.is(v, W(U"wordt")) || s.is(v, W(U"word"))) return v;
+  return i;
 }
 
 // Subject of "is/was/werd N": a title, pronoun or person word, or a name.
@@ -805,7 +894,7 @@ void written_age(Scan& s, std::size_t i) {
   std::u32string_view rest;
   if (!written_cardinal(s.tok_text(i), rest)) return;
   const Tok& t = s.toks[i];
-  if (rest == U"jarige" || rest == U"jarig") {
+  if (rest == U"jarige"sv || rest == U"jarig"sv) {
     s.add(t.start, t.end, Tag::Leeftijd, 2);
     return;
   }
@@ -875,6 +964,13 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
       }
     }
   }
+  // "52 y/o", "52 y.o."
+  if (s.is(i + 1, W(U"y")) && (s.punct(i + 2, U'/') || s.punct(i + 2, U'.')) && s.glued(i + 2) &&
+      s.is(i + 3, W(U"o")) && s.glued(i + 3)) {
+    const std::size_t e = s.punct(i + 4, U'.') && s.glued(i + 4) ? i + 4 : i + 3;
+    s.add(s.toks[i].start, s.toks[e].end, Tag::Leeftijd, 2);
+    return true;
+  }
   if (i >= 1 && s.is(i - 1, W(U"aged"))) {
     s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
     return true;
@@ -918,6 +1014,22 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
   if (last != i && age_unit(s, j) && age_context_before(s, i)) {
     s.add(s.toks[i].start, s.toks[j].end, Tag::Leeftijd, 2);
     return true;
+  }
+  // "Nina is 3,5 jaar en", "ventje van 2,5 met": a decimal age after a
+  // person's "is", or after a person word with "van" ending the phrase.
+  if (last != i && !range) {
+    std::size_t v = i - 1;
+    if (v >= 1 && softening_word(s, v)) --v;
+    const bool verb =
+        s.is(v, W(U"is")) || s.is(v, W(U"was")) || s.is(v, W(U"wordt")) || s.is(v, W(U"werd"));
+    if (verb && s.is(j, W(U"jaar")) && clause_ends_after(s, j) && person_subject(s, v)) {
+      s.add(s.toks[i].start, s.toks[s.is(j + 1, W(U"oud")) ? j + 1 : j].end, Tag::Leeftijd, 2);
+      return true;
+    }
+    if (age_context_before(s, i) && phrase_ends_at(s, j)) {
+      s.add(s.toks[i].start, s.toks[last].end, Tag::Leeftijd, 2);
+      return true;
+    }
   }
   // "10,5-jarige", "4,5 jaar oud", "5-6 jaar oud".
   if (last != i) {
@@ -980,7 +1092,12 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
     return true;
   }
   // "Khoa (roepnaam Khoa), 9 dagen": the person is inside the brackets.
-  const bool who_ok = person_before(s, who) ||
+  // "Dewayne ("Dwayno", 13)": a nickname in quotes before the age.
+  const bool quoted_nickname =
+      after_comma && i >= 5 && (s.punct(who, U'"') || s.punct(who, U'\u201D')) &&
+      s.toks[i - 3].shape == Shape::Capitalized &&
+      (s.punct(i - 4, U'"') || s.punct(i - 4, U'\u201C')) && s.punct(i - 5, U'(');
+  const bool who_ok = person_before(s, who) || quoted_nickname ||
                       (after_comma && i >= 3 && s.punct(who, U')') && person_before(s, i - 3));
   // "eigen kinderen 15 en 17", "twee kinderen (15 en 17)", "zonen 4, 7 en 9":
   // every number of a list of two or more after a plural person word, when
@@ -1027,8 +1144,14 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
   }
   if (last == i && i >= 2) {
     std::size_t v = i - 1;
-    // One softening word: "Hij is net 18", "mw. is bijna 90".
-    if (v >= 2 && (softening_word(s, v) || s.is(v, W(U"just")))) --v;
+    // A phrase of time after a form of "worden": "werd vorige week 75",
+    // "wordt in mei 100", "werd gisteren 99"; or one softening word: "Hij
+    // is net 18", "mw. is bijna 90".
+    if (const std::size_t w = worden_before_time(s, i); w != i) {
+      v = w;
+    } else if (v >= 2 && (softening_word(s, v) || s.is(v, W(U"just")))) {
+      --v;
+    }
     const bool verb = s.is(v, W(U"is")) || s.is(v, W(U"was")) || s.is(v, W(U"ben")) ||
                       s.is(v, W(U"werd")) || s.is(v, W(U"wordt")) || s.is(v, W(U"word")) ||
                       s.is(v, W(U"am")) || s.is(v, W(U"turned"));
@@ -1036,7 +1159,10 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
         (phrase_ends_at(s, j) && !(s.punct(j, U'.') && s.glued(j + 1)) && !s.punct(j, U':')) ||
         s.is(j, W(U"en")) || s.is(j, W(U"and")) ||
         ((s.is(v, W(U"werd")) || s.is(v, W(U"wordt"))) && s.is(j, W(U"op")));
-    if (verb && ends && person_subject(s, v)) {
+    // "verjaardag, wordt 90!": a birthday cheered without its subject.
+    const bool cheered =
+        (s.is(v, W(U"werd")) || s.is(v, W(U"wordt"))) && s.punct(j, U'!') && s.punct(v - 1, U',');
+    if (verb && ends && (person_subject(s, v) || cheered)) {
       s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
       return true;
     }
@@ -1056,24 +1182,33 @@ void find_ages(Scan& s) {
       std::size_t k = 0;
       while (k < v.size() && digit(v[k])) ++k;
       const std::u32string_view rest = v.substr(k);
-      if (small_age(v.substr(0, k)) && (rest == U"e" || rest == U"ste" || rest == U"de") &&
+      if (small_age(v.substr(0, k)) && (rest == U"e"sv || rest == U"ste"sv || rest == U"de"sv) &&
           possessive_ordinal_age(s, i, true))
         continue;
       // "12½ jaar"
-      if (small_age(v.substr(0, k)) && rest == U"\u00BD" && age_unit(s, i + 1)) {
+      if (small_age(v.substr(0, k)) && rest == U"\u00BD"sv && age_unit(s, i + 1)) {
         s.add(t.start, s.toks[i + 1].end, Tag::Leeftijd, 2);
         continue;
       }
-      if (small_age(v.substr(0, k)) && (rest == U"jr" || rest == U"j" || rest == U"jarige" ||
-                                        rest == U"jaar" || rest == U"jarig")) {
+      if (small_age(v.substr(0, k)) && (rest == U"jr"sv || rest == U"j"sv || rest == U"jarige"sv ||
+                                        rest == U"jaar"sv || rest == U"jarig"sv ||
+                                        rest == U"yo"sv)) {
         std::size_t end = t.end;
-        if (s.punct(i + 1, U'.') && s.glued(i + 1) && rest == U"jr") end = s.toks[i + 1].end;
+        if (s.punct(i + 1, U'.') && s.glued(i + 1) && rest == U"jr"sv) end = s.toks[i + 1].end;
         if (rest != U"jaar" || age_context_before(s, i) || zijn_before(s, i))
           s.add(t.start, end, Tag::Leeftijd, 2);
       }
       continue;
     }
     if (!small_age(v)) continue;
+    // "V/67", "m/45": a sex marker and the age, opening a line or a bracket.
+    if (i >= 2 && s.punct(i - 1, U'/') && s.glued(i) && s.glued(i - 1) &&
+        (s.is(i - 2, W(U"m")) || s.is(i - 2, W(U"v")) || s.is(i - 2, W(U"f"))) &&
+        (i == 2 || s.toks[i - 2].newline_before || s.punct(i - 3, U'(') || s.punct(i - 3, U',')) &&
+        phrase_ends_at(s, i + 1)) {
+      s.add(t.start, t.end, Tag::Leeftijd, 2);
+      continue;
+    }
     // Previous token must not glue this number into a longer one.
     if (i > 0 && s.glued(i) &&
         (s.punct(i - 1, U'.') || s.punct(i - 1, U',') || s.punct(i - 1, U'/') ||
@@ -1132,6 +1267,13 @@ void find_ages(Scan& s) {
   // (A plain pass: words are too many for Scan::next to pay off.)
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t size = s.toks[i].size();
+    // "jongen, negen jaar,": a small number in words with "jaar" after a
+    // person and a comma.
+    if (size >= 3 && size <= 9 && i >= 2 && s.is(i + 1, W(U"jaar")) && small_written_number(s, i) &&
+        s.punct(i - 1, U',') && person_before(s, i - 2) && clause_ends_after(s, i + 1)) {
+      s.add(s.toks[i].start, s.toks[i + 1].end, Tag::Leeftijd, 2);
+      continue;
+    }
     if (size < 6 || s.toks[i].kind != TokenKind::Word) continue;
     if ((size == 10 || size == 8) && i >= 1 &&
         (s.is(i, W(U"verjaardag")) || s.is(i, W(U"birthday"))) && written_age_ordinal(s, i - 1))

@@ -12,10 +12,10 @@ namespace deid {
 
 namespace {
 
-// Cuts a candidate before its first protected character and trims
-// whitespace at both ends; false when nothing is left.
-bool clean(std::u32string_view text, Candidate& c) {
-  for (std::size_t p = c.start; p < c.end; ++p) {
+// Cuts a candidate before its first protected character (when the text may
+// hold one) and trims whitespace at both ends; false when nothing is left.
+bool clean(std::u32string_view text, Candidate& c, bool protected_runs) {
+  for (std::size_t p = c.start; protected_runs && p < c.end; ++p) {
     if (is_protected_char(text[p])) {
       c.end = p;
       break;
@@ -132,11 +132,12 @@ void sort_by_start(std::vector<Ranked>& rs) {
 
 }  // namespace
 
-std::vector<Annotation> resolve(std::u32string_view text, std::vector<Candidate> candidates) {
+std::vector<Annotation> resolve(std::u32string_view text, std::vector<Candidate> candidates,
+                                bool protected_runs) {
   std::vector<Ranked> cleaned;
   cleaned.reserve(candidates.size());
   for (Candidate& c : candidates) {
-    if (clean(text, c)) cleaned.push_back(Ranked{c, cleaned.size()});
+    if (clean(text, c, protected_runs)) cleaned.push_back(Ranked{c, cleaned.size()});
   }
   // In text order, candidates fall into clusters that overlap nothing
   // outside themselves; only inside a cluster is there anything to choose.

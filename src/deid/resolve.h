@@ -18,7 +18,10 @@
 
 namespace deid {
 
-std::vector<Annotation> resolve(std::u32string_view text, std::vector<Candidate> candidates);
+// `protected_runs`: the text may hold private-use characters; when the
+// caller knows it holds none, the candidates are not searched for them.
+std::vector<Annotation> resolve(std::u32string_view text, std::vector<Candidate> candidates,
+                                bool protected_runs = true);
 std::u32string render(std::u32string_view text, const std::vector<Annotation>& annotations);
 
 }  // namespace deid

@@ -6,46 +6,57 @@
 
 namespace deid {
 
+using namespace std::string_view_literals;
+
 std::u32string_view tag_name(Tag tag) {
   switch (tag) {
     case Tag::Persoon:
-      return U"persoon";
+      return U"persoon"sv;
     case Tag::Locatie:
-      return U"locatie";
+      return U"locatie"sv;
     case Tag::Ziekenhuis:
-      return U"ziekenhuis";
+      return U"ziekenhuis"sv;
     case Tag::Zorginstelling:
-      return U"zorginstelling";
+      return U"zorginstelling"sv;
     case Tag::Datum:
-      return U"datum";
+      return U"datum"sv;
     case Tag::Leeftijd:
-      return U"leeftijd";
+      return U"leeftijd"sv;
     case Tag::Bsn:
-      return U"bsn";
+      return U"bsn"sv;
     case Tag::Id:
-      return U"id";
+      return U"id"sv;
     case Tag::Telefoonnummer:
-      return U"telefoonnummer";
+      return U"telefoonnummer"sv;
     case Tag::Emailadres:
-      return U"emailadres";
+      return U"emailadres"sv;
     case Tag::Url:
-      return U"url";
+      return U"url"sv;
   }
-  return U"id";
+  return U"id"sv;
+}
+
+// A blank line stands between token i and the one before it.
+bool Scan::blank_line_before(std::size_t i) const {
+  if (i == 0 || !toks[i].newline_before) return false;
+  const std::u32string_view gap = text.substr(toks[i - 1].end, toks[i].start - toks[i - 1].end);
+  return std::count(gap.begin(), gap.end(), U'\n') >= 2;
 }
 
 void Scan::prepare() {
-  const std::size_t n = toks.size();
+  n_ = toks.size();
+  const std::size_t n = n_;
   class_words = (n + 63) / 64;
   class_bits.assign(cls::COUNT * class_words, 0);
+  for (std::size_t c = 0; c < cls::COUNT; ++c) class_rows_[c] = class_bits.data() + c * class_words;
   feats.assign(n, TokFeat{});
-  folds.assign(text);
-  wide_folds.clear();
+  folds.clear();
+  folds.reserve(text.size() / 4 + 16);
+  EnglishBlocks english;
   // The table is far larger than the processor caches: fetch the slots a
   // few tokens ahead so that the lookups overlap.
   constexpr std::size_t AHEAD = 8;
   for (std::size_t i = 0; i < n && i < AHEAD; ++i) table->prefetch(toks[i].hash);
-  std::size_t english_words = 0;
   std::size_t id_near = 0;    // tokens left that may follow a record keyword
   std::size_t chain_end = 0;  // last part of the hyphen chain of the token before
   for (std::size_t w = 0; w < class_words; ++w) {
@@ -58,26 +69,27 @@ void Scan::prepare() {
         const MemoSlot& m = memo_word(t.hash);
         t.flags = m.flags;
         f.words = m.words;
-        // The English function words that mark_english counts.
-        if ((m.words & word::EN_FUNCTION) && !(m.words & word::NL_FUNCTION) &&
-            t.kind == TokenKind::Word && t.size() <= 6 && t.shape != Shape::Upper)
-          ++english_words;
       }
-      // The folded form: ASCII tokens in place in `folds`, others apart.
-      if (t.ascii || t.kind == TokenKind::Protected) {
+      // The folded form: a token without capitals in ASCII is its own, the
+      // others are folded into `folds`.
+      const bool capitals =
+          t.shape == Shape::Capitalized || t.shape == Shape::Upper || t.shape == Shape::Mixed;
+      if (t.kind == TokenKind::Protected || (t.ascii && !capitals)) {
         f.fold_at = t.start;
         f.fold_len = static_cast<std::uint32_t>(t.size());
-        if (t.shape == Shape::Capitalized || t.shape == Shape::Upper || t.shape == Shape::Mixed) {
-          for (std::size_t p = t.start; p < t.end; ++p) {
-            if (folds[p] >= U'A' && folds[p] <= U'Z') folds[p] += 32;
-          }
-        }
       } else {
         f.own_fold = true;
-        f.fold_at = wide_folds.size();
-        fold_word_into(tok_text(i), scratch_fold);
-        wide_folds += scratch_fold;
-        f.fold_len = static_cast<std::uint32_t>(scratch_fold.size());
+        f.fold_at = folds.size();
+        if (t.ascii) {
+          folds.append(tok_text(i));
+          for (std::size_t p = f.fold_at; p < folds.size(); ++p) {
+            if (folds[p] >= U'A' && folds[p] <= U'Z') folds[p] += 32;
+          }
+        } else {
+          fold_word_into(tok_text(i), scratch_fold);
+          folds += scratch_fold;
+        }
+        f.fold_len = static_cast<std::uint32_t>(folds.size() - f.fold_at);
       }
       const char32_t c = text[t.start];
       const bool digit_first = t.is_alnum() && c >= U'0' && c <= U'9';
@@ -91,6 +103,8 @@ void Scan::prepare() {
           if (!digit_first && (t.shape == Shape::Capitalized || t.shape == Shape::Mixed ||
                                (t.shape == Shape::Upper && t.size() >= 2)))
             tr |= trait::CAP;
+          english.add_word(i, t.newline_before && blank_line_before(i),
+                           t.size() <= 6 && t.shape != Shape::Upper, f.words);
           break;
         case TokenKind::Number:
           k |= cls::NUMBER;
@@ -118,7 +132,7 @@ void Scan::prepare() {
           chain_end = i;
           while (glued_mark(chain_end + 1, U'-') && toks[chain_end + 2].is_alnum()) chain_end += 2;
         }
-        if (url_scheme(t) || glued_mark(chain_end + 1, U'.')) k |= cls::URL_START;
+        if ((f.words & word::URL_SCHEME) || glued_mark(chain_end + 1, U'.')) k |= cls::URL_START;
       }
       if (t.flags & (flag::STREET | flag::PREFIX_STREET)) k |= cls::STREETISH;
       if (id_near > 0) {
@@ -131,15 +145,14 @@ void Scan::prepare() {
     }
     for (std::size_t c = 0; c < cls::COUNT; ++c) class_bits[c * class_words + w] = block[c];
   }
-  // English needs three such words in a block, or four in the text.
-  if (english_words >= 3) mark_english(*this);
+  english.finish(*this);
 }
 
 std::size_t Scan::longest_sequence(std::size_t i, Flags whole, Flags prefix,
                                    std::size_t max_tokens) const {
   std::size_t best = 0;
   std::uint64_t key = 0;
-  for (std::size_t k = 0; k < max_tokens && i + k < toks.size(); ++k) {
+  for (std::size_t k = 0; k < max_tokens && i + k < n_; ++k) {
     const Tok& t = toks[i + k];
     if (t.kind == TokenKind::Protected || (k > 0 && t.newline_before)) break;
     key = k == 0 ? t.hash : hash_extend(key, t.hash);

@@ -6,6 +6,7 @@
 // stack of one call; nothing in it is shared between calls.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -77,13 +78,17 @@ inline bool url_scheme(const Tok& t) {
 }
 
 struct Scan {
+  Scan() = default;
+  // prepare() points into the scan's own vectors: a scan is not copied.
+  Scan(const Scan&) = delete;
+  Scan& operator=(const Scan&) = delete;
+
   std::u32string_view text;
   std::vector<Tok> toks;
   // Per token, index for index with toks (plus one end record): its folded
   // form, word-list bits and traits. Filled by prepare(); see features.h.
   std::vector<TokFeat> feats;
-  std::u32string folds;       // the text with its ASCII tokens folded in place
-  std::u32string wide_folds;  // the folded forms of the other tokens
+  std::u32string folds;  // the folded forms of the tokens that do not fold to themselves
   std::u32string scratch_fold;
   // One bit set per token class (cls::), 64 tokens a word: class c of
   // token i is bit i % 64 of class_bits[c * class_words + i / 64].
@@ -109,7 +114,9 @@ struct Scan {
   }
   [[nodiscard]] bool stopped() const { return stopped_; }
 
-  [[nodiscard]] std::size_t size() const { return toks.size(); }
+  // The number of tokens, taken by prepare(): the accessors below test
+  // their index against it on every call.
+  [[nodiscard]] std::size_t size() const { return n_; }
   // table->find(h) through a direct-mapped memo: texts repeat their words,
   // and the table is far larger than the processor caches. The memo belongs
   // to the thread and outlives the call (see MemoSlot).
@@ -127,22 +134,26 @@ struct Scan {
   // The folded text of token i (fold.h), computed once by prepare().
   [[nodiscard]] std::u32string_view folded(std::size_t i) const {
     const TokFeat& f = feats[i];
-    return std::u32string_view(f.own_fold ? wide_folds : folds).substr(f.fold_at, f.fold_len);
+    return f.own_fold ? std::u32string_view(folds).substr(f.fold_at, f.fold_len)
+                      : text.substr(f.fold_at, f.fold_len);
   }
   // Token i is in the library's word list `bits` (word::, features.h).
   [[nodiscard]] bool word(std::size_t i, std::uint32_t bits) const {
-    return i < toks.size() && (feats[i].words & bits) != 0;
+    return i < n_ && (feats[i].words & bits) != 0;
   }
   // Token i has one of the traits `bits` (trait::, features.h).
   [[nodiscard]] bool trait(std::size_t i, std::uint16_t bits) const {
-    return i < toks.size() && (feats[i].traits & bits) != 0;
+    return i < n_ && (feats[i].traits & bits) != 0;
   }
   // The first token at or after i in one of the classes of `mask`, or size().
   [[nodiscard]] std::size_t next(std::size_t i, std::uint16_t mask) const {
-    const std::size_t n = toks.size();
+    const std::size_t n = n_;
     if (i >= n) return n;
     std::size_t w = i / 64;
-    std::uint64_t bits = class_word(w, mask) & (~std::uint64_t{0} << (i % 64));
+    // Most calls find the token in the same word of 64.
+    if (const std::uint64_t ahead = class_word(w, mask) >> (i % 64); ahead != 0)
+      return i + static_cast<std::size_t>(std::countr_zero(ahead));
+    std::uint64_t bits = 0;
     while (bits == 0) {
       if (++w >= class_words) return n;
       bits = class_word(w, mask);
@@ -153,14 +164,14 @@ struct Scan {
     return text.substr(toks[i].start, toks[i].end - toks[i].start);
   }
   [[nodiscard]] bool has(std::size_t i, Flags f) const {
-    return i < toks.size() && (toks[i].flags & f) != 0;
+    return i < n_ && (toks[i].flags & f) != 0;
   }
   [[nodiscard]] bool is(std::size_t i, std::uint64_t word_hash) const {
-    return i < toks.size() && toks[i].hash == word_hash;
+    return i < n_ && toks[i].hash == word_hash;
   }
   // Token i is the punctuation character c written right after token i-1.
   [[nodiscard]] bool punct(std::size_t i, char32_t c) const {
-    if (i >= toks.size()) return false;
+    if (i >= n_) return false;
     // An ASCII mark but the apostrophe is told by the token's hash, without
     // reading the text: no other character folds to it.
     if (c < 0x80 && c != U'\'' && !(c >= U'0' && c <= U'9') &&
@@ -169,15 +180,13 @@ struct Scan {
     return toks[i].kind == TokenKind::Punct && text[toks[i].start] == c;
   }
   // Token i follows token i-1 without whitespace.
-  [[nodiscard]] bool glued(std::size_t i) const {
-    return i < toks.size() && i > 0 && !toks[i].space_before;
-  }
+  [[nodiscard]] bool glued(std::size_t i) const { return i < n_ && i > 0 && !toks[i].space_before; }
   // Number of tokens of the longest sequence from i with flag `whole`, whose
   // proper prefixes carry `prefix`; 0 when none. Stops at line breaks.
   [[nodiscard]] std::size_t longest(std::size_t i, Flags whole, Flags prefix,
                                     std::size_t max_tokens = 12) const {
     // Most tokens start no entry at all: answer those from their own flags.
-    if (i >= toks.size() || max_tokens == 0 || toks[i].kind == TokenKind::Protected) return 0;
+    if (i >= n_ || max_tokens == 0 || toks[i].kind == TokenKind::Protected) return 0;
     const Flags f = toks[i].flags;
     if (!(f & prefix)) return (f & whole) ? 1 : 0;
     return longest_sequence(i, whole, prefix, max_tokens);
@@ -190,6 +199,8 @@ struct Scan {
   }
   // Index of the first token starting at or after code point `pos`.
   [[nodiscard]] std::size_t token_at(std::size_t pos) const;
+  // A blank line stands between token i and the one before it.
+  [[nodiscard]] bool blank_line_before(std::size_t i) const;
 
  private:
   // One entry of the lookup memo: the table's flags and the library's word
@@ -201,6 +212,9 @@ struct Scan {
     Flags flags = 0;
     std::uint32_t words = 0;
   };
+  std::size_t n_ = 0;  // toks.size() once prepare() ran
+  // Where the words of each class start in class_bits.
+  std::array<const std::uint64_t*, cls::COUNT> class_rows_{};
   static constexpr std::size_t MEMO_SIZE = 16384;
   static constexpr std::size_t STOP_INTERVAL = 4096;
   mutable std::size_t stop_countdown_ = STOP_INTERVAL;
@@ -218,7 +232,7 @@ struct Scan {
   [[nodiscard]] std::uint64_t class_word(std::size_t w, std::uint16_t mask) const {
     std::uint64_t bits = 0;
     for (unsigned m = mask; m != 0; m &= m - 1)
-      bits |= class_bits[static_cast<std::size_t>(std::countr_zero(m)) * class_words + w];
+      bits |= class_rows_[static_cast<std::size_t>(std::countr_zero(m))][w];
     return bits;
   }
   [[nodiscard]] std::size_t longest_sequence(std::size_t i, Flags whole, Flags prefix,

@@ -110,6 +110,40 @@ constexpr std::uint64_t NAME_WORD_LIST[] = {
     W(U"jasmijn"), W(U"job"), W(U"lot"),  W(U"max"),   W(U"rob"),   W(U"puck"),  W(U"jet"),
     W(U"mees"),    W(U"kim"), W(U"bo"),   W(U"lieve"), W(U"joep"),  W(U"nova"),  W(U"mara"),
     W(U"ben"),     W(U"ton"), W(U"toon"), W(U"riet"),  W(U"said")};
+// Closing greetings and labels of authorship before staff initials.
+constexpr std::uint64_t SIGN_LABEL_LIST[] = {W(U"gr"),
+                                             W(U"groet"),
+                                             W(U"groeten"),
+                                             W(U"groetjes"),
+                                             W(U"mvg"),
+                                             W(U"vrgr"),
+                                             W(U"gevalideerd"),
+                                             W(U"geautoriseerd"),
+                                             W(U"geaccordeerd"),
+                                             W(U"akkoord"),
+                                             W(U"paraaf"),
+                                             W(U"verslag"),
+                                             W(U"verslaglegging"),
+                                             W(U"uitgevoerd"),
+                                             W(U"ingevoerd"),
+                                             W(U"afgetekend"),
+                                             W(U"ondertekend"),
+                                             W(U"opgesteld"),
+                                             W(U"gewijzigd"),
+                                             W(U"genoteerd"),
+                                             W(U"rapportage"),
+                                             W(U"auteur"),
+                                             W(U"notulen"),
+                                             W(U"notulist"),
+                                             W(U"door"),
+                                             W(U"namens"),
+                                             W(U"dienst"),
+                                             W(U"overdracht"),
+                                             W(U"gezien"),
+                                             W(U"controle"),
+                                             W(U"aftekening"),
+                                             W(U"uitvoerder"),
+                                             W(U"wie")};
 // English function words, counted to tell English text.
 constexpr std::uint64_t EN_FUNCTION_LIST[] = {
     W(U"the"),  W(U"and"),  W(U"of"),     W(U"with"), W(U"his"),   W(U"she"),  W(U"he"),
@@ -123,12 +157,25 @@ constexpr std::uint64_t NL_FUNCTION_LIST[] = {
     W(U"niet"), W(U"dat"),   W(U"die"),   W(U"voor"), W(U"naar"), W(U"zijn"), W(U"ook"),
     W(U"bij"),  W(U"heeft"), W(U"wordt"), W(U"ze"),   W(U"hij"),  W(U"zij"),  W(U"er")};
 
+// Greetings that close a message before the writer's name.
+constexpr std::uint64_t GREETING_CLOSE_LIST[] = {
+    W(U"groet"), W(U"groeten"), W(U"groetjes"), W(U"hoogachtend"), W(U"gr"),         W(U"mvg"),
+    W(U"liefs"), W(U"regards"), W(U"wishes"),   W(U"sincerely"),   W(U"faithfully"), W(U"cheers")};
+// Greetings that open a message before the name of the one greeted.
+constexpr std::uint64_t GREETING_OPEN_LIST[] = {
+    W(U"hoi"),         W(U"beste"),       W(U"hallo"),      W(U"dag"), W(U"lieve"),
+    W(U"hey"),         W(U"hi"),          W(U"dear"),       W(U"hee"), W(U"hello"),
+    W(U"goedemorgen"), W(U"goedemiddag"), W(U"goedenavond")};
+
+// The words that open a web address.
+constexpr std::uint64_t URL_SCHEME_LIST[] = {W(U"http"), W(U"https"), W(U"www"), W(U"ftp")};
+
 struct ListOf {
   std::span<const std::uint64_t> hashes;
   std::uint32_t bit;
 };
 
-constexpr std::array<ListOf, 10> LISTS = {{
+constexpr std::array<ListOf, 14> LISTS = {{
     {ROLE_LIST, word::ROLE},
     {IRREGULAR_VERB_LIST, word::IRREGULAR_VERB},
     {PERSON_PREP_LIST, word::PERSON_PREP},
@@ -139,6 +186,10 @@ constexpr std::array<ListOf, 10> LISTS = {{
     {NL_FUNCTION_LIST, word::NL_FUNCTION},
     {EPONYM_TAIL_LIST, word::EPONYM_TAIL},
     {NAME_WORD_LIST, word::NAME_WORD},
+    {GREETING_CLOSE_LIST, word::GREETING_CLOSE},
+    {GREETING_OPEN_LIST, word::GREETING_OPEN},
+    {URL_SCHEME_LIST, word::URL_SCHEME},
+    {SIGN_LABEL_LIST, word::SIGN_LABEL},
 }};
 
 // Open addressing over the word hashes, built at compile time: a token

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <span>
 
@@ -21,10 +22,13 @@ const text::Regex& mg_postcode_regex() {
   U"(?:maandag|dinsdag|woensdag|donderdag|vrijdag|zaterdag|zondag|ma|di|wo|do|vr|za|zo|" \
   U"monday|tuesday|wednesday|thursday|friday|saturday|sunday|mon|tues|tue|wed|thurs|"    \
   U"thur|thu|fri|sat|sun)"
+// Months as Limburgish, Frisian and other dialect messages write them.
+#define CL_DIALECT_MONTHS \
+  U"miert|meert|mèrt|maaie|juny|jannewaris|febrewaris|septimber|novimber|desimber"
 #define CL_MONTH_WORDS                                                                  \
   U"(?:januari|februari|maart|april|mei|juni|juli|augustus|september|oktober|november|" \
   U"december|january|february|march|may|june|july|august|october|jan|febr|feb|mrt|"     \
-  U"mar|apr|jun|jul|aug|sept|sep|okt|oct|nov|dec)"
+  U"mar|apr|jun|jul|aug|sept|sep|okt|oct|nov|dec|" CL_DIALECT_MONTHS U")"
 #define CL_EN_MONTHS                                                                    \
   U"(?-i:January|February|March|April|May|June|July|August|September|October|November|" \
   U"December|Jan|Feb|Mar|Apr|Jun|Jul|Aug|Sept|Sep|Oct|Nov|Dec)"
@@ -43,7 +47,10 @@ const text::Regex& mg_postcode_regex() {
 // month word, with a weekday, an ordinal ending or a second day before the
 // month ("woensdag 22 november", "di 7 mrt.", "12 op 13 januari", "Tue 7
 // March"); a weekday and an ordinal day ("zaterdag de 16e"); an English
-// month and day ("Jan 12", "Fri, Jan 12, 2024").
+// month and day ("Jan 12", "Fri, Jan 12, 2024"); the first two days of
+// Christmas ("2e kerstdag"). Months may be written as dialect messages
+// write them ("3 miert", "4 maaie"). A part of a month ("begin maart")
+// names no day and stays. Every form holds a day number.
 const text::Regex& date_without_year_regex() {
   static const text::Regex re(
       U"(?<![\\w-])(?:" CL_WEEKDAYS U"\\.?,?[ \\t]+)?" CL_DAY_NUM
@@ -52,10 +59,22 @@ const text::Regex& date_without_year_regex() {
       U"(?:e|ste|de|st|nd|rd|th)?)?"
       U"(?:[ \\t]+of)?[ \\t\u00A0]+" CL_MONTH_WORDS U"(?:\\.|(?!\\w))"
       U"|(?<![\\w-])" CL_WEEKDAYS U"\\.?,?[ \\t]+(?:de[ \\t]+)?" CL_DAY_NUM U"(?:e|ste|de)(?!\\w)"
+      U"|(?<![\\w-])(?:1e|2e|1ste|2de)[ \\t]+kerstdag(?!\\w)"
       U"|(?<![\\w-])(?:" CL_WEEKDAYS U"\\.?,?[ \\t]+" CL_EN_MONTHS U"|" CL_EN_SAFE_MONTHS U")\\.?[ \\t]+" CL_DAY_NUM
       U"(?:st|nd|rd|th)?(?:,?[ \\t]+(?:19|20)\\d\\d)?(?![\\w:]|[.,/-]\\d)"
       U"|(?<![\\w/.,:+-])(?:(" CL_WEEKDAYS U")\\.?,?[ \\t]+)?"
       U"(0?[1-9]|[12]\\d|3[01])([-/])(0?[1-9]|1[0-2])(?![\\w/%-]|[.,:]\\d)",
+      text::Regex::Case::Insensitive);
+  return re;
+}
+
+// Days named without a number: a weekday just past or to come ("zaterdag
+// j.l.", "ma a.s.", "dinsdag aanstaande") and a day of Christmas in words
+// ("Eerste Kerstdag"). Easter and Whitsun move with the year and stay.
+const text::Regex& day_without_number_regex() {
+  static const text::Regex re(
+      U"(?<![\\w-])(?:" CL_WEEKDAYS U"\\.?[ \\t]+(?:j\\.l\\.?|jl\\.|a\\.s\\.?|jongstleden|aanstaande)"
+      U"|(?:eerste|tweede)[ \\t]+kerstdag)(?!\\w)",
       text::Regex::Case::Insensitive);
   return re;
 }
@@ -300,6 +319,53 @@ std::optional<text::Match> next_date_without_year(std::u32string_view text, std:
   return std::nullopt;
 }
 
+namespace {
+
+// `text` at p starts with the lower-case ASCII word w, in any case.
+bool starts_with_folded(std::u32string_view text, std::size_t p, std::u32string_view w) {
+  if (p + w.size() > text.size()) return false;
+  for (std::size_t k = 0; k < w.size(); ++k) {
+    char32_t c = text[p + k];
+    if (c >= U'A' && c <= U'Z') c += 32;
+    if (c != w[k]) return false;
+  }
+  return true;
+}
+
+// The days named without a number, in order. The pattern is tried only at
+// the word before a mark ("j.l.", "a.s.", "jl.", "aanstaande",
+// "jongstleden") or "kerstdag": one pass over the text that reads a
+// character's neighbour only at a word start with j, a or k.
+std::vector<Span> day_without_number_spans(std::u32string_view text) {
+  static constexpr std::u32string_view marks[] = {U"j.l",        U"jl.",         U"a.s",
+                                                  U"aanstaande", U"jongstleden", U"kerstdag"};
+  std::vector<Span> spans;
+  const text::Regex& re = day_without_number_regex();
+  std::size_t from = 0;  // end of the last match
+  for (std::size_t p = 0; p < text.size(); ++p) {
+    const char32_t c = text[p] | 0x20;
+    if ((c != U'j' && c != U'a' && c != U'k') || (p > 0 && is_regex_word(text[p - 1]))) continue;
+    bool mark = false;
+    for (std::u32string_view m : marks) mark = mark || starts_with_folded(text, p, m);
+    if (!mark) continue;
+    std::size_t q = p;
+    while (q > 0 && is_space(text[q - 1])) --q;
+    if (q == p) continue;
+    if (q > 0 && text[q - 1] == U'.') --q;
+    const std::size_t word_end = q;
+    while (q > 0 && is_regex_word(text[q - 1])) --q;
+    if (q == word_end || q < from) continue;
+    if (auto m = re.match_at(text, q)) {
+      spans.emplace_back(m->start, m->end);
+      from = m->end;
+      p = m->end - 1;
+    }
+  }
+  return spans;
+}
+
+}  // namespace
+
 std::vector<Span> date_without_year_spans(std::u32string_view text) {
   std::vector<Span> spans;
   auto hit = next_date_without_year(text, 0);
@@ -315,7 +381,19 @@ std::vector<Span> date_without_year_spans(std::u32string_view text) {
     }
     hit = next_date_without_year(text, hit->end);
   }
-  return spans;
+  const std::vector<Span> named = day_without_number_spans(text);
+  if (named.empty()) return spans;
+  // Both lists are in order; a span that overlaps the one kept before it
+  // is dropped.
+  std::vector<Span> all;
+  all.reserve(spans.size() + named.size());
+  std::merge(spans.begin(), spans.end(), named.begin(), named.end(), std::back_inserter(all));
+  std::vector<Span> kept;
+  kept.reserve(all.size());
+  for (const Span& sp : all) {
+    if (kept.empty() || sp.first >= kept.back().second) kept.push_back(sp);
+  }
+  return kept;
 }
 
 namespace {

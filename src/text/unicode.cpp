@@ -100,12 +100,11 @@ bool is_numeric(char32_t c) {
   return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_N_MASK) != 0;
 }
 
-bool is_alnum(char32_t c) { return is_letter(c) || is_numeric(c); }
+bool is_alnum_beyond_ascii(char32_t c) { return is_letter(c) || is_numeric(c); }
 
 bool is_word_char(char32_t c) { return c == U'_' || is_alnum(c); }
 
-bool is_whitespace(char32_t c) {
-  if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x1F);
+bool is_whitespace_beyond_ascii(char32_t c) {
   const auto uc = static_cast<UChar32>(c);
   if (u_charType(uc) == U_SPACE_SEPARATOR) return true;
   const auto dir = u_charDirection(uc);

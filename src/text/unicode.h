@@ -14,14 +14,26 @@ namespace text {
 // Two-letter Unicode general category, e.g. "Lu", "Zs", "Cn".
 std::string_view general_category(char32_t c);
 
-bool is_letter(char32_t c);         // L*
-bool is_decimal_digit(char32_t c);  // Nd
-bool is_numeric(char32_t c);        // N*
-bool is_alnum(char32_t c);          // L* or N*
-bool is_word_char(char32_t c);      // L*, N* or '_'
-bool is_whitespace(char32_t c);  // Zs, and bidi classes WS, B, S (tab, line breaks, U+001C..U+001F)
-bool is_upper(char32_t c);       // Unicode Uppercase property
-bool is_lower(char32_t c);       // Unicode Lowercase property
+bool is_letter(char32_t c);              // L*
+bool is_decimal_digit(char32_t c);       // Nd
+bool is_numeric(char32_t c);             // N*
+bool is_alnum_beyond_ascii(char32_t c);  // is_alnum for c >= U+0080
+// L* or N*. Detectors ask this of nearly every character they look at:
+// ASCII is answered here, without a call.
+inline bool is_alnum(char32_t c) {
+  if (c < 0x80) return ((c | 0x20) >= U'a' && (c | 0x20) <= U'z') || (c >= U'0' && c <= U'9');
+  return is_alnum_beyond_ascii(c);
+}
+bool is_word_char(char32_t c);                // L*, N* or '_'
+bool is_whitespace_beyond_ascii(char32_t c);  // is_whitespace for c >= U+0080
+// Zs, and bidi classes WS, B, S (tab, line breaks, U+001C..U+001F). ASCII
+// is answered here, without a call.
+inline bool is_whitespace(char32_t c) {
+  if (c < 0x80) return c == U' ' || (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x1F);
+  return is_whitespace_beyond_ascii(c);
+}
+bool is_upper(char32_t c);        // Unicode Uppercase property
+bool is_lower(char32_t c);        // Unicode Lowercase property
 bool is_private_use(char32_t c);  // Co
 // True when c belongs to Cc, Cf, Cs, Co, Cn, Zs, Zl or Zp: characters that
 // are whitespace or not printable.

@@ -51,7 +51,8 @@ TEST(Features, FoldedFormOfEveryTokenMatchesFoldWord) {
 }
 
 TEST(Features, WordBitsComeFromTheFoldedWordInAnyCase) {
-  const Prepared p(U"De HUISARTS belde Met de zoon; Ziekte van X. zag dan the doctor");
+  const Prepared p(
+      U"De HUISARTS belde Met de zoon; Ziekte van X. zag dan the doctor GROETJES Hoi WWW");
   struct Row {
     std::u32string_view tok;
     std::uint32_t bits;
@@ -68,6 +69,10 @@ TEST(Features, WordBitsComeFromTheFoldedWordInAnyCase) {
       {U"the", word::EN_FUNCTION, true},
       {U"the", word::NL_FUNCTION, false},
       {U"doctor", ~std::uint32_t{0}, false},
+      {U"GROETJES", word::GREETING_CLOSE, true},
+      {U"Hoi", word::GREETING_OPEN, true},
+      {U"Hoi", word::GREETING_CLOSE, false},
+      {U"WWW", word::URL_SCHEME, true},
       {U"X", ~std::uint32_t{0}, false},
   };
   for (const Row& r : rows) {

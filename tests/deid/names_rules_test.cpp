@@ -576,4 +576,183 @@ const Case NAME_STARTS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(NameStarts, NameRule, testing::ValuesIn(NAME_STARTS), case_name);
 
+// Staff initials where a writer signs or is named as the one who acts, in
+// every shape writers use; the abbreviations of care in the same places.
+const Case SIGNED_INITIALS[] = {
+    {"after_sentence_at_line_end", "Morgen weer wegen. BvO\nDhr. slaapt.", {"persoon:BvO"}},
+    {"capitals_after_sentence", "Mw. wilde niet douchen, morgen opnieuw. EK", {"persoon:EK"}},
+    {"one_letter_after_sentence", "Bloeddruk gemeten, 135/80. J.", {"persoon:J."}},
+    {"lower_particle_initials_alone", "Katheter gespoeld.\ngvd", {"persoon:gvd"}},
+    {"lower_letter_alone", "Nachtdienst rustig verlopen.\nm.", {"persoon:m."}},
+    {"particle_then_capital",
+     "Dhr. was vrolijk. dH\nStoelgang gehad. wdV",
+     {"persoon:dH", "persoon:wdV"}},
+    {"initial_with_particle_initials", "Gewicht volgt. A.vL.", {"persoon:A.vL."}},
+    {"measure_letters_as_signature", "Bij nieuwe klachten terug. HB", {"persoon:HB"}},
+    {"after_closing_greeting", "Familie op bezoek geweest. gr. MK", {"persoon:MK"}},
+    {"after_authorship_label",
+     "Kalium 5,6\nGevalideerd: HK\nUitgevoerd door: PD",
+     {"persoon:HK", "persoon:PD"}},
+    {"after_time_at_line_start", "14:30 SB mw. gedoucht.\nYE 08:15", {"persoon:SB", "persoon:YE"}},
+    {"last_table_cell", "Bewoner\tActie\tWie\nKamer 3\tgewicht\tJK", {"persoon:JK"}},
+    {"in_brackets_after_action",
+     "Acties:\n- huisarts bellen (KS)\n- medicatie bestellen (LvE)",
+     {"persoon:KS", "persoon:LvE"}},
+    {"particle_initials_in_brackets", "Belt morgen terug (JdV)", {"persoon:JdV"}},
+    // look-alikes: values, units, care abbreviations, explained abbreviations
+    {"measure_with_value", "Hb 7,2 mmol/l, CRP 45.\nRR 130/85, pols 72.", {}},
+    {"measure_after_label", "Controle: RR\nLab: HB", {}},
+    {"care_abbreviation_alone", "Mw. opgenomen op de IC.\nNB\nVerwijzing GGZ.\nPS", {}},
+    {"care_abbreviation_after_sentence", "Pt naar de SEH verwezen. Geen bijzonderheden. NVT", {}},
+    {"lower_abbreviation_after_sentence", "Familie gebeld. zsm\nMw. slaapt. mvg", {}},
+    {"vitamin_letter", "Start met vit. D.", {}},
+    {"explained_abbreviation_in_item", "- acute nierinsufficiëntie (AN)", {}},
+    {"medical_abbreviation_in_item", "- bekend met hartfalen (HF)", {}},
+    {"ok_after_sentence", "Dhr. kreeg bezoek van zijn zoon. OK", {}},
+    {"unit_after_number", "Urine 5 dL per uur. Verder goed.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(SignedInitials, NameRule, testing::ValuesIn(SIGNED_INITIALS), case_name);
+
+// First names that are also places: a frame that only a person fits makes
+// them a person; a surname after "van" that the surname list holds is a
+// surname even when it is a place too.
+const Case PLACE_FIRST_NAMES[] = {
+    {"after_met", "Gesprek met Axel over zijn school.", {"persoon:Axel"}},
+    {"role_in_apposition", "Mw. gaat zaterdag naar Erica, haar dochter.", {"persoon:Erica"}},
+    {"role_in_brackets", "Telefonisch contact met Linde (dochter).", {"persoon:Linde"}},
+    {"asked_for", "Dhr. vroeg naar Axel.", {"persoon:Axel"}},
+    {"called", "Vanmiddag naar Joppe gebeld, geen gehoor.", {"persoon:Joppe"}},
+    {"van_place_surname",
+     "Telefonisch contact met Piet van Loon, zoon.",
+     {"persoon:Piet van Loon"}},
+    {"van_place_surname_after_role", "Gesprek met Anouk van Loon.", {"persoon:Anouk van Loon"}},
+    // look-alikes: the same words as places
+    {"moving_to_place", "Cl. verhuist naar Stein.", {"locatie:Stein"}},
+    {"living_near_place", "Dochter woont bij Heino.", {"locatie:Heino"}},
+    {"trip_to_place", "Fietstocht naar Joppe en terug.", {"locatie:Joppe"}},
+    {"place_with_more_words", "Mw. gaat naar Loon op Zand.", {"locatie:Loon op Zand"}},
+};
+INSTANTIATE_TEST_SUITE_P(PlaceFirstNames, NameRule, testing::ValuesIn(PLACE_FIRST_NAMES),
+                         case_name);
+
+// Participant lists whose items open with particles or a surname, and a
+// title inside the list.
+const Case LIST_SURNAMES[] = {
+    {"particles_and_role",
+     "aanwezig: ruben (so), van lier (fysio), ingrid (psycholoog)",
+     {"persoon:ruben", "persoon:van lier", "persoon:ingrid"}},
+    {"capitalised_particles",
+     "Aanwezig: Jansen (SO), de Wit (EVV)",
+     {"persoon:Jansen", "persoon:de Wit"}},
+    {"surname_before_role",
+     "aanwezig: bakker (huisarts), el idrissi (spv)",
+     {"persoon:bakker", "persoon:el idrissi"}},
+    {"title_inside_list",
+     "Aanwezig: dr. Smit, Petra, van den Heuvel (ergo)",
+     {"persoon:Smit", "persoon:Petra", "persoon:van den Heuvel"}},
+    // look-alikes: roles and their abbreviations as items
+    {"roles_only", "aanwezig: huisarts, so, evv, fysio", {}},
+    {"role_abbreviations", "Aanwezig: SO, EVV, fysiotherapeut, psycholoog (notulen)", {}},
+};
+INSTANTIATE_TEST_SUITE_P(ListSurnames, NameRule, testing::ValuesIn(LIST_SURNAMES), case_name);
+
+// Brands, apps and bodies, also those that open with a first name; the
+// same first names as persons.
+const Case BRANDS[] = {
+    {"shop_with_first_name", "Hij had bij de Albert Heijn bier gekocht.", {}},
+    {"lift_with_first_name", "Transfer met de Sara Stedy gaat goed.", {}},
+    {"shop_shaped_as_full_name", "Boodschappen bij Dirk van den Broek gedaan.", {}},
+    {"mail_apps", "Via Zivver verstuurd, akkoord via Zorgmail.", {}},
+    {"guardian_body", "Voogd bij Nidos.", {}},
+    {"maker_of_a_drug", "Levothyroxine van Teva is op.", {}},
+    {"first_name_alone", "Albert belde om 10 uur.", {"persoon:Albert"}},
+    {"full_name_like_a_shop", "Dirk van den Berg is gebeld.", {"persoon:Dirk van den Berg"}},
+    {"surname_like_a_shop", "Zoon Albert Heijnen belt.", {"persoon:Albert Heijnen"}},
+};
+INSTANTIATE_TEST_SUITE_P(Brands, NameRule, testing::ValuesIn(BRANDS), case_name);
+
+// Header forms in table rows and fields: particles in capitals, a field
+// opened by two spaces.
+const Case HEADER_FIELDS[] = {
+    {"caps_particles_in_table_row",
+     "2025-04-14\tVAN DER VELDE-KOK, E.\t0089131\tFerritine\t9",
+     {"datum:2025-04-14", "persoon:VAN DER VELDE-KOK, E.", "id:0089131"}},
+    {"caps_particle_and_adjective_surname",
+     "2025-04-15\tDE GROOT, W.\t0089160\tPSA\t5,2",
+     {"datum:2025-04-15", "persoon:DE GROOT, W.", "id:0089160"}},
+    {"field_after_two_spaces",
+     "PA-verslag T25-06691  Ramautar, Anjali  1971-08-30",
+     {"id:T25-06691", "persoon:Ramautar, Anjali", "datum:1971-08-30"}},
+    // look-alikes: a list of care words in a field, a name inside a sentence
+    {"care_words_in_field", "Diagnose  DM, Hypertensie", {}},
+    {"surname_before_relative_clause", "We zagen  Jansen, die later kwam.", {"persoon:Jansen"}},
+};
+INSTANTIATE_TEST_SUITE_P(HeaderFields, NameRule, testing::ValuesIn(HEADER_FIELDS), case_name);
+
+// Words that look like names in messages and reports: dialect words,
+// greetings alone, eponyms of orthopaedic and skin conditions.
+const Case NOT_NAME_WORDS[] = {
+    {"frisian_message", "Hy wol net nei it sikehûs. Tige tank!", {}},
+    {"limburgish_message", "Kint d'r iemes koume kieke? Bel mich.", {}},
+    {"sranan_words", "mi sabi, maar ik wil het goed doen", {}},
+    {"eponym_compound", "Kleine Bakercyste in de knieholte.", {}},
+    {"eponym_alone", "Hielpijn, waarschijnlijk Sever.", {}},
+    {"eponym_surname_after_title",
+     "Dr. Baker belde. Mw. Sever is gevallen.",
+     {"persoon:Baker", "persoon:Sever"}},
+    {"frisian_role_before_name", "heit Sjoerd belde.", {"persoon:Sjoerd"}},
+};
+INSTANTIATE_TEST_SUITE_P(NotNameWords, NameRule, testing::ValuesIn(NOT_NAME_WORDS), case_name);
+
+// "jan" in lower case: a first name after a role, greeting or "met" when
+// no number, full stop or slash makes it the month.
+const Case LOWER_MONTH_NAMES[] = {
+    {"after_role_with_surname", "zoon jan mulder komt vanavond.", {"persoon:jan mulder"}},
+    {"after_greeting", "hoi jan, kun je bellen?", {"persoon:jan"}},
+    {"after_met_before_participle", "met jan gebeld", {"persoon:jan"}},
+    // look-alikes: the month
+    {"month_after_vanaf", "vanaf jan weer naar school", {}},
+    {"month_with_day", "controle 12 jan", {}},
+    {"months_with_slash", "jan/feb slecht geslapen", {}},
+    {"month_with_full_stop", "sinds jan. 2024", {"datum:jan. 2024"}},
+};
+
+// Lower-case first names after "tegen", "volgens", "namens"; ordinary
+// words there stay.
+const Case LOWER_AFTER_PREPOSITIONS[] = {
+    {"after_tegen", "wil je tegen marianne zeggen dat ze belt", {"persoon:marianne"}},
+    {"after_volgens", "volgens jeroen gaat het goed", {"persoon:jeroen"}},
+    {"after_namens", "namens petra de groeten", {"persoon:petra"}},
+    {"ordinary_words", "tegen koorts paracetamol, volgens plan, namens het team", {}},
+};
+INSTANTIATE_TEST_SUITE_P(LowerAfterPrepositions, NameRule,
+                         testing::ValuesIn(LOWER_AFTER_PREPOSITIONS), case_name);
+INSTANTIATE_TEST_SUITE_P(LowerMonthNames, NameRule, testing::ValuesIn(LOWER_MONTH_NAMES),
+                         case_name);
+
+// Nicknames in quotes: one word in a bracket after a name whatever lists
+// hold it, and a few words between first name and surname.
+const Case QUOTED_NICKNAMES[] = {
+    {"label_word_as_nickname",
+     "Stiefvader Patrick (\"Pat\") slaat hem.",
+     {"persoon:Patrick", "persoon:Pat"}},
+    {"place_as_nickname",
+     "Dhr. Lambrechts (\"Breda\" noemen ze hem) is onrustig.",
+     {"persoon:Lambrechts", "persoon:Breda"}},
+    {"nickname_between_names",
+     "Zoon van Harry 'de Stier' van Dam belde.",
+     {"persoon:Harry", "persoon:de Stier", "persoon:van Dam"}},
+    // look-alikes: quoted speech after a name
+    {"quoted_word_of_speech", "Mw. Kok (\"Nee\") schudt haar hoofd.", {"persoon:Kok"}},
+    {"quoted_sentence", "Mw. Jansen (\"ik wil naar huis\") huilt.", {"persoon:Jansen"}},
+    {"second_name_then_particles",
+     "Joke (Johanna) ter Horst belde.",
+     {"persoon:Joke", "persoon:Johanna", "persoon:ter Horst"}},
+    {"second_name_then_word_surname",
+     "Joke (Johanna) Bakker belde.",
+     {"persoon:Joke", "persoon:Johanna", "persoon:Bakker"}},
+    {"role_in_brackets_keeps_surname_out", "Kees (zoon) belde.", {"persoon:Kees"}},
+};
+INSTANTIATE_TEST_SUITE_P(QuotedNicknames, NameRule, testing::ValuesIn(QUOTED_NICKNAMES), case_name);
+
 }  // namespace

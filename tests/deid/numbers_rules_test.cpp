@@ -367,4 +367,99 @@ const Case LOWER_CASE_COURT_NUMBERS[] = {
 INSTANTIATE_TEST_SUITE_P(LowerCaseCourtNumbers, NumberRule,
                          testing::ValuesIn(LOWER_CASE_COURT_NUMBERS), case_name);
 
+// Ages as care writers put them beside the rules above: after "werd" or
+// "wordt" with a phrase of time between, decimals after a person's "is",
+// labels with a word between, small numbers in words after a person, a sex
+// marker with a slash, English "y/o", a surname with particles after a
+// title. Each with the look-alikes that the same frame gives without an age.
+const Case AGES_BY_HABIT[] = {
+    {"werd_with_time_phrase",
+     "Dhr. Brouwer werd vorige week 75.",
+     {"persoon:Brouwer", "leeftijd:75"}},
+    {"wordt_next_month", "Zij wordt volgende maand 65.", {"leeftijd:65"}},
+    {"wordt_in_a_month", "Oma wordt in mei 100!", {"leeftijd:100"}},
+    {"werd_yesterday", "Mevrouw werd gisteren 99 en kreeg taart.", {"leeftijd:99"}},
+    {"decimal_after_is",
+     "Nina is 3,5 jaar en praat weinig.",
+     {"persoon:Nina", "leeftijd:3,5 jaar"}},
+    {"label_with_a_word_between", "Leeftijd cliënt: 19 jaar\n", {"leeftijd:19 jaar"}},
+    {"small_written_number_after_person",
+     "Pt: jongen, negen jaar, val van trampoline.",
+     {"leeftijd:negen jaar"}},
+    {"sex_marker_with_slash", "V/67, bekend met AF.", {"leeftijd:67"}},
+    {"sex_marker_with_slash_in_brackets", "verwezen (m/45) door", {"leeftijd:45"}},
+    {"english_y_o", "52 y/o male with chest pain", {"leeftijd:52 y/o"}},
+    {"english_yo_glued", "Pt is 52yo, smoker", {"leeftijd:52yo"}},
+    {"quoted_nickname_before_age",
+     "Kevin (\"Kev\", 13) spijbelt",
+     {"persoon:Kevin", "persoon:Kev", "leeftijd:13"}},
+    {"birthday_cheered_without_subject",
+     "Henk: verjaardag, wordt 90!! taart",
+     {"persoon:Henk", "leeftijd:90"}},
+    {"particle_surname_after_title",
+     "K12 mw. ter Haar, 77, pneumonie",
+     {"persoon:ter Haar", "leeftijd:77"}},
+    // look-alikes
+    {"dose_after_werd_with_time", "De dosis werd vorige week 5 mg.", {}},
+    {"count_after_wordt_with_time", "Het wordt volgende week 3 keer per dag.", {}},
+    {"decimal_measure_after_is", "Het Hb is 6,5 en stabiel.", {}},
+    {"written_duration_after_comma", "Ze zijn getrouwd, negen jaar al.", {}},
+    {"sex_options_in_a_form", "Geslacht: m/v\n", {}},
+    {"cheered_score_without_comma", "De score wordt 90! Top.", {}},
+    {"fraction_after_a_word", "score 3/4 punten", {}},
+};
+INSTANTIATE_TEST_SUITE_P(AgesByHabit, NumberRule, testing::ValuesIn(AGES_BY_HABIT), case_name);
+
+// Record numbers after a label the list lacks but whose form says it names
+// a number, short codes of capitals and digits after such a label, and
+// letters before digit groups; the numbers of a batch or an article are no
+// record.
+const Case IDENTIFIERS_BY_HABIT[] = {
+    {"code_after_compound_label", "pasnr KT30291 van de medewerker.", {"id:KT30291"}},
+    {"hyphenated_code_after_compound", "Casusnummer CN-30018\n", {"id:CN-30018"}},
+    {"ride_number", "Rit 24-7731-082 A1, 14:05", {"id:24-7731-082"}},
+    {"case_label", "Zaak: 200.338.771/01\n", {"id:200.338.771/01"}},
+    {"letters_before_digit_groups", "Registratienummer RG 4471 2208 bij", {"id:RG 4471 2208"}},
+    {"lower_case_plate_opening_with_digits", "kenteken 4-ztk-91 gezien", {"id:4-ztk-91"}},
+    {"lower_case_plate_two_digits_first", "auto (kenteken 72-kzt-4) weg", {"id:72-kzt-4"}},
+    {"four_digit_groups", "boete CJIB 9701 4523 8867 1027, regeling", {"id:9701 4523 8867 1027"}},
+    // look-alikes
+    {"two_four_digit_groups", "tussen 1990 2010 gewerkt", {}},
+    {"lower_case_digits_and_word_after_label", "kenteken 12-ab ontbreekt", {}},
+    {"batch_number", "Lotnummer B2291 van het vaccin", {}},
+    {"article_number", "artikelnummer 44712 besteld", {}},
+    {"short_code_without_label", "de KT3029 stond klaar", {}},
+    {"ride_without_number", "De rit 2 duurde lang.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(IdentifiersByHabit, NumberRule, testing::ValuesIn(IDENTIFIERS_BY_HABIT),
+                         case_name);
+
+// English months that are also a name or a word ("May", "Jan", "Mar") with a
+// day are dates where the form says so; day ranges before a month and year.
+const Case DATES_BY_HABIT[] = {
+    {"day_and_may", "Fri 3 May: phone call with daughter.", {"datum:Fri 3 May"}},
+    {"weekday_day_and_jan", "seen Tue 9 Jan by GP", {"datum:Tue 9 Jan"}},
+    {"jan_and_day_with_colon", "Jan 19: patient seen in clinic.", {"datum:Jan 19"}},
+    {"mar_and_day_with_time", "called Mar 4 10:30 about", {"datum:Mar 4"}},
+    {"jan_after_english_word", "appointment Jan 19.", {"datum:Jan 19"}},
+    {"range_tm_before_month_year", "opgenomen 2 t/m 6 juni 2025 in", {"datum:2 t/m 6 juni 2025"}},
+    {"range_en_before_month_year", "op 12 en 13 maart 2024 afwezig", {"datum:12 en 13 maart 2024"}},
+    // look-alikes
+    {"date_before_tot_is_no_range_start",
+     "behandeling (2023-03-30 tot 25 februari 2024)",
+     {"datum:2023-03-30", "datum:25 februari 2024"}},
+};
+INSTANTIATE_TEST_SUITE_P(DatesByHabit, NumberRule, testing::ValuesIn(DATES_BY_HABIT), case_name);
+
+// "Jan" before or after a number is a first name unless the form makes it
+// a month: whatever the name rules make of these, no date comes out.
+TEST(DatesByHabit, JanBesideANumberWithoutADateFormIsNoDate) {
+  const char* const texts[] = {"Jan 19 jaar, student", "bed 3 Jan de Vries", "Jan 12 keer gebeld",
+                               "kamer 4 Mar en Ben"};
+  for (const char* text : texts) {
+    for (const std::string& f : found(text))
+      EXPECT_NE(f.rfind("datum:", 0), 0U) << text << " " << f;
+  }
+}
+
 }  // namespace

@@ -324,6 +324,23 @@ const Case KIND_AND_AREA[] = {
 };
 INSTANTIATE_TEST_SUITE_P(KindAndArea, PlaceRule, testing::ValuesIn(KIND_AND_AREA), case_name);
 
+// Every way in which a word in lower case opens an institution: a listed
+// provider, a kind word, an article after "locatie". The institution rules
+// pass over other lower-case words at once, so each of these must still be
+// found.
+const Case LOWER_CASE_OPENERS[] = {
+    {"lower_listed_provider", "opname dimence voorkomen.", {"zorginstelling:dimence"}},
+    {"lower_article_after_site",
+     "zij verblijft op locatie de Wingerd sinds mei.",
+     {"zorginstelling:de Wingerd"}},
+    {"lower_kind_word_wonen", "begeleid wonen 't Anker belde.", {"zorginstelling:wonen 't Anker"}},
+    {"lower_kind_word_woning",
+     "mw woont in woning De Lijster",
+     {"zorginstelling:woning De Lijster"}},
+};
+INSTANTIATE_TEST_SUITE_P(LowerCaseOpeners, PlaceRule, testing::ValuesIn(LOWER_CASE_OPENERS),
+                         case_name);
+
 // National companies (insurers, energy, telecom, shops) after the words
 // that put a care provider or a name in front of them stay as written;
 // a care provider in the same place is found.
@@ -450,7 +467,19 @@ const Case HEADINGS_QUARTERS_AND_RELATIVES[] = {
      "Lemmer, 4 april 2024\nGeachte collega,",
      {"locatie:Lemmer", "datum:4 april 2024"}},
     {"province_in_full_after_label", "Woonplaats: Noord-Brabant\nx", {"locatie:Noord-Brabant"}},
+    {"unlisted_district_after_a_place",
+     "Hij woont in Almere Stedenwijk, 2 hoog.",
+     {"locatie:Almere", "locatie:Stedenwijk"}},
+    {"lower_case_district_after_uit_de",
+     "jongeren uit de transvaalwijk",
+     {"locatie:transvaalwijk"}},
+    {"lower_case_district_after_in_de",
+     "ze woont in de zeeheldenbuurt",
+     {"locatie:zeeheldenbuurt"}},
     // look-alikes
+    {"dictionary_word_on_wijk", "ze woont in een nieuwbouwwijk", {}},
+    {"district_word_opening_a_sentence", "Rivierenwijk is niet bekend.", {}},
+    {"lower_case_district_without_context", "over de rivierenbuurt gesproken", {}},
     {"dash_before_a_word_in_the_sentence", "Overleg - Best is om te wachten.", {}},
     {"hyphen_before_an_ordinary_word", "Gezien in Zeist-achtige setting.", {"locatie:Zeist"}},
     {"word_place_opening_the_text_without_a_day", "Roden, dat is ver weg.", {}},
@@ -459,19 +488,135 @@ const Case HEADINGS_QUARTERS_AND_RELATIVES[] = {
 INSTANTIATE_TEST_SUITE_P(HeadingsQuartersAndRelatives, PlaceRule,
                          testing::ValuesIn(HEADINGS_QUARTERS_AND_RELATIVES), case_name);
 
+// The site after a listed provider is a place, also when the place is
+// otherwise a word or a name; a listed provider that is also a care word is
+// a provider when a verb of what it did follows.
+const Case SITES_AND_PROVIDER_SUBJECTS[] = {
+    {"site_after_provider",
+     "Behandeling bij Karakter Ede gestart.",
+     {"zorginstelling:Karakter", "locatie:Ede"}},
+    {"site_after_hospital",
+     "Uitslag Alrijne Ziekenhuis Leiderdorp ontvangen.",
+     {"ziekenhuis:Alrijne Ziekenhuis", "locatie:Leiderdorp"}},
+    {"provider_opening_a_sentence_with_a_verb",
+     "Buurtzorg belde over de wondzorg.",
+     {"zorginstelling:Buurtzorg"}},
+    {"provider_with_komt", "Cordaan komt 3x per dag.", {"zorginstelling:Cordaan"}},
+    // look-alikes
+    {"care_word_without_verb", "Buurtzorg is een vorm van wijkverpleging.", {}},
+    {"lower_case_care_word_with_verb", "buurtzorg belde niet", {}},
+    {"word_after_provider", "via Lentis Zorg geregeld", {"zorginstelling:Lentis Zorg"}},
+};
+INSTANTIATE_TEST_SUITE_P(SitesAndProviderSubjects, PlaceRule,
+                         testing::ValuesIn(SITES_AND_PROVIDER_SUBJECTS), case_name);
+
+// Notes typed in lower case: a home or group named in the heading after a
+// word of a meeting, shift or group, a street with its house number, and a
+// place that is also a word after a relative or before a verb of moving.
+// Courts are named after their district, which is a place.
+const Case LOWER_CASE_SITES_STREETS_AND_COURTS[] = {
+    {"heading_site_before_ward",
+     "mdo de lindehof afd 2\naanwezig: so",
+     {"zorginstelling:de lindehof"}},
+    {"heading_site_after_group_word",
+     "overdracht woongroep de parel, avond\nrustig",
+     {"zorginstelling:de parel"}},
+    {"heading_site_before_dash",
+     "dagbesteding de smederij – verslag\nfijne dag",
+     {"zorginstelling:de smederij"}},
+    {"heading_site_before_colon", "nachtdienst de weide: rustig", {"zorginstelling:de weide"}},
+    {"heading_site_before_number",
+     "dagrapportage het anker 14/3\nontbijt",
+     {"zorginstelling:het anker"}},
+    {"heading_neighbourhood", "mdo ouderen wijk de akkers, 3-4\naanwezig", {"locatie:de akkers"}},
+    {"lower_street_with_number",
+     "bezorging bij mw, kerkstraat 12, niemand thuis",
+     {"locatie:kerkstraat 12"}},
+    {"lower_street_with_letter", "huisbezoek dorpsweg 3a om 10 uur", {"locatie:dorpsweg 3a"}},
+    {"relative_verb_place", "broer komt uit ede logeren", {"locatie:ede"}},
+    {"place_before_moving_verb", "hij is naar buren verhuisd", {"locatie:buren"}},
+    {"place_before_staying_verb", "ze wil in gouda blijven", {"locatie:gouda"}},
+    {"court_district",
+     "Rechtbank Midden-Nederland heeft de OTS verlengd.",
+     {"locatie:Midden-Nederland"}},
+    {"court_of_appeal",
+     "Hoger beroep bij het gerechtshof Arnhem-Leeuwarden.",
+     {"locatie:Arnhem-Leeuwarden"}},
+    // look-alikes
+    {"heading_sentence_goes_on", "mdo de volgende keer op dinsdag", {}},
+    {"heading_time_word", "overdracht de avond: rustig", {}},
+    {"heading_whole_night", "nachtdienst de hele nacht wakker", {}},
+    {"heading_word_not_at_line_start", "we gaan naar de dagbesteding de boerderij, leuk", {}},
+    {"site_word_without_setting", "boven de weide: mist", {}},
+    {"lower_compound_street_word_without_number", "de kerkstraat is afgesloten", {}},
+    {"ordinary_road_word_with_number", "snelweg 2 uur dicht", {}},
+    {"floor_after_street_word", "kamer aan de gangstraat 2e etage", {}},
+    {"object_not_place_before_verb", "mw. wil in bed blijven vandaag.", {}},
+    {"relative_and_verb_without_place", "zoon komt uit school rond vier", {}},
+    {"court_without_district", "De rechtbank gaat over de OTS.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(LowerCaseSitesStreetsAndCourts, PlaceRule,
+                         testing::ValuesIn(LOWER_CASE_SITES_STREETS_AND_COURTS), case_name);
+
 // Known providers in sentences written the way a new user would try them:
 // each must come out as a hospital or care provider in every frame, and
 // the same frames with ordinary care words must give no provider.
 TEST(KnownProviders, FoundInEveryFrame) {
-  const char* const providers[] = {
-      "Altrecht",  "Dimence",   "Lentis",          "Mondriaan",       "Yulius",     "Emergis",
-      "GGNet",     "Accare",    "Levvel",          "Arkin",           "Tactus",     "Brijder",
-      "Fivoor",    "Trajectum", "Pluryn",          "Cordaan",         "Amsta",      "Aafje",
-      "Careyn",    "Evean",     "Sensire",         "Vivium",          "Zorgbalans", "Abrona",
-      "Severinus", "ASVZ",      "Zozijn",          "Reinaerde",       "Middin",     "Isala",
-      "Rijnstate", "Amphia",    "Zuyderland",      "VieCuri",         "OLVG",       "Dijklander",
-      "Ikazia",    "Alrijne",   "Treant",          "Rentray",         "Juvaid",     "Transfore",
-      "Molemann",  "Koraal",    "Ipse de Bruggen", "Spaarne Gasthuis"};
+  const char* const providers[] = {"Altrecht",
+                                   "Dimence",
+                                   "Lentis",
+                                   "Mondriaan",
+                                   "Yulius",
+                                   "Emergis",
+                                   "GGNet",
+                                   "Accare",
+                                   "Levvel",
+                                   "Arkin",
+                                   "Tactus",
+                                   "Brijder",
+                                   "Fivoor",
+                                   "Trajectum",
+                                   "Pluryn",
+                                   "Cordaan",
+                                   "Amsta",
+                                   "Aafje",
+                                   "Careyn",
+                                   "Evean",
+                                   "Sensire",
+                                   "Vivium",
+                                   "Zorgbalans",
+                                   "Abrona",
+                                   "Severinus",
+                                   "ASVZ",
+                                   "Zozijn",
+                                   "Reinaerde",
+                                   "Middin",
+                                   "Isala",
+                                   "Rijnstate",
+                                   "Amphia",
+                                   "Zuyderland",
+                                   "VieCuri",
+                                   "OLVG",
+                                   "Dijklander",
+                                   "Ikazia",
+                                   "Alrijne",
+                                   "Treant",
+                                   "Rentray",
+                                   "Juvaid",
+                                   "Transfore",
+                                   "Molemann",
+                                   "Koraal",
+                                   "Ipse de Bruggen",
+                                   "Spaarne Gasthuis",
+                                   "Gemini Ziekenhuis",
+                                   "Triversum",
+                                   "Symfora",
+                                   "Herlaarhof",
+                                   "Eigen Haard",
+                                   "Mooiland",
+                                   "SVRZ",
+                                   "Dignis",
+                                   "Rochdale"};
   const char* const frames[][2] = {
       {"Hij is aangemeld bij ", "."},  {"Overdracht naar ", " volgt morgen."},
       {"Verslag van ", " ontvangen."}, {"Eerder in behandeling geweest bij ", " en de huisarts."},

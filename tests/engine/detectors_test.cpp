@@ -253,6 +253,33 @@ TEST(DatesWithoutYear, DayRangesOrdinalsOfAndFirstOfTheMonth) {
   }
 }
 
+TEST(DatesWithoutYear, DialectMonthsChristmasDaysAndWeekdaysPastOrToCome) {
+  const std::vector<Row> rows = {
+      // dates
+      {"limburgish march", "Zie is sinds 3 miert oet 't ziekenhoes",
+       "Zie is sinds [DATUM-1] oet 't ziekenhoes"},
+      {"frisian may", "Hy komt op 4 maaie werom", "Hy komt op [DATUM-1] werom"},
+      {"frisian december", "oant 12 desimber", "oant [DATUM-1]"},
+      {"second christmas day", "ze komt 2e kerstdag langs", "ze komt [DATUM-1] langs"},
+      {"first christmas day in words", "Eerste Kerstdag gevallen", "[DATUM-1] gevallen"},
+      {"weekday just past", "heeft zaterdag j.l. niet gegeten", "heeft [DATUM-1] niet gegeten"},
+      {"weekday to come", "arts komt ma a.s. langs", "arts komt [DATUM-1] langs"},
+      {"weekday to come in full", "dinsdag aanstaande gesprek", "[DATUM-1] gesprek"},
+      // not dates
+      {"easter day moves with the year", "1e paasdag op bezoek", "1e paasdag op bezoek"},
+      {"christmas alone", "met Kerst naar huis", "met Kerst naar huis"},
+      {"part of a month", "eind augustus met ontslag", "eind augustus met ontslag"},
+      {"weekday with a word that is no mark", "zondag as gestrooid", "zondag as gestrooid"},
+      {"dialect month without a day", "in miert gaan we", "in miert gaan we"},
+  };
+  for (const auto& row : rows) {
+    DeduceRedactor r;
+    RunStats stats;
+    const auto out = redact_dates_without_year(u32(row.in), r, stats, {});
+    EXPECT_EQ(utf8(out), row.out) << row.name;
+  }
+}
+
 // Former bug: the space before the month word also took a line break, so
 // "route 3\nJan" became one code and two output lines became one. A date
 // is written on one line; a date on the next line is still found.
