@@ -4,6 +4,13 @@
 //   e2e_measure unique FILE MEGABYTES  the same kind of notes, but every note
 //                                      names new people, streets and numbers
 //   e2e_measure sparse FILE MEGABYTES  long paragraphs with few personal items
+//   e2e_measure patients FILE COUNT [SEED]
+//                                      a person list of COUNT names, among them
+//                                      the people of the dense notes
+//   e2e_measure locations FILE COUNT   a location list of COUNT streets and
+//                                      places, among them those of the notes
+//   e2e_measure whitelist FILE         a whitelist of care words, a few of
+//                                      which the notes use
 //   e2e_measure copy IN OUT            decode-and-copy baseline: streams IN
 //                                      through the line reader and writes it
 //                                      back as UTF-8; prints seconds and MB/s
@@ -152,6 +159,59 @@ int write_sparse_notes(const char* path, double megabytes) {
   return out ? 0 : 1;
 }
 
+// A patient list of `count` names as a care organisation keeps it: the
+// clients of the dense notes (so the list step has hits to judge and
+// replace) and made-up names for the rest, with particles, double surnames
+// and initials now and then.
+int write_patients(const char* path, std::size_t count, unsigned seed) {
+  static const std::vector<std::string> clients = {
+      "Anna Jansen",  "Pieter de Vries", "Fatima El Amrani",  "Johan Bakker", "Sanne Visser",
+      "Mohamed Smit", "Eva de Jong",     "Kees van den Berg", "Lotte Jansen", "Daan Visser"};
+  static const std::vector<std::string> particle = {"", "", "", "van ", "de ", "van der ", "ter "};
+  std::mt19937 rng(seed);
+  std::ofstream out(path, std::ios::binary);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i < clients.size()) {
+      out << clients[i] << '\n';
+      continue;
+    }
+    std::string surname = made_up_name(rng() % 200000, i % 4 == 0 ? "ink" : "");
+    if (i % 3 == 0) surname += "-" + made_up_name(rng() % 5000, "");
+    const std::string given = i % 5 == 0 ? std::string(1, "ABCDEFGHJKLMNPRSTW"[rng() % 18]) + "."
+                                         : made_up_name(rng() % 3000, "");
+    out << given << ' ' << particle[rng() % particle.size()] << surname << '\n';
+  }
+  return out ? 0 : 1;
+}
+
+// A location list of `count` entries: the places of the dense notes and
+// made-up streets, some with a house number.
+int write_locations(const char* path, std::size_t count) {
+  static const std::vector<std::string> places = {"Utrecht", "Amersfoort", "Zwolle", "Leiden"};
+  std::mt19937 rng(3030);
+  std::ofstream out(path, std::ios::binary);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i < places.size()) {
+      out << places[i] << '\n';
+      continue;
+    }
+    out << made_up_name(rng() % 100000, i % 2 == 0 ? "straat" : "laan");
+    if (i % 3 == 0) out << ' ' << 1 + rng() % 200;
+    out << '\n';
+  }
+  return out ? 0 : 1;
+}
+
+// A whitelist of care words, a few of which the notes use.
+int write_whitelist(const char* path) {
+  static const char* const words[] = {"wondzorg",    "bloeddruk", "medicatie", "verband",
+                                      "rollator",    "dialyse",   "zorgplan",  "vochtbalans",
+                                      "nachtdienst", "pijnscore", "Tuin",      "collega"};
+  std::ofstream out(path, std::ios::binary);
+  for (const char* w : words) out << w << '\n';
+  return out ? 0 : 1;
+}
+
 int copy(const char* in, const char* out_path) {
   const auto start = Clock::now();
   std::FILE* out = std::fopen(out_path, "wb");
@@ -197,9 +257,18 @@ int main(int argc, char** argv) {
   if (mode == "notes" && argc == 4) return write_notes(argv[2], std::atof(argv[3]));
   if (mode == "unique" && argc == 4) return write_unique_notes(argv[2], std::atof(argv[3]));
   if (mode == "sparse" && argc == 4) return write_sparse_notes(argv[2], std::atof(argv[3]));
+  if (mode == "patients" && (argc == 4 || argc == 5))
+    return write_patients(
+        argv[2], std::strtoull(argv[3], nullptr, 10),
+        argc == 5 ? static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)) : 2020);
+  if (mode == "locations" && argc == 4)
+    return write_locations(argv[2], std::strtoull(argv[3], nullptr, 10));
+  if (mode == "whitelist" && argc == 3) return write_whitelist(argv[2]);
   if (mode == "copy" && argc == 4) return copy(argv[2], argv[3]);
   if (mode == "run" && argc > 2) return run(argv + 2);
-  std::fprintf(
-      stderr, "gebruik: e2e_measure notes|unique|sparse FILE MB | copy IN OUT | run CMD ARGS...\n");
+  std::fprintf(stderr,
+               "gebruik: e2e_measure notes|unique|sparse FILE MB | patients FILE N [SEED] | "
+               "locations FILE N | "
+               "whitelist FILE | copy IN OUT | run CMD ARGS...\n");
   return 2;
 }

@@ -54,16 +54,20 @@ def run_product(binary, text):
             return f.read()
 
 
-def align_line(inp, out, known, use_known=True):
+def align_line(inp, out, known, use_known=True, bounds=frozenset()):
     """(start, end, tag) pieces of `inp` that the codes in `out` replaced, or None.
 
     A code stands for the same text everywhere in a run, so a code whose text
     is already `known` (code -> text) must match that text; the others match
-    the shortest text that lets the whole line match. Adds what it learns to
-    `known`.
+    the shortest text that lets the whole line match. Where two codes of
+    unknown text stand side by side, the border between their texts is put
+    on a border of a gold span (`bounds`, offsets in `inp`) if one fits, so
+    that "[ZIEKENHUIS-9] [LOCATIE-37]" gives the hospital its whole name and
+    the place its place. Adds what it learns to `known`.
     """
-    parts, codes, pos = [], [], 0
+    parts, codes, raw, pos = [], [], [], 0
     for m in CODE.finditer(out):
+        raw.append(out[pos:m.start()])
         parts.append(re.escape(out[pos:m.start()]))
         codes.append(m.group(0))
         pos = m.end()
@@ -77,12 +81,25 @@ def align_line(inp, out, known, use_known=True):
     m = re.fullmatch(pattern, inp, re.DOTALL)
     if not m:
         # A code may stand for texts that differ in case or spacing only.
-        return align_line(inp, out, known, False) if use_known else None
+        return align_line(inp, out, known, False, bounds) if use_known else None
     pieces = []
     for i, code in enumerate(codes):
         found = CODE.fullmatch(code)
         pieces.append([m.start(i + 1), m.end(i + 1), (found.group(1) or found.group(2)).lower()])
-        known.setdefault(code, m.group(i + 1))
+    fixed = [use_known and code in known for code in codes]
+    for i in range(len(codes) - 1):
+        sep, a, b = raw[i + 1], pieces[i], pieces[i + 1]
+        if fixed[i] or fixed[i + 1] or not sep or not sep.isspace():
+            continue
+        # The lazy match gave the first code as little as it could; any other
+        # occurrence of the separator inside the pair's text is a border too.
+        borders = [p for p in range(a[0] + 1, b[1] - len(sep))
+                   if inp.startswith(sep, p) and (p in bounds or p + len(sep) in bounds)]
+        if borders and a[1] not in bounds and a[1] + len(sep) not in bounds:
+            a[1] = min(borders, key=lambda p: abs(p - a[1]))
+            b[0] = a[1] + len(sep)
+    for i, code in enumerate(codes):
+        known.setdefault(code, inp[pieces[i][0]:pieces[i][1]])
     # Two codes with only white space between them ("[LOCATIE-2] [LOCATIE-3]"
     # for "1234 AB Plaats") do not show where one replaced text ended: the
     # white space is counted with the first, so no character of either text
@@ -99,6 +116,12 @@ def predictions(notes, combined, output):
     out_lines = output.splitlines(keepends=True)
     if len(in_lines) != len(out_lines):
         raise score.ScoreError(f"output has {len(out_lines)} lines, input {len(in_lines)}")
+    # Borders of the gold spans, in offsets of the combined text.
+    borders, note_start = set(), 0
+    for n in notes:
+        for e in n.get("entities", []):
+            borders.update((note_start + e["start"], note_start + e["end"]))
+        note_start += len(n["text"]) + len(SEPARATOR)
     # Lines with one code first: they tell which text each code stands for.
     known = {}
     for inp, out in zip(in_lines, out_lines):
@@ -106,7 +129,8 @@ def predictions(notes, combined, output):
             align_line(inp, out, known)
     spans, offset, unaligned = [], 0, 0
     for inp, out in zip(in_lines, out_lines):
-        pieces = align_line(inp, out, known)
+        bounds = {b - offset for b in borders if offset <= b <= offset + len(inp)}
+        pieces = align_line(inp, out, known, bounds=bounds)
         if pieces is None:
             unaligned += 1
             pieces = [(0, len(inp.rstrip("\r\n")), "persoon")]  # count it as all replaced

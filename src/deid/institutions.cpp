@@ -547,6 +547,58 @@ std::size_t national_body_len(const Scan& s, std::size_t i) {
 
 namespace {
 
+// A home, group or neighbourhood named in lower case in the heading of a
+// note written in lower case: "mdo de hazelaar afd 3b", "overdracht
+// woongroep de parel, avond", "dagbesteding de smederij – uitje",
+// "nachtdienst de weide: rustig". A word of a meeting, shift or group opens
+// the line (after at most two other words), the article and one word follow,
+// and the heading goes on with a break: the line end, a mark, a number, a
+// weekday or a ward word ("mdo de volgende keer" is a sentence). After
+// "wijk" the name is a place (`place`). One past the end, or i.
+std::size_t heading_site(const Scan& s, std::size_t i, bool& place) {
+  const std::size_t n = s.size();
+  if (i == 0 || i + 1 >= n || !(s.is(i, W(U"de")) || s.is(i, W(U"het"))) ||
+      s.toks[i].newline_before)
+    return i;
+  const std::size_t p = i - 1;
+  if (s.toks[p].kind != TokenKind::Word || s.toks[p].shape != Shape::Lower) return i;
+  static constexpr std::uint64_t setting[] = {
+      W(U"mdo"),       W(U"overdracht"),    W(U"nachtdienst"),     W(U"avonddienst"),
+      W(U"dagdienst"), W(U"ochtenddienst"), W(U"dagbesteding"),    W(U"woongroep"),
+      W(U"wijk"),      W(U"huiskamer"),     W(U"dagrapportage"),   W(U"rapportage"),
+      W(U"logboek"),   W(U"teamoverleg"),   W(U"bewonersoverleg"), W(U"groep")};
+  if (std::find(std::begin(setting), std::end(setting), s.toks[p].hash) == std::end(setting))
+    return i;
+  // The setting word opens the line, or follows one or two words there.
+  std::size_t k = p;
+  while (k > 0 && p - k < 2 && !s.toks[k].newline_before) --k;
+  if (!(k == 0 || s.toks[k].newline_before)) return i;
+  const std::size_t w = i + 1;
+  const Tok& t = s.toks[w];
+  if (t.kind != TokenKind::Word || t.shape != Shape::Lower || t.size() < 3 || t.newline_before ||
+      s.has(w, flag::STOPWORD | flag::MEDICAL | flag::PERSON_WORD | flag::MONTH | flag::WEEKDAY |
+                   flag::TITLE | flag::TUSSEN) ||
+      s.word(w, word::DETERMINER | word::NL_FUNCTION | word::ROLE))
+    return i;
+  static constexpr std::uint64_t times[] = {W(U"dag"),     W(U"nacht"),  W(U"avond"),
+                                            W(U"ochtend"), W(U"middag"), W(U"week"),
+                                            W(U"keer"),    W(U"dienst"), W(U"groep")};
+  if (std::find(std::begin(times), std::end(times), t.hash) != std::end(times)) return i;
+  std::size_t e = w + 1;
+  // "de sint-maartenshof"
+  while (e + 1 < n && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) &&
+         s.toks[e + 1].kind == TokenKind::Word)
+    e += 2;
+  const bool breaks = e >= n || s.toks[e].newline_before || s.punct(e, U',') || s.punct(e, U':') ||
+                      s.punct(e, U';') || s.punct(e, U'(') || s.punct(e, U'/') ||
+                      s.punct(e, U'-') || s.punct(e, U'\u2013') || s.trait(e, trait::DIGIT_FIRST) ||
+                      s.has(e, flag::WEEKDAY) || s.is(e, W(U"afd")) || s.is(e, W(U"afdeling")) ||
+                      s.is(e, W(U"unit")) || s.is(e, W(U"week"));
+  if (!breaks) return i;
+  place = s.is(p, W(U"wijk"));
+  return e;
+}
+
 // Most words are in lower case, and a lower-case word opens a finding of the
 // loop below only as a listed organisation, a kind word (keyword) or an
 // article after "locatie" (home_without_kind); every other rule there needs
@@ -555,6 +607,8 @@ bool lower_case_may_open(const Scan& s, std::size_t i) {
   return s.has(i, flag::PREFIX_INSTITUTION | flag::HOSPITAL | flag::CARE_ORG | flag::HOSPITAL_WORD |
                       flag::CARE_WORD) ||
          s.is(i, W(U"woning")) || s.is(i, W(U"team")) || s.is(i, W(U"wonen")) ||
+         ((s.is(i, W(U"de")) || s.is(i, W(U"het"))) && i > 0 &&
+          s.toks[i - 1].shape == Shape::Lower) ||
          (i > 0 && (s.is(i - 1, W(U"locatie")) ||
                     (s.punct(i - 1, U':') && i > 1 && s.is(i - 2, W(U"locatie")))));
 }
@@ -624,6 +678,14 @@ void find_institutions(Scan& s) {
           i += body_len + region - 1;
           continue;
         }
+      }
+    }
+    if (t.shape == Shape::Lower) {
+      bool place = false;
+      if (const std::size_t e = heading_site(s, i, place); e != i) {
+        s.add_tokens(i, e - 1, place ? Tag::Locatie : Tag::Zorginstelling, 3);
+        i = e - 1;
+        continue;
       }
     }
     if (const std::size_t e = stay_provider(s, i); e != i) {

@@ -236,6 +236,28 @@ void find_streets(Scan& s) {
   }
 }
 
+// Streets typed in lower case with their house number ("kerkstraat 12",
+// "bezorging dorpsweg 3a"): a word of six letters or more that ends in a
+// street word, no word of the dictionary or the medical lists, right before
+// the number. Read from the numbers, which are few.
+void find_lower_streets(Scan& s) {
+  const std::size_t n = s.size();
+  for (std::size_t i = s.next(1, cls::DIGIT_FIRST); i < n; i = s.next(i + 1, cls::DIGIT_FIRST)) {
+    const Tok& w = s.toks[i - 1];
+    if (w.kind != TokenKind::Word || w.shape != Shape::Lower || w.size() < 6 ||
+        !s.toks[i].space_before || s.toks[i].newline_before ||
+        s.has(i - 1, flag::COMMON | flag::MEDICAL | flag::STOPWORD | flag::NOT_NAME))
+      continue;
+    if (!strong_street_word(s.tok_text(i - 1))) continue;
+    const std::size_t hn = house_number_end(s, w.end);
+    if (hn == 0) continue;
+    const std::size_t after = s.token_at(hn);
+    if (floor_after(s, after)) continue;
+    s.add(w.start, hn, Tag::Locatie, 3);
+    i = after - 1;
+  }
+}
+
 bool compass_point(const Scan& s, std::size_t i) {
   return s.is(i, W(U"noord")) || s.is(i, W(U"zuid")) || s.is(i, W(U"oost")) ||
          s.is(i, W(U"west")) || s.is(i, W(U"noorden")) || s.is(i, W(U"zuiden")) ||
@@ -436,8 +458,23 @@ bool residence_before(const Scan& s, std::size_t i) {
   if (i < 2 || !(s.is(i - 1, W(U"in")) || s.is(i - 1, W(U"te")) || s.is(i - 1, W(U"naar")) ||
                  s.is(i - 1, W(U"uit"))))
     return false;
-  // "dochter uit assen", "zoon in gouda": a relative and where they live.
+  // "dochter uit assen", "zoon in gouda": a relative and where they live;
+  // also with a verb between ("broer komt uit ede", "zus gaat naar hoorn").
   if (s.has(i - 2, flag::PERSON_WORD) && s.toks[i - 2].shape == Shape::Lower) return true;
+  if (i >= 3 && s.has(i - 3, flag::PERSON_WORD) && s.toks[i - 3].shape == Shape::Lower &&
+      s.toks[i - 2].kind == TokenKind::Word && s.toks[i - 2].shape == Shape::Lower &&
+      !s.toks[i - 2].newline_before && !s.toks[i - 1].newline_before)
+    return true;
+  // A verb of living or moving after the place: "naar buren verhuisd", "in
+  // gouda blijven wonen".
+  if (i + 1 < s.size() && !s.toks[i + 1].newline_before) {
+    static constexpr std::uint64_t after[] = {W(U"verhuisd"),  W(U"verhuizen"),  W(U"wonen"),
+                                              W(U"blijven"),   W(U"gewoond"),    W(U"verhuist"),
+                                              W(U"getrokken"), W(U"opgegroeid"), W(U"geboren")};
+    for (std::uint64_t v : after) {
+      if (s.is(i + 1, v)) return true;
+    }
+  }
   static constexpr std::uint64_t verbs[] = {
       W(U"woont"),      W(U"wonen"),    W(U"woonde"),    W(U"woonachtig"), W(U"wonend"),
       W(U"verhuisd"),   W(U"verhuist"), W(U"verhuizen"), W(U"geboren"),    W(U"getogen"),
@@ -452,6 +489,28 @@ bool residence_before(const Scan& s, std::size_t i) {
 // Places in lower case after a place preposition ("moet werken in
 // drachten", "terug naar zevenhuizen"), when no ordinary or function word,
 // or after "woont in" and the like.
+// The name of a neighbourhood built on "wijk" or "buurt" that no list
+// holds ("Stedenwijk", "Transvaalbuurt"): capitalised inside a sentence, or
+// in lower case after "in", "uit", "naar", "in de" or a team word
+// ("wijkteam schilderswijk"). Words of the dictionary ("woonwijk",
+// "nieuwbouwwijk") stay.
+bool district(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  if (t.size() < 8 || (s.text[t.end - 1] != U'k' && s.text[t.end - 1] != U't') || i == 0 ||
+      t.newline_before ||
+      (t.flags & (flag::COMMON | flag::STOPWORD | flag::MEDICAL | flag::NOT_NAME | flag::STREET |
+                  flag::PLACE | flag::CARE_WORD | flag::HOSPITAL_WORD)))
+    return false;
+  const std::u32string_view w = s.folded(i);
+  if (!w.ends_with(U"wijk") && !w.ends_with(U"buurt")) return false;
+  if (t.shape == Shape::Capitalized) return !t.sentence_start;
+  if (t.shape != Shape::Lower) return false;
+  std::size_t k = i - 1;
+  if (s.is(k, W(U"de")) && k > 0) --k;
+  return s.is(k, W(U"in")) || s.is(k, W(U"uit")) || s.is(k, W(U"naar")) ||
+         s.is(k, W(U"wijkteam")) || s.is(k, W(U"team")) || s.is(k, W(U"wijk"));
+}
+
 void find_lower_places(Scan& s) {
   const std::size_t n = s.size();
   constexpr Flags other = flag::COMMON | flag::STOPWORD | flag::MEDICAL | flag::TUSSEN |
@@ -459,6 +518,10 @@ void find_lower_places(Scan& s) {
                           flag::COUNTRY | flag::LOC_PREP;
   for (std::size_t i = s.next(1, cls::WORD); i < n; i = s.next(i + 1, cls::WORD)) {
     const Tok& t = s.toks[i];
+    if (district(s, i)) {
+      s.add_tokens(i, i, Tag::Locatie, 2);
+      continue;
+    }
     if (t.shape != Shape::Lower || !(t.flags & (flag::PLACE | flag::PREFIX_PLACE))) continue;
     if (t.newline_before || !s.has(i - 1, flag::LOC_PREP) || s.toks[i - 1].shape != Shape::Lower)
       continue;
@@ -524,6 +587,7 @@ void find_english_addresses(Scan& s) {
 
 void find_locations(Scan& s) {
   find_streets(s);
+  find_lower_streets(s);
   std::vector<std::size_t> after_postcode;
   const std::size_t n = s.size();
   for (std::size_t i = s.next(0, cls::DIGIT_FIRST); i < n; i = s.next(i + 1, cls::DIGIT_FIRST)) {

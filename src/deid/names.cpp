@@ -826,6 +826,11 @@ Match lower_case_name(const Scan& s, std::size_t i) {
         (lower_first_name(s, i, true) &&
          ((item_end(s, i + 1) && !s.is(i + 1, W(U"en"))) || participle(s, i + 1)))))
     return {};
+  // "tegen marianne zeggen", "volgens jeroen": a listed first name that is no
+  // ordinary word after the other prepositions of a person.
+  if ((s.is(i - 1, W(U"tegen")) || s.is(i - 1, W(U"volgens")) || s.is(i - 1, W(U"namens"))) &&
+      s.has(i, flag::FIRST_NAME) && lower_first_name(s, i, false))
+    return hit(i, i + 1, 3);
   if (!(s.is(i - 1, W(U"met")) || s.is(i - 1, W(U"naar")) || s.is(i - 1, W(U"aan")) ||
         s.is(i - 1, W(U"bij")))) {
     return {};
@@ -1139,7 +1144,8 @@ void around_names(const Scan& s, std::vector<Found>& found) {
                             !s.has(k, flag::STOPWORD) &&
                             !(s.has(k, flag::COMMON) && !s.has(k, NAME_LISTED));
       if (nickname) found.push_back(Found{k, k + 1, 5, false});
-      if (!nickname && k < n && (first_name_like(s, k) || lower_first_name(s, k, true))) {
+      if (!nickname && k < n &&
+          (first_name_like(s, k) || listed_first_name(s, k) || lower_first_name(s, k, true))) {
         std::size_t e = k + 1;
         while (e + 1 < n && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) &&
                first_name_like(s, e + 1))
@@ -1148,10 +1154,19 @@ void around_names(const Scan& s, std::vector<Found>& found) {
         if (quote && closing_quote(c)) ++c;
         if (s.punct(c, U')')) {
           found.push_back(Found{k, e, 4, false});
-          // The surname after the bracket.
-          if (std::size_t e2 = parse_name(s, c + 1, Ctx::Strong, false);
-              e2 > c + 1 && !s.toks[c + 1].newline_before && !s.toks[c + 1].sentence_start)
-            found.push_back(Found{c + 1, e2, 4, false});
+          // The surname after the bracket, with its particles ("Joke
+          // (Johanna) ter Horst"), also a listed surname that is a word.
+          std::size_t p = c + 1;
+          std::size_t e2 = parse_name(s, p, Ctx::Strong, false);
+          while (e2 == c + 1 && p < n && particle(s, p) && p - c <= 4 && !s.toks[p].newline_before)
+            p += particle_len(s, p);
+          if (p > c + 1) e2 = parse_name(s, p, Ctx::Strong, false);
+          if (e2 <= p && p < n && s.toks[p].shape == Shape::Capitalized &&
+              (p > c + 1 ? surname_after_particle(s, p)
+                         : s.has(p, flag::SURNAME) && !s.has(p, NAME_NEVER | flag::STOPWORD)))
+            e2 = p + 1;
+          if (e2 > p && !s.toks[c + 1].newline_before && !s.toks[c + 1].sentence_start)
+            found.push_back(Found{p, e2, 4, false});
         }
       }
     }

@@ -546,6 +546,20 @@ void find_identifiers(Scan& s) {
         continue;
       }
     }
+    // Three or more groups of four digits with single spaces ("9701 4523
+    // 8867 1027"): a payment reference or card number; no phone number,
+    // date or BSN is written so.
+    if (t.kind == TokenKind::Number && t.size() == 4 && !(i > 0 && s.glued(i))) {
+      std::size_t k = i;
+      while (k + 1 < n && s.toks[k + 1].kind == TokenKind::Number && s.toks[k + 1].size() == 4 &&
+             s.toks[k + 1].start == s.toks[k].end + 1 && s.text[s.toks[k].end] == U' ')
+        ++k;
+      if (k >= i + 2 && !(k + 1 < n && s.glued(k + 1) && s.toks[k + 1].is_alnum())) {
+        s.add(t.start, s.toks[k].end, Tag::Id, 1);
+        i = k;
+        continue;
+      }
+    }
     if (t.kind == TokenKind::Number && starts_digit && t.size() >= 7 &&
         !(i > 0 && s.glued(i) &&
           (s.toks[i - 1].is_alnum() || s.punct(i - 1, U',') || s.punct(i - 1, U'.'))) &&

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/list_terms.h"
+#include "engine/list_windows.h"
 #include "engine/name_split.h"
 #include "engine/term_trie.h"
 #include "text/unicode.h"
@@ -61,12 +62,25 @@ class AliasPatternBuilder {
  public:
   explicit AliasPatternBuilder(NameAliasPattern& out) : out_(out) {}
 
+  // Room for `names` names of `chars` code points in all: each is written
+  // once and gives up to three keys (full name, given names, surname) of
+  // about its length. Growing the arena by doubling instead copied it
+  // again and again and touched fresh pages each time.
+  void reserve(std::size_t names, std::size_t chars) {
+    out_.text_.reserve(3 * chars);
+    keys_.reserve(3 * names);
+    pending_.reserve(3 * names);
+  }
+
   void add_name(const NameParts& parts, bool include_first, bool include_last, bool include_full,
                 std::size_t min_alias_len) {
-    const std::uint32_t person = intern(term_key(parts.full));
+    term_key_into(parts.full, key_);
+    const std::uint32_t person = intern(key_);
     keys_[person].full = true;
-    if (!parts.first.empty() && !parts.last.empty())
-      keys_[intern(term_key(parts.first))].first = true;
+    if (!parts.first.empty() && !parts.last.empty()) {
+      term_key_into(parts.first, key_);
+      keys_[intern(key_)].first = true;
+    }
     const auto written_at = static_cast<std::uint32_t>(out_.text_.size());
     const auto written = Span32{written_at, static_cast<std::uint32_t>(parts.full.size())};
     out_.text_ += parts.full;
@@ -154,9 +168,9 @@ class AliasPatternBuilder {
   }
 
   void add_alias(std::u32string_view part, std::uint32_t person, Span32 written) {
-    const std::u32string key = term_key(part);
-    if (key.empty()) return;
-    const std::uint32_t k = intern(key);
+    term_key_into(part, key_);
+    if (key_.empty()) return;
+    const std::uint32_t k = intern(key_);
     if (keys_[k].alias == NONE) {
       keys_[k].alias = static_cast<std::uint32_t>(pending_.size());
       pending_.push_back({k, person, written, false});
@@ -168,6 +182,7 @@ class AliasPatternBuilder {
   }
 
   NameAliasPattern& out_;
+  std::u32string key_;  // the key being interned (no string per name)
   std::vector<Key> keys_;
   std::vector<std::uint32_t> key_slots_;
   std::vector<Pending> pending_;  // first-seen order
@@ -273,6 +288,9 @@ std::shared_ptr<NameAliasPattern> build_name_alias_pattern_from_names(
     bool include_full, bool unique_only, std::size_t min_alias_len, const StopCheck& stop) {
   auto result = std::make_shared<NameAliasPattern>();
   AliasPatternBuilder builder(*result);
+  std::size_t chars = 0;
+  for (const std::u32string& name : names) chars += name.size();
+  builder.reserve(names.size(), chars);
   StopPoll poll(stop);
   for (const std::u32string& name : names) {
     poll.tick();
@@ -282,9 +300,9 @@ std::shared_ptr<NameAliasPattern> build_name_alias_pattern_from_names(
     builder.add_name(parts, include_first, include_last, include_full, min_alias_len);
   }
   if (builder.empty()) return nullptr;
-  const std::vector<FlexibleTerm> terms = builder.finish(unique_only);
+  std::vector<FlexibleTerm> terms = builder.finish(unique_only);
   poll.check();
-  result->pattern = build_flexible_matcher(terms, stop);
+  result->pattern = build_flexible_matcher(std::move(terms), stop);
   return result;
 }
 

@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cstdint>
 #include <stdexcept>
-#include <tuple>
 #include <variant>
 
 #include "engine/detectors.h"
@@ -438,8 +437,8 @@ void Anonymizer::protect(ChunkJob& job) const {
   // protected term, the hiding and restoring steps are skipped: they would
   // change nothing, and each would copy the chunk.)
   if (whitelist_pattern_) {
-    std::tie(job.hidden, job.whitelist_map) =
-        protect_whitelist_terms(job.chunk, whitelist_pattern_.get());
+    protect_whitelist_terms_into(job.chunk, whitelist_pattern_.get(), job.hidden,
+                                 job.whitelist_map);
     job.at = ChunkJob::At::Hidden;
   }
   // 2a. Street spans, which the list step needs.
@@ -449,16 +448,16 @@ void Anonymizer::protect(ChunkJob& job) const {
 void Anonymizer::apply_lists(ChunkJob& job, ExtraNamesContext& extra_ctx) const {
   // 2b. List pseudonyms.
   if (!uses_lists()) return;
-  job.listed = vervang_gemiste_namen_multi_any(job.text(), extra_names_patterns_, extra_ctx,
-                                               list_type_order(), job.street_spans);
+  vervang_gemiste_namen_multi_any_into(job.text(), extra_names_patterns_, extra_ctx,
+                                       list_type_order(), job.street_spans, job.listed);
   job.at = ChunkJob::At::Listed;
 }
 
 void Anonymizer::detect(ChunkJob& job, const std::function<bool()>& stop) const {
   // 2c. Hide the pseudonyms from the library.
   if (uses_lists()) {
-    std::tie(job.shown, job.pseudonym_map) =
-        protect_whitelist_terms(job.listed, &detail::pseudonym_pattern());
+    protect_whitelist_terms_into(job.listed, &detail::pseudonym_pattern(), job.shown,
+                                 job.pseudonym_map);
     job.at = ChunkJob::At::Shown;
   }
   // 3. The library pass; it may give up when `stop` answers true, and the

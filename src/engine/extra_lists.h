@@ -12,6 +12,7 @@
 // things in. Everything here is pure apart from that random source.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -76,6 +77,31 @@ std::shared_ptr<const TermMatcher> build_whitelist_pattern(
 // characters from U+E000..U+E0FF). A null pattern leaves the text unchanged.
 std::pair<std::u32string, ProtectionMap> protect_whitelist_terms(std::u32string_view text,
                                                                  const TermMatcher* pattern);
+// The same into `out` and `map` (both cleared first, their capacity kept),
+// for a caller that reuses its buffers from chunk to chunk. `text` must not
+// lie in `out`.
+void protect_whitelist_terms_into(std::u32string_view text, const TermMatcher* pattern,
+                                  std::u32string& out, ProtectionMap& map);
+namespace detail {
+
+// Where a protection token could already stand in a text: every stretch of
+// 16 characters of the token range, collected once. A text with hidden
+// terms holds one such stretch per term.
+class TokenStretches {
+ public:
+  explicit TokenStretches(std::u32string_view text);
+  // Whether `token` occurs in the text.
+  [[nodiscard]] bool contains(std::u32string_view token) const;
+
+ private:
+  using Packed = std::pair<std::uint64_t, std::uint64_t>;
+  // 16 characters of the token range, one byte each.
+  static Packed pack(std::u32string_view s);
+  std::vector<Packed> stretches_;  // sorted
+};
+
+}  // namespace detail
+
 // Puts back the text each token of `map` hides.
 std::u32string restore_whitelist_terms(std::u32string_view text, const ProtectionMap& map);
 

@@ -266,6 +266,18 @@ std::u32string vervang_gemiste_namen_multi_any(std::u32string_view text,
                                                ExtraNamesContext& ctx,
                                                const std::vector<std::u32string>& order,
                                                const std::vector<Span>& street_spans) {
+  std::u32string out;
+  vervang_gemiste_namen_multi_any_into(text, patterns_by_type, ctx, order, street_spans, out);
+  return out;
+}
+
+void vervang_gemiste_namen_multi_any_into(std::u32string_view text,
+                                          const ExtraPatterns& patterns_by_type,
+                                          ExtraNamesContext& ctx,
+                                          const std::vector<std::u32string>& order,
+                                          const std::vector<Span>& street_spans,
+                                          std::u32string& out) {
+  out.clear();
   std::vector<std::u32string_view> types;
   if (order.empty()) {
     for (const auto& entry : patterns_by_type) types.emplace_back(entry.first);
@@ -286,12 +298,14 @@ std::u32string vervang_gemiste_namen_multi_any(std::u32string_view text,
       collect_location_hits(*plain, text, rank, codes, candidates);
     }
   }
-  if (candidates.empty()) return std::u32string(text);
+  if (candidates.empty()) {
+    out.append(text);
+    return;
+  }
 
   drop_lone_names_beside_strangers(candidates);
   std::sort(candidates.begin(), candidates.end(), candidate_before);
 
-  std::u32string out;
   out.reserve(text.size());
   std::size_t position = 0;
   for (const Candidate& c : candidates) {
@@ -301,7 +315,6 @@ std::u32string vervang_gemiste_namen_multi_any(std::u32string_view text,
     position = c.end;
   }
   out.append(text.substr(position));
-  return out;
 }
 
 }  // namespace engine

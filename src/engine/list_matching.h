@@ -64,5 +64,13 @@ std::u32string vervang_gemiste_namen_multi_any(std::u32string_view text,
                                                ExtraNamesContext& ctx,
                                                const std::vector<std::u32string>& order,
                                                const std::vector<Span>& street_spans);
+// The same into `out` (cleared first, its capacity kept), for a caller that
+// reuses its buffer from chunk to chunk. `text` must not lie in `out`.
+void vervang_gemiste_namen_multi_any_into(std::u32string_view text,
+                                          const ExtraPatterns& patterns_by_type,
+                                          ExtraNamesContext& ctx,
+                                          const std::vector<std::u32string>& order,
+                                          const std::vector<Span>& street_spans,
+                                          std::u32string& out);
 
 }  // namespace engine

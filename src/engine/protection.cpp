@@ -1,11 +1,14 @@
 // Protection tokens: whitelisted text and list pseudonyms hidden behind
 // private-use characters while the detectors run, then put back.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/extra_lists.h"
 
@@ -34,27 +37,60 @@ std::u32string draw_token(std::random_device& random) {
 
 }  // namespace
 
+namespace detail {
+
+// Searching the whole text for every new token instead cost time in
+// proportion to the number of hidden terms times the length of the chunk.
+TokenStretches::TokenStretches(std::u32string_view text) {
+  std::size_t run = 0;  // token characters up to and including i
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    run = is_token_char(text[i]) ? run + 1 : 0;
+    if (run >= TOKEN_LENGTH) stretches_.push_back(pack(text.substr(i + 1 - TOKEN_LENGTH)));
+  }
+  std::sort(stretches_.begin(), stretches_.end());
+}
+
+bool TokenStretches::contains(std::u32string_view token) const {
+  if (stretches_.empty() || token.size() != TOKEN_LENGTH ||
+      !std::all_of(token.begin(), token.end(), is_token_char))
+    return false;
+  return std::binary_search(stretches_.begin(), stretches_.end(), pack(token));
+}
+
+TokenStretches::Packed TokenStretches::pack(std::u32string_view s) {
+  Packed p{0, 0};
+  for (std::size_t k = 0; k < 8; ++k) {
+    p.first = (p.first << 8) | (s[k] - TOKEN_BASE);
+    p.second = (p.second << 8) | (s[k + 8] - TOKEN_BASE);
+  }
+  return p;
+}
+
+}  // namespace detail
+
 std::pair<std::u32string, ProtectionMap> protect_whitelist_terms(std::u32string_view text,
                                                                  const TermMatcher* pattern) {
-  if (pattern == nullptr) return {std::u32string(text), {}};
-  // A token can only occur in a text that holds characters of its range.
-  bool text_has_token_chars = false;
-  for (const char32_t c : text) {
-    if (is_token_char(c)) {
-      text_has_token_chars = true;
-      break;
-    }
+  std::pair<std::u32string, ProtectionMap> result;
+  protect_whitelist_terms_into(text, pattern, result.first, result.second);
+  return result;
+}
+
+void protect_whitelist_terms_into(std::u32string_view text, const TermMatcher* pattern,
+                                  std::u32string& out, ProtectionMap& map) {
+  out.clear();
+  map.clear();
+  if (pattern == nullptr) {
+    out.append(text);
+    return;
   }
+  const detail::TokenStretches in_text(text);
   std::random_device random;
   std::unordered_set<std::u32string> made;
-  ProtectionMap map;
-  std::u32string out;
   out.reserve(text.size());
   std::size_t copied = 0;
   for_each_match(*pattern, text, [&](const text::Match& m) {
     std::u32string token = draw_token(random);
-    while (made.count(token) != 0 ||
-           (text_has_token_chars && text.find(token) != std::u32string_view::npos)) {
+    while (made.count(token) != 0 || in_text.contains(token)) {
       token = draw_token(random);
     }
     out.append(text.substr(copied, m.start - copied));
@@ -65,7 +101,6 @@ std::pair<std::u32string, ProtectionMap> protect_whitelist_terms(std::u32string_
     return true;
   });
   out.append(text.substr(copied));
-  return {std::move(out), std::move(map)};
 }
 
 // One pass from left to right. Tokens never occur in the text they were made

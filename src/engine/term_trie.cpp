@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/list_terms.h"
+#include "engine/list_windows.h"
 #include "text/regex.h"
 
 namespace engine {
@@ -81,12 +82,14 @@ constexpr std::uint32_t RUN_LABEL = 0x200000;         // a separator / whitespac
 constexpr std::uint32_t APOSTROPHE_LABEL = 0x200001;  // the apostrophe class
 constexpr std::uint32_t NO_TERM = std::numeric_limits<std::uint32_t>::max();
 
-// The labels of one alternative; empty when the term gives none.
-std::vector<std::uint32_t> atoms_of(TermTrie::Style style, std::u32string_view term) {
+// Appends the labels of one alternative to `atoms` (none when the term
+// gives none); `key` is working space.
+void append_atoms(TermTrie::Style style, std::u32string_view term,
+                  std::vector<std::uint32_t>& atoms, std::u32string& key) {
   const CharTables& t = tables();
-  std::vector<std::uint32_t> atoms;
   if (style == TermTrie::Style::Flexible) {
-    for (char32_t c : term_key(term)) {
+    term_key_into(term, key);
+    for (char32_t c : key) {
       if (c == U' ')
         atoms.push_back(RUN_LABEL);
       else if (c == U'\'')
@@ -94,19 +97,19 @@ std::vector<std::uint32_t> atoms_of(TermTrie::Style style, std::u32string_view t
       else
         atoms.push_back(fold_of(t, c));
     }
-    return atoms;
+    return;
   }
+  const std::size_t first = atoms.size();
   bool pending_run = false;
   for (char32_t c : term) {
     if (flags_of(t, c) & SPACE) {
-      pending_run = !atoms.empty();
+      pending_run = atoms.size() > first;
       continue;
     }
     if (pending_run) atoms.push_back(RUN_LABEL);
     pending_run = false;
     atoms.push_back(fold_of(t, c));
   }
-  return atoms;
 }
 
 // The pieces of a written term between runs of whitespace.
@@ -328,11 +331,17 @@ TermTrie::TermTrie(Style style, std::vector<Term> terms, const StopCheck& stop) 
   // The labels of every kept alternative, one after the other.
   std::vector<std::uint32_t> atoms;
   std::vector<std::uint32_t> atoms_at{0};
+  std::size_t chars = 0;
+  for (const Term& term : terms) chars += term.text.size();
+  atoms.reserve(chars);
+  atoms_at.reserve(terms.size() + 1);
+  text_.reserve(chars);
+  refs_.reserve(terms.size());
+  std::u32string key;
   for (Term& term : terms) {
     poll.tick();
-    const std::vector<std::uint32_t> a = atoms_of(style, term.text);
-    if (a.empty()) continue;
-    atoms.insert(atoms.end(), a.begin(), a.end());
+    append_atoms(style, term.text, atoms, key);
+    if (atoms.size() == atoms_at.back()) continue;
     atoms_at.push_back(static_cast<std::uint32_t>(atoms.size()));
     refs_.push_back({static_cast<std::uint32_t>(text_.size()),
                      static_cast<std::uint32_t>(term.text.size()), term.house_number});
@@ -360,6 +369,11 @@ TermTrie::TermTrie(Style style, std::vector<Term> terms, const StopCheck& stop) 
   std::vector<std::uint32_t> min_house{NO_TERM};
   std::vector<std::uint32_t> edge_parent;
   std::vector<std::uint32_t> edge_label;
+  // At most one node and one edge per label.
+  min_plain.reserve(atoms.size() + 1);
+  min_house.reserve(atoms.size() + 1);
+  edge_parent.reserve(atoms.size());
+  edge_label.reserve(atoms.size());
   std::vector<std::uint32_t> path{0};  // nodes of the previous term's path, root first
   std::span<const std::uint32_t> previous;
   for (const std::uint32_t t : order) {
@@ -469,9 +483,14 @@ std::u32string TermTrie::reference_regex() const {
 
 std::shared_ptr<const TermTrie> build_flexible_matcher(const std::vector<FlexibleTerm>& terms,
                                                        const StopCheck& stop) {
+  return build_flexible_matcher(std::vector<FlexibleTerm>(terms), stop);
+}
+
+std::shared_ptr<const TermTrie> build_flexible_matcher(std::vector<FlexibleTerm>&& terms,
+                                                       const StopCheck& stop) {
   std::vector<TermTrie::Term> t;
   t.reserve(terms.size());
-  for (const FlexibleTerm& f : terms) t.push_back({f.key, f.house_number});
+  for (FlexibleTerm& f : terms) t.push_back({std::move(f.key), f.house_number});
   return std::make_shared<const TermTrie>(TermTrie::Style::Flexible, std::move(t), stop);
 }
 

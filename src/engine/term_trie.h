@@ -80,6 +80,9 @@ class TermTrie final : public TermMatcher {
 // The flexible matcher of `terms` in priority order.
 std::shared_ptr<const TermTrie> build_flexible_matcher(const std::vector<FlexibleTerm>& terms,
                                                        const StopCheck& stop = {});
+// The same, taking the keys over instead of copying them.
+std::shared_ptr<const TermTrie> build_flexible_matcher(std::vector<FlexibleTerm>&& terms,
+                                                       const StopCheck& stop = {});
 // Its reference pattern text; `capture` wraps the alternatives in "(...)",
 // otherwise in "(?:...)".
 std::u32string flexible_alternation_regex(const std::vector<FlexibleTerm>& terms, bool capture);

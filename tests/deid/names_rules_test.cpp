@@ -716,6 +716,17 @@ const Case LOWER_MONTH_NAMES[] = {
     {"months_with_slash", "jan/feb slecht geslapen", {}},
     {"month_with_full_stop", "sinds jan. 2024", {"datum:jan. 2024"}},
 };
+
+// Lower-case first names after "tegen", "volgens", "namens"; ordinary
+// words there stay.
+const Case LOWER_AFTER_PREPOSITIONS[] = {
+    {"after_tegen", "wil je tegen marianne zeggen dat ze belt", {"persoon:marianne"}},
+    {"after_volgens", "volgens jeroen gaat het goed", {"persoon:jeroen"}},
+    {"after_namens", "namens petra de groeten", {"persoon:petra"}},
+    {"ordinary_words", "tegen koorts paracetamol, volgens plan, namens het team", {}},
+};
+INSTANTIATE_TEST_SUITE_P(LowerAfterPrepositions, NameRule,
+                         testing::ValuesIn(LOWER_AFTER_PREPOSITIONS), case_name);
 INSTANTIATE_TEST_SUITE_P(LowerMonthNames, NameRule, testing::ValuesIn(LOWER_MONTH_NAMES),
                          case_name);
 
@@ -734,6 +745,13 @@ const Case QUOTED_NICKNAMES[] = {
     // look-alikes: quoted speech after a name
     {"quoted_word_of_speech", "Mw. Kok (\"Nee\") schudt haar hoofd.", {"persoon:Kok"}},
     {"quoted_sentence", "Mw. Jansen (\"ik wil naar huis\") huilt.", {"persoon:Jansen"}},
+    {"second_name_then_particles",
+     "Joke (Johanna) ter Horst belde.",
+     {"persoon:Joke", "persoon:Johanna", "persoon:ter Horst"}},
+    {"second_name_then_word_surname",
+     "Joke (Johanna) Bakker belde.",
+     {"persoon:Joke", "persoon:Johanna", "persoon:Bakker"}},
+    {"role_in_brackets_keeps_surname_out", "Kees (zoon) belde.", {"persoon:Kees"}},
 };
 INSTANTIATE_TEST_SUITE_P(QuotedNicknames, NameRule, testing::ValuesIn(QUOTED_NICKNAMES), case_name);
 

@@ -422,7 +422,9 @@ const Case IDENTIFIERS_BY_HABIT[] = {
     {"letters_before_digit_groups", "Registratienummer RG 4471 2208 bij", {"id:RG 4471 2208"}},
     {"lower_case_plate_opening_with_digits", "kenteken 4-ztk-91 gezien", {"id:4-ztk-91"}},
     {"lower_case_plate_two_digits_first", "auto (kenteken 72-kzt-4) weg", {"id:72-kzt-4"}},
+    {"four_digit_groups", "boete CJIB 9701 4523 8867 1027, regeling", {"id:9701 4523 8867 1027"}},
     // look-alikes
+    {"two_four_digit_groups", "tussen 1990 2010 gewerkt", {}},
     {"lower_case_digits_and_word_after_label", "kenteken 12-ab ontbreekt", {}},
     {"batch_number", "Lotnummer B2291 van het vaccin", {}},
     {"article_number", "artikelnummer 44712 besteld", {}},

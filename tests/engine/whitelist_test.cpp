@@ -2,6 +2,7 @@
 // terms match, and that protecting and restoring give back the exact input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -133,6 +134,43 @@ TEST(Protection, TokensNeverOccurInTheText) {
     ASSERT_EQ(map.size(), 1U);
     EXPECT_EQ(input.find(map[0].first), std::u32string::npos);
     EXPECT_EQ(restore_whitelist_terms(out, map), input);
+  }
+}
+
+// A new token is checked against the stretches of token characters the
+// text already holds: it must be found exactly where a search of the text
+// finds it, also inside longer runs and across two tokens side by side.
+TEST(Protection, TokenStretchesFindWhatASearchFinds) {
+  const auto token = [](char32_t first) {
+    std::u32string t;
+    for (char32_t k = 0; k < 16; ++k) t.push_back(0xE000 + (first + 3 * k) % 0x100);
+    return t;
+  };
+  const std::u32string a = token(0), b = token(0x40), c = token(0xF0);
+  const std::u32string texts[] = {U"",
+                                  U"geen tokens",
+                                  a,
+                                  U"x" + a + U"y",
+                                  a + b,
+                                  a + U" " + b,
+                                  a.substr(0, 15) + U" " + a.substr(15),
+                                  b + a + c,
+                                  U"\ue000" + c + U"\ue0ff",
+                                  c.substr(3) + a + b.substr(0, 9)};
+  for (const std::u32string& text : texts) {
+    const detail::TokenStretches stretches(text);
+    std::vector<std::u32string> probes = {a, b, c, a.substr(0, 15), a + b.substr(0, 1)};
+    // Every stretch of 16 token characters of the text.
+    for (std::size_t i = 0; i + 16 <= text.size(); ++i) {
+      const std::u32string stretch = text.substr(i, 16);
+      if (std::all_of(stretch.begin(), stretch.end(),
+                      [](char32_t ch) { return ch >= 0xE000 && ch <= 0xE0FF; }))
+        probes.push_back(stretch);
+    }
+    for (const std::u32string& probe : probes) {
+      const bool found = probe.size() == 16 && text.find(probe) != std::u32string::npos;
+      EXPECT_EQ(stretches.contains(probe), found);
+    }
   }
 }
 
