@@ -1226,7 +1226,9 @@ void later_mentions(const Scan& s, std::vector<Found>& found, const TextInfo& in
         s.toks[i + 1].kind == TokenKind::Word && s.toks[i + 1].shape == Shape::Lower &&
         !english_verb(s, i + 1))
       continue;
-    if (!ok || eponym_at(s, i)) continue;
+    // "bij de Albert Heijn": a brand that opens with a found first name
+    // stays a brand here too, particles before it included.
+    if (!ok || eponym_at(s, i) || brand_at(s, i, i + 1)) continue;
     std::size_t first = i;
     while (first > 0 && !s.toks[first].newline_before) {
       std::size_t p = first - 1;

@@ -668,6 +668,13 @@ const Case BRANDS[] = {
     {"first_name_alone", "Albert belde om 10 uur.", {"persoon:Albert"}},
     {"full_name_like_a_shop", "Dirk van den Berg is gebeld.", {"persoon:Dirk van den Berg"}},
     {"surname_like_a_shop", "Zoon Albert Heijnen belt.", {"persoon:Albert Heijnen"}},
+    // A first name found in one place does not make the shop a person elsewhere.
+    {"shop_after_found_first_name",
+     "Albert belde om 10 uur. Hij had bij de Albert Heijn bier gekocht.",
+     {"persoon:Albert"}},
+    {"later_mention_still_found",
+     "Albert belde om 10 uur. Daarna is Albert gaan slapen.",
+     {"persoon:Albert", "persoon:Albert"}},
 };
 INSTANTIATE_TEST_SUITE_P(Brands, NameRule, testing::ValuesIn(BRANDS), case_name);
 
