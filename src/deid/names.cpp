@@ -615,12 +615,33 @@ bool english_subject(const Scan& s, std::size_t i) {
   return s.is(i + 1, W(U"and")) && listed_first_name(s, i + 2) && english_verb(s, i + 3);
 }
 
+// Endings of Dutch adjectives and their loans from Latin and French
+// ("nodulair", "diffuus", "atypisch", "reactief").
+bool adjective_ending(std::u32string_view v) {
+  static constexpr std::u32string_view endings[] = {U"air", U"ief", U"eel",  U"aal",  U"isch",
+                                                    U"ig",  U"uus", U"ieus", U"lijk", U"baar"};
+  return std::any_of(std::begin(endings), std::end(endings),
+                     [&](std::u32string_view e) { return v.ends_with(e); });
+}
+
 // First names in lower case: after a greeting ("hoi iris", "groetjes anke"),
 // as a speaker at the start of a line ("joke: wie gaat er"), after "ik
 // ben" ("ik ben dirk van nr 12").
 Match lower_first(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
   if (t.shape != Shape::Lower) return {};
+  // "gerrit-jan heeft", "anne-fleur en": two listed first names joined by a
+  // hyphen, one of them no ordinary word.
+  if (s.punct(i + 1, U'-') && s.glued(i + 1) && s.glued(i + 2) && !(i > 0 && s.glued(i)) &&
+      s.has(i, flag::FIRST_NAME) && s.has(i + 2, flag::FIRST_NAME) &&
+      lower_first_name(s, i, true) && lower_first_name(s, i + 2, true) &&
+      (lower_first_name(s, i, false) || lower_first_name(s, i + 2, false)) &&
+      !(i + 3 < s.size() && s.glued(i + 3) && (s.toks[i + 3].is_alnum() || s.punct(i + 3, U'-')))) {
+    // With a surname in lower case after it: "anne-fleur de wit", "jan-willem bosma".
+    if (std::size_t e = lower_particle_surname(s, i + 3); e > i + 3) return hit(i, e, 3);
+    if (lower_surname(s, i + 3) && !verb_form(s, i + 3, true)) return hit(i, i + 4, 3);
+    return hit(i, i + 3, 3);
+  }
   // "vandaag was thijs boos", "door lisa gemeten", "@kim": a word that only
   // the first-name list holds is a name in lower case too, with a surname
   // in lower case after it ("marieke jansen"). Before a word that is no
@@ -687,6 +708,16 @@ Match lower_first(const Scan& s, std::size_t i) {
                        s.has(i - 2, flag::FIRST_NAME));
     if ((clause_start && finite_verb(s, i + 1)) || bracket || pair) return hit(i, i + 1, 3);
   }
+  // "tesfay heeft goed geslapen": a word in no word list (perhaps a listed
+  // surname) opening a line or sentence before a finite verb; names from
+  // every community are missing from the first-name list, and ordinary
+  // words, roles and abbreviations carry list bits. Not after a label
+  // ("Microscopie: nodulair opgebouwde"), nor a word with the ending of an
+  // adjective, which a finding's description opens with.
+  if (!s.has(i, flag::FIRST_NAME) && (i == 0 || t.newline_before || t.sentence_start) &&
+      !(i > 0 && s.punct(i - 1, U':')) && finite_verb(s, i + 1) && !s.punct(i + 1, U'-') &&
+      !determiner_before(s, i) && !adjective_ending(s.folded(i)))
+    return hit(i, i + 1, 2);
   // "roos is jarig", "kees wil niet eten": a first name that is also an
   // ordinary word, with no article, opening a clause before a finite verb.
   // Weak: the ordinary word marks no later mentions.
@@ -828,9 +859,16 @@ Match lower_case_name(const Scan& s, std::size_t i) {
     return {};
   // "tegen marianne zeggen", "volgens jeroen": a listed first name that is no
   // ordinary word after the other prepositions of a person.
-  if ((s.is(i - 1, W(U"tegen")) || s.is(i - 1, W(U"volgens")) || s.is(i - 1, W(U"namens"))) &&
-      s.has(i, flag::FIRST_NAME) && lower_first_name(s, i, false))
+  // "kaart van martijn ontvangen": after "van" too, unless particles or a
+  // capitalised word follow ("van jesse de Boer" is read as a full name).
+  if ((s.is(i - 1, W(U"tegen")) || s.is(i - 1, W(U"volgens")) || s.is(i - 1, W(U"namens")) ||
+       (s.is(i - 1, W(U"van")) && !particle(s, i + 1) && !cap(s, i + 1))) &&
+      s.has(i, flag::FIRST_NAME) && lower_first_name(s, i, false)) {
+    if (lower_surname(s, i + 1) && !verb_form(s, i + 1, true) &&
+        (!s.has(i + 1, flag::COMMON) || item_end(s, i + 2)))
+      return hit(i, i + 2, 3);
     return hit(i, i + 1, 3);
+  }
   if (!(s.is(i - 1, W(U"met")) || s.is(i - 1, W(U"naar")) || s.is(i - 1, W(U"aan")) ||
         s.is(i - 1, W(U"bij")))) {
     return {};

@@ -119,6 +119,30 @@ const Case LOWER_CASE[] = {
     {"greeting_then_ordinary_word", "hoi allemaal, tot morgen", {}},
     {"relation_then_preposition", "ben nu bij zn zus in veldhoven, sorry", {"locatie:veldhoven"}},
     {"age_in_bracket_after_role", "werd mevrouw (96jr) opgenomen", {"leeftijd:96jr"}},
+    // hyphenated first names in lower case, alone or with a surname
+    {"lower_hyphenated_first_name",
+     "gerrit-jan heeft zijn medicatie geweigerd.",
+     {"persoon:gerrit-jan"}},
+    {"lower_hyphenated_with_surname",
+     "anne-fleur de wit belt morgen, jan-willem bosma ook.",
+     {"persoon:anne-fleur de wit", "persoon:jan-willem bosma"}},
+    {"lower_hyphenated_ordinary_words", "mond-neus masker op, roos-achtige huid", {}},
+    // "van" + a first name that is no ordinary word
+    {"lower_name_after_van",
+     "kaart van martijn ontvangen, brief van noortje visser, groet",
+     {"persoon:martijn", "persoon:noortje visser"}},
+    {"lower_ordinary_words_after_van", "van harte, van roos in de tuin, van de week", {}},
+    // a word in no word list opening a line or sentence before a verb
+    {"lower_unlisted_subject",
+     "tesfay heeft goed geslapen. okonkwo belt morgen terug.",
+     {"persoon:tesfay", "persoon:okonkwo"}},
+    {"lower_listed_words_before_verb",
+     "dagbesteding heeft gebeld. fysio komt morgen. vpk belt terug.",
+     {}},
+    {"lower_adjective_before_verb_form",
+     "Beschrijving: diffuus verspreide plekken.\nreactief veranderde klier, atypisch "
+     "verlopende koorts",
+     {}},
 };
 INSTANTIATE_TEST_SUITE_P(LowerCase, NameRule, testing::ValuesIn(LOWER_CASE), case_name);
 
