@@ -56,13 +56,13 @@ void Scan::prepare() {
   // The table is far larger than the processor caches: fetch the slots a
   // few tokens ahead so that the lookups overlap.
   constexpr std::size_t AHEAD = 8;
-  for (std::size_t i = 0; i < n && i < AHEAD; ++i) table->prefetch(toks[i].hash);
+  for (std::size_t i = 0; i < n && i < AHEAD; ++i) prefetch_word(toks[i].hash);
   std::size_t id_near = 0;    // tokens left that may follow a record keyword
   std::size_t chain_end = 0;  // last part of the hyphen chain of the token before
   for (std::size_t w = 0; w < class_words; ++w) {
     std::array<std::uint64_t, cls::COUNT> block{};
     for (std::size_t i = w * 64; i < n && i < (w + 1) * 64; ++i) {
-      if (i + AHEAD < n) table->prefetch(toks[i + AHEAD].hash);
+      if (i + AHEAD < n) prefetch_word(toks[i + AHEAD].hash);
       Tok& t = toks[i];
       TokFeat& f = feats[i];
       if (t.kind != TokenKind::Protected) {

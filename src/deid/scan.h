@@ -221,6 +221,13 @@ struct Scan {
   mutable bool stopped_ = false;
   MemoSlot* memo_ = thread_memo();
   static MemoSlot* thread_memo();
+  // Asks the processor to fetch the memo entry of word hash h and the table
+  // slots behind it: a text's words are spread over both, far beyond the
+  // first-level cache.
+  void prefetch_word(std::uint64_t h) const {
+    __builtin_prefetch(&memo_[(h ^ table->identity()) & (MEMO_SIZE - 1)]);
+    table->prefetch(h);
+  }
   // The memo's entry for the word hash h, looked up when it holds another key.
   [[nodiscard]] const MemoSlot& memo_word(std::uint64_t h) const {
     const std::uint64_t key = h ^ table->identity();
