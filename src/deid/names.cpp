@@ -202,8 +202,13 @@ std::size_t lower_after_role(const Scan& s, std::size_t j) {
   // "moeder van thijs": the first name alone.
   if (p == j + 1 && s.is(j, W(U"van")) && lower_first_name(s, p, false) && item_end(s, p + 1))
     return j;
+  // "huisarts van dijk gebeld": before a participle or verb too, but an
+  // ordinary word after a lone "de" is a noun there ("huisarts de wacht
+  // gebeld").
+  const bool noun = s.has(p, flag::COMMON) && p == j + 1 && s.is(j, W(U"de"));
   if (s.has(p, flag::SURNAME) && !s.has(p, NAME_NEVER | flag::STOPWORD | flag::MEDICAL) &&
-      !role_word(s, p) && item_end(s, p + 1)) {
+      !role_word(s, p) &&
+      (item_end(s, p + 1) || (!noun && (participle(s, p + 1) || finite_verb(s, p + 1))))) {
     return p + 1;
   }
   return j;
@@ -563,8 +568,10 @@ std::size_t lower_particle_surname(const Scan& s, std::size_t p0) {
   while (p < s.size() && particle(s, p) && p - p0 < 4) p += particle_len(s, p);
   if (p >= s.size() || s.toks[p].kind != TokenKind::Word || s.toks[p].shape != Shape::Lower ||
       s.toks[p].newline_before || !s.has(p, flag::SURNAME) ||
-      s.has(p, NAME_NEVER | flag::STOPWORD | flag::MEDICAL) || role_word(s, p))
+      s.has(p, NAME_NEVER | flag::MEDICAL) || role_word(s, p))
     return p0;
+  // A function word is a surname only after two particles ("van der meer").
+  if (s.has(p, flag::STOPWORD) && p - p0 < 2) return p0;
   const bool ends = item_end(s, p + 1) || finite_verb(s, p + 1) || participle(s, p + 1) ||
                     s.has(p + 1, flag::STOPWORD);
   return ends ? p + 1 : p0;
@@ -725,6 +732,13 @@ Match lower_first(const Scan& s, std::size_t i) {
       (i == 0 || t.newline_before || t.sentence_start || s.punct(i - 1, U',') ||
        s.is(i - 1, W(U"en")) || s.is(i - 1, W(U"maar"))) &&
       !determiner_before(s, i) && finite_verb(s, i + 1))
+    return hit(i, i + 1, 2, true);
+  // "fleur en stijn hebben": such a first name joined by "en" to a first
+  // name that is no ordinary word, opening a clause. Weak as above.
+  if (!plain && s.has(i, flag::FIRST_NAME) && t.size() >= 3 && s.word(i, word::NAME_WORD) &&
+      (i == 0 || t.newline_before || t.sentence_start || s.punct(i - 1, U',')) &&
+      !determiner_before(s, i) && s.is(i + 1, W(U"en")) && s.has(i + 2, flag::FIRST_NAME) &&
+      lower_first_name(s, i + 2, false) && !s.toks[i + 2].newline_before)
     return hit(i, i + 1, 2, true);
   if (i >= 2 && s.is(i - 1, W(U"ben")) && s.is(i - 2, W(U"ik")) &&
       (plain || s.has(i, flag::FIRST_NAME)))
@@ -1322,7 +1336,7 @@ bool lower_case_skip(const Scan& s, std::size_t i) {
          !unknown_word(s, i) && !role_word(s, i) && !s.is(i, W(U"onderwerp")) &&
          !(s.has(i, flag::FIRST_NAME) &&
            (!s.has(i, flag::COMMON) || (s.punct(i + 1, U':') && s.glued(i + 1)) ||
-            finite_verb(s, i + 1) ||
+            finite_verb(s, i + 1) || s.is(i + 1, W(U"en")) ||
             (i > 0 && s.toks[i - 1].kind == TokenKind::Word &&
              s.toks[i - 1].shape == Shape::Lower &&
              (!s.has(i - 1, flag::STOPWORD) || person_preposition(s, i - 1)))));

@@ -139,6 +139,16 @@ const Case LOWER_CASE[] = {
     {"lower_listed_words_before_verb",
      "dagbesteding heeft gebeld. fysio komt morgen. vpk belt terug.",
      {}},
+    // a first name that is also a word, paired with one that is not
+    {"lower_word_name_paired_with_name",
+     "fleur en stijn hebben de was gedaan.",
+     {"persoon:fleur", "persoon:stijn"}},
+    {"lower_word_pairs_without_name", "zon en regen wisselden, kaas en brood gegeten", {}},
+    // particles and a surname in lower case before a verb
+    {"lower_particles_surname_before_verb",
+     "huisarts van dijk gebeld ivm koorts.\nklaas van der meer belde om 10 uur.",
+     {"persoon:van dijk", "persoon:klaas van der meer"}},
+    {"lower_particles_ordinary_noun", "huisarts de wacht gebeld, van de week komt hij", {}},
     {"lower_adjective_before_verb_form",
      "Beschrijving: diffuus verspreide plekken.\nreactief veranderde klier, atypisch "
      "verlopende koorts",
