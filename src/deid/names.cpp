@@ -866,16 +866,25 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
 // fleur gebeld").
 Match lower_case_name(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
+  // "i.o.m. sanne besloten", "iom kees": in consultation with a person; the
+  // full stops of the abbreviation may open a sentence.
+  if (t.shape == Shape::Lower && i > 0 && s.has(i, flag::FIRST_NAME) &&
+      lower_first_name(s, i, false) &&
+      (s.is(i - 1, W(U"iom")) ||
+       (i >= 6 && s.punct(i - 1, U'.') && s.is(i - 2, W(U"m")) && s.punct(i - 3, U'.') &&
+        s.is(i - 4, W(U"o")) && s.punct(i - 5, U'.') && s.is(i - 6, W(U"i")))))
+    return hit(i, i + 1, 3);
   if (t.shape != Shape::Lower || i == 0 || t.sentence_start ||
       !(unknown_word(s, i) || lower_first_name(s, i, false) ||
         (lower_first_name(s, i, true) &&
          ((item_end(s, i + 1) && !s.is(i + 1, W(U"en"))) || participle(s, i + 1)))))
     return {};
-  // "tegen marianne zeggen", "volgens jeroen": a listed first name that is no
+  // "tegen marianne zeggen", "volgens jeroen", "via marloes": a listed first name that is no
   // ordinary word after the other prepositions of a person.
   // "kaart van martijn ontvangen": after "van" too, unless particles or a
   // capitalised word follow ("van jesse de Boer" is read as a full name).
   if ((s.is(i - 1, W(U"tegen")) || s.is(i - 1, W(U"volgens")) || s.is(i - 1, W(U"namens")) ||
+       s.is(i - 1, W(U"via")) ||
        (s.is(i - 1, W(U"van")) && !particle(s, i + 1) && !cap(s, i + 1))) &&
       s.has(i, flag::FIRST_NAME) && lower_first_name(s, i, false)) {
     if (lower_surname(s, i + 1) && !verb_form(s, i + 1, true) &&

@@ -132,6 +132,10 @@ const Case LOWER_CASE[] = {
      "kaart van martijn ontvangen, brief van noortje visser, groet",
      {"persoon:martijn", "persoon:noortje visser"}},
     {"lower_ordinary_words_after_van", "van harte, van roos in de tuin, van de week", {}},
+    {"lower_name_after_via_and_iom",
+     "via marloes doorgekregen, i.o.m. sanne besloten, iom jurgen afgesproken",
+     {"persoon:marloes", "persoon:sanne", "persoon:jurgen"}},
+    {"lower_words_after_via_and_iom", "via mail doorgekregen, i.o.m. arts besloten", {}},
     // a word in no word list opening a line or sentence before a verb
     {"lower_unlisted_subject",
      "tesfay heeft goed geslapen. okonkwo belt morgen terug.",
