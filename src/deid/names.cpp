@@ -225,6 +225,14 @@ bool relation_word(const Scan& s, std::size_t i) {
   return std::find(std::begin(words), std::end(words), s.toks[i].hash) != std::end(words);
 }
 
+std::size_t lower_particle_surname(const Scan& s, std::size_t p0);
+
+// Words for a household, named by its surname ("familie bakker", "fam. De Vries").
+bool family_word(const Scan& s, std::size_t i) {
+  return s.is(i, W(U"familie")) || s.is(i, W(U"fam")) || s.is(i, W(U"gezin")) ||
+         s.is(i, W(U"echtpaar"));
+}
+
 Match after_role(const Scan& s, std::size_t i, const TextInfo& info) {
   const std::size_t n = s.size();
   std::size_t j = i + 1;
@@ -241,11 +249,21 @@ Match after_role(const Scan& s, std::size_t i, const TextInfo& info) {
     if (lower_first_name(s, k, true) && s.punct(k + 1, U')')) return hit(k, k + 1, 4);
     return {};
   }
-  if (s.punct(j, U':')) ++j;
+  if (s.punct(j, U':') || (s.punct(j, U'.') && s.glued(j) && family_word(s, i))) ++j;
   if (j >= n) return {};
   if (std::size_t e = dotted_initials(s, j); e > j) return hit(j, dotted_name(s, e), 5);
   if (!weak_role(s, i) && !info.en(i) && !s.toks[j].newline_before) {
     if (std::size_t e = lower_after_role(s, j); e > j) return hit(j, e, 4);
+    // "familie yilmaz komt", "fam. de vries is", "familie bakker,": a
+    // surname, perhaps with particles; one that is also an ordinary word
+    // ("thuis") alone only at the end of an item.
+    if (family_word(s, i) && s.toks[j].shape == Shape::Lower) {
+      if (std::size_t e = lower_particle_surname(s, j); e > j) return hit(j, e, 4);
+      if (s.has(j, flag::SURNAME) && !s.has(j, NAME_NEVER | flag::STOPWORD | flag::MEDICAL) &&
+          !role_word(s, j) &&
+          (item_end(s, j + 1) || (!s.has(j, flag::COMMON) && finite_verb(s, j + 1))))
+        return hit(j, j + 1, 4);
+    }
     if (s.is(j, W(U"van")) && lower_first_name(s, j + 1, false) && item_end(s, j + 2))
       return hit(j + 1, j + 2, 4);
   }

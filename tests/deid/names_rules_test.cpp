@@ -135,6 +135,13 @@ const Case LOWER_CASE[] = {
     {"lower_name_after_via_and_iom",
      "via marloes doorgekregen, i.o.m. sanne besloten, iom jurgen afgesproken",
      {"persoon:marloes", "persoon:sanne", "persoon:jurgen"}},
+    // a household by its surname
+    {"family_surname",
+     "familie bakker, familie yilmaz komt. fam. de vries is ingelicht.",
+     {"persoon:bakker", "persoon:yilmaz", "persoon:de vries"}},
+    {"family_then_ordinary_word",
+     "familie is ingelicht, fam. heeft gebeld, gezin thuis bezocht",
+     {}},
     {"lower_words_after_via_and_iom", "via mail doorgekregen, i.o.m. arts besloten", {}},
     // a word in no word list opening a line or sentence before a verb
     {"lower_unlisted_subject",
