@@ -117,6 +117,8 @@ const Case LOWER_CASE[] = {
     {"role_then_verb_participle", "huisarts gebeld over de uitslag", {}},
     {"title_then_function_word", "mw is vandaag moe", {}},
     {"greeting_then_ordinary_word", "hoi allemaal, tot morgen", {}},
+    {"greeting_alone_at_line_start", "hey, alles goed?\nhee, ben je er nog?", {}},
+    {"greeting_before_lower_name", "hey sem ik kom later", {"persoon:sem"}},
     {"relation_then_preposition", "ben nu bij zn zus in veldhoven, sorry", {"locatie:veldhoven"}},
     {"age_in_bracket_after_role", "werd mevrouw (96jr) opgenomen", {"leeftijd:96jr"}},
     // hyphenated first names in lower case, alone or with a surname
