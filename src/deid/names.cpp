@@ -202,8 +202,13 @@ std::size_t lower_after_role(const Scan& s, std::size_t j) {
   // "moeder van thijs": the first name alone.
   if (p == j + 1 && s.is(j, W(U"van")) && lower_first_name(s, p, false) && item_end(s, p + 1))
     return j;
+  // "huisarts van dijk gebeld": before a participle or verb too, but an
+  // ordinary word after a lone "de" is a noun there ("huisarts de wacht
+  // gebeld").
+  const bool noun = s.has(p, flag::COMMON) && p == j + 1 && s.is(j, W(U"de"));
   if (s.has(p, flag::SURNAME) && !s.has(p, NAME_NEVER | flag::STOPWORD | flag::MEDICAL) &&
-      !role_word(s, p) && item_end(s, p + 1)) {
+      !role_word(s, p) &&
+      (item_end(s, p + 1) || (!noun && (participle(s, p + 1) || finite_verb(s, p + 1))))) {
     return p + 1;
   }
   return j;
@@ -218,6 +223,14 @@ bool relation_word(const Scan& s, std::size_t i) {
       W(U"partner"),     W(U"vriendje"),    W(U"zusje"),     W(U"broertje"), W(U"stiefvader"),
       W(U"stiefmoeder"), W(U"pleegmoeder"), W(U"pleegvader")};
   return std::find(std::begin(words), std::end(words), s.toks[i].hash) != std::end(words);
+}
+
+std::size_t lower_particle_surname(const Scan& s, std::size_t p0);
+
+// Words for a household, named by its surname ("familie bakker", "fam. De Vries").
+bool family_word(const Scan& s, std::size_t i) {
+  return s.is(i, W(U"familie")) || s.is(i, W(U"fam")) || s.is(i, W(U"gezin")) ||
+         s.is(i, W(U"echtpaar"));
 }
 
 Match after_role(const Scan& s, std::size_t i, const TextInfo& info) {
@@ -236,11 +249,21 @@ Match after_role(const Scan& s, std::size_t i, const TextInfo& info) {
     if (lower_first_name(s, k, true) && s.punct(k + 1, U')')) return hit(k, k + 1, 4);
     return {};
   }
-  if (s.punct(j, U':')) ++j;
+  if (s.punct(j, U':') || (s.punct(j, U'.') && s.glued(j) && family_word(s, i))) ++j;
   if (j >= n) return {};
   if (std::size_t e = dotted_initials(s, j); e > j) return hit(j, dotted_name(s, e), 5);
   if (!weak_role(s, i) && !info.en(i) && !s.toks[j].newline_before) {
     if (std::size_t e = lower_after_role(s, j); e > j) return hit(j, e, 4);
+    // "familie yilmaz komt", "fam. de vries is", "familie bakker,": a
+    // surname, perhaps with particles; one that is also an ordinary word
+    // ("thuis") alone only at the end of an item.
+    if (family_word(s, i) && s.toks[j].shape == Shape::Lower) {
+      if (std::size_t e = lower_particle_surname(s, j); e > j) return hit(j, e, 4);
+      if (s.has(j, flag::SURNAME) && !s.has(j, NAME_NEVER | flag::STOPWORD | flag::MEDICAL) &&
+          !role_word(s, j) &&
+          (item_end(s, j + 1) || (!s.has(j, flag::COMMON) && finite_verb(s, j + 1))))
+        return hit(j, j + 1, 4);
+    }
     if (s.is(j, W(U"van")) && lower_first_name(s, j + 1, false) && item_end(s, j + 2))
       return hit(j + 1, j + 2, 4);
   }
@@ -563,8 +586,10 @@ std::size_t lower_particle_surname(const Scan& s, std::size_t p0) {
   while (p < s.size() && particle(s, p) && p - p0 < 4) p += particle_len(s, p);
   if (p >= s.size() || s.toks[p].kind != TokenKind::Word || s.toks[p].shape != Shape::Lower ||
       s.toks[p].newline_before || !s.has(p, flag::SURNAME) ||
-      s.has(p, NAME_NEVER | flag::STOPWORD | flag::MEDICAL) || role_word(s, p))
+      s.has(p, NAME_NEVER | flag::MEDICAL) || role_word(s, p))
     return p0;
+  // A function word is a surname only after two particles ("van der meer").
+  if (s.has(p, flag::STOPWORD) && p - p0 < 2) return p0;
   const bool ends = item_end(s, p + 1) || finite_verb(s, p + 1) || participle(s, p + 1) ||
                     s.has(p + 1, flag::STOPWORD);
   return ends ? p + 1 : p0;
@@ -615,12 +640,33 @@ bool english_subject(const Scan& s, std::size_t i) {
   return s.is(i + 1, W(U"and")) && listed_first_name(s, i + 2) && english_verb(s, i + 3);
 }
 
+// Endings of Dutch adjectives and their loans from Latin and French
+// ("nodulair", "diffuus", "atypisch", "reactief").
+bool adjective_ending(std::u32string_view v) {
+  static constexpr std::u32string_view endings[] = {U"air", U"ief", U"eel",  U"aal",  U"isch",
+                                                    U"ig",  U"uus", U"ieus", U"lijk", U"baar"};
+  return std::any_of(std::begin(endings), std::end(endings),
+                     [&](std::u32string_view e) { return v.ends_with(e); });
+}
+
 // First names in lower case: after a greeting ("hoi iris", "groetjes anke"),
 // as a speaker at the start of a line ("joke: wie gaat er"), after "ik
 // ben" ("ik ben dirk van nr 12").
 Match lower_first(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
   if (t.shape != Shape::Lower) return {};
+  // "gerrit-jan heeft", "anne-fleur en": two listed first names joined by a
+  // hyphen, one of them no ordinary word.
+  if (s.punct(i + 1, U'-') && s.glued(i + 1) && s.glued(i + 2) && !(i > 0 && s.glued(i)) &&
+      s.has(i, flag::FIRST_NAME) && s.has(i + 2, flag::FIRST_NAME) &&
+      lower_first_name(s, i, true) && lower_first_name(s, i + 2, true) &&
+      (lower_first_name(s, i, false) || lower_first_name(s, i + 2, false)) &&
+      !(i + 3 < s.size() && s.glued(i + 3) && (s.toks[i + 3].is_alnum() || s.punct(i + 3, U'-')))) {
+    // With a surname in lower case after it: "anne-fleur de wit", "jan-willem bosma".
+    if (std::size_t e = lower_particle_surname(s, i + 3); e > i + 3) return hit(i, e, 3);
+    if (lower_surname(s, i + 3) && !verb_form(s, i + 3, true)) return hit(i, i + 4, 3);
+    return hit(i, i + 3, 3);
+  }
   // "vandaag was thijs boos", "door lisa gemeten", "@kim": a word that only
   // the first-name list holds is a name in lower case too, with a surname
   // in lower case after it ("marieke jansen"). Before a word that is no
@@ -687,6 +733,16 @@ Match lower_first(const Scan& s, std::size_t i) {
                        s.has(i - 2, flag::FIRST_NAME));
     if ((clause_start && finite_verb(s, i + 1)) || bracket || pair) return hit(i, i + 1, 3);
   }
+  // "tesfay heeft goed geslapen": a word in no word list (perhaps a listed
+  // surname) opening a line or sentence before a finite verb; names from
+  // every community are missing from the first-name list, and ordinary
+  // words, roles and abbreviations carry list bits. Not after a label
+  // ("Microscopie: nodulair opgebouwde"), nor a word with the ending of an
+  // adjective, which a finding's description opens with.
+  if (!s.has(i, flag::FIRST_NAME) && (i == 0 || t.newline_before || t.sentence_start) &&
+      !(i > 0 && s.punct(i - 1, U':')) && finite_verb(s, i + 1) && !s.punct(i + 1, U'-') &&
+      !determiner_before(s, i) && !adjective_ending(s.folded(i)))
+    return hit(i, i + 1, 2);
   // "roos is jarig", "kees wil niet eten": a first name that is also an
   // ordinary word, with no article, opening a clause before a finite verb.
   // Weak: the ordinary word marks no later mentions.
@@ -694,6 +750,13 @@ Match lower_first(const Scan& s, std::size_t i) {
       (i == 0 || t.newline_before || t.sentence_start || s.punct(i - 1, U',') ||
        s.is(i - 1, W(U"en")) || s.is(i - 1, W(U"maar"))) &&
       !determiner_before(s, i) && finite_verb(s, i + 1))
+    return hit(i, i + 1, 2, true);
+  // "fleur en stijn hebben": such a first name joined by "en" to a first
+  // name that is no ordinary word, opening a clause. Weak as above.
+  if (!plain && s.has(i, flag::FIRST_NAME) && t.size() >= 3 && s.word(i, word::NAME_WORD) &&
+      (i == 0 || t.newline_before || t.sentence_start || s.punct(i - 1, U',')) &&
+      !determiner_before(s, i) && s.is(i + 1, W(U"en")) && s.has(i + 2, flag::FIRST_NAME) &&
+      lower_first_name(s, i + 2, false) && !s.toks[i + 2].newline_before)
     return hit(i, i + 1, 2, true);
   if (i >= 2 && s.is(i - 1, W(U"ben")) && s.is(i - 2, W(U"ik")) &&
       (plain || s.has(i, flag::FIRST_NAME)))
@@ -821,16 +884,32 @@ Match first_name(const Scan& s, std::size_t i, const TextInfo& info) {
 // fleur gebeld").
 Match lower_case_name(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
+  // "i.o.m. sanne besloten", "iom kees": in consultation with a person; the
+  // full stops of the abbreviation may open a sentence.
+  if (t.shape == Shape::Lower && i > 0 && s.has(i, flag::FIRST_NAME) &&
+      lower_first_name(s, i, false) &&
+      (s.is(i - 1, W(U"iom")) ||
+       (i >= 6 && s.punct(i - 1, U'.') && s.is(i - 2, W(U"m")) && s.punct(i - 3, U'.') &&
+        s.is(i - 4, W(U"o")) && s.punct(i - 5, U'.') && s.is(i - 6, W(U"i")))))
+    return hit(i, i + 1, 3);
   if (t.shape != Shape::Lower || i == 0 || t.sentence_start ||
       !(unknown_word(s, i) || lower_first_name(s, i, false) ||
         (lower_first_name(s, i, true) &&
          ((item_end(s, i + 1) && !s.is(i + 1, W(U"en"))) || participle(s, i + 1)))))
     return {};
-  // "tegen marianne zeggen", "volgens jeroen": a listed first name that is no
+  // "tegen marianne zeggen", "volgens jeroen", "via marloes": a listed first name that is no
   // ordinary word after the other prepositions of a person.
-  if ((s.is(i - 1, W(U"tegen")) || s.is(i - 1, W(U"volgens")) || s.is(i - 1, W(U"namens"))) &&
-      s.has(i, flag::FIRST_NAME) && lower_first_name(s, i, false))
+  // "kaart van martijn ontvangen": after "van" too, unless particles or a
+  // capitalised word follow ("van jesse de Boer" is read as a full name).
+  if ((s.is(i - 1, W(U"tegen")) || s.is(i - 1, W(U"volgens")) || s.is(i - 1, W(U"namens")) ||
+       s.is(i - 1, W(U"via")) ||
+       (s.is(i - 1, W(U"van")) && !particle(s, i + 1) && !cap(s, i + 1))) &&
+      s.has(i, flag::FIRST_NAME) && lower_first_name(s, i, false)) {
+    if (lower_surname(s, i + 1) && !verb_form(s, i + 1, true) &&
+        (!s.has(i + 1, flag::COMMON) || item_end(s, i + 2)))
+      return hit(i, i + 2, 3);
     return hit(i, i + 1, 3);
+  }
   if (!(s.is(i - 1, W(U"met")) || s.is(i - 1, W(U"naar")) || s.is(i - 1, W(U"aan")) ||
         s.is(i - 1, W(U"bij")))) {
     return {};
@@ -1226,7 +1305,9 @@ void later_mentions(const Scan& s, std::vector<Found>& found, const TextInfo& in
         s.toks[i + 1].kind == TokenKind::Word && s.toks[i + 1].shape == Shape::Lower &&
         !english_verb(s, i + 1))
       continue;
-    if (!ok || eponym_at(s, i)) continue;
+    // "bij de Albert Heijn": a brand that opens with a found first name
+    // stays a brand here too, particles before it included.
+    if (!ok || eponym_at(s, i) || brand_at(s, i, i + 1)) continue;
     std::size_t first = i;
     while (first > 0 && !s.toks[first].newline_before) {
       std::size_t p = first - 1;
@@ -1282,7 +1363,7 @@ bool lower_case_skip(const Scan& s, std::size_t i) {
          !unknown_word(s, i) && !role_word(s, i) && !s.is(i, W(U"onderwerp")) &&
          !(s.has(i, flag::FIRST_NAME) &&
            (!s.has(i, flag::COMMON) || (s.punct(i + 1, U':') && s.glued(i + 1)) ||
-            finite_verb(s, i + 1) ||
+            finite_verb(s, i + 1) || s.is(i + 1, W(U"en")) ||
             (i > 0 && s.toks[i - 1].kind == TokenKind::Word &&
              s.toks[i - 1].shape == Shape::Lower &&
              (!s.has(i - 1, flag::STOPWORD) || person_preposition(s, i - 1)))));

@@ -117,8 +117,55 @@ const Case LOWER_CASE[] = {
     {"role_then_verb_participle", "huisarts gebeld over de uitslag", {}},
     {"title_then_function_word", "mw is vandaag moe", {}},
     {"greeting_then_ordinary_word", "hoi allemaal, tot morgen", {}},
+    {"greeting_alone_at_line_start", "hey, alles goed?\nhee, ben je er nog?", {}},
+    {"greeting_before_lower_name", "hey sem ik kom later", {"persoon:sem"}},
     {"relation_then_preposition", "ben nu bij zn zus in veldhoven, sorry", {"locatie:veldhoven"}},
     {"age_in_bracket_after_role", "werd mevrouw (96jr) opgenomen", {"leeftijd:96jr"}},
+    // hyphenated first names in lower case, alone or with a surname
+    {"lower_hyphenated_first_name",
+     "gerrit-jan heeft zijn medicatie geweigerd.",
+     {"persoon:gerrit-jan"}},
+    {"lower_hyphenated_with_surname",
+     "anne-fleur de wit belt morgen, jan-willem bosma ook.",
+     {"persoon:anne-fleur de wit", "persoon:jan-willem bosma"}},
+    {"lower_hyphenated_ordinary_words", "mond-neus masker op, roos-achtige huid", {}},
+    // "van" + a first name that is no ordinary word
+    {"lower_name_after_van",
+     "kaart van martijn ontvangen, brief van noortje visser, groet",
+     {"persoon:martijn", "persoon:noortje visser"}},
+    {"lower_ordinary_words_after_van", "van harte, van roos in de tuin, van de week", {}},
+    {"lower_name_after_via_and_iom",
+     "via marloes doorgekregen, i.o.m. sanne besloten, iom jurgen afgesproken",
+     {"persoon:marloes", "persoon:sanne", "persoon:jurgen"}},
+    // a household by its surname
+    {"family_surname",
+     "familie bakker, familie yilmaz komt. fam. de vries is ingelicht.",
+     {"persoon:bakker", "persoon:yilmaz", "persoon:de vries"}},
+    {"family_then_ordinary_word",
+     "familie is ingelicht, fam. heeft gebeld, gezin thuis bezocht",
+     {}},
+    {"lower_words_after_via_and_iom", "via mail doorgekregen, i.o.m. arts besloten", {}},
+    // a word in no word list opening a line or sentence before a verb
+    {"lower_unlisted_subject",
+     "tesfay heeft goed geslapen. okonkwo belt morgen terug.",
+     {"persoon:tesfay", "persoon:okonkwo"}},
+    {"lower_listed_words_before_verb",
+     "dagbesteding heeft gebeld. fysio komt morgen. vpk belt terug.",
+     {}},
+    // a first name that is also a word, paired with one that is not
+    {"lower_word_name_paired_with_name",
+     "fleur en stijn hebben de was gedaan.",
+     {"persoon:fleur", "persoon:stijn"}},
+    {"lower_word_pairs_without_name", "zon en regen wisselden, kaas en brood gegeten", {}},
+    // particles and a surname in lower case before a verb
+    {"lower_particles_surname_before_verb",
+     "huisarts van dijk gebeld ivm koorts.\nklaas van der meer belde om 10 uur.",
+     {"persoon:van dijk", "persoon:klaas van der meer"}},
+    {"lower_particles_ordinary_noun", "huisarts de wacht gebeld, van de week komt hij", {}},
+    {"lower_adjective_before_verb_form",
+     "Beschrijving: diffuus verspreide plekken.\nreactief veranderde klier, atypisch "
+     "verlopende koorts",
+     {}},
 };
 INSTANTIATE_TEST_SUITE_P(LowerCase, NameRule, testing::ValuesIn(LOWER_CASE), case_name);
 
@@ -668,6 +715,13 @@ const Case BRANDS[] = {
     {"first_name_alone", "Albert belde om 10 uur.", {"persoon:Albert"}},
     {"full_name_like_a_shop", "Dirk van den Berg is gebeld.", {"persoon:Dirk van den Berg"}},
     {"surname_like_a_shop", "Zoon Albert Heijnen belt.", {"persoon:Albert Heijnen"}},
+    // A first name found in one place does not make the shop a person elsewhere.
+    {"shop_after_found_first_name",
+     "Albert belde om 10 uur. Hij had bij de Albert Heijn bier gekocht.",
+     {"persoon:Albert"}},
+    {"later_mention_still_found",
+     "Albert belde om 10 uur. Daarna is Albert gaan slapen.",
+     {"persoon:Albert", "persoon:Albert"}},
 };
 INSTANTIATE_TEST_SUITE_P(Brands, NameRule, testing::ValuesIn(BRANDS), case_name);
 
