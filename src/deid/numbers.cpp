@@ -1190,9 +1190,9 @@ void find_ages(Scan& s) {
         s.add(t.start, s.toks[i + 1].end, Tag::Leeftijd, 2);
         continue;
       }
-      if (small_age(v.substr(0, k)) && (rest == U"jr"sv || rest == U"j"sv || rest == U"jarige"sv ||
-                                        rest == U"jaar"sv || rest == U"jarig"sv ||
-                                        rest == U"yo"sv)) {
+      if (small_age(v.substr(0, k)) &&
+          (rest == U"jr"sv || rest == U"j"sv || rest == U"jarige"sv || rest == U"jaar"sv ||
+           rest == U"jarig"sv || rest == U"yo"sv)) {
         std::size_t end = t.end;
         if (s.punct(i + 1, U'.') && s.glued(i + 1) && rest == U"jr"sv) end = s.toks[i + 1].end;
         if (rest != U"jaar" || age_context_before(s, i) || zijn_before(s, i))
