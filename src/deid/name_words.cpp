@@ -352,23 +352,6 @@ bool item_end(const Scan& s, std::size_t i) {
          s.is(i, W(U"en"));
 }
 
-bool staff_initials_word(const Scan& s, std::size_t i) {
-  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].size() < 2 ||
-      s.toks[i].size() > 5 || s.toks[i].shape == Shape::Lower)
-    return false;
-  const std::u32string_view v = s.tok_text(i);
-  const auto upper = [](char32_t c) { return (c >= U'A' && c <= U'Z'); };
-  if (s.toks[i].shape == Shape::Upper) {
-    return v.size() >= 2 && v.size() <= 3 && upper(v[0]) &&
-           !s.has(i, NAME_NEVER | flag::MEDICAL | flag::STOPWORD | flag::PLACE | flag::COUNTRY);
-  }
-  // "JvH", "KdR", "TvdL", "PvD": capitals around the initials of particles.
-  if (v.size() < 3 || v.size() > 5 || !upper(v.front()) || !upper(v.back())) return false;
-  const std::u32string_view mid = v.substr(1, v.size() - 2);
-  return mid == U"v"sv || mid == U"d"sv || mid == U"vd"sv || mid == U"t"sv || mid == U"vt"sv ||
-         mid == U"dl"sv;
-}
-
 namespace {
 
 bool ascii_lower(char32_t c) { return c >= U'a' && c <= U'z'; }
@@ -377,10 +360,25 @@ bool ascii_upper(char32_t c) { return c >= U'A' && c <= U'Z'; }
 // The letters that particles leave in initials: "v" (van), "d" (de, den,
 // der), "t" ('t, ter, ten), "vd" (van de, van der), "vt", "dl" (de la).
 bool particle_letters(std::u32string_view v) {
-  return v == U"v" || v == U"d" || v == U"t" || v == U"vd" || v == U"vt" || v == U"dl";
+  return v == U"v"sv || v == U"d"sv || v == U"t"sv || v == U"vd"sv || v == U"vt"sv || v == U"dl"sv;
 }
 
 }  // namespace
+
+bool staff_initials_word(const Scan& s, std::size_t i) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].size() < 2 ||
+      s.toks[i].size() > 5 || s.toks[i].shape == Shape::Lower)
+    return false;
+  const std::u32string_view v = s.tok_text(i);
+  if (s.toks[i].shape == Shape::Upper) {
+    return v.size() >= 2 && v.size() <= 3 && ascii_upper(v[0]) &&
+           !s.has(i, NAME_NEVER | flag::MEDICAL | flag::STOPWORD | flag::PLACE | flag::COUNTRY);
+  }
+  // "JvH", "KdR", "TvdL", "PvD": capitals around the initials of particles.
+  if (v.size() < 3 || v.size() > 5 || !ascii_upper(v.front()) || !ascii_upper(v.back()))
+    return false;
+  return particle_letters(v.substr(1, v.size() - 2));
+}
 
 std::size_t sign_initials(const Scan& s, std::size_t i, bool measure) {
   if (i >= s.size() || s.toks[i].kind != TokenKind::Word) return i;
