@@ -377,6 +377,26 @@ bool plate_without_hyphens(const Scan& s, std::size_t i) {
   return digits > 0 && digits < 6;
 }
 
+// Up to `max` characters of the text from p with the ASCII letters in
+// capitals: a code typed in lower case is read by the rules for capitals,
+// and ASCII case changes no length.
+std::u32string capitals_copy(std::u32string_view text, std::size_t p, std::size_t max) {
+  std::u32string copy(text.substr(p, std::min(max, text.size() - p)));
+  for (char32_t& c : copy) {
+    if (c >= U'a' && c <= U'z') c -= 32;
+  }
+  return copy;
+}
+
+// The end of a licence plate at the start of `copy` (in capitals) that no
+// further group continues, or 0.
+std::size_t plate_end(std::u32string_view copy) {
+  const CodeChain c = read_chain(copy, 0);
+  if (!licence_plate(c) || (c.end < copy.size() && (copy[c.end] == U'-' || copy[c.end] == U'/')))
+    return 0;
+  return c.end;
+}
+
 // A licence plate in lower case that opens with its digits ("kenteken
 // 4-ztk-91", "72-kzt-4"), read from a copy in capitals: its end, or 0.
 std::size_t lower_plate_from_digit(const Scan& s, std::size_t i) {
@@ -385,14 +405,8 @@ std::size_t lower_plate_from_digit(const Scan& s, std::size_t i) {
   if (t.kind != TokenKind::Number || t.size() > 3 || t.end + 2 > s.text.size() ||
       s.text[t.end] != U'-' || !(s.text[t.end + 1] >= U'a' && s.text[t.end + 1] <= U'z'))
     return 0;
-  std::u32string copy(s.text.substr(p, std::min<std::size_t>(12, s.text.size() - p)));
-  for (char32_t& c : copy) {
-    if (c >= U'a' && c <= U'z') c -= 32;
-  }
-  const CodeChain c = read_chain(copy, 0);
-  if (!licence_plate(c) || (c.end < copy.size() && (copy[c.end] == U'-' || copy[c.end] == U'/')))
-    return 0;
-  return p + c.end;
+  const std::size_t e = plate_end(capitals_copy(s.text, p, 12));
+  return e == 0 ? 0 : p + e;
 }
 
 // Codes that are identifiers by their form alone: IBANs, licence plates,
@@ -493,17 +507,9 @@ void find_identifiers(Scan& s) {
         t.size() <= 3 && t.end < s.text.size() && (s.text[t.end] == U'-' || s.text[t.end] == U'/');
     const bool plate_label = plate_shape && i > 0 && id_keyword_before(s, i);
     if (!iban_like && !plate_label) continue;
-    std::u32string copy(s.text.substr(p, std::min<std::size_t>(48, s.text.size() - p)));
-    for (char32_t& c : copy) {
-      if (c >= U'a' && c <= U'z') c -= 32;
-    }
+    const std::u32string copy = capitals_copy(s.text, p, 48);
     std::size_t e = iban_like ? iban_end(copy, 0) : 0;
-    if (e == 0 && plate_label) {
-      const CodeChain c = read_chain(copy, 0);
-      if (licence_plate(c) &&
-          !(c.end < copy.size() && (copy[c.end] == U'-' || copy[c.end] == U'/')))
-        e = c.end;
-    }
+    if (e == 0 && plate_label) e = plate_end(copy);
     if (e == 0) continue;
     s.add(p, p + e, Tag::Id, 5);
     while (i + 1 < n && s.toks[i + 1].start < p + e) taken[++i] = 1;
