@@ -93,6 +93,13 @@ std::size_t with_weekday(const Scan& s, std::size_t i) {
   return s.toks[i].start;
 }
 
+// The number token k, of one or two digits, is a day of a month (1 to 31).
+bool day_of_month(const Scan& s, std::size_t k) {
+  int day = 0;
+  for (char32_t c : s.tok_text(k)) day = day * 10 + static_cast<int>(c - U'0');
+  return day >= 1 && day <= 31;
+}
+
 // The first day of a range written before the day at token i, which a
 // month and year follow ("2 t/m 6 juni 2025", "12 en 13 maart 2024",
 // "3-5 mei 2023"): the start of that day, or the start of token i.
@@ -110,9 +117,7 @@ std::size_t range_start(const Scan& s, std::size_t i) {
   // The day stands on its own: not the end of "2023-03-30 tot 25 februari".
   if (d.kind != TokenKind::Number || d.size() > 2 || s.toks[k].newline_before || s.glued(k - 1))
     return s.toks[i].start;
-  int day = 0;
-  for (char32_t c : s.tok_text(k - 1)) day = day * 10 + static_cast<int>(c - U'0');
-  return day >= 1 && day <= 31 ? with_weekday(s, k - 1) : s.toks[i].start;
+  return day_of_month(s, k - 1) ? with_weekday(s, k - 1) : s.toks[i].start;
 }
 
 // Quick tests that hold whenever a date pattern can match at token i, so
@@ -185,9 +190,7 @@ bool english_date_word(const Scan& s, std::size_t k) {
 // seen in clinic", "May 4 10:30". Token i is the day number.
 void name_month_day(Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
-  int day = 0;
-  for (char32_t c : s.tok_text(i)) day = day * 10 + static_cast<int>(c - U'0');
-  if (day < 1 || day > 31) return;
+  if (!day_of_month(s, i)) return;
   if (name_month(s, i + 1) && !s.toks[i + 1].newline_before &&
       (s.is(i + 1, W(U"may")) || with_weekday(s, i) != t.start)) {
     const std::size_t e = s.punct(i + 2, U'.') && s.glued(i + 2) ? i + 2 : i + 1;
