@@ -278,7 +278,8 @@ bool crosses_line(std::u32string_view text, const text::Match& m) {
 // "." or "," and blanks. A word begins after a non-word character, so it
 // is the whole run of word characters before its separator. Walking back
 // from the digit over at most MAX_WORDS such words gives every place where
-// a date with that day number can start, nearest last.
+// a date with that day number can start, nearest last. A day named
+// without a number is found by the same walk from its mark ("j.l.").
 constexpr std::size_t MAX_WORDS = 3;  // one more than the forms need
 
 std::size_t date_starts_before(std::u32string_view text, std::size_t digit,
@@ -341,6 +342,7 @@ std::vector<Span> day_without_number_spans(std::u32string_view text) {
                                                   U"aanstaande", U"jongstleden", U"kerstdag"};
   std::vector<Span> spans;
   const text::Regex& re = day_without_number_regex();
+  std::array<std::size_t, MAX_WORDS + 1> starts{};
   std::size_t from = 0;  // end of the last match
   for (std::size_t p = 0; p < text.size(); ++p) {
     const char32_t c = text[p] | 0x20;
@@ -348,14 +350,9 @@ std::vector<Span> day_without_number_spans(std::u32string_view text) {
     bool mark = false;
     for (std::u32string_view m : marks) mark = mark || starts_with_folded(text, p, m);
     if (!mark) continue;
-    std::size_t q = p;
-    while (q > 0 && is_space(text[q - 1])) --q;
-    if (q == p) continue;
-    if (q > 0 && text[q - 1] == U'.') --q;
-    const std::size_t word_end = q;
-    while (q > 0 && is_regex_word(text[q - 1])) --q;
-    if (q == word_end || q < from) continue;
-    if (auto m = re.match_at(text, q)) {
+    // The weekday or ordinal is the word before the mark.
+    if (date_starts_before(text, p, starts) < 2 || starts[1] < from) continue;
+    if (auto m = re.match_at(text, starts[1])) {
       spans.emplace_back(m->start, m->end);
       from = m->end;
       p = m->end - 1;
