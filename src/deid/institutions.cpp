@@ -194,9 +194,6 @@ std::size_t name_before(const Scan& s, std::size_t i) {
   return k;
 }
 
-// Words before a listed organisation that make an ambiguous entry one:
-// "naar Laurens", "Verslag Mondriaan", "Wijkverpleging Amaris", and the
-// organisation after a name at the end of a signature line ("P. Jansen, Arkin").
 // Finite verbs by which a note says what a provider did or does.
 bool provider_verb(const Scan& s, std::size_t k) {
   static constexpr std::uint64_t verbs[] = {
@@ -212,6 +209,9 @@ bool provider_verb(const Scan& s, std::size_t k) {
          std::find(std::begin(verbs), std::end(verbs), s.toks[k].hash) != std::end(verbs);
 }
 
+// Words before a listed organisation that make an ambiguous entry one:
+// "naar Laurens", "Verslag Mondriaan", "Wijkverpleging Amaris", and the
+// organisation after a name at the end of a signature line ("P. Jansen, Arkin").
 bool org_context(const Scan& s, std::size_t i, std::size_t last) {
   static constexpr std::uint64_t before[] = {W(U"in"),
                                              W(U"naar"),
@@ -629,8 +629,6 @@ bool lower_case_may_open(const Scan& s, std::size_t i) {
                     (s.punct(i - 1, U':') && i > 1 && s.is(i - 2, W(U"locatie")))));
 }
 
-}  // namespace
-
 // A word of admission, stay or discharge and a preposition before token i
 // ("revalidatie in", "ontslag naar", "opgenomen in", "terug uit"): the
 // care provider of that stay follows. Words that as often lead to a person
@@ -675,6 +673,8 @@ std::size_t stay_provider(const Scan& s, std::size_t i) {
   if (e < s.size() && !s.toks[e].newline_before && s.toks[e].shape == Shape::Capitalized) return i;
   return e;
 }
+
+}  // namespace
 
 void find_institutions(Scan& s) {
   const std::size_t n = s.size();
