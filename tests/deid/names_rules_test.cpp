@@ -810,3 +810,30 @@ const Case QUOTED_NICKNAMES[] = {
 INSTANTIATE_TEST_SUITE_P(QuotedNicknames, NameRule, testing::ValuesIn(QUOTED_NICKNAMES), case_name);
 
 }  // namespace
+
+namespace {
+
+// Languages, holidays, makers of aids and tests named after people are
+// words of the lists, without context no names; the same words as surnames
+// after a first name or a title stay names.
+const Case LISTED_THINGS[] = {
+    {"language_after_speaking", "Sprak vanavond alleen Fries.", {}},
+    {"language_after_interpreter", "Vervolg ma 14 april 16u, met tolk Akan.", {}},
+    {"language_in_form_field", "Talen\tPapiamentu, Spaans, Nederlands", {}},
+    {"holiday", "Crisis begon rond Hemelvaartsdag; Koningsdag bingo.", {}},
+    {"aid_by_maker", "Rollator Topro aangevraagd; alarmering via Tunstall.", {}},
+    {"supplier", "Navragen bij Mediq of de levering via Brocacef loopt.", {}},
+    {"test_named_after_people", "Botleeftijd 11 jaar (volgens Greulich-Pyle).", {}},
+    {"pronoun_after_bij", "Ze is patiënt bij jullie. Sinds dinsdag pijn.", {}},
+    // look-alikes: the same kind of word as a surname
+    {"nationality_surname_after_first_name",
+     "Cl. Dennis Pool methadon 60 mg.",
+     {"persoon:Dennis Pool"}},
+    {"eponym_surname_after_first_name",
+     "I'm Declan Murphy, son of Margaret Murphy-Visser.",
+     {"persoon:Declan Murphy", "persoon:Margaret Murphy-Visser"}},
+    {"language_surname_after_title", "Mw. Fries belde terug.", {"persoon:Fries"}},
+};
+INSTANTIATE_TEST_SUITE_P(ListedThings, NameRule, testing::ValuesIn(LISTED_THINGS), case_name);
+
+}  // namespace
