@@ -1002,6 +1002,22 @@ bool context_free_lookalike(const Scan& s, const Found& f) {
   return false;
 }
 
+// "Siemens Somatom", "Opel Zafira", "Alere Determine": a capitalised word
+// right after a maker's name is the name of its product. A maker is a
+// capitalised word that the lists hold as never a name and as no ordinary
+// word, and that is no role, title, label, greeting, month or country
+// ("Huisarts Jansen", "Bedankt Petra", "Betreft Jansen" keep their names).
+bool after_maker(const Scan& s, std::size_t i) {
+  if (i == 0 || s.toks[i].newline_before || !s.toks[i].space_before) return false;
+  const std::size_t b = i - 1;
+  constexpr Flags other = flag::TITLE | flag::ID_KEYWORD | flag::MONTH | flag::WEEKDAY |
+                          flag::COUNTRY | flag::HOSPITAL_WORD | flag::CARE_WORD | flag::STOPWORD |
+                          flag::TUSSEN | flag::COMMON;
+  return s.toks[b].kind == TokenKind::Word && s.toks[b].shape == Shape::Capitalized &&
+         s.has(b, flag::NOT_NAME) && !s.has(b, other) && !role_word(s, b) &&
+         !s.word(b, word::GREETING_OPEN | word::GREETING_CLOSE | word::SIGN_LABEL);
+}
+
 // List names and unknown capitalised words: first name + surname, an
 // unknown word before a list surname, an unambiguous list name alone, and
 // a capitalised word in no list inside a sentence.
@@ -1052,7 +1068,7 @@ Match listed_or_unknown(const Scan& s, std::size_t i, const TextInfo& info) {
     }
     const bool first_ok = strong || unknown || s.has(i, flag::FIRST_NAME);
     if (listed_part && first_ok && !s.has(i, flag::STOPWORD)) {
-      if (context_free_lookalike(s, Found{i, e, 4})) return Match{{}, e};
+      if (context_free_lookalike(s, Found{i, e, 4}) || after_maker(s, i)) return Match{{}, e};
       // A score code ends the finding as a scale ("Tanner M2"); another
       // abbreviation only ends the name ("Cambridge CB2").
       std::size_t end = i + 1;
@@ -1063,7 +1079,7 @@ Match listed_or_unknown(const Scan& s, std::size_t i, const TextInfo& info) {
   }
   if (!strong && unknown && !t.sentence_start && t.shape == Shape::Capitalized && !compound(s, i) &&
       !s.punct(i - 1, U'(') && !(s.punct(i - 1, U'-') && s.glued(i))) {
-    if (context_free_lookalike(s, Found{i, i + 1, 1}) || building_word(s, i))
+    if (context_free_lookalike(s, Found{i, i + 1, 1}) || building_word(s, i) || after_maker(s, i))
       return Match{{}, i + 1};
     return hit(i, i + 1, 1);
   }
@@ -1071,7 +1087,7 @@ Match listed_or_unknown(const Scan& s, std::size_t i, const TextInfo& info) {
     std::size_t end = i + 1;
     while (end + 1 < n && s.punct(end, U'-') && s.glued(end) && s.glued(end + 1) && cap(s, end + 1))
       end += 2;
-    if (context_free_lookalike(s, Found{i, end, 2})) return Match{{}, end};
+    if (context_free_lookalike(s, Found{i, end, 2}) || after_maker(s, i)) return Match{{}, end};
     return hit(i, end, 2);
   }
   return {};

@@ -837,3 +837,20 @@ const Case LISTED_THINGS[] = {
 INSTANTIATE_TEST_SUITE_P(ListedThings, NameRule, testing::ValuesIn(LISTED_THINGS), case_name);
 
 }  // namespace
+
+namespace {
+
+// A capitalised word right after a maker's name is the product's name; a
+// name after a thanks, a role or a language stays a name.
+const Case PRODUCTS_AFTER_MAKERS[] = {
+    {"device_model", "Pacemaker Medtronic Azure XT DR.", {}},
+    {"car_model", "Zoon kwam in de Opel Zafira, bracht koffie.", {}},
+    {"scanner_model", "Echo gemaakt met Siemens Acuson.", {}},
+    // look-alikes: words before a name that are no makers
+    {"name_after_thanks", "Bedankt Petra!", {"persoon:Petra"}},
+    {"name_after_language", "Tolk Turks Ahmet Yilmaz vertaalt.", {"persoon:Ahmet Yilmaz"}},
+};
+INSTANTIATE_TEST_SUITE_P(ProductsAfterMakers, NameRule, testing::ValuesIn(PRODUCTS_AFTER_MAKERS),
+                         case_name);
+
+}  // namespace
