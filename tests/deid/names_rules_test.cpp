@@ -854,3 +854,20 @@ INSTANTIATE_TEST_SUITE_P(ProductsAfterMakers, NameRule, testing::ValuesIn(PRODUC
                          case_name);
 
 }  // namespace
+
+namespace {
+
+// Lower-case words that the first-name list holds but that stand in notes
+// as words: English words of file names and pasted text, the adverb
+// "erna"; first names in lower case stay names.
+const Case LOWER_CASE_WORDS[] = {
+    {"file_name", "Zie het bestand unique.txt in de map.", {}},
+    {"english_words", "one line\nfirst line of text", {}},
+    {"dutch_adverb", "Stoppen tijdens de kuur en 3 dagen erna, of kiezen voor doxycycline.", {}},
+    // look-alikes: first names in lower case
+    {"lower_first_name", "vandaag was thijs boos", {"persoon:thijs"}},
+    {"lower_first_name_after_met", "gesprek met sanne over de planning", {"persoon:sanne"}},
+};
+INSTANTIATE_TEST_SUITE_P(LowerCaseWords, NameRule, testing::ValuesIn(LOWER_CASE_WORDS), case_name);
+
+}  // namespace
