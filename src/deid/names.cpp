@@ -249,8 +249,11 @@ Match after_role(const Scan& s, std::size_t i, const TextInfo& info) {
     if (lower_first_name(s, k, true) && s.punct(k + 1, U')')) return hit(k, k + 1, 4);
     return {};
   }
+  // "Fam. De Wit": the full stop of the abbreviation opens no sentence.
+  const bool abbreviated = s.punct(j, U'.') && s.glued(j) && s.is(i, W(U"fam"));
   if (s.punct(j, U':') || (s.punct(j, U'.') && s.glued(j) && family_word(s, i))) ++j;
   if (j >= n) return {};
+  const bool opens_sentence = s.toks[j].sentence_start && !abbreviated;
   if (std::size_t e = dotted_initials(s, j); e > j) return hit(j, dotted_name(s, e), 5);
   if (!weak_role(s, i) && !info.en(i) && !s.toks[j].newline_before) {
     if (std::size_t e = lower_after_role(s, j); e > j) return hit(j, e, 4);
@@ -283,10 +286,10 @@ Match after_role(const Scan& s, std::size_t i, const TextInfo& info) {
   }
   const bool short_caps = s.toks[j].shape == Shape::Upper && s.toks[j].size() < 4;
   const bool starts =
-      (cap(s, j) && !short_caps) || (particle(s, j) && !s.toks[j].sentence_start &&
+      (cap(s, j) && !short_caps) || (particle(s, j) && !opens_sentence &&
                                      (core_particle(s, j) || s.toks[j].shape != Shape::Lower));
   if (!starts) return {};
-  if (!s.toks[j].sentence_start && !s.has(j, flag::MEDICAL)) {
+  if (!opens_sentence && !s.has(j, flag::MEDICAL)) {
     // A particle after a role may be a preposition ("zus aan de Mispad 14"):
     // such a finding gives way to an address.
     const int priority = particle(s, j) ? 4 : 5;

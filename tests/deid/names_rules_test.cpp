@@ -870,4 +870,17 @@ const Case LOWER_CASE_WORDS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(LowerCaseWords, NameRule, testing::ValuesIn(LOWER_CASE_WORDS), case_name);
 
+// A household after "Fam.": the full stop of the abbreviation opens no
+// sentence, so a surname with capitalised or lower-case particles follows.
+const Case FAMILY_ABBREVIATION[] = {
+    {"capitalised_particle", "Fam. De Wit is op de hoogte.", {"persoon:De Wit"}},
+    {"lower_particle", "Fam. de Wit belde.", {"persoon:de Wit"}},
+    {"all_lower_case", "fam. de wit is op de hoogte gebracht.", {"persoon:de wit"}},
+    // look-alikes: "Fam." alone, and "familie" ending a sentence
+    {"abbreviation_alone", "Fam. geïnformeerd over de val.", {}},
+    {"family_ends_sentence", "Taart gehad met de familie. Wie kan er invallen?", {}},
+};
+INSTANTIATE_TEST_SUITE_P(FamilyAbbreviation, NameRule, testing::ValuesIn(FAMILY_ABBREVIATION),
+                         case_name);
+
 }  // namespace
