@@ -883,4 +883,19 @@ const Case FAMILY_ABBREVIATION[] = {
 INSTANTIATE_TEST_SUITE_P(FamilyAbbreviation, NameRule, testing::ValuesIn(FAMILY_ABBREVIATION),
                          case_name);
 
+// Arabic and Berber particles without a title belong to the surname: "el"
+// and "ait" always, "ben" and "bin" after a first name or a word that leads
+// to a person; elsewhere "ben" is the verb.
+const Case ARABIC_PARTICLES[] = {
+    {"el_after_verb", "Vanmiddag belde el Amrani terug.", {"persoon:el Amrani"}},
+    {"ait_lower_case", "Vanmiddag belde ait Taleb.", {"persoon:ait Taleb"}},
+    {"ben_after_met", "Afspraak met ben Ali gemaakt.", {"persoon:ben Ali"}},
+    {"ben_after_first_name",
+     "Overleg met Mohamed el Amrani en Fatima ben Ali.",
+     {"persoon:Mohamed el Amrani", "persoon:Fatima ben Ali"}},
+    // look-alike: the verb "ben"
+    {"ben_as_verb", "Ik ben Ali.", {"persoon:Ali"}},
+};
+INSTANTIATE_TEST_SUITE_P(ArabicParticles, NameRule, testing::ValuesIn(ARABIC_PARTICLES), case_name);
+
 }  // namespace
