@@ -899,3 +899,19 @@ const Case ARABIC_PARTICLES[] = {
 INSTANTIATE_TEST_SUITE_P(ArabicParticles, NameRule, testing::ValuesIn(ARABIC_PARTICLES), case_name);
 
 }  // namespace
+
+namespace {
+
+// A disease, grade or method named after a person by the word after the
+// name or the head before "van"; a title or first name keeps the person.
+const Case EPONYM_WORDS[] = {
+    {"disease_after_name", "Voorgeschiedenis: Hodgkin lymfoom 2010, Crohn colitis.", {}},
+    {"grade_after_name", "Fontaine graad 2 beiderzijds.", {}},
+    {"head_before_van", "Greep van Heimlich toegepast.", {}},
+    // look-alikes: a person before a care word
+    {"surname_with_title", "Dhr. Bakker graad 2 decubitus.", {"persoon:Bakker"}},
+    {"name_before_word_of_care", "Jansen belde over het protocol.", {"persoon:Jansen"}},
+};
+INSTANTIATE_TEST_SUITE_P(EponymWords, NameRule, testing::ValuesIn(EPONYM_WORDS), case_name);
+
+}  // namespace
