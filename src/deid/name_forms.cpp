@@ -366,6 +366,8 @@ bool speaker_label(const Scan& s, std::size_t i) {
       s.has(i, flag::ID_KEYWORD) || !(unknown_word(s, i) || s.has(i, flag::FIRST_NAME))) {
     return false;
   }
+  // "Rijbewijsnr:", "Locatiegebod:": a field label of a form, not a speaker.
+  if (record_label(s, i) || (!s.has(i, NAME_LISTED) && compound_word(s, i))) return false;
   // A first name that is also a word or a hamlet speaks only before a
   // function word ("Fleur: ik kom morgen"; not "Roos: jeuk op de hoofdhuid").
   if (!(first_name_like(s, i) && !s.has(i, flag::COMMON)) &&

@@ -977,7 +977,8 @@ bool context_free_lookalike(const Scan& s, const Found& f) {
       s.toks[i - 2].kind == TokenKind::Word &&
       (s.toks[i - 2].shape == Shape::Lower || s.has(i - 2, flag::MEDICAL)))
     return true;
-  if (abbreviation_shape(s, i) || language_word(s, i) || germ_word(s, i)) return true;
+  if (abbreviation_shape(s, i) || language_word(s, i) || germ_word(s, i) || record_label(s, i))
+    return true;
   if (spoken_language(s, i)) return true;
   // Capitalised parts joined by hyphens at the start, not all of them first
   // names ("Jan-Willem Bakker" stays).

@@ -915,3 +915,22 @@ const Case EPONYM_WORDS[] = {
 INSTANTIATE_TEST_SUITE_P(EponymWords, NameRule, testing::ValuesIn(EPONYM_WORDS), case_name);
 
 }  // namespace
+
+namespace {
+
+// Field labels of forms opening a line before a colon: labels of record
+// numbers ("-nr", "-nummer") and compounds of ordinary words are no
+// speakers; a name before a colon still speaks.
+const Case FIELD_LABELS[] = {
+    {"number_label", "Rijbewijsnr: 5183920044", {"id:5183920044"}},
+    {"number_label_between_fields",
+     "Polisnummer 200.874.513 — Menzis — Relatienr. 1004 7712",
+     {"id:200.874.513", "id:1004 7712"}},
+    {"compound_label", "Behandelbeperking: niet reanimeren, wel IC.", {}},
+    // look-alikes: speakers
+    {"unknown_name_speaks", "Fokske: Ik heb het rooster aangepast.", {"persoon:Fokske"}},
+    {"name_speaks_in_lower_case", "Tesfay: ik kom morgen", {"persoon:Tesfay"}},
+};
+INSTANTIATE_TEST_SUITE_P(FieldLabels, NameRule, testing::ValuesIn(FIELD_LABELS), case_name);
+
+}  // namespace
