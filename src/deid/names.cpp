@@ -652,6 +652,13 @@ bool adjective_ending(std::u32string_view v) {
                      [&](std::u32string_view e) { return v.ends_with(e); });
 }
 
+// A first name that is also an ordinary word counts in lower case only when
+// it is a first name in common use ("met fleur,", "ik ben bas"); the others
+// are words there ("helpt met post.", "rook naar wiet.", "ik ben net thuis").
+bool common_first_name(const Scan& s, std::size_t i) {
+  return !s.has(i, flag::COMMON) || s.word(i, word::NAME_WORD);
+}
+
 // First names in lower case: after a greeting ("hoi iris", "groetjes anke"),
 // as a speaker at the start of a line ("joke: wie gaat er"), after "ik
 // ben" ("ik ben dirk van nr 12").
@@ -762,7 +769,7 @@ Match lower_first(const Scan& s, std::size_t i) {
       lower_first_name(s, i + 2, false) && !s.toks[i + 2].newline_before)
     return hit(i, i + 1, 2, true);
   if (i >= 2 && s.is(i - 1, W(U"ben")) && s.is(i - 2, W(U"ik")) &&
-      (plain || s.has(i, flag::FIRST_NAME)))
+      (plain || (s.has(i, flag::FIRST_NAME) && common_first_name(s, i))))
     return hit(i, i + 1, 3);
   return {};
 }
@@ -897,7 +904,7 @@ Match lower_case_name(const Scan& s, std::size_t i) {
     return hit(i, i + 1, 3);
   if (t.shape != Shape::Lower || i == 0 || t.sentence_start ||
       !(unknown_word(s, i) || lower_first_name(s, i, false) ||
-        (lower_first_name(s, i, true) &&
+        (lower_first_name(s, i, true) && common_first_name(s, i) &&
          ((item_end(s, i + 1) && !s.is(i + 1, W(U"en"))) || participle(s, i + 1)))))
     return {};
   // "tegen marianne zeggen", "volgens jeroen", "via marloes": a listed first name that is no

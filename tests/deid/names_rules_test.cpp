@@ -934,3 +934,20 @@ const Case FIELD_LABELS[] = {
 INSTANTIATE_TEST_SUITE_P(FieldLabels, NameRule, testing::ValuesIn(FIELD_LABELS), case_name);
 
 }  // namespace
+
+namespace {
+
+// First names that are also ordinary words count in lower case after "met",
+// "naar" ... or "ik ben" only when they are first names in common use.
+const Case WORD_FIRST_NAMES_IN_LOWER_CASE[] = {
+    {"common_name_after_met", "gesprek met fleur, zij belt morgen", {"persoon:fleur"}},
+    {"common_name_after_ik_ben", "ik ben bas van nr 12", {"persoon:bas"}},
+    // look-alikes: words that a first-name list happens to hold
+    {"word_after_met", "neef helpt met post.", {}},
+    {"word_after_naar", "hij rook naar wiet.", {}},
+    {"adverb_after_ik_ben", "Ik ben net bij ma geweest", {}},
+};
+INSTANTIATE_TEST_SUITE_P(WordFirstNamesInLowerCase, NameRule,
+                         testing::ValuesIn(WORD_FIRST_NAMES_IN_LOWER_CASE), case_name);
+
+}  // namespace
