@@ -16,6 +16,8 @@
 #include <bit>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "deid/detectors.h"
 #include "text/regex.h"
@@ -550,6 +552,83 @@ void find_lower_places(Scan& s) {
   }
 }
 
+// Token i joins two members of a list of places: "en", "of", a comma, a
+// slash or a dash ("Kerkrade en Landgraaf", "Leek–Zuidhorn", "Ede/Wageningen").
+bool joins_places(const Scan& s, std::size_t i) {
+  if (i >= s.size() || s.toks[i].newline_before) return false;
+  return s.is(i, W(U"en")) || s.is(i, W(U"of")) || s.punct(i, U',') || s.punct(i, U'/') ||
+         s.punct(i, U'\u2013') || s.punct(i, U'\u2014') ||
+         (s.punct(i, U'-') && s.toks[i].space_before);
+}
+
+// The listed place that token i opens or closes as a member of a list whose
+// neighbour is a place: [first, last], or first > last when none. A member
+// written like its neighbour (capitalised, or in lower case in a lower-case
+// note) counts even when it is also an ordinary word or a surname ("Oosterhout
+// – Dorst – Rijen"); a first name ("naar Zwolle en Anna bleef thuis"), a
+// country and function, month and day words do not.
+std::pair<std::size_t, std::size_t> list_member(const Scan& s, std::size_t i, bool lower,
+                                                bool forward) {
+  constexpr std::pair<std::size_t, std::size_t> none{1, 0};
+  if (i >= s.size() || s.toks[i].newline_before || s.toks[i].kind != TokenKind::Word) return none;
+  const Tok& t = s.toks[i];
+  if (lower ? t.shape != Shape::Lower : t.shape != Shape::Capitalized) return none;
+  if (!(t.flags & (flag::PLACE | flag::PREFIX_PLACE))) return none;
+  std::size_t len = forward ? s.longest(i, flag::PLACE, flag::PREFIX_PLACE, 8)
+                            : static_cast<std::size_t>((t.flags & flag::PLACE) != 0);
+  if (len == 0) return none;
+  const std::size_t last = i + len - 1;
+  if (len == 1) {
+    Flags bad = flag::FIRST_NAME | flag::COUNTRY | flag::STOPWORD | flag::MONTH | flag::WEEKDAY |
+                flag::TITLE | flag::TUSSEN | flag::NOT_NAME | flag::HOSPITAL | flag::CARE_ORG;
+    if (lower) bad |= flag::COMMON | flag::MEDICAL;  // "zwolle en kampen" reads as a phrase
+    if (t.flags & bad) return none;
+  }
+  return {i, last};
+}
+
+// Lists and routes of places: a member next to a place found by the rules
+// above is a place too, and so is the next one along ("Oosterhout – Dorst –
+// Rijen"). Runs over the place findings, which are few.
+void find_place_lists(Scan& s, std::size_t from) {
+  // Each seed looks both ways; a member found to its right looks further
+  // right only, one to its left further left, so that no member is taken
+  // twice.
+  enum Way : std::uint8_t { BOTH, RIGHT, LEFT };
+  struct Member {
+    std::size_t first, last;
+    Way way;
+  };
+  std::vector<Member> work;
+  for (std::size_t c = from; c < s.found.size(); ++c) {
+    const Candidate& f = s.found[c];
+    if (f.tag != Tag::Locatie) continue;
+    const std::size_t first = s.token_at(f.start);
+    const std::size_t end = s.token_at(f.end);
+    if (first >= end || first >= s.size() || s.toks[first].kind != TokenKind::Word) continue;
+    work.push_back({first, end - 1, BOTH});
+  }
+  for (std::size_t w = 0; w < work.size(); ++w) {
+    const Member m = work[w];
+    const bool lower = s.toks[m.first].shape == Shape::Lower;
+    if (m.way != LEFT && joins_places(s, m.last + 1)) {
+      const auto [a, b] = list_member(s, m.last + 2, lower, true);
+      if (a <= b && !names_scale(s, b)) {
+        s.add_tokens(a, b, Tag::Locatie, 2);
+        work.push_back({a, b, RIGHT});
+      }
+    }
+    if (m.way != RIGHT && m.first >= 2 && !s.toks[m.first].newline_before &&
+        joins_places(s, m.first - 1) && !s.punct(m.first - 1, U',')) {
+      const auto [a, b] = list_member(s, m.first - 2, lower, false);
+      if (a <= b && !s.toks[a].sentence_start) {
+        s.add_tokens(a, b, Tag::Locatie, 2);
+        work.push_back({a, b, LEFT});
+      }
+    }
+  }
+}
+
 // English addresses: a house number before up to three capitalised words
 // and a street word ("14 Marlowe Road", "221 Baker Street"), and British
 // postcodes ("CB2 7QT", "M1 4BT") after a capitalised place or word.
@@ -653,8 +732,10 @@ void find_locations(Scan& s) {
   for (std::size_t i = s.next(1, cls::NUMBER); i < n; i = s.next(i + 1, cls::NUMBER)) {
     if (s.is(i - 1, W(U"postbus"))) s.add_tokens(i - 1, i, Tag::Locatie, 3);
   }
+  const std::size_t places_from = s.found.size();
   find_places(s, after_postcode);
   find_lower_places(s);
+  find_place_lists(s, places_from);
   find_english_addresses(s);
 }
 

@@ -621,6 +621,54 @@ const Case SITES_AND_HOUSES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(SitesAndHouses, PlaceRule, testing::ValuesIn(SITES_AND_HOUSES), case_name);
 
+// Lists and routes of places: once one member is plainly a place, its
+// neighbours joined by "en", "of", a comma, a slash or a dash are places,
+// ordinary words and surnames included; first names, countries and
+// lower-case ordinary words are not taken along.
+const Case PLACE_LISTS[] = {
+    {"route_with_dashes",
+     "Route vandaag: Oosterhout – Dorst – Rijen, daarna terug.",
+     {"locatie:Oosterhout", "locatie:Dorst", "locatie:Rijen"}},
+    {"pair_with_en",
+     "Cliënt mag Kerkrade en Landgraaf niet in.",
+     {"locatie:Kerkrade", "locatie:Landgraaf"}},
+    {"member_before_glued_dash",
+     "Bezorging (route Leek–Zuidhorn) liep uit.",
+     {"locatie:Leek", "locatie:Zuidhorn"}},
+    {"member_before_en",
+     "Ze twijfelt tussen Haren en Groningen als woonplaats.",
+     {"locatie:Haren", "locatie:Groningen"}},
+    {"places_abroad",
+     "Hij gaat naar Bali en Lombok op vakantie.",
+     {"locatie:Bali", "locatie:Lombok"}},
+    {"slash_and_of",
+     "Zoekt werk in Ede/Wageningen of Rhenen.",
+     {"locatie:Ede", "locatie:Wageningen", "locatie:Rhenen"}},
+    // look-alikes
+    {"first_name_after_en",
+     "Hij ging naar Zwolle en Anna bleef thuis.",
+     {"locatie:Zwolle", "persoon:Anna"}},
+    {"lower_case_word_after_en",
+     "dochter woont in zwolle en kampen met de schulden",
+     {"locatie:zwolle"}},
+    {"country_after_en", "Vakantie in Gent en Frankrijk geweest.", {"locatie:Gent"}},
+    {"sentence_start_before_en",
+     "Hij woont in Zwolle. Best en Zwolle liggen ver uit elkaar.",
+     {"locatie:Zwolle", "locatie:Zwolle"}},
+};
+INSTANTIATE_TEST_SUITE_P(PlaceLists, PlaceRule, testing::ValuesIn(PLACE_LISTS), case_name);
+
+// A list late in a long text is read like one in a short text: the members
+// are followed from every place found, however many there are.
+TEST(PlaceLists, FoundAfterManyPlaces) {
+  std::string text;
+  for (int k = 0; k < 80; ++k) text += "Bezoek in Zwolle.\n";
+  text += "Cliënt mag Kerkrade en Landgraaf niet in.\n";
+  const auto findings = found(text);
+  ASSERT_FALSE(findings.empty());
+  EXPECT_EQ(findings.back(), "locatie:Landgraaf");
+}
+
 // Known providers in sentences written the way a new user would try them:
 // each must come out as a hospital or care provider in every frame, and
 // the same frames with ordinary care words must give no provider.
