@@ -152,6 +152,12 @@ bool ward_label(const Scan& s, std::size_t i) {
          s.is(j, W(U"paviljoen")) || s.is(j, W(U"dagrapportage"));
 }
 
+bool compass_point(const Scan& s, std::size_t i) {
+  return s.is(i, W(U"noord")) || s.is(i, W(U"zuid")) || s.is(i, W(U"oost")) ||
+         s.is(i, W(U"west")) || s.is(i, W(U"noorden")) || s.is(i, W(U"zuiden")) ||
+         s.is(i, W(U"oosten")) || s.is(i, W(U"westen"));
+}
+
 // A street of one listed word without a street ending ("Noord", "Atrium",
 // "Haadwei") with a number is an address only with an address around it:
 // a label or "aan", "op", "woont" before, or a postcode or listed place after
@@ -260,12 +266,6 @@ void find_lower_streets(Scan& s) {
   }
 }
 
-bool compass_point(const Scan& s, std::size_t i) {
-  return s.is(i, W(U"noord")) || s.is(i, W(U"zuid")) || s.is(i, W(U"oost")) ||
-         s.is(i, W(U"west")) || s.is(i, W(U"noorden")) || s.is(i, W(U"zuiden")) ||
-         s.is(i, W(U"oosten")) || s.is(i, W(U"westen"));
-}
-
 bool place_context(const Scan& s, std::size_t i) {
   if (i == 0) return false;
   std::size_t j = i - 1;
@@ -352,6 +352,15 @@ bool names_scale(const Scan& s, std::size_t last) {
   return false;
 }
 
+// A lower-case "de" or "het" after a place preposition stands before token
+// i, on the same line ("in de Jordaan", "in de schilderswijk").
+bool article_after_preposition(const Scan& s, std::size_t i) {
+  return i > 1 && !s.toks[i].newline_before && !s.toks[i - 1].newline_before &&
+         s.toks[i - 1].shape == Shape::Lower && (s.is(i - 1, W(U"de")) || s.is(i - 1, W(U"het"))) &&
+         s.has(i - 2, flag::LOC_PREP) && s.toks[i - 2].kind == TokenKind::Word &&
+         !s.is(i - 2, W(U"te")) && !s.is(i - 2, W(U"bij"));
+}
+
 void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
   const std::size_t n = s.size();
   std::size_t next_pc = 0;
@@ -424,6 +433,12 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
         strong && i > 0 && !s.toks[i].newline_before &&
         (s.is(i - 1, W(U"op")) || (i > 1 && s.is(i - 1, W(U"de")) && s.is(i - 2, W(U"op")))) &&
         !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::FIRST_NAME));
+    // "in de Jordaan", "uit de Achterhoek", "naar het Gooi": neighbourhoods
+    // and regions take an article after a place preposition; no first
+    // name, person or brand does.
+    const bool article = strong && article_after_preposition(s, i) &&
+                         !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::NOT_NAME |
+                                flag::CARE_ORG | flag::HOSPITAL | flag::TITLE));
     // "Karakter Ede", "Lentis Zuidlaren": the site after a listed provider.
     const bool site = strong && i > 0 && !s.toks[i].newline_before &&
                       s.has(i - 1, flag::CARE_ORG | flag::HOSPITAL) &&
@@ -432,7 +447,8 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
     if ((strong && clear && (len > 1 || t.size() >= 3)) || post || site ||
         (strong && !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::MEDICAL)) &&
          dash_heading(s, i, last)) ||
-        (place_context(s, i) && (strong || !after_site(s, i))) || on || bracketed || pharmacy ||
+        (place_context(s, i) && (strong || !after_site(s, i))) || on || article || bracketed ||
+        pharmacy ||
         (strong && !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY)) &&
          line_place(s, i, last))) {
       if (!strong && !post &&
@@ -536,7 +552,11 @@ void find_lower_places(Scan& s) {
       continue;
     }
     if (t.shape != Shape::Lower || !(t.flags & (flag::PLACE | flag::PREFIX_PLACE))) continue;
-    if (t.newline_before || !s.has(i - 1, flag::LOC_PREP) || s.toks[i - 1].shape != Shape::Lower)
+    // "in de schilderswijk": after an article only a place that is no
+    // ordinary word, and the article goes with it.
+    const bool article = article_after_preposition(s, i) && !(t.flags & flag::COMMON);
+    if (t.newline_before ||
+        (!article && (!s.has(i - 1, flag::LOC_PREP) || s.toks[i - 1].shape != Shape::Lower)))
       continue;
     const std::size_t len = s.longest(i, flag::PLACE, flag::PREFIX_PLACE, 8);
     if (len == 0 || t.size() < 3) continue;
@@ -547,7 +567,7 @@ void find_lower_places(Scan& s) {
     if (len == 1 && (t.flags & other) &&
         ((t.flags & (other & ~flag::COMMON)) || !residence_before(s, i)))
       continue;
-    s.add_tokens(i, i + len - 1, Tag::Locatie, 2);
+    s.add_tokens(article ? i - 1 : i, i + len - 1, Tag::Locatie, 2);
     i += len - 1;
   }
 }

@@ -658,6 +658,24 @@ const Case PLACE_LISTS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(PlaceLists, PlaceRule, testing::ValuesIn(PLACE_LISTS), case_name);
 
+// Neighbourhoods and regions with an article after a place preposition,
+// and the compounds and wards that look like places.
+const Case ARTICLES_COMPOUNDS_AND_WARDS[] = {
+    {"neighbourhood_after_in_de",
+     "Hij praat veel over zijn jeugd in de Jordaan.",
+     {"locatie:Jordaan"}},
+    {"region_after_uit_de",
+     "Ze komt uit de Achterhoek, woont hier sinds mei.",
+     {"locatie:Achterhoek"}},
+    {"lower_case_district_after_in_de",
+     "cl. mag niet meer in de schilderswijk komen",
+     {"locatie:de schilderswijk"}},
+    // look-alikes
+    {"lower_case_word_after_in_de", "ze wandelt graag in de bergen", {}},
+};
+INSTANTIATE_TEST_SUITE_P(ArticlesCompoundsAndWards, PlaceRule,
+                         testing::ValuesIn(ARTICLES_COMPOUNDS_AND_WARDS), case_name);
+
 // A list late in a long text is read like one in a short text: the members
 // are followed from every place found, however many there are.
 TEST(PlaceLists, FoundAfterManyPlaces) {
