@@ -163,7 +163,9 @@ bool compass_point(const Scan& s, std::size_t i) {
 // a label or "aan", "op", "woont" before, or a postcode or listed place after
 // ("Noord 3, kamer 3.14" and "Atrium 2, Oostvaarderskliniek" are wards).
 bool address_around(const Scan& s, std::size_t i, std::size_t after) {
-  if (i > 0 && !s.toks[i].newline_before) {
+  // A compass point and a number name a ward wherever they stand ("van
+  // Oost naar Zuid 2"); only a postcode or place after makes them an address.
+  if (i > 0 && !s.toks[i].newline_before && !compass_point(s, i)) {
     std::size_t j = i - 1;
     if (s.punct(j, U':') && j > 0) --j;
     if ((s.is(j, W(U"de")) || s.is(j, W(U"het"))) && j > 0) --j;  // "op de Boterbloem 9"
@@ -398,6 +400,17 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
     }
     const std::size_t last = i + len - 1;
     if (s.toks[last].shape == Shape::Lower) continue;  // "De bakker" is no place
+    // A place glued to a noun by a hyphen names a thing: a room, a wing, a
+    // syndrome ("de Gouda-kamer", "Veluwe-vleugel", "Stockholm-syndroom").
+    // "-achtig" makes an adjective that still says where ("Zeist-achtige").
+    if (s.punct(last + 1, U'-') && s.glued(last + 1) && s.glued(last + 2) &&
+        s.toks[last + 2].kind == TokenKind::Word && s.toks[last + 2].shape == Shape::Lower &&
+        !s.folded(last + 2).starts_with(U"achtig")) {
+      i = last;
+      continue;
+    }
+    // "naar Zuid 2", "Noord 3": a compass point with a number is a ward.
+    if (len == 1 && compass_point(s, i) && number_follows(s, i)) continue;
     std::uint64_t key = t.hash;
     for (std::size_t k = i + 1; k <= last; ++k) key = hash_extend(key, s.toks[k].hash);
     const Flags f = len == 1 ? t.flags : s.find_sequence(key);

@@ -672,6 +672,13 @@ const Case ARTICLES_COMPOUNDS_AND_WARDS[] = {
      {"locatie:de schilderswijk"}},
     // look-alikes
     {"lower_case_word_after_in_de", "ze wandelt graag in de bergen", {}},
+    {"room_named_after_place", "Familiegesprek in de Gouda-kamer om 14 uur.", {}},
+    {"wing_named_after_region", "De Veluwe-vleugel is dicht wegens norovirus.", {}},
+    {"syndrome_named_after_city", "Geen aanwijzing voor Stockholm-syndroom.", {}},
+    {"compass_ward_after_naar", "Pt is naar Zuid 2 verplaatst.", {}},
+    {"compass_street_with_postcode",
+     "Adres: Zuid 12, 8091 AB Wezep",
+     {"locatie:Zuid 12", "locatie:8091 AB", "locatie:Wezep"}},
 };
 INSTANTIATE_TEST_SUITE_P(ArticlesCompoundsAndWards, PlaceRule,
                          testing::ValuesIn(ARTICLES_COMPOUNDS_AND_WARDS), case_name);
