@@ -568,8 +568,14 @@ void find_lower_places(Scan& s) {
     // "in de schilderswijk": after an article only a place that is no
     // ordinary word, and the article goes with it.
     const bool article = article_after_preposition(s, i) && !(t.flags & flag::COMMON);
+    // "Woonplaats: hengelo (gld)": the value of a place label, ordinary
+    // words included.
+    const bool field = !t.newline_before && s.punct(i - 1, U':') && i > 1 &&
+                       s.has(i - 2, flag::LOC_PREP) && s.toks[i - 2].size() > 3 &&
+                       s.toks[i - 2].kind == TokenKind::Word;
     if (t.newline_before ||
-        (!article && (!s.has(i - 1, flag::LOC_PREP) || s.toks[i - 1].shape != Shape::Lower)))
+        (!article && !field &&
+         (!s.has(i - 1, flag::LOC_PREP) || s.toks[i - 1].shape != Shape::Lower)))
       continue;
     const std::size_t len = s.longest(i, flag::PLACE, flag::PREFIX_PLACE, 8);
     if (len == 0 || t.size() < 3) continue;
@@ -577,7 +583,7 @@ void find_lower_places(Scan& s) {
     // phrase, though "De Hoek" and "Het Veld" are villages.
     if (len > 1 && (s.is(i, W(U"de")) || s.is(i, W(U"het"))) && s.has(i + 1, flag::COMMON))
       continue;
-    if (len == 1 && (t.flags & other) &&
+    if (len == 1 && !field && (t.flags & other) &&
         ((t.flags & (other & ~flag::COMMON)) || !residence_before(s, i)))
       continue;
     s.add_tokens(article ? i - 1 : i, i + len - 1, Tag::Locatie, 2);

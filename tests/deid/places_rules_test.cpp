@@ -683,6 +683,29 @@ const Case ARTICLES_COMPOUNDS_AND_WARDS[] = {
 INSTANTIATE_TEST_SUITE_P(ArticlesCompoundsAndWards, PlaceRule,
                          testing::ValuesIn(ARTICLES_COMPOUNDS_AND_WARDS), case_name);
 
+// Places as families and local writers name them: lower-case field
+// values, road points, Frisian and dialect names and prepositions, and
+// English names of cities abroad.
+const Case FIELDS_ROADS_AND_DIALECT[] = {
+    {"lower_case_field_with_province",
+     "Woonplaats: hengelo (gld)\nHuisarts: Ruesink",
+     {"locatie:hengelo (gld)", "persoon:Ruesink"}},
+    {"lower_case_field_ordinary_word", "Woonplaats: best\nTel", {"locatie:best"}},
+    {"junction_in_lower_case", "staan vast bij knooppunt hoevelaken", {"locatie:hoevelaken"}},
+    {"exit_before_word_place", "Ongeval bij afrit Best, ambulance ter plaatse.", {"locatie:Best"}},
+    {"frisian_preposition_and_name", "Hy wol net nei it sikehûs yn Snits.", {"locatie:Snits"}},
+    {"groningen_city_in_dialect", "hai wil nait noar Stad noar t ziekenhoes", {"locatie:Stad"}},
+    {"english_name_abroad",
+     "He flew from Accra via Brussels to Eindhoven.",
+     {"locatie:Accra", "locatie:Brussels", "locatie:Eindhoven"}},
+    // look-alikes
+    {"city_word_in_lower_case", "ze gaat morgen naar de stad", {}},
+    {"exit_number", "Bij afrit 12 rechtsaf.", {}},
+    {"field_value_not_a_place", "Woonplaats: onbekend\nTel", {}},
+};
+INSTANTIATE_TEST_SUITE_P(FieldsRoadsAndDialect, PlaceRule,
+                         testing::ValuesIn(FIELDS_ROADS_AND_DIALECT), case_name);
+
 // A list late in a long text is read like one in a short text: the members
 // are followed from every place found, however many there are.
 TEST(PlaceLists, FoundAfterManyPlaces) {
