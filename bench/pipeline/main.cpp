@@ -5,8 +5,10 @@
 //
 // Times are CPU time of the benchmark thread, best of three. Then the
 // stream with worker threads: wall time at 1 and N threads, and the serial
-// share, the processor time of the consumer thread (which cuts, numbers,
-// redacts and counts in input order) over that of the whole process.
+// share, the processor time of the consumer thread (which numbers the
+// findings, joins the pieces and counts in input order, and encodes the
+// output) over that of the whole process; and where each run's threads
+// spent their time (cutting, the steps, the in-order step, and waiting).
 //
 // Usage: bench_pipeline [megabytes] [cache folder] [threads]
 #include <algorithm>
@@ -131,6 +133,7 @@ int main(int argc, char** argv) {
     double wall = 1e300;
     double consumer = 0;
     double process = 0;
+    engine::StreamTimes parts;
   };
   const auto timed_stream = [&](unsigned n) {
     Timing best;
@@ -139,13 +142,17 @@ int main(int argc, char** argv) {
       const double c0 = cpu_seconds();
       const double p0 = clock_seconds(CLOCK_PROCESS_CPUTIME_ID);
       engine::RunStats stats;
+      engine::StreamTimes parts;
       engine::StreamOptions options;
       options.threads = n;
-      auto stream = anon.anonymize_stream(line_source(lines, i), stats, options);
-      while (auto out = stream.next()) sink += text::u32_to_utf8(*out).size();
+      options.times = &parts;
+      {
+        auto stream = anon.anonymize_stream(line_source(lines, i), stats, options);
+        while (auto out = stream.next()) sink += text::u32_to_utf8(*out).size();
+      }
       const double wall = clock_seconds(CLOCK_MONOTONIC) - w0;
       if (wall < best.wall) {
-        best = {wall, cpu_seconds() - c0, clock_seconds(CLOCK_PROCESS_CPUTIME_ID) - p0};
+        best = {wall, cpu_seconds() - c0, clock_seconds(CLOCK_PROCESS_CPUTIME_ID) - p0, parts};
       }
     }
     return best;
@@ -170,6 +177,19 @@ int main(int argc, char** argv) {
               threads, serial);
   std::printf("processor time, %u threads over 1 thread: %.3f\n", threads,
               many.process / one.process);
+  // Where the time went: processor seconds of each kind of work, added over
+  // the threads, and wall seconds of each kind of wait.
+  std::printf("%-10s %8s %8s %8s | %9s %9s %9s %10s\n", "seconds", "cut", "steps", "in-order",
+              "wait job", "wait read", "wait turn", "wait ready");
+  const auto print_parts = [](const char* name, const engine::StreamTimes& t) {
+    std::printf("%-10s %8.3f %8.3f %8.3f | %9.3f %9.3f %9.3f %10.3f\n", name, t.cut, t.steps,
+                t.finish, t.wait_job, t.wait_read, t.wait_turn, t.wait_ready);
+  };
+  print_parts("1 thread", one.parts);
+  const std::string label = std::to_string(threads) + " threads";
+  print_parts(label.c_str(), many.parts);
+  std::printf("processor time of the steps, %u threads over 1 thread: %.3f\n", threads,
+              many.parts.steps / one.parts.steps);
   // The consumer overlaps the workers: the wall time is at least the larger
   // of the serial part and an even share of all the work.
   std::printf("speed-up bound from the serial share: %.2fx on 2 cores, %.2fx on 8\n",
