@@ -77,8 +77,9 @@ struct StreamTimes {
 struct StreamOptions {
   // Chunk size in code points (tests use smaller ones).
   std::size_t max_chars = CHUNK_CHARS;
-  // Worker threads; 1 runs every step on the pulling thread, 0 means one per
-  // hardware thread.
+  // Threads that run the steps, the pulling thread among them: 1 runs every
+  // step on the pulling thread, N starts N - 1 worker threads beside it, 0
+  // means one per hardware thread.
   unsigned threads = 1;
   // Read right after each chunk is cut from the lines, on the thread that
   // reads them; `Stream::mark` gives the value of the chunk last handed out.

@@ -1,15 +1,19 @@
 // Anonymizer::Stream: the chunks of one input through the pipeline's steps,
 // on the pulling thread alone or with worker threads.
 //
-// With workers, each worker owns a few jobs (a chunk's buffers). It takes a
-// free job of its own, then the next chunk index, and cuts that chunk from
-// the lines (the reading is serialised, so chunks are cut in order); then it
-// runs the steps that keep no state. The list step numbers pseudonyms, so
-// the workers take turns at it in chunk order. The pulling thread runs the
-// last, numbering step on each chunk in order and gives the job back to the
-// worker that owns it. So a job's buffers, and whatever the library made
-// for them, are always allocated and freed on one thread, and no worker
-// runs more than its jobs ahead of the consumer, which bounds memory.
+// With N threads, the pulling thread (the consumer) and N - 1 worker
+// threads each own a few jobs (a chunk's buffers). A worker takes a free job
+// of its own, then the next chunk index, and cuts that chunk from the lines
+// (the reading is serialised, so chunks are cut in order); then it runs the
+// steps that keep no state. The list step numbers pseudonyms, so the
+// workers take turns at it in chunk order. The consumer runs the last,
+// numbering step on each chunk in order and gives the job back to the
+// worker that owns it; while the next chunk in order is not done yet, it
+// works on a chunk of its own like any worker. So a job's buffers, and
+// whatever the library made for them, are always allocated and freed on
+// one thread, no worker runs more than its jobs ahead of the consumer,
+// which bounds memory, and N threads keep N cores busy without a thread
+// that waits most of the time taking a core from the others.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -95,9 +99,9 @@ struct Anonymizer::Stream::Workers {
         ring(jobs.size(), NO_JOB),
         free_jobs(threads) {
     for (std::size_t j = 0; j < jobs.size(); ++j) free_jobs[j / JOBS_PER_WORKER].push_back(j);
-    threads_.reserve(threads);
+    threads_.reserve(threads - 1);
     try {
-      for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this, i] { work(i); });
+      for (unsigned i = 1; i < threads; ++i) threads_.emplace_back([this, i] { work(i); });
     } catch (...) {
       stop();
       throw;
@@ -127,10 +131,24 @@ struct Anonymizer::Stream::Workers {
 
   // The job of the next chunk in order once it is done; nullptr after the
   // last chunk, with `end_mark_out` set. The job stays valid until `release`.
-  ChunkJob* wait_next(std::uint64_t& end_mark_out) {
+  // Until that chunk is done, the consumer runs the steps of the next chunk
+  // to be cut itself while it has a job of its own free: it is one of the
+  // stream's threads, and N threads on N cores need not share one.
+  // `consumer` gets the consumer's times, or is nullptr.
+  ChunkJob* wait_next(std::uint64_t& end_mark_out, StreamTimes* consumer) {
     std::unique_lock lock(mutex);
-    ready_cv.wait(lock, [&] { return at(handed) != NO_JOB || (input_done && handed >= end); });
-    if (at(handed) != NO_JOB) return &jobs[at(handed)];
+    for (;;) {
+      if (at(handed) != NO_JOB) return &jobs[at(handed)];
+      if (input_done && handed >= end) break;
+      if (!input_done && !free_jobs[CONSUMER].empty()) {
+        lock.unlock();
+        run_chunk(CONSUMER, consumer);
+        lock.lock();
+        continue;
+      }
+      const Timed waiting(field(consumer, &StreamTimes::wait_ready), wall_now);
+      ready_cv.wait(lock);
+    }
     end_mark_out = end_mark;
     return nullptr;
   }
@@ -149,6 +167,7 @@ struct Anonymizer::Stream::Workers {
 
  private:
   static constexpr std::size_t NO_JOB = SIZE_MAX;
+  static constexpr unsigned CONSUMER = 0;  // the pulling thread's jobs
   // The job of chunk `index` once its steps are done, or NO_JOB. A chunk
   // holds a job from its cut until it is handed out, so at most
   // `jobs.size()` indices are on their way and no two share an entry.
@@ -208,44 +227,51 @@ struct Anonymizer::Stream::Workers {
 
   void work(unsigned w) {
     StreamTimes* mine = times != nullptr ? &spent[w].times : nullptr;
+    while (run_chunk(w, mine)) {
+    }
+  }
+
+  // Cuts the next chunk into a free job of `w` and runs its steps; false
+  // when there was none to cut or the stream is stopping.
+  bool run_chunk(unsigned w, StreamTimes* mine) {
     std::size_t index = 0;
     std::size_t job_id = 0;
-    while (take(w, index, job_id, mine)) {
-      ChunkJob& job = jobs[job_id];
-      {
-        const Timed working(field(mine, &StreamTimes::steps), cpu_now);
-        run_step(job, [&] { owner.protect(job); });
-      }
-      if (owner.uses_lists()) {
-        std::unique_lock lock(mutex);
-        {
-          const Timed waiting(field(mine, &StreamTimes::wait_turn), wall_now);
-          turn.wait(lock, [&] { return stopping || list_turn == index; });
-        }
-        if (stopping) break;
-        lock.unlock();
-        {
-          // Alone at the list registry: the turn is this chunk's.
-          const Timed working(field(mine, &StreamTimes::steps), cpu_now);
-          run_step(job, [&] { owner.apply_lists(job, extra_ctx); });
-        }
-        lock.lock();
-        ++list_turn;
-        lock.unlock();
-        turn.notify_all();
-      }
-      // A stopping stream wants no more library passes.
-      if (stopping_now.load(std::memory_order_relaxed)) break;
-      {
-        const Timed working(field(mine, &StreamTimes::steps), cpu_now);
-        run_step(job, [&] { owner.detect(job, stop_check); });
-      }
-      {
-        const std::lock_guard lock(mutex);
-        at(index) = job_id;
-      }
-      ready_cv.notify_all();
+    if (!take(w, index, job_id, mine)) return false;
+    ChunkJob& job = jobs[job_id];
+    {
+      const Timed working(field(mine, &StreamTimes::steps), cpu_now);
+      run_step(job, [&] { owner.protect(job); });
     }
+    if (owner.uses_lists()) {
+      std::unique_lock lock(mutex);
+      {
+        const Timed waiting(field(mine, &StreamTimes::wait_turn), wall_now);
+        turn.wait(lock, [&] { return stopping || list_turn == index; });
+      }
+      if (stopping) return false;
+      lock.unlock();
+      {
+        // Alone at the list registry: the turn is this chunk's.
+        const Timed working(field(mine, &StreamTimes::steps), cpu_now);
+        run_step(job, [&] { owner.apply_lists(job, extra_ctx); });
+      }
+      lock.lock();
+      ++list_turn;
+      lock.unlock();
+      turn.notify_all();
+    }
+    // A stopping stream wants no more library passes.
+    if (stopping_now.load(std::memory_order_relaxed)) return false;
+    {
+      const Timed working(field(mine, &StreamTimes::steps), cpu_now);
+      run_step(job, [&] { owner.detect(job, stop_check); });
+    }
+    {
+      const std::lock_guard lock(mutex);
+      at(index) = job_id;
+    }
+    ready_cv.notify_all();
+    return true;
   }
 
   // Runs one step unless an earlier one failed; keeps its failure in the job.
@@ -265,9 +291,10 @@ struct Anonymizer::Stream::Workers {
   const std::function<std::uint64_t()>& mark;  // called under `reading`
   const std::function<bool()>& stop_check;     // the caller's, for the library
   StreamTimes* times;                          // the workers' times go here at the end
-  // Worker w owns jobs [w * JOBS_PER_WORKER, (w + 1) * JOBS_PER_WORKER).
+  // Worker w owns jobs [w * JOBS_PER_WORKER, (w + 1) * JOBS_PER_WORKER);
+  // worker 0 is the consumer, the others have a thread each.
   std::vector<ChunkJob> jobs;
-  // Each worker's times, on a cache line of its own.
+  // Each worker thread's times, on a cache line of its own.
   struct alignas(64) WorkerTimes {
     StreamTimes times;
   };
@@ -324,11 +351,7 @@ struct Anonymizer::Stream::State {
   // The next chunk's job, its steps up to `finish` done; nullptr at the end.
   ChunkJob* next_job() {
     if (workers) {
-      ChunkJob* done = nullptr;
-      {
-        const Timed waiting(field(times, &StreamTimes::wait_ready), wall_now);
-        done = workers->wait_next(mark);
-      }
+      ChunkJob* done = workers->wait_next(mark, times);
       if (done != nullptr && done->error) {
         mark = done->mark;
         std::rethrow_exception(done->error);
