@@ -4,10 +4,10 @@
 // (redaction, the two detectors, counting) on the library's stored results.
 //
 // Times are CPU time of the benchmark thread, best of three. Then the
-// stream with worker threads: wall time at 1 and N threads, and the serial
-// share, the processor time of the consumer thread (which numbers the
-// findings, joins the pieces and counts in input order, and encodes the
-// output) over that of the whole process; and where each run's threads
+// stream with N threads: wall time at 1 and N threads, and the serial
+// share, the processor time of the work that must run in input order (the
+// stream's numbering and joining, and the consumer's encoding of each
+// chunk) over that of the whole process; and where each run's threads
 // spent their time (cutting, the steps, the in-order step, and waiting).
 //
 // Usage: bench_pipeline [megabytes] [cache folder] [threads]
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
       argc > 3 ? static_cast<unsigned>(std::atoi(argv[3])) : engine::worker_count(0);
   struct Timing {
     double wall = 1e300;
-    double consumer = 0;
+    double in_order = 0;  // the stream's in-order step and the encoding
     double process = 0;
     engine::StreamTimes parts;
   };
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     Timing best;
     for (int r = 0; r < reps; ++r) {
       const double w0 = clock_seconds(CLOCK_MONOTONIC);
-      const double c0 = cpu_seconds();
+      double encoding = 0;
       const double p0 = clock_seconds(CLOCK_PROCESS_CPUTIME_ID);
       engine::RunStats stats;
       engine::StreamTimes parts;
@@ -148,18 +148,22 @@ int main(int argc, char** argv) {
       options.times = &parts;
       {
         auto stream = anon.anonymize_stream(line_source(lines, i), stats, options);
-        while (auto out = stream.next()) sink += text::u32_to_utf8(*out).size();
+        while (auto out = stream.next()) {
+          const double e0 = cpu_seconds();
+          sink += text::u32_to_utf8(*out).size();
+          encoding += cpu_seconds() - e0;
+        }
       }
       const double wall = clock_seconds(CLOCK_MONOTONIC) - w0;
       if (wall < best.wall) {
-        best = {wall, cpu_seconds() - c0, clock_seconds(CLOCK_PROCESS_CPUTIME_ID) - p0, parts};
+        best = {wall, parts.finish + encoding, clock_seconds(CLOCK_PROCESS_CPUTIME_ID) - p0, parts};
       }
     }
     return best;
   };
   const Timing one = timed_stream(1);
   const Timing many = timed_stream(threads);
-  const double serial = many.consumer / many.process;
+  const double serial = many.in_order / many.process;
 
   std::printf("corpus: %.2f MB, %zu lines, %zu chunks, %zu findings\n", megabytes, lines.size(),
               chunk_texts.size(), last_stats.total());
@@ -173,8 +177,8 @@ int main(int argc, char** argv) {
   std::printf("stream, 1 thread      : %8.2f MB/s wall\n", megabytes / one.wall);
   std::printf("stream, %u threads     : %8.2f MB/s wall, %.2fx the 1-thread wall time\n", threads,
               megabytes / many.wall, one.wall / many.wall);
-  std::printf("serial share (consumer thread / process processor time, %u threads): %.3f\n",
-              threads, serial);
+  std::printf("serial share (in-order work / process processor time, %u threads): %.3f\n", threads,
+              serial);
   std::printf("processor time, %u threads over 1 thread: %.3f\n", threads,
               many.process / one.process);
   // Where the time went: processor seconds of each kind of work, added over
@@ -190,8 +194,8 @@ int main(int argc, char** argv) {
   print_parts(label.c_str(), many.parts);
   std::printf("processor time of the steps, %u threads over 1 thread: %.3f\n", threads,
               many.parts.steps / one.parts.steps);
-  // The consumer overlaps the workers: the wall time is at least the larger
-  // of the serial part and an even share of all the work.
+  // The in-order work overlaps the steps of other chunks: the wall time is
+  // at least the larger of the serial part and an even share of all the work.
   std::printf("speed-up bound from the serial share: %.2fx on 2 cores, %.2fx on 8\n",
               1 / std::max(serial, 0.5), 1 / std::max(serial, 0.125));
   return sink == 0 ? 1 : 0;
