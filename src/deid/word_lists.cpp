@@ -175,6 +175,32 @@ constexpr std::uint64_t GREETING_OPEN_LIST[] = {
     W(U"hey"),         W(U"hi"),          W(U"dear"),       W(U"hee"), W(U"hello"),
     W(U"goedemorgen"), W(U"goedemiddag"), W(U"goedenavond")};
 
+// Estimates before an age ("ruim 80", "ca. 85", "Sem, bijna 4").
+constexpr std::uint64_t AGE_ESTIMATE_LIST[] = {
+    W(U"ca"),     W(U"circa"),  W(U"ongeveer"), W(U"ong"),           W(U"ruim"),  W(U"bijna"),
+    W(U"plm"),    W(U"pakweg"), W(U"zowat"),    W(U"omstreeks"),     W(U"about"), W(U"around"),
+    W(U"approx"), W(U"nearly"), W(U"almost"),   W(U"approximately"), W(U"krap")};
+// Conjunctions after which the verb closes the clause: in "toen ze 16 was"
+// or "als hij 18 wordt" the number before the verb is the subject's age.
+constexpr std::uint64_t CLAUSE_OPENER_LIST[] = {
+    W(U"toen"),   W(U"als"),      W(U"wanneer"), W(U"zodra"),  W(U"voordat"), W(U"nadat"),
+    W(U"tot"),    W(U"totdat"),   W(U"sinds"),   W(U"sedert"), W(U"dat"),     W(U"omdat"),
+    W(U"hoewel"), W(U"terwijl"),  W(U"of"),      W(U"since"),  W(U"when"),    W(U"until"),
+    W(U"till"),   W(U"before"),   W(U"after"),   W(U"once"),   W(U"because"), W(U"that"),
+    W(U"while"),  W(U"aangezien")};
+// The numbers one to nineteen in words.
+constexpr std::uint64_t SMALL_NUMBER_LIST[] = {
+    W(U"één"),     W(U"twee"),      W(U"drie"),     W(U"vier"),     W(U"vijf"),
+    W(U"zes"),     W(U"zeven"),     W(U"acht"),     W(U"negen"),    W(U"tien"),
+    W(U"elf"),     W(U"twaalf"),    W(U"dertien"),  W(U"veertien"), W(U"vijftien"),
+    W(U"zestien"), W(U"zeventien"), W(U"achttien"), W(U"negentien")};
+// The ordinals second to nineteenth in words.
+constexpr std::uint64_t SMALL_ORDINAL_LIST[] = {
+    W(U"tweede"),      W(U"derde"),      W(U"vierde"),     W(U"vijfde"),     W(U"zesde"),
+    W(U"zevende"),     W(U"achtste"),    W(U"negende"),    W(U"tiende"),     W(U"elfde"),
+    W(U"twaalfde"),    W(U"dertiende"),  W(U"veertiende"), W(U"vijftiende"), W(U"zestiende"),
+    W(U"zeventiende"), W(U"achttiende"), W(U"negentiende")};
+
 // The words that open a web address.
 constexpr std::uint64_t URL_SCHEME_LIST[] = {W(U"http"), W(U"https"), W(U"www"), W(U"ftp")};
 
@@ -183,7 +209,7 @@ struct ListOf {
   std::uint32_t bit;
 };
 
-constexpr std::array<ListOf, 14> LISTS = {{
+constexpr std::array<ListOf, 18> LISTS = {{
     {ROLE_LIST, word::ROLE},
     {IRREGULAR_VERB_LIST, word::IRREGULAR_VERB},
     {PERSON_PREP_LIST, word::PERSON_PREP},
@@ -198,6 +224,10 @@ constexpr std::array<ListOf, 14> LISTS = {{
     {GREETING_OPEN_LIST, word::GREETING_OPEN},
     {URL_SCHEME_LIST, word::URL_SCHEME},
     {SIGN_LABEL_LIST, word::SIGN_LABEL},
+    {AGE_ESTIMATE_LIST, word::AGE_ESTIMATE},
+    {CLAUSE_OPENER_LIST, word::CLAUSE_OPENER},
+    {SMALL_NUMBER_LIST, word::SMALL_NUMBER},
+    {SMALL_ORDINAL_LIST, word::SMALL_ORDINAL},
 }};
 
 // Open addressing over the word hashes, built at compile time: a token
