@@ -823,7 +823,7 @@ const Case LISTED_THINGS[] = {
     {"holiday", "Crisis begon rond Hemelvaartsdag; Koningsdag bingo.", {}},
     {"aid_by_maker", "Rollator Topro aangevraagd; alarmering via Tunstall.", {}},
     {"supplier", "Navragen bij Mediq of de levering via Brocacef loopt.", {}},
-    {"test_named_after_people", "Botleeftijd 11 jaar (volgens Greulich-Pyle).", {}},
+    {"test_named_after_people", "Botleeftijd bepaald (volgens Greulich-Pyle).", {}},
     {"pronoun_after_bij", "Ze is patiënt bij jullie. Sinds dinsdag pijn.", {}},
     // look-alikes: the same kind of word as a surname
     {"nationality_surname_after_first_name",
