@@ -951,3 +951,19 @@ INSTANTIATE_TEST_SUITE_P(WordFirstNamesInLowerCase, NameRule,
                          testing::ValuesIn(WORD_FIRST_NAMES_IN_LOWER_CASE), case_name);
 
 }  // namespace
+
+namespace {
+
+// English greetings and ordinary English words in lower case are no names;
+// the name after a greeting still is.
+const Case ENGLISH_LOWER_CASE[] = {
+    {"greeting_alone", "Hi, just to let you know she is fine.", {}},
+    {"word_after_greeting", "Dear colleague, the number follows.", {}},
+    {"word_in_brackets_after_name", "Thanks, Dr. Ahmed (locum)", {"persoon:Ahmed"}},
+    // look-alike: a name after the greeting
+    {"name_after_greeting", "Hello Sanne,\nthe results are in.", {"persoon:Sanne"}},
+};
+INSTANTIATE_TEST_SUITE_P(EnglishLowerCase, NameRule, testing::ValuesIn(ENGLISH_LOWER_CASE),
+                         case_name);
+
+}  // namespace
