@@ -967,3 +967,22 @@ INSTANTIATE_TEST_SUITE_P(EnglishLowerCase, NameRule, testing::ValuesIn(ENGLISH_L
                          case_name);
 
 }  // namespace
+
+namespace {
+
+// First names of two letters in lower case where a name is expected: after
+// a greeting or role, after "met" at the end of an item, in a list of
+// participants.
+const Case TWO_LETTER_NAMES[] = {
+    {"after_greeting", "hoi jo, kun je bellen?", {"persoon:jo"}},
+    {"after_role", "buurvrouw jo, zij kookt", {"persoon:jo"}},
+    {"after_met", "overleg met jo, daarna de huisarts", {"persoon:jo"}},
+    {"after_bij_at_sentence_end", "op de ic bij bo.", {"persoon:bo"}},
+    {"participant_list", "aanw: jo, bo, ad (spv)", {"persoon:jo", "persoon:bo", "persoon:ad"}},
+    // look-alikes: two-letter words
+    {"pronoun_after_met", "met je.", {}},
+    {"point_of_a_list", "ad 1. pijnbestrijding", {}},
+};
+INSTANTIATE_TEST_SUITE_P(TwoLetterNames, NameRule, testing::ValuesIn(TWO_LETTER_NAMES), case_name);
+
+}  // namespace
