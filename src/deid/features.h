@@ -59,6 +59,9 @@ inline constexpr std::uint32_t URL_SCHEME = 1U << 12;
 // closing greetings ("gr.", "groet") and labels of authorship
 // ("Gevalideerd:", "Akkoord:", "Verslag:", "Uitgevoerd door:").
 inline constexpr std::uint32_t SIGN_LABEL = 1U << 13;
+// A title or rank that opens the name of a street after a person
+// ("Burgemeester Jansenlaan", "Dr. Schaepmanstraat", "Prins Bernhardweg").
+inline constexpr std::uint32_t STREET_PREFIX = 1U << 14;
 }  // namespace word
 
 // Shape and position classes (TokFeat::traits).
