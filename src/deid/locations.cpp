@@ -499,6 +499,18 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
          (s.has(i - 2, flag::TITLE) || (s.punct(i - 2, U'.') && s.has(i - 3, flag::TITLE))) ||
          (i > 3 && s.toks[i - 2].shape == Shape::Capitalized &&
           (s.has(i - 3, flag::TITLE) || (s.punct(i - 3, U'.') && s.has(i - 4, flag::TITLE)))));
+    // "mw. Fatima el Idrissi (Chevremont)", "oma Truus (Hoogeveen)": a
+    // place, a village or a neighbourhood in brackets right after a first
+    // name or surname is where that person lives; a first name there is a
+    // second name ("Joke (Johanna) ter Horst").
+    const bool after_person =
+        !bracketed && i > 1 && s.punct(i - 1, U'(') && s.punct(last + 1, U')') &&
+        (f & (flag::PLACE | flag::PLACE_MINOR)) &&
+        !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::MEDICAL | flag::COUNTRY |
+               flag::FIRST_NAME)) &&
+        !compass_point(s, i) && s.toks[i - 2].shape == Shape::Capitalized &&
+        s.has(i - 2, flag::FIRST_NAME | flag::SURNAME) &&
+        !s.has(i - 2, flag::PLACE | flag::PLACE_MINOR | flag::CARE_ORG | flag::HOSPITAL);
     const bool pharmacy = strong && i > 0 && s.is(i - 1, W(U"apotheek")) &&
                           !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY));
     // "op Texel", "op de Veluwe": islands and regions.
@@ -521,7 +533,7 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
         (strong && !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::MEDICAL)) &&
          dash_heading(s, i, last)) ||
         (place_context(s, i) && (strong || !after_site(s, i))) || on || article || bracketed ||
-        pharmacy ||
+        after_person || pharmacy ||
         (strong && !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY)) &&
          line_place(s, i, last))) {
       if (!strong && !post &&

@@ -743,6 +743,24 @@ const Case STREET_FORMS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(StreetForms, PlaceRule, testing::ValuesIn(STREET_FORMS), case_name);
 
+// Where a person lives, in brackets after their name.
+const Case PERSONS_AND_PROVIDERS[] = {
+    {"neighbourhood_in_brackets_after_full_name",
+     "Huisbezoek bij mw. Fatima el Idrissi (Chevremont), woensdag.",
+     {"persoon:Fatima el Idrissi", "locatie:Chevremont"}},
+    {"place_in_brackets_after_first_name",
+     "oma Truus (Hoogeveen) belt vaak",
+     {"persoon:Truus", "locatie:Hoogeveen"}},
+    // look-alikes
+    {"place_in_brackets_after_drug", "Ze gebruikt Paracetamol (Bergen) niet meer.", {}},
+    {"second_name_in_brackets",
+     "Joke (Johanna) ter Horst belde.",
+     {"persoon:Joke", "persoon:Johanna", "persoon:ter Horst"}},
+    {"compass_ward_in_brackets_after_surname", "dhr. Jansen (Noord) kamer 4", {"persoon:Jansen"}},
+};
+INSTANTIATE_TEST_SUITE_P(PersonsAndProviders, PlaceRule, testing::ValuesIn(PERSONS_AND_PROVIDERS),
+                         case_name);
+
 // A list late in a long text is read like one in a short text: the members
 // are followed from every place found, however many there are.
 TEST(PlaceLists, FoundAfterManyPlaces) {
