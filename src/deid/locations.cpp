@@ -575,6 +575,11 @@ bool residence_before(const Scan& s, std::size_t i) {
   // "dochter uit assen", "zoon in gouda": a relative and where they live;
   // also with a verb between ("broer komt uit ede", "zus gaat naar hoorn").
   if (s.has(i - 2, flag::PERSON_WORD) && s.toks[i - 2].shape == Shape::Lower) return true;
+  // "de apotheek in hoofddorp", "huisarts in putten": a provider or a role
+  // and where it is.
+  if (s.toks[i - 2].shape == Shape::Lower &&
+      (s.has(i - 2, flag::CARE_WORD | flag::HOSPITAL_WORD) || s.word(i - 2, word::ROLE)))
+    return true;
   if (i >= 3 && s.has(i - 3, flag::PERSON_WORD) && s.toks[i - 3].shape == Shape::Lower &&
       s.toks[i - 2].kind == TokenKind::Word && s.toks[i - 2].shape == Shape::Lower &&
       !s.toks[i - 2].newline_before && !s.toks[i - 1].newline_before)

@@ -743,7 +743,8 @@ const Case STREET_FORMS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(StreetForms, PlaceRule, testing::ValuesIn(STREET_FORMS), case_name);
 
-// Where a person lives, in brackets after their name.
+// Where a person lives, in brackets after their name, and a lower-case
+// place after a provider or role and "in".
 const Case PERSONS_AND_PROVIDERS[] = {
     {"neighbourhood_in_brackets_after_full_name",
      "Huisbezoek bij mw. Fatima el Idrissi (Chevremont), woensdag.",
@@ -751,6 +752,9 @@ const Case PERSONS_AND_PROVIDERS[] = {
     {"place_in_brackets_after_first_name",
      "oma Truus (Hoogeveen) belt vaak",
      {"persoon:Truus", "locatie:Hoogeveen"}},
+    {"lower_case_word_place_after_pharmacy_in",
+     "kunt u het recept naar de apotheek in hoofddorp sturen?",
+     {"locatie:hoofddorp"}},
     // look-alikes
     {"place_in_brackets_after_drug", "Ze gebruikt Paracetamol (Bergen) niet meer.", {}},
     {"second_name_in_brackets",
