@@ -10,8 +10,11 @@
 // preposition ("in", "te", "uit", "woonachtig") or right after a postcode.
 // More contexts for listed places: a label ("Woonplaats:"), the end of a
 // signature or address line after a comma, brackets after a place,
-// "apotheek", "op (de)", and lower case after a place preposition (see
-// docs/deid.md, "Places and institutions on realistic writing").
+// "apotheek", "op (de)", an article after a place preposition ("in de
+// Jordaan"), brackets after a person's name, the members of a list or
+// route next to a place ("Oosterhout – Dorst – Rijen"), and lower case
+// after a place preposition (see docs/deid.md, "Places and institutions on
+// realistic writing").
 #include <array>
 #include <bit>
 #include <optional>
