@@ -69,6 +69,9 @@ inline constexpr std::uint32_t SMALL_NUMBER = 1U << 26;
 // The ordinals second to nineteenth in words ("twaalfde"), as ages are
 // written after a possessive ("sinds zijn twaalfde").
 inline constexpr std::uint32_t SMALL_ORDINAL = 1U << 27;
+// A title or rank that opens the name of a street after a person
+// ("Burgemeester Jansenlaan", "Dr. Schaepmanstraat", "Prins Bernhardweg").
+inline constexpr std::uint32_t STREET_PREFIX = 1U << 30;
 }  // namespace word
 
 // Shape and position classes (TokFeat::traits).

@@ -204,12 +204,22 @@ constexpr std::uint64_t SMALL_ORDINAL_LIST[] = {
 // The words that open a web address.
 constexpr std::uint64_t URL_SCHEME_LIST[] = {W(U"http"), W(U"https"), W(U"www"), W(U"ftp")};
 
+// Titles and ranks that open the name of a street named after a person.
+constexpr std::uint64_t STREET_PREFIX_LIST[] = {
+    W(U"burgemeester"), W(U"burg"),      W(U"dokter"),   W(U"dr"),        W(U"professor"),
+    W(U"prof"),         W(U"pastoor"),   W(U"koningin"), W(U"koning"),    W(U"prins"),
+    W(U"prinses"),      W(U"graaf"),     W(U"gravin"),   W(U"generaal"),  W(U"kardinaal"),
+    W(U"bisschop"),     W(U"mgr"),       W(U"meester"),  W(U"mr"),        W(U"ds"),
+    W(U"dominee"),      W(U"kapelaan"),  W(U"kolonel"),  W(U"majoor"),    W(U"admiraal"),
+    W(U"hertog"),       W(U"hertogin"),  W(U"keizer"),   W(U"pater"),     W(U"ir"),
+    W(U"jonkheer"),     W(U"president"), W(U"minister"), W(U"wethouder"), W(U"kanunnik")};
+
 struct ListOf {
   std::span<const std::uint64_t> hashes;
   std::uint32_t bit;
 };
 
-constexpr std::array<ListOf, 18> LISTS = {{
+constexpr std::array<ListOf, 19> LISTS = {{
     {ROLE_LIST, word::ROLE},
     {IRREGULAR_VERB_LIST, word::IRREGULAR_VERB},
     {PERSON_PREP_LIST, word::PERSON_PREP},
@@ -228,6 +238,7 @@ constexpr std::array<ListOf, 18> LISTS = {{
     {CLAUSE_OPENER_LIST, word::CLAUSE_OPENER},
     {SMALL_NUMBER_LIST, word::SMALL_NUMBER},
     {SMALL_ORDINAL_LIST, word::SMALL_ORDINAL},
+    {STREET_PREFIX_LIST, word::STREET_PREFIX},
 }};
 
 // Open addressing over the word hashes, built at compile time: a token
