@@ -47,6 +47,19 @@ Tag tag_of(const Scan& s, std::size_t keyword) {
   return s.has(keyword, flag::HOSPITAL_WORD) ? Tag::Ziekenhuis : Tag::Zorginstelling;
 }
 
+// A team word that names its kind: a compound of six letters or more before
+// "team" ("Hersenletselteam", "ouderenteam") or "team" glued to a word by a
+// hyphen ("GGZ-team", "FACT-team"). Such teams are named after their area or
+// number. The plain "team" and "Sociaal Team" are read in keyword.
+bool team_compound(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  if (t.size() == 4)
+    return s.is(i, W(U"team")) && i > 1 && s.punct(i - 1, U'-') && s.glued(i - 1) && s.glued(i) &&
+           s.toks[i - 2].kind == TokenKind::Word && !s.toks[i - 1].newline_before;
+  if (t.size() < 10 || s.text[t.end - 1] != U'm') return false;
+  return s.folded(i).ends_with(U"team");
+}
+
 bool keyword(const Scan& s, std::size_t i) {
   if (s.toks[i].kind != TokenKind::Word) return false;
   if (s.has(i, flag::HOSPITAL_WORD | flag::CARE_WORD)) {
@@ -65,6 +78,9 @@ bool keyword(const Scan& s, std::size_t i) {
     return i + 2 < s.size() && article(s, i + 1) && !s.toks[i + 1].newline_before &&
            (s.toks[i + 1].shape == Shape::Capitalized || s.punct(i + 1, U'\'')) &&
            !(i > 1 && s.punct(i - 1, U',') && s.has(i - 2, flag::CARE_ORG | flag::HOSPITAL));
+  // A team named by its kind in one word or with a hyphen: "GGZ-team Oost",
+  // "FACT-team Noord", "Hersenletselteam Zeeland", "ouderenteam 2".
+  if (team_compound(s, i)) return true;
   // "Sociaal Team Culemborg", "Beschermd Wonen Drenthe-Zuid", "begeleid
   // wonen 't Anker"
   return i > 0 && !s.toks[i].newline_before &&
@@ -90,13 +106,51 @@ bool heading_word(std::u32string_view folded) {
   return false;
 }
 
+// A team named by its number: "wijkteam 3", "FACT-team 2 neemt over",
+// "Jeugdteam 4:". The number at k has one or two digits and ends the phrase
+// (a line end, a mark, a function word, a verb or a capital follows), so
+// that counts stay out ("wijkteam 3 keer gebeld"). One past the end, or i + 1.
+std::size_t team_number(const Scan& s, std::size_t i, std::size_t k) {
+  if (k >= s.size() || s.toks[k].kind != TokenKind::Number || s.toks[k].size() > 2 ||
+      s.toks[k].newline_before || !s.folded(i).ends_with(U"team"))
+    return i + 1;
+  const std::size_t e = k + 1;
+  const bool ends = e >= s.size() || s.toks[e].newline_before || s.punct(e, U',') ||
+                    s.punct(e, U':') || s.punct(e, U';') || s.punct(e, U')') || s.punct(e, U'(') ||
+                    (s.punct(e, U'.') && (e + 1 >= s.size() || !s.glued(e + 1))) ||
+                    s.word(e, word::NL_FUNCTION | word::IRREGULAR_VERB) ||
+                    (s.toks[e].kind == TokenKind::Word && s.toks[e].shape != Shape::Lower);
+  return ends ? e : i + 1;
+}
+
+// A site or district glued to a name by a hyphen: "OLVG-West", "Buurtzorg
+// Gorinchem-Zuid". The tokens it adds after `end` (2), or 0.
+std::size_t hyphen_site(const Scan& s, std::size_t end) {
+  const std::size_t h = end + 1;
+  return s.punct(h, U'-') && s.glued(h) && s.glued(h + 1) && s.trait(h + 1, trait::CAP) &&
+                 s.word(h + 1, word::COMPASS)
+             ? 2
+             : 0;
+}
+
 // Name after a keyword at i: "[De|Het] Proper [Proper...]". One past the end, or i + 1.
 std::size_t name_after(const Scan& s, std::size_t i) {
   std::size_t k = i + 1;
   if (k < s.size() && s.toks[k].newline_before) return i + 1;
   if (article(s, k) && proper(s, k + article_len(s, k), false)) k += article_len(s, k);
-  if (s.is(k, W(U"st")) || s.is(k, W(U"sint"))) {
+  // "St. Jans", "Sint Anna"; "Sint-Michielsgestel" is one place.
+  if ((s.is(k, W(U"st")) || s.is(k, W(U"sint"))) && !s.punct(k + 1, U'-')) {
     if (s.punct(k + 1, U'.')) ++k;
+    ++k;
+  }
+  // A region word before the area: "GGD regio Utrecht", "Thuiszorg regio
+  // Twente".
+  if (s.is(k, W(U"regio")) && s.toks[k].shape == Shape::Lower && !s.toks[k].newline_before &&
+      proper(s, k + 1, false)) {
+    // The region ends the name; a district after it is a place of its own
+    // ("GGD regio Utrecht Vathorst").
+    if (const std::size_t len = s.longest(k + 1, flag::PLACE, flag::PREFIX_PLACE, 8); len > 0)
+      return k + 1 + len;
     ++k;
   }
   std::size_t e = k;
@@ -145,7 +199,7 @@ std::size_t name_after(const Scan& s, std::size_t i) {
       break;
     }
   }
-  if (e == k) return i + 1;
+  if (e == k) return team_number(s, i, k);
   // "Medisch Centrum Leeuwarden": keyword + "Centrum" + place.
   return e;
 }
@@ -169,6 +223,11 @@ std::size_t name_before(const Scan& s, std::size_t i) {
   if (k >= 3 && s.is(k - 1, W(U"s")) && s.punct(k - 2, U'\'') && s.glued(k - 1) && s.glued(k - 2) &&
       proper(s, k - 3, true) && s.toks[i].shape == Shape::Capitalized)
     k -= 2;
+  // ... and after a name ending in "s": "St Thomas' Hospital".
+  else if (k >= 2 && s.punct(k - 1, U'\'') && s.glued(k - 1) && !s.glued(k) &&
+           proper(s, k - 2, true) && s.folded(k - 2).ends_with(U"s") &&
+           s.toks[i].shape == Shape::Capitalized)
+    k -= 1;
   const std::size_t top = k;
   while (k > 0 && top - k < 3 && !s.toks[k].newline_before && proper(s, k - 1, true) &&
          !keyword(s, k - 1) && !determiner(s, k - 1)) {
@@ -240,7 +299,7 @@ bool org_context(const Scan& s, std::size_t i, std::size_t last) {
   // The site after the name ("Karakter Enschede", "Prisma Biezenmortel").
   if (last + 1 < s.size() && !s.toks[last + 1].newline_before &&
       s.toks[last + 1].shape == Shape::Capitalized && s.has(last + 1, flag::PLACE) &&
-      !s.has(last + 1, flag::COMMON | flag::STOPWORD))
+      !s.has(last + 1, flag::STOPWORD) && !s.toks[last + 1].sentence_start)
     return true;
   // One of a row of organisations ("Yulius, Indigo", "Novadic-Kentron/Cello").
   const auto listed = [&](std::size_t k) {
@@ -287,7 +346,7 @@ bool org_tail(const Scan& s, std::size_t i, bool hospital) {
     return false;
   return (s.has(i, flag::PLACE) && !hospital && group_name(s, i - 1)) || s.is(i, W(U"zorg")) ||
          s.is(i, W(U"groep")) || s.is(i, W(U"woonzorg")) || s.is(i, W(U"thuiszorg")) ||
-         s.is(i, W(U"welzijn"));
+         s.is(i, W(U"welzijn")) || s.is(i, W(U"wijkverpleging")) || s.is(i, W(U"jeugd"));
 }
 
 // Endings of Dutch names of care homes and their buildings ("Rozenhof",
@@ -733,7 +792,9 @@ void find_institutions(Scan& s) {
                         (s.punct(i - 1, U'.') && i > 1 && s.toks[i - 2].size() <= 4))) ||
              (last + 1 < n && !s.toks[last + 1].newline_before &&
               s.toks[last + 1].shape == Shape::Capitalized && !keyword(s, last + 1) &&
-              !s.has(last + 1, flag::PLACE | flag::STOPWORD)) ||
+              !org_tail(s, last + 1, true) &&
+              !s.has(last + 1, flag::PLACE | flag::STOPWORD | flag::HOSPITAL | flag::CARE_ORG |
+                                   flag::PREFIX_INSTITUTION)) ||
              (i > 0 && s.toks[i - 1].shape == Shape::Capitalized &&
               s.has(i - 1, flag::FIRST_NAME) && !s.toks[i].newline_before));
         // Notes in lower case name a provider in lower case too ("opname
@@ -756,7 +817,16 @@ void find_institutions(Scan& s) {
                ++extra) {
             ++end;
           }
-          s.add_tokens(i, end, (f & flag::HOSPITAL) ? Tag::Ziekenhuis : Tag::Zorginstelling, 7);
+          end += hyphen_site(s, end);
+          // A kind word or a capitalised article before the name belongs to
+          // it: "Stichting Ons Tweede Thuis", "Zorggroep Elde", "De
+          // Schakelring".
+          const std::size_t first =
+              i > 0 && !s.toks[i].newline_before && s.toks[i - 1].shape == Shape::Capitalized &&
+                      (keyword(s, i - 1) || s.is(i - 1, W(U"de")) || s.is(i - 1, W(U"het")))
+                  ? i - 1
+                  : i;
+          s.add_tokens(first, end, (f & flag::HOSPITAL) ? Tag::Ziekenhuis : Tag::Zorginstelling, 7);
           i = end;
           continue;
         }

@@ -167,6 +167,11 @@ constexpr std::uint64_t GREETING_OPEN_LIST[] = {
     W(U"hey"),         W(U"hi"),          W(U"dear"),       W(U"hee"), W(U"hello"),
     W(U"goedemorgen"), W(U"goedemiddag"), W(U"goedenavond")};
 
+// Compass points and parts of a town after a name.
+constexpr std::uint64_t COMPASS_LIST[] = {
+    W(U"noord"),     W(U"zuid"),     W(U"oost"),     W(U"west"),   W(U"noordoost"),
+    W(U"noordwest"), W(U"zuidoost"), W(U"zuidwest"), W(U"midden"), W(U"centrum")};
+
 // The words that open a web address.
 constexpr std::uint64_t URL_SCHEME_LIST[] = {W(U"http"), W(U"https"), W(U"www"), W(U"ftp")};
 
@@ -175,7 +180,7 @@ struct ListOf {
   std::uint32_t bit;
 };
 
-constexpr std::array<ListOf, 14> LISTS = {{
+constexpr std::array<ListOf, 15> LISTS = {{
     {ROLE_LIST, word::ROLE},
     {IRREGULAR_VERB_LIST, word::IRREGULAR_VERB},
     {PERSON_PREP_LIST, word::PERSON_PREP},
@@ -190,6 +195,7 @@ constexpr std::array<ListOf, 14> LISTS = {{
     {GREETING_OPEN_LIST, word::GREETING_OPEN},
     {URL_SCHEME_LIST, word::URL_SCHEME},
     {SIGN_LABEL_LIST, word::SIGN_LABEL},
+    {COMPASS_LIST, word::COMPASS},
 }};
 
 // Open addressing over the word hashes, built at compile time: a token
