@@ -123,6 +123,18 @@ std::size_t team_number(const Scan& s, std::size_t i, std::size_t k) {
   return ends ? e : i + 1;
 }
 
+// A preposition of place and a lower-case "het" before token i, where only
+// a building or organisation fits: "naar het mst", "in het umcg", "uit het
+// jbz".
+bool building_frame(const Scan& s, std::size_t i) {
+  if (i < 2 || s.toks[i].newline_before || !s.is(i - 1, W(U"het")) ||
+      s.toks[i - 1].shape != Shape::Lower)
+    return false;
+  const std::size_t p = i - 2;
+  return s.is(p, W(U"in")) || s.is(p, W(U"naar")) || s.is(p, W(U"uit")) || s.is(p, W(U"bij")) ||
+         s.is(p, W(U"vanuit")) || s.is(p, W(U"via"));
+}
+
 // A site or district glued to a name by a hyphen: "OLVG-West", "Buurtzorg
 // Gorinchem-Zuid". The tokens it adds after `end` (2), or 0.
 std::size_t hyphen_site(const Scan& s, std::size_t end) {
@@ -674,6 +686,63 @@ std::size_t heading_site(const Scan& s, std::size_t i, bool& place) {
   return e;
 }
 
+// A kind word that names a place of care with a name of its own: a house,
+// centre, practice, clinic, post, team or pharmacy ("verpleeghuis",
+// "gezondheidscentrum", "huisartsenpraktijk", "wijkteam"), not a service
+// ("thuiszorg", "ggz", "dagbesteding"), which is named after its provider.
+bool named_kind(const Scan& s, std::size_t i) {
+  if (team_compound(s, i) || s.is(i, W(U"team"))) return true;
+  static constexpr std::u32string_view endings[] = {
+      U"huis",   U"centrum",  U"praktijk", U"kliniek",       U"hospice",   U"boerderij",
+      U"post",   U"apotheek", U"team",     U"fysiotherapie", U"groep",     U"complex",
+      U"centra", U"woonvorm", U"hotel",    U"laboratorium",  U"logeerhuis"};
+  const std::u32string_view w = s.folded(i);
+  return std::any_of(std::begin(endings), std::end(endings),
+                     [&](std::u32string_view e) { return w.ends_with(e); });
+}
+
+// Notes typed in lower case name a team or home after its kind word in lower
+// case too: a compass point ("wijkteam oost", "ggz-team zuid") or an article
+// and one word that ends the phrase ("zorgcentrum de linde,", "fysiotherapie
+// de brink)", "verpleeghuis het anker in zeist"). Words of time and
+// function words are no names ("huisartsenpraktijk de komende week"). One
+// past the end, or i.
+std::size_t lower_kind_name(const Scan& s, std::size_t i) {
+  const std::size_t n = s.size();
+  if (i + 1 >= n || s.toks[i + 1].newline_before || s.toks[i + 1].shape != Shape::Lower ||
+      !keyword(s, i) || !named_kind(s, i))
+    return i;
+  if (s.word(i + 1, word::COMPASS)) return i + 2 + hyphen_site(s, i + 1);
+  if (!article(s, i + 1)) return i;
+  // A heading names the home alone ("overdracht woongroep de parel, avond").
+  if (bool place = false; heading_site(s, i + 1, place) != i + 1) return i;
+  const std::size_t w = i + 1 + article_len(s, i + 1);
+  if (w >= n || s.toks[w].newline_before) return i;
+  const Tok& t = s.toks[w];
+  if (t.kind != TokenKind::Word || t.shape != Shape::Lower || t.size() < 3 ||
+      s.has(w, flag::STOPWORD | flag::MEDICAL | flag::PERSON_WORD | flag::MONTH | flag::WEEKDAY |
+                   flag::TITLE | flag::TUSSEN | flag::HOSPITAL_WORD | flag::CARE_WORD) ||
+      s.word(w, word::DETERMINER | word::NL_FUNCTION | word::ROLE))
+    return i;
+  static constexpr std::uint64_t times[] = {W(U"dag"),    W(U"nacht"), W(U"avond"), W(U"ochtend"),
+                                            W(U"middag"), W(U"week"),  W(U"keer"),  W(U"dienst"),
+                                            W(U"rest"),   W(U"tijd"),  W(U"zorg"),  W(U"afdeling")};
+  if (std::find(std::begin(times), std::end(times), t.hash) != std::end(times)) return i;
+  // "naar het verpleeghuis het zwaarst": a superlative after "het".
+  if (s.is(i + 1, W(U"het")) && (s.folded(w).ends_with(U"st") || s.folded(w).ends_with(U"ste")))
+    return i;
+  std::size_t e = w + 1;
+  // "de sint-jozef"
+  while (e + 1 < n && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) &&
+         s.toks[e + 1].kind == TokenKind::Word)
+    e += 2;
+  const bool ends = e >= n || s.toks[e].newline_before || s.punct(e, U',') || s.punct(e, U'.') ||
+                    s.punct(e, U':') || s.punct(e, U';') || s.punct(e, U'(') || s.punct(e, U')') ||
+                    s.punct(e, U'/') || s.punct(e, U'\u2013') || s.is(e, W(U"in")) ||
+                    s.is(e, W(U"te")) || s.is(e, W(U"aan"));
+  return ends ? e : i;
+}
+
 // Most words are in lower case, and a lower-case word opens a finding of the
 // loop below only as a listed organisation, a kind word (keyword) or an
 // article after "locatie" (home_without_kind); every other rule there needs
@@ -682,6 +751,7 @@ bool lower_case_may_open(const Scan& s, std::size_t i) {
   return s.has(i, flag::PREFIX_INSTITUTION | flag::HOSPITAL | flag::CARE_ORG | flag::HOSPITAL_WORD |
                       flag::CARE_WORD) ||
          s.is(i, W(U"woning")) || s.is(i, W(U"team")) || s.is(i, W(U"wonen")) ||
+         team_compound(s, i) ||
          ((s.is(i, W(U"de")) || s.is(i, W(U"het"))) && i > 0 &&
           s.toks[i - 1].shape == Shape::Lower) ||
          (i > 0 && (s.is(i - 1, W(U"locatie")) ||
@@ -712,14 +782,26 @@ bool care_stay_before(const Scan& s, std::size_t i) {
 std::size_t stay_provider(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
   if (t.shape != Shape::Capitalized || !care_stay_before(s, i)) return i;
+  // Homes and clinics share their names with streets and hamlets of the
+  // gazetteers ("Beekdal", "Zuiderhout"); after a word of stay such a name
+  // is the provider unless it ends like a street ("Kerkstraat").
+  auto street_like = [&](std::size_t k) {
+    if (!s.has(k, flag::STREET | flag::PLACE_MINOR)) return false;
+    static constexpr std::u32string_view endings[] = {U"straat", U"weg",   U"laan",   U"plein",
+                                                      U"gracht", U"kade",  U"singel", U"steeg",
+                                                      U"pad",    U"dreef", U"dijk",   U"markt"};
+    const std::u32string_view w = s.folded(k);
+    return std::any_of(std::begin(endings), std::end(endings),
+                       [&](std::u32string_view e) { return w.ends_with(e); });
+  };
   auto unknown = [&](std::size_t k) {
     return k < s.size() && !s.toks[k].newline_before && s.toks[k].kind == TokenKind::Word &&
            s.toks[k].shape == Shape::Capitalized &&
-           !s.has(k, flag::COMMON | flag::STOPWORD | flag::PLACE | flag::PLACE_MINOR |
-                         flag::COUNTRY | flag::MONTH | flag::WEEKDAY | flag::MEDICAL |
-                         flag::FIRST_NAME | flag::TITLE | flag::NOT_NAME | flag::STREET |
-                         flag::HOSPITAL | flag::CARE_ORG | flag::HOSPITAL_WORD | flag::CARE_WORD |
-                         flag::PREFIX_INSTITUTION);
+           !s.has(k, flag::COMMON | flag::STOPWORD | flag::PLACE | flag::COUNTRY | flag::MONTH |
+                         flag::WEEKDAY | flag::MEDICAL | flag::FIRST_NAME | flag::TITLE |
+                         flag::NOT_NAME | flag::HOSPITAL | flag::CARE_ORG | flag::HOSPITAL_WORD |
+                         flag::CARE_WORD | flag::PREFIX_INSTITUTION) &&
+           !street_like(k);
   };
   std::size_t e = i;
   if (article(s, i) && !s.punct(i, U'\'')) {
@@ -762,6 +844,13 @@ void find_institutions(Scan& s) {
         i = e - 1;
         continue;
       }
+      if (const std::size_t e = lower_kind_name(s, i); e != i) {
+        // "ggz-team zuid": the compound opens the name.
+        const std::size_t first = t.size() == 4 && team_compound(s, i) ? i - 2 : i;
+        s.add_tokens(first, e - 1, tag_of(s, i), 3);
+        i = e - 1;
+        continue;
+      }
     }
     if (const std::size_t e = stay_provider(s, i); e != i) {
       s.add_tokens(i, e - 1, Tag::Zorginstelling, 7);
@@ -800,11 +889,14 @@ void find_institutions(Scan& s) {
         // Notes in lower case name a provider in lower case too ("opname
         // dimence voorkomen"): a one-word entry that is no other word, after
         // a word that names a provider; short forms in lower case ("mst",
-        // "amc") are as often clinical abbreviations.
+        // "amc") are as often clinical abbreviations, except where only a
+        // building fits: after a preposition and "het" ("naar het mst", "in
+        // het umcg").
         const bool lower_ok =
             t.shape != Shape::Lower || len > 1 ||
             (!ambiguous && !s.has(i, flag::FIRST_NAME | flag::SURNAME | NOT_PART) && i > 0 &&
-             t.size() >= 4 && !article(s, i - 1) && org_context(s, i, last));
+             t.size() >= 4 && !article(s, i - 1) && org_context(s, i, last)) ||
+            (!ambiguous && !s.has(i, NOT_PART) && building_frame(s, i));
         if ((!ambiguous || org_context(s, i, last)) && (!person_like || org_context(s, i, last)) &&
             lower_ok) {
           std::size_t end = last;
@@ -869,10 +961,13 @@ void find_institutions(Scan& s) {
                                    s.is(i + 1, W(U"oost")) || s.is(i + 1, W(U"west")));
     // A lower-case kind word before a first name names what a person does
     // there: "evaluatie dagbesteding Mieke Sanders", "ADHD-diagnostiek Lotte".
+    // A team takes no one's name: "behandelteam Jansen" is the person.
     const bool person_after =
-        t.shape == Shape::Lower && before == i && after > i + 1 && s.has(i + 1, flag::FIRST_NAME) &&
+        t.shape == Shape::Lower && before == i && after > i + 1 &&
         !s.has(i + 1, flag::TUSSEN | flag::PLACE | flag::CARE_ORG | flag::HOSPITAL) &&
-        (!s.has(i + 1, flag::SURNAME) || after > i + 2);
+        ((s.has(i + 1, flag::FIRST_NAME) && (!s.has(i + 1, flag::SURNAME) || after > i + 2)) ||
+         (s.has(i + 1, flag::FIRST_NAME | flag::SURNAME) && !s.word(i + 1, word::COMPASS) &&
+          s.folded(i).ends_with(U"team")));
     if ((after > i + 1 || before < i) && !pharmacy_place && !lab_department && !person_after &&
         !house_by_compass && national_body_len(s, before < i ? before : i) == 0) {
       std::size_t first = before < i ? before : i;

@@ -108,4 +108,42 @@ const Case NOT_AROUND_LISTED_NAMES[] = {
 INSTANTIATE_TEST_SUITE_P(NotAroundListedNames, InstitutionRule,
                          testing::ValuesIn(NOT_AROUND_LISTED_NAMES), case_name);
 
+// Notes typed in lower case name providers in lower case too: a short form
+// where only a building fits, a home or team after its kind word.
+const Case LOWER_CASE[] = {
+    {"short_form_after_naar_het", "hoi, pap is net naar het mst gebracht", {"ziekenhuis:mst"}},
+    {"short_form_after_in_het", "ze ligt in het umcg", {"ziekenhuis:umcg"}},
+    {"home_after_its_kind_word_before_a_comma",
+     "ontslag naar zorgcentrum de linde, daar plek",
+     {"zorginstelling:zorgcentrum de linde"}},
+    {"home_after_its_kind_word_at_sentence_end",
+     "mw gaat naar verpleeghuis de hazelaar.",
+     {"zorginstelling:verpleeghuis de hazelaar"}},
+    {"team_compound_and_compass",
+     "overleg ggz-team zuid over medicatie",
+     {"zorginstelling:ggz-team zuid"}},
+    {"team_and_compass", "besproken met wijkteam oost", {"zorginstelling:wijkteam oost"}},
+};
+INSTANTIATE_TEST_SUITE_P(LowerCase, InstitutionRule, testing::ValuesIn(LOWER_CASE), case_name);
+
+const Case NOT_LOWER_CASE[] = {
+    {"short_form_as_a_drug", "mw gebruikt mst 10 mg", {}},
+    {"short_form_after_van_het", "de uitslag van het mst is binnen", {}},
+    {"superlative_after_het", "vond de overgang naar het verpleeghuis het zwaarst.", {}},
+    {"service_word_before_an_article", "thuiszorg de rest laten doen.", {}},
+    {"words_of_time_after_the_kind_word", "de huisartsenpraktijk de komende week bellen", {}},
+};
+INSTANTIATE_TEST_SUITE_P(NotLowerCase, InstitutionRule, testing::ValuesIn(NOT_LOWER_CASE),
+                         case_name);
+
+// After a word of stay the provider may share its name with a street or
+// hamlet of the gazetteers; a name that ends like a street stays a street.
+const Case AFTER_A_STAY[] = {
+    {"home_that_is_also_a_hamlet",
+     "Komt van de revalidatie in Zuiderhout na heupfractuur.",
+     {"zorginstelling:Zuiderhout"}},
+    {"street_after_a_stay_stays_a_street", "Ontslag naar Kerkstraat.", {"locatie:Kerkstraat"}},
+};
+INSTANTIATE_TEST_SUITE_P(AfterAStay, InstitutionRule, testing::ValuesIn(AFTER_A_STAY), case_name);
+
 }  // namespace
