@@ -376,6 +376,8 @@ bool home_ending(std::u32string_view word) {
   return false;
 }
 
+bool care_stay_word(const Scan& s, std::size_t k);
+
 // A care home named without its kind word after "in", "naar", "vanuit",
 // "voor": "Ontslag naar De Klaverweide", "Revalidatie volgt in Rozenhof".
 // With a capitalised article any proper name that is no place qualifies;
@@ -410,7 +412,12 @@ std::size_t home_without_kind(const Scan& s, std::size_t i) {
   // "woont op De Wingerd", "Op De Klaproos was het onrustig": people live
   // and work "op" a home; only with a capitalised article, and not before a
   // surname or first name ("wachten op De Jong").
-  const bool on_home = s.is(p, W(U"op")) &&
+  // Care is given "bij" a home too, after a word of care: "logeeropvang bij
+  // De Twaalf Hoven", "dagbesteding bij De Schakel"; "bij De Jong" stays a
+  // person.
+  const bool care_bij = s.is(p, W(U"bij")) && s.toks[p].shape == Shape::Lower && p > 0 &&
+                        (s.has(p - 1, flag::CARE_WORD) || care_stay_word(s, p - 1));
+  const bool on_home = (s.is(p, W(U"op")) || care_bij) &&
                        (s.toks[p].shape == Shape::Lower || s.toks[p].sentence_start) &&
                        article(s, i) && s.toks[i].shape == Shape::Capitalized &&
                        !s.has(i + 1, flag::SURNAME | flag::FIRST_NAME | flag::NOT_NAME);
@@ -766,13 +773,19 @@ bool care_stay_before(const Scan& s, std::size_t i) {
   if (i < 2 || s.toks[i].newline_before ||
       !(s.is(i - 1, W(U"in")) || s.is(i - 1, W(U"naar")) || s.is(i - 1, W(U"uit"))))
     return false;
+  return care_stay_word(s, i - 2);
+}
+
+// A word of admission, stay or discharge at k ("opname", "ontslag",
+// "logeeropvang", "terug").
+bool care_stay_word(const Scan& s, std::size_t k) {
   static constexpr std::uint64_t words[] = {
       W(U"opgenomen"),     W(U"opname"),       W(U"revalidatie"),    W(U"revalideert"),
       W(U"revalideren"),   W(U"ontslag"),      W(U"ontslagen"),      W(U"overgeplaatst"),
       W(U"overplaatsing"), W(U"dagbesteding"), W(U"logeeropvang"),   W(U"kortverblijf"),
       W(U"crisisopvang"),  W(U"respijtzorg"),  W(U"teruggeplaatst"), W(U"geplaatst"),
       W(U"plaatsing"),     W(U"verblijf"),     W(U"terug")};
-  return std::find(std::begin(words), std::end(words), s.toks[i - 2].hash) != std::end(words);
+  return std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
 }
 
 // A name after a word of stay ("revalidatie in Zuiderhout", "ontslag naar

@@ -143,6 +143,11 @@ const Case AFTER_A_STAY[] = {
      "Komt van de revalidatie in Zuiderhout na heupfractuur.",
      {"zorginstelling:Zuiderhout"}},
     {"street_after_a_stay_stays_a_street", "Ontslag naar Kerkstraat.", {"locatie:Kerkstraat"}},
+    {"home_with_article_after_care_and_bij",
+     "Logeeropvang bij De Twaalf Hoven aangevraagd.",
+     {"zorginstelling:De Twaalf Hoven"}},
+    {"surname_with_article_after_stay_and_bij", "Opname bij De Jong besproken.", {}},
+    {"article_name_after_bij_without_a_word_of_care", "Overleg bij De Bolder.", {}},
 };
 INSTANTIATE_TEST_SUITE_P(AfterAStay, InstitutionRule, testing::ValuesIn(AFTER_A_STAY), case_name);
 
