@@ -175,6 +175,10 @@ constexpr std::uint64_t GREETING_OPEN_LIST[] = {
     W(U"hey"),         W(U"hi"),          W(U"dear"),       W(U"hee"), W(U"hello"),
     W(U"goedemorgen"), W(U"goedemiddag"), W(U"goedenavond")};
 
+// Compass points and parts of a town after a name.
+constexpr std::uint64_t COMPASS_LIST[] = {
+    W(U"noord"),     W(U"zuid"),     W(U"oost"),     W(U"west"),   W(U"noordoost"),
+    W(U"noordwest"), W(U"zuidoost"), W(U"zuidwest"), W(U"midden"), W(U"centrum")};
 // Estimates before an age ("ruim 80", "ca. 85", "Sem, bijna 4").
 constexpr std::uint64_t AGE_ESTIMATE_LIST[] = {
     W(U"ca"),     W(U"circa"),  W(U"ongeveer"), W(U"ong"),           W(U"ruim"),  W(U"bijna"),
@@ -234,6 +238,7 @@ constexpr std::array<ListOf, 19> LISTS = {{
     {GREETING_OPEN_LIST, word::GREETING_OPEN},
     {URL_SCHEME_LIST, word::URL_SCHEME},
     {SIGN_LABEL_LIST, word::SIGN_LABEL},
+    {COMPASS_LIST, word::COMPASS},
     {AGE_ESTIMATE_LIST, word::AGE_ESTIMATE},
     {CLAUSE_OPENER_LIST, word::CLAUSE_OPENER},
     {SMALL_NUMBER_LIST, word::SMALL_NUMBER},
