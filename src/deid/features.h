@@ -61,7 +61,7 @@ inline constexpr std::uint32_t URL_SCHEME = 1U << 12;
 inline constexpr std::uint32_t SIGN_LABEL = 1U << 13;
 // A compass point or part of a town that names a site or district after a
 // name ("OLVG-West", "Buurtzorg Gorinchem-West", "GGZ-team Oost").
-inline constexpr std::uint32_t COMPASS = 1U << 30;
+inline constexpr std::uint32_t COMPASS = 1U << 14;
 // A word of estimate before an age: "ca", "ruim", "bijna", "ongeveer".
 inline constexpr std::uint32_t AGE_ESTIMATE = 1U << 24;
 // A conjunction that opens a clause with its verb last, where a number

@@ -223,7 +223,7 @@ struct ListOf {
   std::uint32_t bit;
 };
 
-constexpr std::array<ListOf, 19> LISTS = {{
+constexpr ListOf LISTS[] = {
     {ROLE_LIST, word::ROLE},
     {IRREGULAR_VERB_LIST, word::IRREGULAR_VERB},
     {PERSON_PREP_LIST, word::PERSON_PREP},
@@ -244,7 +244,21 @@ constexpr std::array<ListOf, 19> LISTS = {{
     {SMALL_NUMBER_LIST, word::SMALL_NUMBER},
     {SMALL_ORDINAL_LIST, word::SMALL_ORDINAL},
     {STREET_PREFIX_LIST, word::STREET_PREFIX},
-}};
+};
+
+// Two lists on one bit would make each list's words answer for the other:
+// every list needs a bit of its own.
+static_assert(
+    [] {
+      std::uint32_t seen = 0;
+      for (const ListOf& list : LISTS) {
+        if (list.bit == 0 || (list.bit & (list.bit - 1)) != 0 || (seen & list.bit) != 0)
+          return false;
+        seen |= list.bit;
+      }
+      return true;
+    }(),
+    "each word list needs a bit of its own");
 
 // Open addressing over the word hashes, built at compile time: a token
 // costs one probe, seldom two.
