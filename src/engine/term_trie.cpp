@@ -366,7 +366,20 @@ std::optional<std::size_t> TermTrie::Impl::match_from(std::u32string_view text, 
   return best_end;
 }
 
-TermTrie::TermTrie(Style style, std::vector<Term> terms, const StopCheck& stop) : style_(style) {
+namespace {
+std::vector<TermTrie::TermView> views_of(const std::vector<TermTrie::Term>& terms) {
+  std::vector<TermTrie::TermView> views;
+  views.reserve(terms.size());
+  for (const TermTrie::Term& t : terms) views.push_back({t.text, t.house_number});
+  return views;
+}
+}  // namespace
+
+TermTrie::TermTrie(Style style, const std::vector<Term>& terms, const StopCheck& stop)
+    : TermTrie(style, std::span<const TermView>(views_of(terms)), stop) {}
+
+TermTrie::TermTrie(Style style, std::span<const TermView> terms, const StopCheck& stop)
+    : style_(style) {
   auto impl = std::make_unique<Impl>();
   impl->style = style;
   StopPoll poll(stop);
@@ -374,13 +387,13 @@ TermTrie::TermTrie(Style style, std::vector<Term> terms, const StopCheck& stop) 
   std::vector<std::uint32_t> atoms;
   std::vector<std::uint32_t> atoms_at{0};
   std::size_t chars = 0;
-  for (const Term& term : terms) chars += term.text.size();
+  for (const TermView& term : terms) chars += term.text.size();
   atoms.reserve(chars);
   atoms_at.reserve(terms.size() + 1);
   text_.reserve(chars);
   refs_.reserve(terms.size());
   std::u32string key;
-  for (Term& term : terms) {
+  for (const TermView& term : terms) {
     poll.tick();
     append_atoms(style, term.text, atoms, key);
     if (atoms.size() == atoms_at.back()) continue;
@@ -388,7 +401,6 @@ TermTrie::TermTrie(Style style, std::vector<Term> terms, const StopCheck& stop) 
     refs_.push_back({static_cast<std::uint32_t>(text_.size()),
                      static_cast<std::uint32_t>(term.text.size()), term.house_number});
     text_ += term.text;
-    term.text = std::u32string();
   }
   text_.shrink_to_fit();
   const auto count = static_cast<std::uint32_t>(refs_.size());
@@ -551,17 +563,18 @@ std::u32string TermTrie::reference_regex() const {
 // ---------------------------------------------------------------------------
 // Builders and reference patterns.
 
-std::shared_ptr<const TermTrie> build_flexible_matcher(const std::vector<FlexibleTerm>& terms,
-                                                       const StopCheck& stop) {
-  return build_flexible_matcher(std::vector<FlexibleTerm>(terms), stop);
-}
-
 std::shared_ptr<const TermTrie> build_flexible_matcher(std::vector<FlexibleTerm>&& terms,
                                                        const StopCheck& stop) {
-  std::vector<TermTrie::Term> t;
+  return build_flexible_matcher(static_cast<const std::vector<FlexibleTerm>&>(terms), stop);
+}
+
+std::shared_ptr<const TermTrie> build_flexible_matcher(const std::vector<FlexibleTerm>& terms,
+                                                       const StopCheck& stop) {
+  std::vector<TermTrie::TermView> t;
   t.reserve(terms.size());
-  for (FlexibleTerm& f : terms) t.push_back({std::move(f.key), f.house_number});
-  return std::make_shared<const TermTrie>(TermTrie::Style::Flexible, std::move(t), stop);
+  for (const FlexibleTerm& f : terms) t.push_back({f.key, f.house_number});
+  return std::make_shared<const TermTrie>(TermTrie::Style::Flexible,
+                                          std::span<const TermTrie::TermView>(t), stop);
 }
 
 std::u32string flexible_alternation_regex(const std::vector<FlexibleTerm>& terms, bool capture) {
@@ -578,10 +591,11 @@ std::u32string flexible_alternation_regex(const std::vector<FlexibleTerm>& terms
 
 std::shared_ptr<const TermTrie> build_whitelist_matcher(const std::vector<std::u32string>& terms,
                                                         const StopCheck& stop) {
-  std::vector<TermTrie::Term> t;
+  std::vector<TermTrie::TermView> t;
   t.reserve(terms.size());
   for (const std::u32string& w : terms) t.push_back({w, false});
-  return std::make_shared<const TermTrie>(TermTrie::Style::Whitespace, std::move(t), stop);
+  return std::make_shared<const TermTrie>(TermTrie::Style::Whitespace,
+                                          std::span<const TermTrie::TermView>(t), stop);
 }
 
 std::u32string whitelist_regex(const std::vector<std::u32string>& terms) {
