@@ -94,15 +94,13 @@ class AliasPatternBuilder {
   [[nodiscard]] bool empty() const { return pending_.empty(); }
 
   // Fills the pattern's aliases in pattern order and its slots; gives the
-  // keys in pattern order.
-  std::vector<FlexibleTerm> finish(bool unique_only) {
+  // keys in pattern order, as views into the pattern's text.
+  std::vector<TermTrie::TermView> finish(bool unique_only) {
     std::vector<std::uint32_t> order(pending_.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
       return keys_[pending_[a].key].span.size > keys_[pending_[b].key].span.size;
     });
-    std::vector<FlexibleTerm> terms;
-    terms.reserve(order.size());
     out_.aliases_.reserve(order.size());
     for (const std::uint32_t i : order) {
       const Pending& p = pending_[i];
@@ -119,7 +117,6 @@ class AliasPatternBuilder {
       if (!k.full || core_word_count(key) <= 1) a.flags |= NameAliasPattern::CAPITALIZED_ONLY;
       if (k.first) a.flags |= NameAliasPattern::FIRST_NAME;
       out_.aliases_.push_back(a);
-      terms.push_back({std::u32string(key), false});
     }
     pending_ = {};
     keys_ = {};
@@ -127,6 +124,9 @@ class AliasPatternBuilder {
     const auto alias_key = [this](std::uint32_t r) { return out_.key(out_.aliases_[r]); };
     rehash(out_.slots_, out_.aliases_.size(), alias_key);
     out_.text_.shrink_to_fit();
+    std::vector<TermTrie::TermView> terms;
+    terms.reserve(out_.aliases_.size());
+    for (const NameAliasPattern::Alias& a : out_.aliases_) terms.push_back({out_.key(a), false});
     return terms;
   }
 
@@ -300,9 +300,10 @@ std::shared_ptr<NameAliasPattern> build_name_alias_pattern_from_names(
     builder.add_name(parts, include_first, include_last, include_full, min_alias_len);
   }
   if (builder.empty()) return nullptr;
-  std::vector<FlexibleTerm> terms = builder.finish(unique_only);
+  const std::vector<TermTrie::TermView> terms = builder.finish(unique_only);
   poll.check();
-  result->pattern = build_flexible_matcher(std::move(terms), stop);
+  result->pattern = std::make_shared<const TermTrie>(
+      TermTrie::Style::Flexible, std::span<const TermTrie::TermView>(terms), stop);
   return result;
 }
 

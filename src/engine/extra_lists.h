@@ -12,8 +12,11 @@
 // things in. Everything here is pure apart from that random source.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -45,8 +48,69 @@ using ExtraPattern =
 // List type (U"persoon", U"locatie") to pattern, in insertion order.
 using ExtraPatterns = std::vector<std::pair<std::u32string, ExtraPattern>>;
 
-// Token to the exact text it hides, in the order the tokens were made.
-using ProtectionMap = std::vector<std::pair<std::u32string, std::u32string>>;
+// Token to the exact text it hides, in the order the tokens were made. The
+// tokens and the texts live one after the other in one buffer, so a chunk
+// with many hidden terms costs no allocation per term, and `clear` keeps
+// the room for the next chunk. Entries read as (token, hidden text) views
+// that stay valid until the map is next changed.
+class ProtectionMap {
+ public:
+  using value_type = std::pair<std::u32string_view, std::u32string_view>;
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = ProtectionMap::value_type;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = value_type;
+    const_iterator() = default;
+    const_iterator(const ProtectionMap* map, std::size_t i) : map_(map), i_(i) {}
+    value_type operator*() const { return (*map_)[i_]; }
+    const_iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator old = *this;
+      ++i_;
+      return old;
+    }
+    bool operator==(const const_iterator& other) const { return i_ == other.i_; }
+
+   private:
+    const ProtectionMap* map_ = nullptr;
+    std::size_t i_ = 0;
+  };
+
+  ProtectionMap() = default;
+  ProtectionMap(std::initializer_list<std::pair<std::u32string_view, std::u32string_view>> pairs) {
+    for (const auto& [token, hidden] : pairs) add(token, hidden);
+  }
+
+  void add(std::u32string_view token, std::u32string_view hidden);
+  void clear() {
+    text_.clear();
+    entries_.clear();
+  }
+  [[nodiscard]] std::size_t size() const { return entries_.size(); }
+  [[nodiscard]] bool empty() const { return entries_.empty(); }
+  [[nodiscard]] value_type operator[](std::size_t i) const {
+    const Entry& e = entries_[i];
+    const std::u32string_view all(text_);
+    return {all.substr(e.at, e.token_size), all.substr(e.at + e.token_size, e.hidden_size)};
+  }
+  [[nodiscard]] const_iterator begin() const { return {this, 0}; }
+  [[nodiscard]] const_iterator end() const { return {this, entries_.size()}; }
+
+ private:
+  struct Entry {
+    std::size_t at = 0;  // the token, then the hidden text, in text_
+    std::size_t token_size = 0;
+    std::size_t hidden_size = 0;
+  };
+  std::u32string text_;
+  std::vector<Entry> entries_;
+};
 
 ExtraListsConfig normalize_extra_lists(const std::optional<std::filesystem::path>& extra_names_path,
                                        const ListPaths& extra_names_paths);
@@ -84,6 +148,14 @@ void protect_whitelist_terms_into(std::u32string_view text, const TermMatcher* p
                                   std::u32string& out, ProtectionMap& map);
 namespace detail {
 
+// 16 characters of the token range, one byte each.
+using PackedToken = std::pair<std::uint64_t, std::uint64_t>;
+// Whether `s` has the form of a token: 16 characters of the token range.
+bool is_token_form(std::u32string_view s);
+// The packed form of the first 16 characters of `s`, which must have the
+// form of a token.
+PackedToken pack_token(std::u32string_view s);
+
 // Where a protection token could already stand in a text: every stretch of
 // 16 characters of the token range, collected once. A text with hidden
 // terms holds one such stretch per term.
@@ -94,10 +166,7 @@ class TokenStretches {
   [[nodiscard]] bool contains(std::u32string_view token) const;
 
  private:
-  using Packed = std::pair<std::uint64_t, std::uint64_t>;
-  // 16 characters of the token range, one byte each.
-  static Packed pack(std::u32string_view s);
-  std::vector<Packed> stretches_;  // sorted
+  std::vector<PackedToken> stretches_;  // sorted
 };
 
 }  // namespace detail
@@ -114,10 +183,13 @@ class TokenRestorer {
   explicit TokenRestorer(const ProtectionMap& map);
   // Appends `piece` to `out` with every token of the map put back.
   void append(std::u32string& out, std::u32string_view piece) const;
-  [[nodiscard]] bool empty() const { return hidden_.empty(); }
+  [[nodiscard]] bool empty() const { return tokens_.empty(); }
 
  private:
-  std::unordered_map<std::u32string_view, std::u32string_view> hidden_;
+  // The packed tokens of the map, sorted, each with its entry (the first
+  // entry of a token wins).
+  std::vector<std::pair<detail::PackedToken, std::size_t>> tokens_;
+  const ProtectionMap* map_;
 };
 
 }  // namespace engine

@@ -18,7 +18,16 @@ namespace {
 // Character classes. The first 64K code points come from tables made once;
 // the rest ask ICU directly.
 
-enum CharFlag : std::uint8_t { WORD = 1, SPACE = 2, DIGIT = 4, SEPARATOR = 8, APOSTROPHE = 16 };
+// FOLD_ODD: a word character whose case fold is none, or the other way
+// round; the first-word filter of a search leaves such words to the walk.
+enum CharFlag : std::uint8_t {
+  WORD = 1,
+  SPACE = 2,
+  DIGIT = 4,
+  SEPARATOR = 8,
+  APOSTROPHE = 16,
+  FOLD_ODD = 32
+};
 
 bool compute_space(char32_t c) {
   if ((c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0x180E) return true;
@@ -46,6 +55,9 @@ std::uint8_t compute_flags(char32_t c) {
   if (c == U'-' || c == 0x2010 || c == 0x2011 || c == 0x2013) f |= SEPARATOR;
   if (compute_digit(c)) f |= DIGIT;
   if (compute_apostrophe(c)) f |= APOSTROPHE;
+  const auto folded =
+      static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+  if (compute_word(folded) != ((f & WORD) != 0)) f |= FOLD_ODD;
   return f;
 }
 
@@ -81,6 +93,17 @@ inline char32_t fold_of(const CharTables& t, char32_t c) {
 constexpr std::uint32_t RUN_LABEL = 0x200000;         // a separator / whitespace run
 constexpr std::uint32_t APOSTROPHE_LABEL = 0x200001;  // the apostrophe class
 constexpr std::uint32_t NO_TERM = std::numeric_limits<std::uint32_t>::max();
+
+// The first-word filter: one bit per hash of the folded word characters a
+// term begins with (up to its first label that is no word character).
+constexpr unsigned FIRST_WORD_BITS = 18;
+constexpr std::uint64_t FIRST_WORD_SEED = 0xCBF29CE484222325ULL;
+inline std::uint64_t first_word_step(std::uint64_t h, std::uint32_t label) {
+  return (h ^ label) * 0x100000001B3ULL;
+}
+inline std::size_t first_word_bit(std::uint64_t h) {
+  return static_cast<std::size_t>(h >> (64 - FIRST_WORD_BITS));
+}
 
 // Appends the labels of one alternative to `atoms` (none when the term
 // gives none); `key` is working space.
@@ -171,6 +194,25 @@ struct TermTrie::Impl {
   // step of every walk and the filter of candidate starts. Characters above
   // the BMP take the general path.
   std::vector<std::uint32_t> root_next;
+  // FIRST_WORD_BITS bits: set for the hash of each term's first word. A
+  // start at a word whose hash has no bit set cannot match, which rules out
+  // the walk at most words of a text.
+  std::vector<std::uint64_t> first_words;
+
+  void add_first_word(std::span<const std::uint32_t> atoms) {
+    const CharTables& t = tables();
+    std::uint64_t h = FIRST_WORD_SEED;
+    for (const std::uint32_t label : atoms) {
+      if (label >= RUN_LABEL || !(flags_of(t, label) & WORD)) break;
+      h = first_word_step(h, label);
+    }
+    const std::size_t bit = first_word_bit(h);
+    first_words[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+  }
+  [[nodiscard]] bool may_begin_with(std::uint64_t h) const {
+    const std::size_t bit = first_word_bit(h);
+    return ((first_words[bit >> 6] >> (bit & 63)) & 1U) != 0;
+  }
 
   [[nodiscard]] std::uint32_t child(std::uint32_t node, std::uint32_t label) const {
     const auto b = labels.begin() + first_edge[node];
@@ -324,7 +366,20 @@ std::optional<std::size_t> TermTrie::Impl::match_from(std::u32string_view text, 
   return best_end;
 }
 
-TermTrie::TermTrie(Style style, std::vector<Term> terms, const StopCheck& stop) : style_(style) {
+namespace {
+std::vector<TermTrie::TermView> views_of(const std::vector<TermTrie::Term>& terms) {
+  std::vector<TermTrie::TermView> views;
+  views.reserve(terms.size());
+  for (const TermTrie::Term& t : terms) views.push_back({t.text, t.house_number});
+  return views;
+}
+}  // namespace
+
+TermTrie::TermTrie(Style style, const std::vector<Term>& terms, const StopCheck& stop)
+    : TermTrie(style, std::span<const TermView>(views_of(terms)), stop) {}
+
+TermTrie::TermTrie(Style style, std::span<const TermView> terms, const StopCheck& stop)
+    : style_(style) {
   auto impl = std::make_unique<Impl>();
   impl->style = style;
   StopPoll poll(stop);
@@ -332,13 +387,13 @@ TermTrie::TermTrie(Style style, std::vector<Term> terms, const StopCheck& stop) 
   std::vector<std::uint32_t> atoms;
   std::vector<std::uint32_t> atoms_at{0};
   std::size_t chars = 0;
-  for (const Term& term : terms) chars += term.text.size();
+  for (const TermView& term : terms) chars += term.text.size();
   atoms.reserve(chars);
   atoms_at.reserve(terms.size() + 1);
   text_.reserve(chars);
   refs_.reserve(terms.size());
   std::u32string key;
-  for (Term& term : terms) {
+  for (const TermView& term : terms) {
     poll.tick();
     append_atoms(style, term.text, atoms, key);
     if (atoms.size() == atoms_at.back()) continue;
@@ -346,7 +401,6 @@ TermTrie::TermTrie(Style style, std::vector<Term> terms, const StopCheck& stop) 
     refs_.push_back({static_cast<std::uint32_t>(text_.size()),
                      static_cast<std::uint32_t>(term.text.size()), term.house_number});
     text_ += term.text;
-    term.text = std::u32string();
   }
   text_.shrink_to_fit();
   const auto count = static_cast<std::uint32_t>(refs_.size());
@@ -354,6 +408,8 @@ TermTrie::TermTrie(Style style, std::vector<Term> terms, const StopCheck& stop) 
     return std::span<const std::uint32_t>(atoms).subspan(atoms_at[t],
                                                          atoms_at[t + 1] - atoms_at[t]);
   };
+  impl->first_words.assign((std::size_t{1} << FIRST_WORD_BITS) / 64, 0);
+  for (std::uint32_t t = 0; t < count; ++t) impl->add_first_word(atoms_of_term(t));
   // In sorted order every node's children are made in label order, and a
   // term shares with the one before it exactly the path of their common
   // prefix: one pass makes the trie, without a map of edges.
@@ -450,19 +506,45 @@ std::optional<text::Match> TermTrie::search(std::u32string_view text, std::size_
   endpos = std::min(endpos, text.size());
   if (refs_.empty()) return std::nullopt;
   const CharTables& t = tables();
+  const auto match = [](std::size_t start, std::size_t end) {
+    text::Match m;
+    m.start = start;
+    m.end = end;
+    m.groups.emplace_back(start, end);
+    return m;
+  };
   bool after_word = pos > 0 && pos <= text.size() && (flags_of(t, text[pos - 1]) & WORD);
-  for (std::size_t s = pos; s < endpos; ++s) {
-    const bool word = (flags_of(t, text[s]) & WORD) != 0;
-    if (!after_word && impl_->may_start(text[s])) {
-      if (const auto end = impl_->match_from(text, s, endpos)) {
-        text::Match m;
-        m.start = s;
-        m.end = *end;
-        m.groups.emplace_back(s, *end);
-        return m;
+  std::size_t s = pos;
+  while (s < endpos) {
+    const std::uint8_t f = flags_of(t, text[s]);
+    if (after_word || !(f & WORD)) {
+      if (!after_word && impl_->may_start(text[s])) {
+        if (const auto end = impl_->match_from(text, s, endpos)) return match(s, *end);
       }
+      after_word = (f & WORD) != 0;
+      ++s;
+      continue;
     }
-    after_word = word;
+    // A word starts at s. A match here spells a term's first word with the
+    // whole word (a term's first word ends where the term has a run, an
+    // apostrophe, another character that is no word character, or its end,
+    // and the text must have no word character there), so the word's hash
+    // decides unless one of its characters changes class when folded.
+    std::uint64_t h = FIRST_WORD_SEED;
+    bool odd = false;
+    std::size_t k = s;
+    for (; k < endpos; ++k) {
+      const std::uint8_t g = flags_of(t, text[k]);
+      odd = odd || (g & FOLD_ODD);
+      if (!(g & WORD)) break;
+      h = first_word_step(h, fold_of(t, text[k]));
+    }
+    if ((odd || impl_->may_begin_with(h)) && impl_->may_start(text[s])) {
+      if (const auto end = impl_->match_from(text, s, endpos)) return match(s, *end);
+    }
+    // No start inside the word; the character after it follows a word.
+    s = k;
+    after_word = true;
   }
   return std::nullopt;
 }
@@ -481,17 +563,18 @@ std::u32string TermTrie::reference_regex() const {
 // ---------------------------------------------------------------------------
 // Builders and reference patterns.
 
-std::shared_ptr<const TermTrie> build_flexible_matcher(const std::vector<FlexibleTerm>& terms,
-                                                       const StopCheck& stop) {
-  return build_flexible_matcher(std::vector<FlexibleTerm>(terms), stop);
-}
-
 std::shared_ptr<const TermTrie> build_flexible_matcher(std::vector<FlexibleTerm>&& terms,
                                                        const StopCheck& stop) {
-  std::vector<TermTrie::Term> t;
+  return build_flexible_matcher(static_cast<const std::vector<FlexibleTerm>&>(terms), stop);
+}
+
+std::shared_ptr<const TermTrie> build_flexible_matcher(const std::vector<FlexibleTerm>& terms,
+                                                       const StopCheck& stop) {
+  std::vector<TermTrie::TermView> t;
   t.reserve(terms.size());
-  for (FlexibleTerm& f : terms) t.push_back({std::move(f.key), f.house_number});
-  return std::make_shared<const TermTrie>(TermTrie::Style::Flexible, std::move(t), stop);
+  for (const FlexibleTerm& f : terms) t.push_back({f.key, f.house_number});
+  return std::make_shared<const TermTrie>(TermTrie::Style::Flexible,
+                                          std::span<const TermTrie::TermView>(t), stop);
 }
 
 std::u32string flexible_alternation_regex(const std::vector<FlexibleTerm>& terms, bool capture) {
@@ -508,10 +591,11 @@ std::u32string flexible_alternation_regex(const std::vector<FlexibleTerm>& terms
 
 std::shared_ptr<const TermTrie> build_whitelist_matcher(const std::vector<std::u32string>& terms,
                                                         const StopCheck& stop) {
-  std::vector<TermTrie::Term> t;
+  std::vector<TermTrie::TermView> t;
   t.reserve(terms.size());
   for (const std::u32string& w : terms) t.push_back({w, false});
-  return std::make_shared<const TermTrie>(TermTrie::Style::Whitespace, std::move(t), stop);
+  return std::make_shared<const TermTrie>(TermTrie::Style::Whitespace,
+                                          std::span<const TermTrie::TermView>(t), stop);
 }
 
 std::u32string whitelist_regex(const std::vector<std::u32string>& terms) {

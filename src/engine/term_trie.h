@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,9 +44,17 @@ class TermTrie final : public TermMatcher {
     std::u32string text;  // key (Flexible) or written term (Whitespace)
     bool house_number = false;
   };
+  // A term whose text lives elsewhere, at least until the constructor returns.
+  struct TermView {
+    std::u32string_view text;
+    bool house_number = false;
+  };
 
   // `stop` is asked every few thousand terms (ListBuildCancelled).
-  TermTrie(Style style, std::vector<Term> terms, const StopCheck& stop = {});
+  TermTrie(Style style, const std::vector<Term>& terms, const StopCheck& stop = {});
+  // The same from views, so that a caller whose terms already live in one
+  // text need not make a string of each.
+  TermTrie(Style style, std::span<const TermView> terms, const StopCheck& stop = {});
   ~TermTrie() override;
 
   [[nodiscard]] std::optional<text::Match> search(std::u32string_view text, std::size_t pos = 0,
@@ -80,7 +89,7 @@ class TermTrie final : public TermMatcher {
 // The flexible matcher of `terms` in priority order.
 std::shared_ptr<const TermTrie> build_flexible_matcher(const std::vector<FlexibleTerm>& terms,
                                                        const StopCheck& stop = {});
-// The same, taking the keys over instead of copying them.
+// The same (the trie keeps the keys in one text of its own either way).
 std::shared_ptr<const TermTrie> build_flexible_matcher(std::vector<FlexibleTerm>&& terms,
                                                        const StopCheck& stop = {});
 // Its reference pattern text; `capture` wraps the alternatives in "(...)",

@@ -297,6 +297,47 @@ TEST(TermTrieDifferential, WhitelistTermsMatchAsTheirPattern) {
   EXPECT_GT(seen.matches, 3000U);
 }
 
+// A search tries the walk only at words that spell the first word of some
+// term; these shapes are where that test could wrongly rule a start out.
+TEST(TermTrieDifferential, FirstWordFilterRulesOutNoMatch) {
+  struct Row {
+    const char* name;
+    std::vector<std::u32string> written;
+    std::vector<std::u32string> texts;
+  };
+  const std::vector<Row> rows = {
+      {"many terms, the text's words mostly not their first words",
+       {U"Jan de Vries", U"Anna Smit", U"de Boer", U"Pieter", U"van der Berg"},
+       {U"De heer Jan de Vries en mevrouw Smit-Boer bij de Boer; Pieters moeder. Anna Smit!",
+        U"jan de vriesje, van der berg en VAN DER BERG 12a"}},
+      {"a term opening with an apostrophe or a dash",
+       {U"'t Hart", U"-West", U"’s-Gravendijk"},
+       {U"bij 't Hart en ’t hart, -West, 's-Gravendijk en ‘s Gravendijk"}},
+      {"a combining mark that folds to a letter (no word character itself)",
+       {U"ιota", U"aιb", U"ι"},
+       {U"ͅota ΙOTA aͅb AΙB ͅ xͅ ιι ιota"}},
+      {"full folding in the key, simple folding in the text",
+       {U"Groß", U"Straße 1"},
+       {U"GROSS gross Groẞ groß STRASSE straße 1"}},
+      {"words at the edge of a shortened range",
+       {U"ab cd", U"ab"},
+       {U"ab cd ab cdab ab", U"xab abK ab"}},
+  };
+  for (const Row& r : rows) {
+    std::vector<FlexibleTerm> terms;
+    for (const auto& w : r.written) terms.push_back({term_key(w), w.back() == U'1'});
+    const auto fast = build_flexible_matcher(terms);
+    const Regex ref(flexible_alternation_regex(terms, true), Regex::Case::Insensitive);
+    const auto whitelist = build_whitelist_matcher(r.written);
+    const Regex whitelist_ref(whitelist_regex(r.written), Regex::Case::Insensitive);
+    for (const auto& t : r.texts) {
+      expect_same(*fast, ref, t, r.name);
+      expect_same(*whitelist, whitelist_ref, t, std::string(r.name) + " (whitelist)");
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
 TEST(TermTrie, PriorityAndBoundaryCases) {
   struct Row {
     const char* name;

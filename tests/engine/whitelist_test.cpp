@@ -104,13 +104,13 @@ TEST(Protection, TokensHideEveryMatchAndRestoringGivesTheInputBack) {
   std::set<std::u32string> tokens;
   for (const auto& [token, hidden] : map) {
     EXPECT_TRUE(is_token(token));
-    tokens.insert(token);
+    tokens.emplace(token);
   }
   EXPECT_EQ(tokens.size(), 3U);
   EXPECT_EQ(map[0].second, U"DiAlyse");
   EXPECT_EQ(map[2].second, U"Zorg\n  Plan");
-  EXPECT_EQ(protected_text,
-            map[0].first + U", " + map[1].first + U" en " + map[2].first + U".\ue000\ue0ff");
+  const auto token = [&](std::size_t i) { return std::u32string(map[i].first); };
+  EXPECT_EQ(protected_text, token(0) + U", " + token(1) + U" en " + token(2) + U".\ue000\ue0ff");
   EXPECT_EQ(restore_whitelist_terms(protected_text, map), input);
 }
 
@@ -171,6 +171,33 @@ TEST(Protection, TokenStretchesFindWhatASearchFinds) {
       const bool found = probe.size() == 16 && text.find(probe) != std::u32string::npos;
       EXPECT_EQ(stretches.contains(probe), found);
     }
+  }
+}
+
+// The pipeline hides into the same buffers chunk after chunk; a map that
+// held many entries must come out as a fresh one, and the tokens of one
+// call must all differ (the table of made tokens grows several times).
+TEST(Protection, ReusedBuffersAndManyTokens) {
+  const RegexMatcher word(text::Regex(std::u32string_view(U"(?<!\\w)arts(?!\\w)")));
+  std::u32string many;
+  for (int i = 0; i < 3000; ++i) many += U"arts, ";
+  const std::u32string inputs[] = {many, U"de arts", U"geen", U"arts \ue000 arts"};
+  std::u32string out;
+  ProtectionMap map;
+  for (const std::u32string& input : inputs) {
+    SCOPED_TRACE(input.size());
+    protect_whitelist_terms_into(input, &word, out, map);
+    const auto fresh = protect_whitelist_terms(input, &word);
+    ASSERT_EQ(map.size(), fresh.second.size());
+    ASSERT_EQ(out.size(), fresh.first.size());
+    std::set<std::u32string> tokens;
+    for (const auto& [token, hidden] : map) {
+      EXPECT_TRUE(is_token(token));
+      EXPECT_EQ(hidden, U"arts");
+      tokens.emplace(token);
+    }
+    EXPECT_EQ(tokens.size(), map.size());
+    EXPECT_EQ(restore_whitelist_terms(out, map), input);
   }
 }
 
