@@ -59,6 +59,16 @@ inline constexpr std::uint32_t URL_SCHEME = 1U << 12;
 // closing greetings ("gr.", "groet") and labels of authorship
 // ("Gevalideerd:", "Akkoord:", "Verslag:", "Uitgevoerd door:").
 inline constexpr std::uint32_t SIGN_LABEL = 1U << 13;
+// A word of estimate before an age: "ca", "ruim", "bijna", "ongeveer".
+inline constexpr std::uint32_t AGE_ESTIMATE = 1U << 24;
+// A conjunction that opens a clause with its verb last, where a number
+// before "is" or "werd" is the subject's age: "toen", "als", "zodra", "dat".
+inline constexpr std::uint32_t CLAUSE_OPENER = 1U << 25;
+// The numbers one to nineteen in words.
+inline constexpr std::uint32_t SMALL_NUMBER = 1U << 26;
+// The ordinals second to nineteenth in words ("twaalfde"), as ages are
+// written after a possessive ("sinds zijn twaalfde").
+inline constexpr std::uint32_t SMALL_ORDINAL = 1U << 27;
 }  // namespace word
 
 // Shape and position classes (TokFeat::traits).

@@ -615,12 +615,28 @@ bool zijn_before(const Scan& s, std::size_t i) {
                     s.is(j - 1, W(U"zijn")) || s.is(j - 1, W(U"bent")));
 }
 
+bool kin_word(const Scan& s, std::size_t k);
+
+// An age label: "leeftijd", "lft", "leeft", "age".
+bool age_label(const Scan& s, std::size_t k) {
+  return s.is(k, W(U"leeftijd")) || s.is(k, W(U"lft")) || s.is(k, W(U"leeft")) ||
+         s.is(k, W(U"age"));
+}
+
 bool age_context_before(const Scan& s, std::size_t i) {
   std::size_t j = i;
   if (j >= 1 && s.punct(j - 1, U':')) --j;
-  if (j >= 1 && (s.is(j - 1, W(U"leeftijd")) || s.is(j - 1, W(U"lft")) ||
-                 s.is(j - 1, W(U"leeft")) || s.is(j - 1, W(U"age"))))
-    return true;
+  if (j >= 1 && age_label(s, j - 1)) return true;
+  // The marks and remarks of forms and tables: "Leeftijd (jaren): 45",
+  // "Leeftijd | 45", "Leeftijd ..... 45", and the pair "leeftijd/geslacht:
+  // 45/m".
+  if (const std::size_t l = label_end(s, i); l <= j && l >= 1) {
+    if (age_label(s, l - 1)) return true;
+    if (l >= 3 && s.punct(l - 2, U'/') && age_label(s, l - 3) &&
+        (s.is(l - 1, W(U"geslacht")) || s.is(l - 1, W(U"sexe")) || s.is(l - 1, W(U"sex")) ||
+         s.is(l - 1, W(U"gender"))))
+      return true;
+  }
   if (j >= 2 && s.punct(j - 1, U'.') && s.is(j - 2, W(U"lft"))) return true;
   // A label with one word between: "Leeftijd cliënt: 19", "Leeftijd
   // moeder: 34".
@@ -628,7 +644,7 @@ bool age_context_before(const Scan& s, std::size_t i) {
       (s.is(j - 2, W(U"leeftijd")) || s.is(j - 2, W(U"lft"))))
     return true;
   if (j >= 2 && s.is(j - 1, W(U"van")) &&
-      (s.is(j - 2, W(U"leeftijd")) || s.has(j - 2, flag::PERSON_WORD))) {
+      (s.is(j - 2, W(U"leeftijd")) || s.has(j - 2, flag::PERSON_WORD) || kin_word(s, j - 2))) {
     // "op het niveau van een kind van 5 jaar" is a level, not an age.
     for (std::size_t k = j - 2; k + 5 > j && k > 0; --k) {
       if (s.is(k - 1, W(U"niveau")) || s.is(k - 1, W(U"ontwikkelingsniveau"))) return false;
@@ -646,22 +662,81 @@ bool age_context_before(const Scan& s, std::size_t i) {
 // Family and other person words beside the list's PERSON_WORD ones, which
 // an age in brackets may follow ("zoontje (3)", "buurvrouw (79)").
 bool kin_word(const Scan& s, std::size_t k) {
-  static constexpr std::uint64_t words[] = {
-      W(U"zoontje"),        W(U"dochtertje"),   W(U"broertje"),    W(U"zusje"),
-      W(U"buurvrouw"),      W(U"buurman"),      W(U"vriend"),      W(U"vriendin"),
-      W(U"neef"),           W(U"nicht"),        W(U"oom"),         W(U"tante"),
-      W(U"kleinzoon"),      W(U"kleindochter"), W(U"schoonzoon"),  W(U"schoondochter"),
-      W(U"stiefvader"),     W(U"stiefmoeder"),  W(U"pleegzoon"),   W(U"pleegdochter"),
-      W(U"pleegkind"),      W(U"halfbroer"),    W(U"halfzus"),     W(U"zwager"),
-      W(U"schoonzus"),      W(U"schoonmoeder"), W(U"schoonvader"), W(U"vriendje"),
-      W(U"vriendinnetje"),  W(U"jongere"),      W(U"jeugdige"),    W(U"leerling"),
-      W(U"cliente"),        W(U"mw"),           W(U"dhr"),         W(U"son"),
-      W(U"daughter"),       W(U"brother"),      W(U"sister"),      W(U"wife"),
-      W(U"husband"),        W(U"mother"),       W(U"father"),      W(U"patient"),
-      W(U"nichtje"),        W(U"neefje"),       W(U"kleinkind"),   W(U"stiefzoon"),
-      W(U"stiefdochter"),   W(U"stiefbroer"),   W(U"stiefzus"),    W(U"pleegbroer"),
-      W(U"pleegzus"),       W(U"halfbroertje"), W(U"halfzusje"),   W(U"kleinzoontje"),
-      W(U"kleindochtertje")};
+  static constexpr std::uint64_t words[] = {W(U"zoontje"),
+                                            W(U"dochtertje"),
+                                            W(U"broertje"),
+                                            W(U"zusje"),
+                                            W(U"buurvrouw"),
+                                            W(U"buurman"),
+                                            W(U"vriend"),
+                                            W(U"vriendin"),
+                                            W(U"neef"),
+                                            W(U"nicht"),
+                                            W(U"oom"),
+                                            W(U"tante"),
+                                            W(U"kleinzoon"),
+                                            W(U"kleindochter"),
+                                            W(U"schoonzoon"),
+                                            W(U"schoondochter"),
+                                            W(U"stiefvader"),
+                                            W(U"stiefmoeder"),
+                                            W(U"pleegzoon"),
+                                            W(U"pleegdochter"),
+                                            W(U"pleegkind"),
+                                            W(U"halfbroer"),
+                                            W(U"halfzus"),
+                                            W(U"zwager"),
+                                            W(U"schoonzus"),
+                                            W(U"schoonmoeder"),
+                                            W(U"schoonvader"),
+                                            W(U"vriendje"),
+                                            W(U"vriendinnetje"),
+                                            W(U"jongere"),
+                                            W(U"jeugdige"),
+                                            W(U"leerling"),
+                                            W(U"cliente"),
+                                            W(U"mw"),
+                                            W(U"dhr"),
+                                            W(U"son"),
+                                            W(U"daughter"),
+                                            W(U"brother"),
+                                            W(U"sister"),
+                                            W(U"wife"),
+                                            W(U"husband"),
+                                            W(U"mother"),
+                                            W(U"father"),
+                                            W(U"patient"),
+                                            W(U"nichtje"),
+                                            W(U"neefje"),
+                                            W(U"kleinkind"),
+                                            W(U"stiefzoon"),
+                                            W(U"stiefdochter"),
+                                            W(U"stiefbroer"),
+                                            W(U"stiefzus"),
+                                            W(U"pleegbroer"),
+                                            W(U"pleegzus"),
+                                            W(U"halfbroertje"),
+                                            W(U"halfzusje"),
+                                            W(U"kleinzoontje"),
+                                            W(U"kleindochtertje"),
+                                            W(U"jongetje"),
+                                            W(U"kindje"),
+                                            W(U"zuigeling"),
+                                            W(U"pasgeborene"),
+                                            W(U"ventje"),
+                                            W(U"meid"),
+                                            W(U"meidje"),
+                                            W(U"knul"),
+                                            W(U"tweeling"),
+                                            W(U"boy"),
+                                            W(U"girl"),
+                                            W(U"baby"),
+                                            W(U"infant"),
+                                            W(U"toddler"),
+                                            W(U"man"),
+                                            W(U"woman"),
+                                            W(U"lady"),
+                                            W(U"gentleman")};
   return k < s.size() &&
          std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
 }
@@ -669,9 +744,10 @@ bool kin_word(const Scan& s, std::size_t k) {
 // Plural person words before a list of ages ("eigen kinderen 15 en 17").
 bool plural_person_word(const Scan& s, std::size_t k) {
   static constexpr std::uint64_t words[] = {
-      W(U"kinderen"), W(U"kids"),   W(U"zonen"),    W(U"zoons"),     W(U"dochters"),
-      W(U"broers"),   W(U"zussen"), W(U"zusjes"),   W(U"broertjes"), W(U"kleinkinderen"),
-      W(U"children"), W(U"sons"),   W(U"daughters")};
+      W(U"kinderen"), W(U"kids"),    W(U"zonen"),        W(U"zoons"),     W(U"dochters"),
+      W(U"broers"),   W(U"zussen"),  W(U"zusjes"),       W(U"broertjes"), W(U"kleinkinderen"),
+      W(U"children"), W(U"sons"),    W(U"daughters"),    W(U"ouders"),    W(U"grootouders"),
+      W(U"tweeling"), W(U"parents"), W(U"pleegkinderen")};
   return k < s.size() &&
          std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
 }
@@ -704,6 +780,36 @@ bool person_before(const Scan& s, std::size_t k) {
   if (w.shape != Shape::Capitalized) return false;
   if (s.has(k, flag::FIRST_NAME | flag::SURNAME)) return !s.has(k, flag::STOPWORD);
   return !s.has(k, flag::COMMON | flag::STOPWORD | flag::PLACE | flag::COUNTRY | flag::TITLE);
+}
+
+// A listed first name, capitalised, that is no ordinary word, place or
+// street: only such a word is a person before a bare number without
+// brackets or a comma ("Sem 8, Lotte 5").
+bool first_name_word(const Scan& s, std::size_t k) {
+  return k < s.size() && s.toks[k].shape == Shape::Capitalized && s.has(k, flag::FIRST_NAME) &&
+         !s.has(k, flag::COMMON | flag::STOPWORD | flag::PLACE | flag::STREET | flag::MONTH |
+                       flag::WEEKDAY | flag::MEDICAL | flag::COUNTRY);
+}
+
+// A person word, kin word, first name or a word after a title: the people
+// a baby's age in weeks or days may follow without a mark ("Noah 5 weken",
+// "zoontje 3 dagen"), where a weaker person would also take durations.
+bool plain_person(const Scan& s, std::size_t k) {
+  if (s.has(k, flag::PERSON_WORD) || kin_word(s, k) || first_name_word(s, k)) return true;
+  return k >= 1 && (s.has(k - 1, flag::TITLE) ||
+                    (k >= 2 && s.punct(k - 1, U'.') && s.has(k - 2, flag::TITLE)));
+}
+
+// Where the age phrase of the bare number at i opens, before an estimate:
+// "ruim 80", "ca. 85", "± 70", "rond de 20"; i without one.
+std::size_t estimate_start(const Scan& s, std::size_t i) {
+  if (i >= 2 && s.punct(i - 1, U'.') && s.glued(i - 1) && s.word(i - 2, word::AGE_ESTIMATE))
+    return i - 2;
+  if (i >= 2 && s.is(i - 1, W(U"de")) && s.is(i - 2, W(U"rond"))) return i - 2;
+  if (i >= 1 &&
+      (s.word(i - 1, word::AGE_ESTIMATE) || s.punct(i - 1, U'\u00B1') || s.punct(i - 1, U'~')))
+    return i - 1;
+  return i;
 }
 
 // The age unit at token j: "jaar", "jr", "j", "maanden", "mnd", "weken",
@@ -774,6 +880,7 @@ bool person_subject(const Scan& s, std::size_t v) {
   if (s.punct(k, U'.') && k > 0) --k;
   if (s.is(k, W(U"ik")) || s.is(k, W(U"hij")) || s.is(k, W(U"zij")) || s.is(k, W(U"ze")) ||
       s.is(k, W(U"he")) || s.is(k, W(U"she")) || s.is(k, W(U"pt")) || s.is(k, W(U"cl")) ||
+      s.is(k, W(U"who")) ||
       // the pronouns of Limburgish and Groningen messages
       s.is(k, W(U"hae")) || s.is(k, W(U"hai")) || s.is(k, W(U"zie")))
     return true;
@@ -787,15 +894,18 @@ bool possessive(const Scan& s, std::size_t k) {
          s.is(k, W(U"her"));
 }
 
-// Written ordinals of an age ("zijn tachtigste verjaardag").
+bool written_cardinal(std::u32string_view w, std::u32string_view& rest);
+
+// Written ordinals of an age: the second to the nineteenth from their list
+// ("zijn twaalfde"), and a written tens number with "ste" ("tachtigste",
+// "zevenentachtigste").
 bool written_age_ordinal(const Scan& s, std::size_t k) {
-  static constexpr std::uint64_t words[] = {
-      W(U"achttiende"),      W(U"twintigste"), W(U"dertigste"),       W(U"veertigste"),
-      W(U"vijftigste"),      W(U"zestigste"),  W(U"zeventigste"),     W(U"tachtigste"),
-      W(U"negentigste"),     W(U"honderdste"), W(U"eenentachtigste"), W(U"vijfenzeventigste"),
-      W(U"vijfenzestigste"), W(U"zestiende"),  W(U"eenentwintigste")};
-  return k < s.size() &&
-         std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
+  if (k >= s.size()) return false;
+  if (s.word(k, word::SMALL_ORDINAL)) return true;
+  const std::u32string_view v = s.tok_text(k);
+  std::u32string_view rest;
+  return v.size() >= 10 && (v.back() | 0x20) == U'e' && written_cardinal(v, rest) &&
+         (rest == U"ste"sv || rest == U"STE"sv);
 }
 
 // "sinds zijn 7e", "op haar 18e verjaardag", "zijn tachtigste verjaardag":
@@ -813,21 +923,21 @@ bool possessive_ordinal_age(Scan& s, std::size_t i, bool numeric) {
   // After a fronted time phrase the finite verb follows, then its subject:
   // "vanaf haar 16e woont ze", "op zijn 65ste is hij gestopt"; a noun
   // after the ordinal ("na haar 3e bevalling") makes it a count.
-  const bool verb_follows =
-      s.has(i + 1, flag::STOPWORD) ||
-      (i + 2 < s.size() && s.toks[i + 1].shape == Shape::Lower &&
-       (s.is(i + 2, W(U"ze")) || s.is(i + 2, W(U"zij")) || s.is(i + 2, W(U"hij")) ||
-        s.is(i + 2, W(U"ik")) || s.is(i + 2, W(U"mw")) || s.is(i + 2, W(U"dhr")) ||
-        s.is(i + 2, W(U"cl")) || s.is(i + 2, W(U"pt")) || s.is(i + 2, W(U"he")) ||
-        s.is(i + 2, W(U"she"))));
+  const bool subject_after_verb =
+      i + 2 < s.size() && s.toks[i + 1].shape == Shape::Lower &&
+      (s.is(i + 2, W(U"ze")) || s.is(i + 2, W(U"zij")) || s.is(i + 2, W(U"hij")) ||
+       s.is(i + 2, W(U"ik")) || s.is(i + 2, W(U"mw")) || s.is(i + 2, W(U"dhr")) ||
+       s.is(i + 2, W(U"cl")) || s.is(i + 2, W(U"pt")) || s.is(i + 2, W(U"he")) ||
+       s.is(i + 2, W(U"she")));
+  const bool verb_follows = s.has(i + 1, flag::STOPWORD) || subject_after_verb;
   // "vanaf zijn 12e bekend bij jeugdzorg": a state that began at that age.
   const bool state_follows =
       s.is(i + 1, W(U"bekend")) || s.is(i + 1, W(U"opgenomen")) ||
       s.is(i + 1, W(U"gediagnosticeerd")) || s.is(i + 1, W(U"geadopteerd")) ||
       s.is(i + 1, W(U"uithuisgeplaatst")) || s.is(i + 1, W(U"verslaafd")) ||
       s.is(i + 1, W(U"dakloos")) || s.is(i + 1, W(U"zelfstandig")) || s.is(i + 1, W(U"alleen"));
-  if (!(birthday ||
-        (time_word && (phrase_ends_at(s, i + 1) || (numeric && (verb_follows || state_follows))))))
+  if (!(birthday || (time_word && (phrase_ends_at(s, i + 1) || subject_after_verb ||
+                                   (numeric && (verb_follows || state_follows))))))
     return false;
   if (!numeric && !birthday && !written_age_ordinal(s, i)) return false;
   s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
@@ -896,15 +1006,55 @@ bool small_written_number(const Scan& s, std::size_t k) {
 
 // Ages written in words: "tachtigjarige", "tachtig jaar oud", "negentig
 // geworden", "is negentig" after a person subject at the end of a phrase.
+// "achtjarige", "zestienjarig", "anderhalfjarige": one to nineteen in
+// words glued to "jarig" or "jarige".
+bool small_written_jarig(std::u32string_view w) {
+  std::u32string l;
+  for (char32_t c : w) l.push_back(c >= U'A' && c <= U'Z' ? c + 32 : c);
+  std::u32string_view v(l);
+  if (v.ends_with(U"jarige"sv)) {
+    v.remove_suffix(6);
+  } else if (v.ends_with(U"jarig"sv)) {
+    v.remove_suffix(5);
+  } else {
+    return false;
+  }
+  static constexpr std::u32string_view numbers[] = {
+      U"een",      U"\u00E9\u00E9n", U"twee",     U"drie",     U"vier",    U"vijf",
+      U"zes",      U"zeven",         U"acht",     U"negen",    U"tien",    U"elf",
+      U"twaalf",   U"dertien",       U"veertien", U"vijftien", U"zestien", U"zeventien",
+      U"achttien", U"negentien",     U"anderhalf"};
+  return std::find(std::begin(numbers), std::end(numbers), v) != std::end(numbers);
+}
+
 void written_age(Scan& s, std::size_t i) {
   std::u32string_view rest;
-  if (!written_cardinal(s.tok_text(i), rest)) return;
   const Tok& t = s.toks[i];
+  // A small number glued to "jarig" also counts years of a course or a
+  // contract ("een tweejarige opleiding"): it is an age before a person or
+  // at the end of the phrase ("een achtjarige jongen", "de zesjarige Sem").
+  if (small_written_jarig(s.tok_text(i))) {
+    const std::size_t k = i + 1;
+    if (phrase_ends_at(s, k) || s.has(k, flag::PERSON_WORD) || kin_word(s, k) ||
+        first_name_word(s, k))
+      s.add(t.start, t.end, Tag::Leeftijd, 2);
+    return;
+  }
+  if (!written_cardinal(s.tok_text(i), rest)) return;
   if (rest == U"jarige"sv || rest == U"jarig"sv) {
     s.add(t.start, t.end, Tag::Leeftijd, 2);
     return;
   }
   if (!rest.empty()) return;
+  // Beside a person in brackets or between commas, as digits are: "Mw.
+  // (tachtig)", "dhr. Jansen, negentig, woont".
+  if (i >= 2 &&
+      (s.punct(i - 1, U'(') ? s.punct(i + 1, U')') || s.punct(i + 1, U',')
+                            : s.punct(i - 1, U',') && phrase_ends_at(s, i + 1)) &&
+      person_before(s, i - 2)) {
+    s.add(t.start, t.end, Tag::Leeftijd, 2);
+    return;
+  }
   if (s.is(i + 1, W(U"jaar")) && s.is(i + 2, W(U"oud"))) {
     s.add(t.start, s.toks[i + 2].end, Tag::Leeftijd, 2);
     return;
@@ -949,6 +1099,10 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
   const std::size_t j = last + 1;  // the token after the number
   const bool in_bracket = i >= 2 && s.punct(i - 1, U'(');
   const bool after_comma = i >= 2 && s.punct(i - 1, U',');
+  // "Pt: 84 jaar,", "Moeder: 34": a colon after a person word marks the
+  // age as a comma does; after other words it opens a value.
+  const bool after_colon =
+      i >= 2 && s.punct(i - 1, U':') && (s.has(i - 2, flag::PERSON_WORD) || kin_word(s, i - 2));
   const std::size_t who = i - 2;  // the word before "(" or ","
   // English "34-year-old".
   if (s.punct(i + 1, U'-') && s.glued(i + 1) && s.is(i + 2, W(U"year")) && s.punct(i + 3, U'-') &&
@@ -961,7 +1115,7 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
   {
     std::size_t k = i + 1;
     if (s.punct(k, U'-') && s.glued(k)) ++k;
-    if (s.is(k, W(U"year")) || s.is(k, W(U"years"))) {
+    if (s.is(k, W(U"year")) || s.is(k, W(U"years")) || s.is(k, W(U"yrs")) || s.is(k, W(U"yr"))) {
       ++k;
       if (s.punct(k, U'-') && s.glued(k)) ++k;
       if (s.is(k, W(U"old"))) {
@@ -981,14 +1135,18 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
     s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
     return true;
   }
-  // A clause of time with its subject: "toen ze 16 was", "toen cl. 9 werd",
-  // "toen hij 12 jaar was" is read by the "jaar" rules.
-  if (last == i && i >= 2 && (s.is(j, W(U"was")) || s.is(j, W(U"werd"))) && person_subject(s, i)) {
+  // A clause with its verb last and a person as subject: "toen ze 16 was",
+  // "als hij 18 wordt", "zodra cl. 18 is", "dat ze 16 jaar is": the number
+  // before the verb is the subject's age.
+  if (last == i && i >= 2) {
+    const std::size_t v = s.is(j, W(U"jaar")) ? j + 1 : j;
+    const bool verb = s.is(v, W(U"was")) || s.is(v, W(U"werd")) || s.is(v, W(U"is")) ||
+                      s.is(v, W(U"wordt")) || s.is(v, W(U"word")) || s.is(v, W(U"ben")) ||
+                      s.is(v, W(U"turned")) || s.is(v, W(U"turns"));
     std::size_t k = i - 1;
     if (s.punct(k, U'.') && k > 0) --k;
-    if (k >= 1 && (s.is(k - 1, W(U"toen")) || s.is(k - 1, W(U"tot")) || s.is(k - 1, W(U"sinds")) ||
-                   s.is(k - 1, W(U"totdat")))) {
-      s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+    if (verb && k >= 1 && s.word(k - 1, word::CLAUSE_OPENER) && person_subject(s, i)) {
+      s.add(s.toks[i].start, s.toks[v > j ? j : i].end, Tag::Leeftijd, 2);
       return true;
     }
   }
@@ -1103,7 +1261,7 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
       after_comma && i >= 5 && (s.punct(who, U'"') || s.punct(who, U'\u201D')) &&
       s.toks[i - 3].shape == Shape::Capitalized &&
       (s.punct(i - 4, U'"') || s.punct(i - 4, U'\u201C')) && s.punct(i - 5, U'(');
-  const bool who_ok = person_before(s, who) || quoted_nickname ||
+  const bool who_ok = person_before(s, who) || quoted_nickname || s.is(who, W(U"jarig")) ||
                       (after_comma && i >= 3 && s.punct(who, U')') && person_before(s, i - 3));
   // "eigen kinderen 15 en 17", "twee kinderen (15 en 17)", "zonen 4, 7 en 9":
   // every number of a list of two or more after a plural person word, when
@@ -1118,15 +1276,68 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
     std::size_t final = i;
     while (joiner(final + 1) && age_number(final + 2)) final += 2;
     std::size_t before = first;
-    if (before >= 1 && s.punct(before - 1, U'(')) --before;
+    // "kinderen (4, 7 en 9)", "kinderen van 4 en 6 jaar", "kinderen: 4 en 6",
+    // "ouders zijn 45 en 47".
+    if (before >= 1 && (s.punct(before - 1, U'(') || s.punct(before - 1, U':') ||
+                        s.is(before - 1, W(U"van")) || s.is(before - 1, W(U"zijn"))))
+      --before;
     if (final > first && before >= 1 && plural_person_word(s, before - 1) &&
         (phrase_ends_at(s, final + 1) || s.is(final + 1, W(U"jaar")))) {
       s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
       return true;
     }
   }
-  if ((in_bracket || after_comma) && who_ok) {
-    if (age_unit(s, j) && !range) {
+  // The same beside a person after an estimate ("Dhr. Jansen, ruim 80,",
+  // "mw (ca. 85)"), and with its unit right after the person ("Mw. Jansen 84
+  // jaar,", "zoon Sem 8 jaar en", "Vrouw 45 jaar,"), where the unit ends the
+  // clause; weeks, days and months only after a plain person ("Noah 5
+  // weken"), as other words take durations ("Kuur 5 dagen.").
+  if (last == i && !in_bracket && !after_comma && !after_colon) {
+    const std::size_t a = estimate_start(s, i);
+    const bool mark = a >= 2 && a < i && (s.punct(a - 1, U'(') || s.punct(a - 1, U','));
+    if (mark && person_before(s, a - 2) &&
+        (age_unit(s, j) || (s.punct(a - 1, U'(') ? s.punct(j, U')') || s.punct(j, U',')
+                                                 : phrase_ends_at(s, j) && !s.punct(j, U':')))) {
+      const bool unit = age_unit(s, j);
+      s.add(s.toks[i].start, unit ? s.toks[j].end : s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
+    const bool year = s.is(j, W(U"jaar")) || s.is(j, W(U"years"));
+    if (!mark && a >= 1 && !s.glued(a) && !s.toks[a].newline_before && age_unit(s, j) &&
+        clause_ends_after(s, j) && (year ? person_before(s, a - 1) : plain_person(s, a - 1))) {
+      const std::size_t end = s.is(j + 1, W(U"oud")) ? j + 1 : j;
+      s.add(s.toks[i].start, s.toks[end].end, Tag::Leeftijd, 2);
+      return true;
+    }
+  }
+  // "Kinderen: Sem 8, Lotte 5 en Noor 2", "zoon Sem 8": first names each
+  // with a bare number, in a list or after a person word or a label of
+  // people. A ward or house named like a person ("afdeling Jasmijn 2")
+  // stands alone after a word of place.
+  if (last == i && i >= 2 && !s.glued(i) && first_name_word(s, i - 1) &&
+      !s.toks[i].newline_before && !s.toks[i - 1].newline_before &&
+      (phrase_ends_at(s, j) || s.is(j, W(U"en"))) && !s.punct(j, U':') &&
+      !(s.punct(j, U'.') && s.glued(j + 1))) {
+    auto pair_at = [&](std::size_t k) {  // a first name at k and a bare number after it
+      return k + 1 < s.size() && first_name_word(s, k) && !s.glued(k + 1) &&
+             s.toks[k + 1].kind == TokenKind::Number && small_age(s.tok_text(k + 1)) &&
+             !(s.glued(k + 2) && (s.punct(k + 2, U'-') || s.punct(k + 2, U'/') ||
+                                  s.toks[k + 2].kind != TokenKind::Punct));
+    };
+    const std::size_t b = i - 2;  // the token before the name
+    const bool joined_before = (s.punct(b, U',') || s.is(b, W(U"en"))) && b >= 2 && pair_at(b - 2);
+    const bool joined_after = (s.punct(j, U',') || s.is(j, W(U"en"))) && pair_at(j + 1);
+    const bool people_before =
+        s.has(b, flag::PERSON_WORD) || kin_word(s, b) || plural_person_word(s, b) ||
+        (s.punct(b, U':') && b >= 1 &&
+         (s.has(b - 1, flag::PERSON_WORD) || kin_word(s, b - 1) || plural_person_word(s, b - 1)));
+    if (joined_before || joined_after || people_before) {
+      s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
+  }
+  if (((in_bracket || after_comma) && who_ok) || after_colon) {
+    if (age_unit(s, j) && !range && (!after_colon || clause_ends_after(s, j))) {
       std::size_t end = s.toks[j].end;
       if (s.is(j, W(U"jr")) && s.punct(j + 1, U'.') && s.glued(j + 1)) end = s.toks[j + 1].end;
       if (s.is(j + 1, W(U"oud"))) end = s.toks[j + 1].end;
@@ -1164,11 +1375,19 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
     const bool ends =
         (phrase_ends_at(s, j) && !(s.punct(j, U'.') && s.glued(j + 1)) && !s.punct(j, U':')) ||
         s.is(j, W(U"en")) || s.is(j, W(U"and")) ||
-        ((s.is(v, W(U"werd")) || s.is(v, W(U"wordt"))) && s.is(j, W(U"op")));
+        // "wordt 18 in juni", "werd 90 op 14 februari", "wordt 100 volgende week".
+        ((s.is(v, W(U"werd")) || s.is(v, W(U"wordt"))) && time_phrase_word(s, j) &&
+         !s.is(j, W(U"jaar")) && !s.is(j, W(U"week")) && !s.is(j, W(U"maand")));
     // "verjaardag, wordt 90!": a birthday cheered without its subject.
     const bool cheered =
         (s.is(v, W(U"werd")) || s.is(v, W(U"wordt"))) && s.punct(j, U'!') && s.punct(v - 1, U',');
-    if (verb && ends && (person_subject(s, v) || cheered)) {
+    // "He's 52", "she's 16": the English contraction of "is".
+    const bool contracted =
+        v == i - 1 && v >= 2 && s.is(v, W(U"s")) && s.glued(v) &&
+        (s.punct(v - 1, U'\'') || s.punct(v - 1, U'\u2019')) && s.glued(v - 1) &&
+        (s.is(v - 2, W(U"he")) || s.is(v - 2, W(U"she")) ||
+         (s.toks[v - 2].shape == Shape::Capitalized && person_before(s, v - 2)));
+    if (ends && ((verb && (person_subject(s, v) || cheered)) || contracted)) {
       s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
       return true;
     }
@@ -1280,7 +1499,31 @@ void find_ages(Scan& s) {
       s.add(s.toks[i].start, s.toks[i + 1].end, Tag::Leeftijd, 2);
       continue;
     }
-    if (size < 6 || s.toks[i].kind != TokenKind::Word) continue;
+    // "Sem is zeven en", "een meisje van zeven jaar": one to nineteen in
+    // words after a person's "is" or after a person word and "van", ending
+    // the phrase.
+    if (size >= 3 && size <= 9 && i >= 2 && s.word(i, word::SMALL_NUMBER)) {
+      std::size_t k = s.is(i + 1, W(U"jaar")) ? i + 2 : i + 1;
+      if (k > i + 1 && s.is(k, W(U"oud"))) ++k;
+      const bool verb = (s.is(i - 1, W(U"is")) || s.is(i - 1, W(U"was")) ||
+                         s.is(i - 1, W(U"werd")) || s.is(i - 1, W(U"wordt"))) &&
+                        person_subject(s, i - 1);
+      const bool of_person =
+          s.is(i - 1, W(U"van")) && (s.has(i - 2, flag::PERSON_WORD) || kin_word(s, i - 2));
+      if ((verb || of_person) && (phrase_ends_at(s, k) || s.is(k, W(U"en")))) {
+        s.add(s.toks[i].start, s.toks[k - 1].end, Tag::Leeftijd, 2);
+        continue;
+      }
+    }
+    if (size < 5 || s.toks[i].kind != TokenKind::Word) continue;
+    // "sinds zijn twaalfde", "op haar zesde": a written ordinal after a
+    // possessive and a word of time, ending the phrase.
+    if (i >= 2 && !s.is(i + 1, W(U"verjaardag")) && !s.is(i + 1, W(U"birthday")) &&
+        possessive(s, i - 1) && written_age_ordinal(s, i)) {
+      possessive_ordinal_age(s, i, false);
+      continue;
+    }
+    if (size < 6) continue;
     if ((size == 10 || size == 8) && i >= 1 &&
         (s.is(i, W(U"verjaardag")) || s.is(i, W(U"birthday"))) && written_age_ordinal(s, i - 1))
       possessive_ordinal_age(s, i - 1, false);

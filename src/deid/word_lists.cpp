@@ -89,21 +89,29 @@ constexpr std::uint64_t CORE_PARTICLE_LIST[] = {
     W(U"le"),  W(U"du"), W(U"da"),  W(U"di"),  W(U"von"), W(U"el"),  W(U"ait")};
 // Words that name a disease or sign after "van": "ziekte van", "syndroom van".
 constexpr std::uint64_t EPONYM_HEAD_LIST[] = {
-    W(U"ziekte"),   W(U"syndroom"),    W(U"morbus"),        W(U"parese"),    W(U"verlamming"),
-    W(U"teken"),    W(U"fenomeen"),    W(U"reflex"),        W(U"manoeuvre"), W(U"methode"),
-    W(U"test"),     W(U"proef"),       W(U"classificatie"), W(U"schaal"),    W(U"score"),
-    W(U"criteria"), W(U"contractuur"), W(U"fractuur"),      W(U"cyste"),     W(U"aandoening"),
-    W(U"dementie"), W(U"tumor"),       W(U"lymfoom"),       W(U"sarcoom"),   W(U"disease"),
-    W(U"type"),     W(U"stadium"),     W(U"klassieke"),     W(U"variant")};
+    W(U"ziekte"), W(U"syndroom"), W(U"morbus"), W(U"parese"), W(U"verlamming"), W(U"teken"),
+    W(U"fenomeen"), W(U"reflex"), W(U"manoeuvre"), W(U"methode"), W(U"test"), W(U"proef"),
+    W(U"classificatie"), W(U"schaal"), W(U"score"), W(U"criteria"), W(U"contractuur"),
+    W(U"fractuur"), W(U"cyste"), W(U"aandoening"), W(U"dementie"), W(U"tumor"), W(U"lymfoom"),
+    W(U"sarcoom"), W(U"disease"), W(U"type"), W(U"stadium"), W(U"klassieke"), W(U"variant"),
+    // "greep van Heimlich", "regel van Nägele", "klier van Bartholin".
+    W(U"greep"), W(U"regel"), W(U"formule"), W(U"klier"), W(U"buis"), W(U"bundel"), W(U"lis"),
+    W(U"knobbels"), W(U"operatie"), W(U"techniek"), W(U"ulcus"), W(U"triade"), W(U"afwijking"),
+    W(U"tekenen"), W(U"slokdarm")};
 // Words after a person's name that make it a sign, test or scale.
 constexpr std::uint64_t EPONYM_TAIL_LIST[] = {
-    W(U"positief"),      W(U"negatief"),        W(U"pos"),         W(U"neg"),
-    W(U"stadium"),       W(U"score"),           W(U"schaal"),      W(U"index"),
-    W(U"test"),          W(U"proef"),           W(U"criteria"),    W(U"vragenlijst"),
-    W(U"lateraliseert"), W(U"classificatie"),   W(U"manoeuvre"),   W(U"greep"),
-    W(U"scale"),         W(U"inventory"),       W(U"stage"),       W(U"sign"),
-    W(U"questionnaire"), W(U"depression"),      W(U"rating"),      W(U"positive"),
-    W(U"negative"),      W(U"depressieschaal"), W(U"angstschaal"), W(U"ratingschaal")};
+    W(U"positief"), W(U"negatief"), W(U"pos"), W(U"neg"), W(U"stadium"), W(U"score"), W(U"schaal"),
+    W(U"index"), W(U"test"), W(U"proef"), W(U"criteria"), W(U"vragenlijst"), W(U"lateraliseert"),
+    W(U"classificatie"), W(U"manoeuvre"), W(U"greep"), W(U"scale"), W(U"inventory"), W(U"stage"),
+    W(U"sign"), W(U"questionnaire"), W(U"depression"), W(U"rating"), W(U"positive"), W(U"negative"),
+    W(U"depressieschaal"), W(U"angstschaal"), W(U"ratingschaal"),
+    // A disease or grade named after a person ("Hodgkin lymfoom", "Crohn
+    // colitis", "Bell palsy", "Fontaine graad 2") and methods ("Bobath
+    // methode", "Apgar screening").
+    W(U"syndroom"), W(U"ziekte"), W(U"colitis"), W(U"lymfoom"), W(U"sarcoom"), W(U"tumor"),
+    W(U"dementie"), W(U"parese"), W(U"verlamming"), W(U"contractuur"), W(U"cyste"), W(U"fractuur"),
+    W(U"syndrome"), W(U"disease"), W(U"palsy"), W(U"graad"), W(U"grade"), W(U"classification"),
+    W(U"methode"), W(U"protocol"), W(U"toets"), W(U"screening"), W(U"checklist"), W(U"criterium")};
 // First names in common use that are also ordinary words.
 constexpr std::uint64_t NAME_WORD_LIST[] = {
     W(U"roos"),    W(U"bas"), W(U"mark"), W(U"iris"),  W(U"fleur"), W(U"storm"), W(U"merel"),
@@ -167,6 +175,32 @@ constexpr std::uint64_t GREETING_OPEN_LIST[] = {
     W(U"hey"),         W(U"hi"),          W(U"dear"),       W(U"hee"), W(U"hello"),
     W(U"goedemorgen"), W(U"goedemiddag"), W(U"goedenavond")};
 
+// Estimates before an age ("ruim 80", "ca. 85", "Sem, bijna 4").
+constexpr std::uint64_t AGE_ESTIMATE_LIST[] = {
+    W(U"ca"),     W(U"circa"),  W(U"ongeveer"), W(U"ong"),           W(U"ruim"),  W(U"bijna"),
+    W(U"plm"),    W(U"pakweg"), W(U"zowat"),    W(U"omstreeks"),     W(U"about"), W(U"around"),
+    W(U"approx"), W(U"nearly"), W(U"almost"),   W(U"approximately"), W(U"krap")};
+// Conjunctions after which the verb closes the clause: in "toen ze 16 was"
+// or "als hij 18 wordt" the number before the verb is the subject's age.
+constexpr std::uint64_t CLAUSE_OPENER_LIST[] = {
+    W(U"toen"),   W(U"als"),      W(U"wanneer"), W(U"zodra"),  W(U"voordat"), W(U"nadat"),
+    W(U"tot"),    W(U"totdat"),   W(U"sinds"),   W(U"sedert"), W(U"dat"),     W(U"omdat"),
+    W(U"hoewel"), W(U"terwijl"),  W(U"of"),      W(U"since"),  W(U"when"),    W(U"until"),
+    W(U"till"),   W(U"before"),   W(U"after"),   W(U"once"),   W(U"because"), W(U"that"),
+    W(U"while"),  W(U"aangezien")};
+// The numbers one to nineteen in words.
+constexpr std::uint64_t SMALL_NUMBER_LIST[] = {
+    W(U"één"),     W(U"twee"),      W(U"drie"),     W(U"vier"),     W(U"vijf"),
+    W(U"zes"),     W(U"zeven"),     W(U"acht"),     W(U"negen"),    W(U"tien"),
+    W(U"elf"),     W(U"twaalf"),    W(U"dertien"),  W(U"veertien"), W(U"vijftien"),
+    W(U"zestien"), W(U"zeventien"), W(U"achttien"), W(U"negentien")};
+// The ordinals second to nineteenth in words.
+constexpr std::uint64_t SMALL_ORDINAL_LIST[] = {
+    W(U"tweede"),      W(U"derde"),      W(U"vierde"),     W(U"vijfde"),     W(U"zesde"),
+    W(U"zevende"),     W(U"achtste"),    W(U"negende"),    W(U"tiende"),     W(U"elfde"),
+    W(U"twaalfde"),    W(U"dertiende"),  W(U"veertiende"), W(U"vijftiende"), W(U"zestiende"),
+    W(U"zeventiende"), W(U"achttiende"), W(U"negentiende")};
+
 // The words that open a web address.
 constexpr std::uint64_t URL_SCHEME_LIST[] = {W(U"http"), W(U"https"), W(U"www"), W(U"ftp")};
 
@@ -175,7 +209,7 @@ struct ListOf {
   std::uint32_t bit;
 };
 
-constexpr std::array<ListOf, 14> LISTS = {{
+constexpr std::array<ListOf, 18> LISTS = {{
     {ROLE_LIST, word::ROLE},
     {IRREGULAR_VERB_LIST, word::IRREGULAR_VERB},
     {PERSON_PREP_LIST, word::PERSON_PREP},
@@ -190,6 +224,10 @@ constexpr std::array<ListOf, 14> LISTS = {{
     {GREETING_OPEN_LIST, word::GREETING_OPEN},
     {URL_SCHEME_LIST, word::URL_SCHEME},
     {SIGN_LABEL_LIST, word::SIGN_LABEL},
+    {AGE_ESTIMATE_LIST, word::AGE_ESTIMATE},
+    {CLAUSE_OPENER_LIST, word::CLAUSE_OPENER},
+    {SMALL_NUMBER_LIST, word::SMALL_NUMBER},
+    {SMALL_ORDINAL_LIST, word::SMALL_ORDINAL},
 }};
 
 // Open addressing over the word hashes, built at compile time: a token

@@ -410,6 +410,86 @@ const Case AGES_BY_HABIT[] = {
 };
 INSTANTIATE_TEST_SUITE_P(AgesByHabit, NumberRule, testing::ValuesIn(AGES_BY_HABIT), case_name);
 
+// An age stands beside the person it belongs to: after a person with a
+// unit and nothing between, after an estimate, in a list of first names, in
+// a clause whose verb comes last, written in words, after a label of a form
+// or a person word and a colon. Beside each frame the look-alikes that
+// carry a number of another kind (a duration, a count, a score, a ward).
+const Case AGES_BESIDE_A_PERSON[] = {
+    {"unit_right_after_title_and_surname",
+     "Mw. Jansen 84 jaar, woont alleen.",
+     {"persoon:Jansen", "leeftijd:84 jaar"}},
+    {"unit_right_after_person_word", "Vrouw 45 jaar, bekend met DM2.", {"leeftijd:45 jaar"}},
+    {"unit_after_kin_and_first_name",
+     "Zoon Sem 8 jaar en dochter Lotte 5 jaar.",
+     {"persoon:Sem", "leeftijd:8 jaar", "persoon:Lotte", "leeftijd:5 jaar"}},
+    {"weeks_after_a_first_name",
+     "Noah 5 weken, drinkt goed.",
+     {"persoon:Noah", "leeftijd:5 weken"}},
+    {"estimate_between_commas",
+     "Dhr. de Vries, ruim 80, woont zelfstandig.",
+     {"persoon:de Vries", "leeftijd:80"}},
+    {"estimate_in_brackets", "mw (ca. 85) valt vaak.", {"leeftijd:85"}},
+    {"clause_with_als", "Als hij 18 wordt, stopt de jeugdzorg.", {"leeftijd:18"}},
+    {"clause_with_wanneer", "Wanneer ze 16 is mag ze zelf beslissen.", {"leeftijd:16"}},
+    {"clause_with_dat_and_unit", "Ze zegt dat ze 16 jaar is.", {"leeftijd:16 jaar"}},
+    {"small_number_word_after_is", "Hij is zeven en zit in groep 4.", {"leeftijd:zeven"}},
+    {"small_number_word_after_person_van", "Een meisje van zeven jaar.", {"leeftijd:zeven jaar"}},
+    {"small_number_word_glued_to_jarige",
+     "Een achtjarige jongen viel van zijn fiets.",
+     {"leeftijd:achtjarige"}},
+    {"written_tens_in_brackets", "Mw. (tachtig) woont alleen.", {"leeftijd:tachtig"}},
+    {"written_ordinal_after_possessive", "Sinds zijn twaalfde blowt hij.", {"leeftijd:twaalfde"}},
+    {"label_with_remark_in_brackets", "Leeftijd (jaren): 45\n", {"leeftijd:45"}},
+    {"label_pair_age_and_sex", "leeftijd/geslacht: 45/m\n", {"leeftijd:45"}},
+    {"person_word_and_colon", "Pt: 84 jaar, COPD.", {"leeftijd:84 jaar"}},
+    {"plural_person_word_and_van",
+     "Ze heeft 2 kinderen van 4 en 6 jaar.",
+     {"leeftijd:4", "leeftijd:6"}},
+    {"wordt_before_a_month", "Hij wordt 18 in juni.", {"leeftijd:18"}},
+    {"english_contraction", "He's 52 and lives alone.", {"leeftijd:52"}},
+    {"english_who_is", "the patient, who is 45, lives alone", {"leeftijd:45"}},
+    {"english_yrs_old", "a 45 yrs old man", {"leeftijd:45 yrs old"}},
+    {"birthday_word_before_bracket", "Mw. is vandaag jarig (88).", {"leeftijd:88"}},
+    // look-alikes
+    {"duration_after_person_word", "Pt 10 jaar bekend met diabetes.", {}},
+    {"days_after_a_drug", "Amoxicilline 7 dagen, dan stoppen.", {}},
+    {"weeks_after_a_stay", "Dhr. Jansen 3 weken opgenomen.", {"persoon:Jansen"}},
+    {"numbered_child_in_a_form", "Kind 2, woont bij vader.", {}},
+    {"person_word_colon_and_duration", "Kind: 3 weken verkouden.", {}},
+    {"score_after_a_label", "Pijnscore: 7\nBraden: 14, risico.", {}},
+    {"course_of_two_years", "Een tweejarige opleiding.", {}},
+    {"ordinal_before_a_noun", "Na zijn tweede opname ging het beter.", {}},
+    {"weight_after_is", "Zij is 45 kg.", {}},
+    {"clause_with_a_thing_as_subject", "als het 18 is, dan", {}},
+    {"group_age_range", "voor kinderen van 4-12 jaar", {}},
+};
+INSTANTIATE_TEST_SUITE_P(AgesBesideAPerson, NumberRule, testing::ValuesIn(AGES_BESIDE_A_PERSON),
+                         case_name);
+
+// First names each with a bare number, in a list or after a person word:
+// every number is an age, whatever the name rules make of a name that
+// opens the list; a ward named like a person stays.
+TEST(AgesBesideAPerson, FirstNamesInAListKeepTheirAges) {
+  const struct {
+    const char* text;
+    std::vector<std::string> ages;
+  } cases[] = {
+      {"Kinderen: Sem 8, Lotte 5 en Noor 2.", {"leeftijd:8", "leeftijd:5", "leeftijd:2"}},
+      {"Thuis wonen Daan 14 en Fenna 11.", {"leeftijd:14", "leeftijd:11"}},
+      {"zoon Sem 8, dochter Lotte 5", {"leeftijd:8", "leeftijd:5"}},
+      {"Locatie Jasmijn 2, Lotte 5 kamers verder", {}},
+      {"afdeling Jasmijn 2, kamer 14.", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> ages;
+    for (const std::string& f : found(c.text)) {
+      if (f.rfind("leeftijd:", 0) == 0) ages.push_back(f);
+    }
+    EXPECT_EQ(ages, c.ages) << c.text;
+  }
+}
+
 // Record numbers after a label the list lacks but whose form says it names
 // a number, short codes of capitals and digits after such a label, and
 // letters before digit groups; the numbers of a batch or an article are no

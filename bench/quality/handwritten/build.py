@@ -22,6 +22,9 @@ unique ids, BSNs pass the eleven-test, IBANs pass mod 97, every note has text.
 The split: within each source file the notes alternate between "tune"
 (1st, 3rd, ...) and "check" (2nd, 4th, ...), so every genre is in both halves.
 Tune rules on tune.jsonl only; check.jsonl is for measuring.
+
+With --out FILE the given sources are checked the same way and written to
+that one file, in source order and without the split (used for ../drills).
 """
 import json
 import re
@@ -141,8 +144,12 @@ def main():
     import argparse
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--check", action="store_true", help="check only, write nothing")
+    ap.add_argument("--out", type=Path,
+                    help="write all notes of the given sources to this one file, unsplit")
     ap.add_argument("sources", nargs="*", type=Path)
     args = ap.parse_args()
+    if args.out and not args.sources:
+        ap.error("--out needs the source files to build")
     paths = args.sources or sorted((HERE / "notes").glob("*.txt"))
     errors = []
     notes = read_sources(paths, errors)
@@ -160,6 +167,12 @@ def main():
           f"{sum(len(n['traps']) for n in notes)} traps: "
           + ", ".join(f"{g} {c}" for g, c in sorted(by_group.items())))
     if args.check:
+        return 0
+    if args.out:
+        with open(args.out, "w", encoding="utf-8") as f:
+            for n in notes:
+                del n["split"]
+                f.write(json.dumps(n, ensure_ascii=False) + "\n")
         return 0
     for split in ("tune", "check"):
         with open(HERE / f"{split}.jsonl", "w", encoding="utf-8") as f:
