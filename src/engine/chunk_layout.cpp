@@ -12,6 +12,7 @@
 
 #include "engine/core.h"
 #include "engine/detectors.h"
+#include "text/utf.h"
 
 namespace engine {
 namespace {
@@ -145,6 +146,16 @@ void Anonymizer::lay_out(ChunkJob& job) const {
   }
   append_literal(text.substr(cursor));
   job.pieces.push_back({job.literals.size(), Piece::NONE});
+
+  // What the code table looks each finding up by, made here rather than in
+  // the in-order step.
+  job.finding_utf8.clear();
+  for (Finding& f : job.findings) {
+    f.hash = DeduceRedactor::hash(f.text);
+    f.utf8_at = job.finding_utf8.size();
+    text::append_utf8(job.finding_utf8, f.text);
+    f.utf8_length = job.finding_utf8.size() - f.utf8_at;
+  }
 
   // Counts: the detectors' first, then the library's in its order.
   for (const auto& a : annotations) {

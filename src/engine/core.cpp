@@ -100,14 +100,20 @@ std::size_t get_varint(const unsigned char*& in) {
 
 }  // namespace
 
+std::uint64_t DeduceRedactor::hash(std::u32string_view text) noexcept { return hash_text(text); }
+
 std::uint32_t DeduceRedactor::number(std::u32string_view tag, std::u32string_view text) {
-  static_assert(PARTS == 256, "part_of takes the top 8 bits of the hash");
-  TagCodes& codes = codes_of(tag);
-  const std::uint64_t hash = hash_text(text);
-  Part& part = codes.parts[part_of(hash)];
-  if (4 * (part.used + std::size_t{1}) > 3 * part.cells.size()) grow(part);
   utf8_.clear();
   text::append_utf8(utf8_, text);
+  return number(tag, text, hash_text(text), utf8_);
+}
+
+std::uint32_t DeduceRedactor::number(std::u32string_view tag, std::u32string_view text,
+                                     std::uint64_t hash, std::string_view utf8) {
+  static_assert(PARTS == 256, "part_of takes the top 8 bits of the hash");
+  TagCodes& codes = codes_of(tag);
+  Part& part = codes.parts[part_of(hash)];
+  if (4 * (part.used + std::size_t{1}) > 3 * part.cells.size()) grow(part);
   const std::uint16_t check = check_of(hash);
   const std::size_t size = part.cells.size();
   std::size_t i = home_of(check, size);
@@ -117,16 +123,16 @@ std::uint32_t DeduceRedactor::number(std::u32string_view tag, std::u32string_vie
     const unsigned char* entry = arena_.at(slot.ref());
     const auto n = static_cast<std::uint32_t>(get_varint(entry));
     const std::size_t length = get_varint(entry);
-    if (std::string_view(reinterpret_cast<const char*>(entry), length) == utf8_) return n;
+    if (std::string_view(reinterpret_cast<const char*>(entry), length) == utf8) return n;
   }
   if (codes.count >= UINT32_MAX - 1) throw std::length_error("too many codes for a tag");
   const std::uint32_t number = codes.count + 1;
   unsigned char head[20];
   std::size_t n_head = put_varint(head, number);
-  n_head += put_varint(head + n_head, utf8_.size());
-  const auto [ref, entry] = arena_.take(n_head + utf8_.size());
+  n_head += put_varint(head + n_head, utf8.size());
+  const auto [ref, entry] = arena_.take(n_head + utf8.size());
   std::copy(head, head + n_head, entry);
-  std::copy(utf8_.begin(), utf8_.end(), entry + n_head);
+  std::copy(utf8.begin(), utf8.end(), entry + n_head);
   if (naming_) codes.named.push_back(naming_->name(codes.tag, text, number));
   codes.count = number;
   part.cells[i] =
@@ -185,9 +191,12 @@ std::size_t DeduceRedactor::bytes_held() const {
 }
 
 void DeduceRedactor::prefetch(std::u32string_view tag, std::u32string_view text) const {
+  prefetch(tag, hash_text(text));
+}
+
+void DeduceRedactor::prefetch(std::u32string_view tag, std::uint64_t hash) const {
   const TagCodes* codes = find_tag(tag);
   if (codes == nullptr) return;
-  const std::uint64_t hash = hash_text(text);
   const Part& part = codes->parts[part_of(hash)];
   if (part.cells.empty()) return;
   __builtin_prefetch(&part.cells[home_of(check_of(hash), part.cells.size())]);
@@ -475,11 +484,14 @@ std::u32string Anonymizer::finish(ChunkJob& job, ChunkBuffers& buffers, DeduceRe
   // ahead while earlier ones are numbered.
   constexpr std::size_t SLOT_AHEAD = 16;
   const std::size_t n = job.findings.size();
+  const std::string_view utf8(job.finding_utf8);
   buffers.numbers.resize(n);
   for (std::size_t k = 0; k < n; ++k) {
     if (k + SLOT_AHEAD < n)
-      redactor.prefetch(job.findings[k + SLOT_AHEAD].tag, job.findings[k + SLOT_AHEAD].text);
-    buffers.numbers[k] = redactor.number(job.findings[k].tag, job.findings[k].text);
+      redactor.prefetch(job.findings[k + SLOT_AHEAD].tag, job.findings[k + SLOT_AHEAD].hash);
+    const Finding& f = job.findings[k];
+    buffers.numbers[k] =
+        redactor.number(f.tag, f.text, f.hash, utf8.substr(f.utf8_at, f.utf8_length));
   }
   std::u32string out;
   out.reserve(job.literals.size() + 16 * n);

@@ -120,8 +120,16 @@ class DeduceRedactor {
   std::uint32_t number(std::u32string_view tag, std::u32string_view text);
   // Appends the code of the pair that `number` numbered `n` under `tag`.
   void append_numbered(std::u32string& out, std::u32string_view tag, std::uint32_t n);
+  // The same for a text whose `hash` and UTF-8 form were computed ahead,
+  // on another thread: `hash` must be hash(text) and `utf8` text in UTF-8.
+  std::uint32_t number(std::u32string_view tag, std::u32string_view text, std::uint64_t hash,
+                       std::string_view utf8);
+  // The hash a text is stored under. Keeps no state.
+  static std::uint64_t hash(std::u32string_view text) noexcept;
   // A hint to the cache that (tag, text) is looked up soon. Changes nothing.
   void prefetch(std::u32string_view tag, std::u32string_view text) const;
+  // The same for the text of `hash`.
+  void prefetch(std::u32string_view tag, std::uint64_t hash) const;
 
   // `text` with every annotation's span replaced by its code. Codes are
   // handed out in order of start offset (ties keep the given order).
@@ -279,10 +287,15 @@ class Anonymizer {
   struct ChunkBuffers {
     std::vector<std::uint32_t> numbers;  // by finding
   };
-  // A finding to be replaced by its code: the pair it is numbered by.
+  // A finding to be replaced by its code: the pair it is numbered by, with
+  // the text's hash and UTF-8 form (in ChunkJob::finding_utf8), made on the
+  // worker so that the in-order step only looks the pair up.
   struct Finding {
     std::u32string_view tag;
     std::u32string_view text;
+    std::uint64_t hash = 0;
+    std::size_t utf8_at = 0;
+    std::size_t utf8_length = 0;
   };
   // A piece of the output: the literal text up to `literal_end`, then the
   // code of finding `finding` (none after the last piece).
@@ -314,6 +327,7 @@ class Anonymizer {
     // without a year), and the text between the codes with everything hidden
     // put back. Only numbering and joining are left for the in-order step.
     std::vector<Finding> findings;
+    std::string finding_utf8;  // the findings' texts in UTF-8, one after another
     std::vector<Piece> pieces;
     std::u32string literals;
     RunStats counts;  // this chunk's, in the order the run adds them

@@ -46,6 +46,27 @@ TEST(DeduceRedactor, NumbersPairsPerTagInOrderOfFirstUse) {
   EXPECT_EQ(r.size(), 7u);
 }
 
+TEST(DeduceRedactor, TextsPreparedAheadFindTheSamePairs) {
+  // The workers hash a finding's text and write it in UTF-8; the in-order
+  // step then numbers by those. Both ways must meet the same entries,
+  // whichever stored a pair first, for ASCII and other texts.
+  DeduceRedactor r;
+  const std::vector<std::u32string> texts = {U"Jan", U"Zoë de Wit",      U"Ærø",
+                                             U"",    U"\U0001F600 Kees", U"Jan"};
+  const auto prepared = [&r](std::u32string_view tag, std::u32string_view t) {
+    return r.number(tag, t, DeduceRedactor::hash(t), text::u32_to_utf8(t));
+  };
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(utf8(texts[i]));
+    const std::uint32_t first =
+        i % 2 == 0 ? prepared(U"persoon", texts[i]) : r.number(U"persoon", texts[i]);
+    EXPECT_EQ(r.number(U"persoon", texts[i]), first);
+    EXPECT_EQ(prepared(U"persoon", texts[i]), first);
+  }
+  EXPECT_EQ(r.size(), 5u);
+  EXPECT_EQ(r.counter(U"persoon"), 5u);
+}
+
 TEST(DeduceRedactor, RedactSortsByStartAndKeepsTiesInGivenOrder) {
   DeduceRedactor r;
   const std::u32string text = U"Piet zag Jan in Zwolle.";
