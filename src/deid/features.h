@@ -69,6 +69,9 @@ inline constexpr std::uint32_t SMALL_NUMBER = 1U << 26;
 // The ordinals second to nineteenth in words ("twaalfde"), as ages are
 // written after a possessive ("sinds zijn twaalfde").
 inline constexpr std::uint32_t SMALL_ORDINAL = 1U << 27;
+// A noun that owns the number after it: a room, bed, group, week or page
+// ("kamer 5", "groep 7"), so that the number is no age.
+inline constexpr std::uint32_t NUMBER_OWNER = 1U << 28;
 }  // namespace word
 
 // Shape and position classes (TokFeat::traits).

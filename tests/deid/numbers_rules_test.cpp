@@ -451,7 +451,31 @@ const Case AGES_BESIDE_A_PERSON[] = {
     {"english_who_is", "the patient, who is 45, lives alone", {"leeftijd:45"}},
     {"english_yrs_old", "a 45 yrs old man", {"leeftijd:45 yrs old"}},
     {"birthday_word_before_bracket", "Mw. is vandaag jarig (88).", {"leeftijd:88"}},
+    {"sex_symbol_in_brackets", "Mw. Yilmaz (\u2640 56) komt", {"persoon:Yilmaz", "leeftijd:56"}},
+    {"title_surname_and_age_in_table_cells",
+     "2\tmw. Gerrits\t88\tdiabeet\n",
+     {"persoon:Gerrits", "leeftijd:88"}},
+    {"pronouns_with_bare_ages",
+     "Echtpaar, hij 85 en zij 82, samen thuis.",
+     {"leeftijd:85", "leeftijd:82"}},
+    {"kin_word_in_dialect", "ons ma is 96 en ge kunt", {"leeftijd:96"}},
+    {"baby_in_abbreviated_days", "Baby 10 dgn, spuugt na elke voeding.", {"leeftijd:10 dgn"}},
+    {"months_after_a_persons_is", "mijn dochter is 5 maanden en heeft", {"leeftijd:5 maanden"}},
+    {"year_after_is_today",
+     "Fenna is vandaag 1 jaar, taart!",
+     {"persoon:Fenna", "leeftijd:1 jaar"}},
+    {"written_number_after_ben",
+     "ik ben tweeënveertig jaar en heb",
+     {"leeftijd:tweeënveertig jaar"}},
+    {"written_number_in_a_clause_with_estimate", "toen hij ongeveer tien was.", {"leeftijd:tien"}},
+    {"written_tens_after_van_in_de",
+     "Een heer van in de zeventig, verward.",
+     {"leeftijd:zeventig"}},
+    {"exclamation_in_brackets", "oma (78!) stuurt", {"leeftijd:78"}},
     // look-alikes
+    {"birthday_of_a_room", "Kamer 5 jarig vandaag (taart)", {}},
+    {"reference_group_of_a_lab_value", "Referentiewaarde >65 jr: eGFR > 45.", {}},
+    {"group_number_after_a_comma", "Sem zit in groep 7, 11 kinderen in de klas", {"persoon:Sem"}},
     {"duration_after_person_word", "Pt 10 jaar bekend met diabetes.", {}},
     {"days_after_a_drug", "Amoxicilline 7 dagen, dan stoppen.", {}},
     {"weeks_after_a_stay", "Dhr. Jansen 3 weken opgenomen.", {"persoon:Jansen"}},
@@ -467,10 +491,11 @@ const Case AGES_BESIDE_A_PERSON[] = {
 INSTANTIATE_TEST_SUITE_P(AgesBesideAPerson, NumberRule, testing::ValuesIn(AGES_BESIDE_A_PERSON),
                          case_name);
 
-// First names each with a bare number, in a list or after a person word:
-// every number is an age, whatever the name rules make of a name that
-// opens the list; a ward named like a person stays.
-TEST(AgesBesideAPerson, FirstNamesInAListKeepTheirAges) {
+// The ages alone, whatever the other rules make of the names around them:
+// first names each with a bare number in a list or after a person word; a
+// sex marker in a table cell; English weeks; and durations after a place,
+// an organisation or a measure, which stay.
+TEST(AgesBesideAPerson, AgesAmongOtherFindings) {
   const struct {
     const char* text;
     std::vector<std::string> ages;
@@ -480,6 +505,12 @@ TEST(AgesBesideAPerson, FirstNamesInAListKeepTheirAges) {
       {"zoon Sem 8, dochter Lotte 5", {"leeftijd:8", "leeftijd:5"}},
       {"Locatie Jasmijn 2, Lotte 5 kamers verder", {}},
       {"afdeling Jasmijn 2, kamer 14.", {}},
+      // beside names, places and institutions that other rules read
+      {"HOEKSTRA, J\tV/67\taanvr. HA\n", {"leeftijd:67"}},
+      {"Baby boy, 6 weeks old, poor feeding", {"leeftijd:6 weeks old"}},
+      {"Botleeftijd 11 jaar (volgens Greulich-Pyle)", {}},
+      {"Kraamzorg Het Groene Kruis, 8 dagen geïndiceerd.", {}},
+      {"Dermatologiecentrum Velp (6 wk wachttijd) of", {}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> ages;
