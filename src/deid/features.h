@@ -72,6 +72,9 @@ inline constexpr std::uint32_t SMALL_ORDINAL = 1U << 27;
 // A noun that owns the number after it: a room, bed, group, week or page
 // ("kamer 5", "groep 7"), so that the number is no age.
 inline constexpr std::uint32_t NUMBER_OWNER = 1U << 28;
+// A label that numbers a batch, kit, article, version or device, not a
+// person's record: "lot", "charge", "serienr", "ZI".
+inline constexpr std::uint32_t BATCH_LABEL = 1U << 29;
 }  // namespace word
 
 // Shape and position classes (TokFeat::traits).

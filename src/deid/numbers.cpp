@@ -176,6 +176,15 @@ bool id_keyword_before(const Scan& s, std::size_t i) {
   const std::size_t j = label_end(s, i);
   if (j == 0) return false;
   if (s.has(j - 1, flag::ID_KEYWORD) || number_compound(s, j - 1)) return true;
+  // The owner of the record between label and number: "ONS-id cliënt
+  // 31877", "dossiernummer patiënt: 20417".
+  if (j >= 2 &&
+      (s.is(j - 1, W(U"cliënt")) || s.is(j - 1, W(U"client")) || s.is(j - 1, W(U"patiënt")) ||
+       s.is(j - 1, W(U"patient")) || s.is(j - 1, W(U"klant")) || s.is(j - 1, W(U"pt")) ||
+       s.is(j - 1, W(U"cl"))) &&
+      (s.has(j - 2, flag::ID_KEYWORD) || number_compound(s, j - 2)) &&
+      !s.toks[j - 1].newline_before)
+    return true;
   // "NHS No 612 839 4078", "NHS number is 485 271 3065", "AGB code 01012345"
   std::size_t k = j - 1;
   for (std::size_t words = 0; words < 2 && k > 0; ++words) {
@@ -189,6 +198,19 @@ bool id_keyword_before(const Scan& s, std::size_t i) {
       return true;
   }
   return false;
+}
+
+// Whether the label before token i numbers a batch, a kit, an article, a
+// version or a device rather than a person's record ("lot 24B1192", "kit
+// lot 61284902", "ZI-nr 14112345", "chargenr A2309-44"): such a code is no
+// identifier, whatever its form.
+bool batch_label_before(const Scan& s, std::size_t i) {
+  const std::size_t j = label_end(s, i);
+  if (j == 0) return false;
+  if (s.word(j - 1, word::BATCH_LABEL)) return true;
+  // "ZI-nr", "art.nr.": a batch word glued before "nr" or "nummer".
+  return j >= 3 && (s.is(j - 1, W(U"nr")) || s.is(j - 1, W(U"nummer"))) && s.glued(j - 1) &&
+         (s.punct(j - 2, U'-') || s.punct(j - 2, U'.')) && s.word(j - 3, word::BATCH_LABEL);
 }
 
 // The digit groups of a BSN: 9, 4.2.3, 3 3 3, 4 2 3, 2 2 2 3, 3-2-4 or
@@ -425,6 +447,7 @@ void find_codes(Scan& s, std::vector<std::uint8_t>& taken) {
                   s.text[p - 1] == U'.'))
       continue;
     if (!(digit(s.text[p]) || upper(s.text[p]))) continue;
+    if (i > 0 && batch_label_before(s, i)) continue;
     // A capitalised word ("Jansen") opens no code: its second letter is small.
     if (t.size() >= 2 && !(digit(s.text[p + 1]) || upper(s.text[p + 1]))) continue;
     if (const std::size_t e = iban_end(s.text, p); e != 0) {
@@ -506,10 +529,21 @@ void find_identifiers(Scan& s) {
     const bool plate_shape =
         t.size() <= 3 && t.end < s.text.size() && (s.text[t.end] == U'-' || s.text[t.end] == U'/');
     const bool plate_label = plate_shape && i > 0 && id_keyword_before(s, i);
-    if (!iban_like && !plate_label) continue;
+    // A record code typed in lower case, letters and a hyphen before at
+    // least six digits ("a-7100758", "wmo-2025-00871"), read like a code in
+    // capitals.
+    const bool code_shape = t.size() <= 4 && t.end + 1 < s.text.size() && s.text[t.end] == U'-' &&
+                            digit(s.text[t.end + 1]);
+    if (!iban_like && !plate_label && !code_shape) continue;
     const std::u32string copy = capitals_copy(s.text, p, 48);
     std::size_t e = iban_like ? iban_end(copy, 0) : 0;
     if (e == 0 && plate_label) e = plate_end(copy);
+    if (e == 0 && code_shape) {
+      const CodeChain c = read_chain(copy, 0);
+      if (c.end != 0 && c.letters <= 4 && c.digits >= 6 &&
+          !(c.end < copy.size() && (copy[c.end] == U'-' || copy[c.end] == U'/')))
+        e = c.end;
+    }
     if (e == 0) continue;
     s.add(p, p + e, Tag::Id, 5);
     while (i + 1 < n && s.toks[i + 1].start < p + e) taken[++i] = 1;
@@ -532,6 +566,7 @@ void find_identifiers(Scan& s) {
     if (taken[i]) continue;
     const Tok& t = s.toks[i];
     const bool starts_digit = digit(s.text[t.start]);
+    if (i > 0 && batch_label_before(s, i)) continue;
     if (id_keyword_before(s, i)) {
       if (plate_without_hyphens(s, i)) {
         s.add(t.start, t.end, Tag::Id, 6);

@@ -202,6 +202,16 @@ constexpr std::uint64_t NUMBER_OWNER_LIST[] = {
     W(U"afd"),    W(U"woning"),      W(U"cel"),   W(U"paviljoen"), W(U"verdieping"),
     W(U"etage"),  W(U"lijn"),        W(U"bus"),   W(U"vraag"),     W(U"sessie"),
     W(U"cyclus"), W(U"kuur"),        W(U"item"),  W(U"bijlage"),   W(U"artikel")};
+// Labels of a batch, kit, article, version or device number.
+constexpr std::uint64_t BATCH_LABEL_LIST[] = {
+    W(U"lot"),        W(U"lotnr"),       W(U"lotnummer"),
+    W(U"batch"),      W(U"batchnr"),     W(U"batchnummer"),
+    W(U"charge"),     W(U"chargenr"),    W(U"chargenummer"),
+    W(U"serienr"),    W(U"serienummer"), W(U"sn"),
+    W(U"serial"),     W(U"artikelnr"),   W(U"artikelnummer"),
+    W(U"art"),        W(U"versie"),      W(U"version"),
+    W(U"zi"),         W(U"kit"),         W(U"storingsnummer"),
+    W(U"storingsnr"), W(U"exp")};
 
 // The words that open a web address.
 constexpr std::uint64_t URL_SCHEME_LIST[] = {W(U"http"), W(U"https"), W(U"www"), W(U"ftp")};
@@ -211,7 +221,7 @@ struct ListOf {
   std::uint32_t bit;
 };
 
-constexpr std::array<ListOf, 19> LISTS = {{
+constexpr std::array<ListOf, 20> LISTS = {{
     {ROLE_LIST, word::ROLE},
     {IRREGULAR_VERB_LIST, word::IRREGULAR_VERB},
     {PERSON_PREP_LIST, word::PERSON_PREP},
@@ -231,6 +241,7 @@ constexpr std::array<ListOf, 19> LISTS = {{
     {SMALL_NUMBER_LIST, word::SMALL_NUMBER},
     {SMALL_ORDINAL_LIST, word::SMALL_ORDINAL},
     {NUMBER_OWNER_LIST, word::NUMBER_OWNER},
+    {BATCH_LABEL_LIST, word::BATCH_LABEL},
 }};
 
 // Open addressing over the word hashes, built at compile time: a token

@@ -545,6 +545,27 @@ const Case IDENTIFIERS_BY_HABIT[] = {
 INSTANTIATE_TEST_SUITE_P(IdentifiersByHabit, NumberRule, testing::ValuesIn(IDENTIFIERS_BY_HABIT),
                          case_name);
 
+// A label names the number of a person's record, or of a batch, kit or
+// device that names no one; the owner of the record may stand between
+// label and number, and a code may be typed in lower case.
+const Case RECORD_AND_BATCH_LABELS[] = {
+    {"owner_between_label_and_number", "ONS-id cliënt 31877\n", {"id:31877"}},
+    {"patient_between_compound_and_number", "dossiernummer patiënt: 204417,", {"id:204417"}},
+    {"lower_case_letter_before_digits", "dossiernr. a-7100758 klopt niet", {"id:a-7100758"}},
+    {"lower_case_scheme_before_year_and_number",
+     "dossier wmo wmo-2025-00871\n",
+     {"id:wmo-2025-00871"}},
+    // look-alikes
+    {"lot_with_letters_and_digits", "Insuline vervangen, lot 24B1192.", {}},
+    {"kit_lot_long_number", "kit lot 61284902, ronde 3", {}},
+    {"lot_with_hyphen", "Transportmedium, lot 2406-B11.", {}},
+    {"charge_number_label", "op, chargenr A2309-44. Navragen", {}},
+    {"product_number_with_hyphenated_label", "ZI-nr 14112345 in het systeem", {}},
+    {"lower_case_word_and_short_number", "covid-19 vaccinatie", {}},
+};
+INSTANTIATE_TEST_SUITE_P(RecordAndBatchLabels, NumberRule,
+                         testing::ValuesIn(RECORD_AND_BATCH_LABELS), case_name);
+
 // English months that are also a name or a word ("May", "Jan", "Mar") with a
 // day are dates where the form says so; day ranges before a month and year.
 const Case DATES_BY_HABIT[] = {
