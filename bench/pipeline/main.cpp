@@ -4,9 +4,11 @@
 // (redaction, the two detectors, counting) on the library's stored results.
 //
 // Times are CPU time of the benchmark thread, best of three. Then the
-// stream with worker threads: wall time at 1 and N threads, and the serial
-// share, the processor time of the consumer thread (which cuts, numbers,
-// redacts and counts in input order) over that of the whole process.
+// stream with N threads: wall time at 1 and N threads, and the serial
+// share, the processor time of the work that must run in input order (the
+// stream's numbering and joining, and the consumer's encoding of each
+// chunk) over that of the whole process; and where each run's threads
+// spent their time (cutting, the steps, the in-order step, and waiting).
 //
 // Usage: bench_pipeline [megabytes] [cache folder] [threads]
 #include <algorithm>
@@ -129,30 +131,39 @@ int main(int argc, char** argv) {
       argc > 3 ? static_cast<unsigned>(std::atoi(argv[3])) : engine::worker_count(0);
   struct Timing {
     double wall = 1e300;
-    double consumer = 0;
+    double in_order = 0;  // the stream's in-order step and the encoding
     double process = 0;
+    engine::StreamTimes parts;
   };
   const auto timed_stream = [&](unsigned n) {
     Timing best;
     for (int r = 0; r < reps; ++r) {
       const double w0 = clock_seconds(CLOCK_MONOTONIC);
-      const double c0 = cpu_seconds();
+      double encoding = 0;
       const double p0 = clock_seconds(CLOCK_PROCESS_CPUTIME_ID);
       engine::RunStats stats;
+      engine::StreamTimes parts;
       engine::StreamOptions options;
       options.threads = n;
-      auto stream = anon.anonymize_stream(line_source(lines, i), stats, options);
-      while (auto out = stream.next()) sink += text::u32_to_utf8(*out).size();
+      options.times = &parts;
+      {
+        auto stream = anon.anonymize_stream(line_source(lines, i), stats, options);
+        while (auto out = stream.next()) {
+          const double e0 = cpu_seconds();
+          sink += text::u32_to_utf8(*out).size();
+          encoding += cpu_seconds() - e0;
+        }
+      }
       const double wall = clock_seconds(CLOCK_MONOTONIC) - w0;
       if (wall < best.wall) {
-        best = {wall, cpu_seconds() - c0, clock_seconds(CLOCK_PROCESS_CPUTIME_ID) - p0};
+        best = {wall, parts.finish + encoding, clock_seconds(CLOCK_PROCESS_CPUTIME_ID) - p0, parts};
       }
     }
     return best;
   };
   const Timing one = timed_stream(1);
   const Timing many = timed_stream(threads);
-  const double serial = many.consumer / many.process;
+  const double serial = many.in_order / many.process;
 
   std::printf("corpus: %.2f MB, %zu lines, %zu chunks, %zu findings\n", megabytes, lines.size(),
               chunk_texts.size(), last_stats.total());
@@ -166,12 +177,25 @@ int main(int argc, char** argv) {
   std::printf("stream, 1 thread      : %8.2f MB/s wall\n", megabytes / one.wall);
   std::printf("stream, %u threads     : %8.2f MB/s wall, %.2fx the 1-thread wall time\n", threads,
               megabytes / many.wall, one.wall / many.wall);
-  std::printf("serial share (consumer thread / process processor time, %u threads): %.3f\n",
-              threads, serial);
+  std::printf("serial share (in-order work / process processor time, %u threads): %.3f\n", threads,
+              serial);
   std::printf("processor time, %u threads over 1 thread: %.3f\n", threads,
               many.process / one.process);
-  // The consumer overlaps the workers: the wall time is at least the larger
-  // of the serial part and an even share of all the work.
+  // Where the time went: processor seconds of each kind of work, added over
+  // the threads, and wall seconds of each kind of wait.
+  std::printf("%-10s %8s %8s %8s | %9s %9s %9s %10s\n", "seconds", "cut", "steps", "in-order",
+              "wait job", "wait read", "wait turn", "wait ready");
+  const auto print_parts = [](const char* name, const engine::StreamTimes& t) {
+    std::printf("%-10s %8.3f %8.3f %8.3f | %9.3f %9.3f %9.3f %10.3f\n", name, t.cut, t.steps,
+                t.finish, t.wait_job, t.wait_read, t.wait_turn, t.wait_ready);
+  };
+  print_parts("1 thread", one.parts);
+  const std::string label = std::to_string(threads) + " threads";
+  print_parts(label.c_str(), many.parts);
+  std::printf("processor time of the steps, %u threads over 1 thread: %.3f\n", threads,
+              many.parts.steps / one.parts.steps);
+  // The in-order work overlaps the steps of other chunks: the wall time is
+  // at least the larger of the serial part and an even share of all the work.
   std::printf("speed-up bound from the serial share: %.2fx on 2 cores, %.2fx on 8\n",
               1 / std::max(serial, 0.5), 1 / std::max(serial, 0.125));
   return sink == 0 ? 1 : 0;

@@ -61,7 +61,7 @@ std::vector<Annotation> Deidentifier::annotate_until(std::u32string_view text,
   s.text = text;
   s.table = &impl_->table;
   if (stop) s.stop = &stop;
-  s.toks = scan_tokens(text);
+  scan_tokens_into(text, s.toks);
   s.prepare();
   for (const Group& g : GROUPS) {
     if (s.stop_now()) return {};
@@ -69,9 +69,7 @@ std::vector<Annotation> Deidentifier::annotate_until(std::u32string_view text,
   }
   if (s.stopped()) return {};
   // Private-use characters always make up protected tokens.
-  const bool protected_runs = std::any_of(
-      s.toks.begin(), s.toks.end(), [](const Tok& t) { return t.kind == TokenKind::Protected; });
-  return resolve(text, std::move(s.found), protected_runs);
+  return resolve(text, std::move(s.found), s.has_protected());
 }
 
 const LookupStruct* Deidentifier::lookup_struct(std::string_view name) const {

@@ -16,6 +16,8 @@
 #include <bit>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "deid/detectors.h"
 #include "text/regex.h"
@@ -150,12 +152,20 @@ bool ward_label(const Scan& s, std::size_t i) {
          s.is(j, W(U"paviljoen")) || s.is(j, W(U"dagrapportage"));
 }
 
+bool compass_point(const Scan& s, std::size_t i) {
+  return s.is(i, W(U"noord")) || s.is(i, W(U"zuid")) || s.is(i, W(U"oost")) ||
+         s.is(i, W(U"west")) || s.is(i, W(U"noorden")) || s.is(i, W(U"zuiden")) ||
+         s.is(i, W(U"oosten")) || s.is(i, W(U"westen"));
+}
+
 // A street of one listed word without a street ending ("Noord", "Atrium",
 // "Haadwei") with a number is an address only with an address around it:
 // a label or "aan", "op", "woont" before, or a postcode or listed place after
 // ("Noord 3, kamer 3.14" and "Atrium 2, Oostvaarderskliniek" are wards).
 bool address_around(const Scan& s, std::size_t i, std::size_t after) {
-  if (i > 0 && !s.toks[i].newline_before) {
+  // A compass point and a number name a ward wherever they stand ("van
+  // Oost naar Zuid 2"); only a postcode or place after makes them an address.
+  if (i > 0 && !s.toks[i].newline_before && !compass_point(s, i)) {
     std::size_t j = i - 1;
     if (s.punct(j, U':') && j > 0) --j;
     if ((s.is(j, W(U"de")) || s.is(j, W(U"het"))) && j > 0) --j;  // "op de Boterbloem 9"
@@ -258,12 +268,6 @@ void find_lower_streets(Scan& s) {
   }
 }
 
-bool compass_point(const Scan& s, std::size_t i) {
-  return s.is(i, W(U"noord")) || s.is(i, W(U"zuid")) || s.is(i, W(U"oost")) ||
-         s.is(i, W(U"west")) || s.is(i, W(U"noorden")) || s.is(i, W(U"zuiden")) ||
-         s.is(i, W(U"oosten")) || s.is(i, W(U"westen"));
-}
-
 bool place_context(const Scan& s, std::size_t i) {
   if (i == 0) return false;
   std::size_t j = i - 1;
@@ -350,6 +354,15 @@ bool names_scale(const Scan& s, std::size_t last) {
   return false;
 }
 
+// A lower-case "de" or "het" after a place preposition stands before token
+// i, on the same line ("in de Jordaan", "in de schilderswijk").
+bool article_after_preposition(const Scan& s, std::size_t i) {
+  return i > 1 && !s.toks[i].newline_before && !s.toks[i - 1].newline_before &&
+         s.toks[i - 1].shape == Shape::Lower && (s.is(i - 1, W(U"de")) || s.is(i - 1, W(U"het"))) &&
+         s.has(i - 2, flag::LOC_PREP) && s.toks[i - 2].kind == TokenKind::Word &&
+         !s.is(i - 2, W(U"te")) && !s.is(i - 2, W(U"bij"));
+}
+
 void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
   const std::size_t n = s.size();
   std::size_t next_pc = 0;
@@ -387,6 +400,17 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
     }
     const std::size_t last = i + len - 1;
     if (s.toks[last].shape == Shape::Lower) continue;  // "De bakker" is no place
+    // A place glued to a noun by a hyphen names a thing: a room, a wing, a
+    // syndrome ("de Gouda-kamer", "Veluwe-vleugel", "Stockholm-syndroom").
+    // "-achtig" makes an adjective that still says where ("Zeist-achtige").
+    if (s.punct(last + 1, U'-') && s.glued(last + 1) && s.glued(last + 2) &&
+        s.toks[last + 2].kind == TokenKind::Word && s.toks[last + 2].shape == Shape::Lower &&
+        !s.folded(last + 2).starts_with(U"achtig")) {
+      i = last;
+      continue;
+    }
+    // "naar Zuid 2", "Noord 3": a compass point with a number is a ward.
+    if (len == 1 && compass_point(s, i) && number_follows(s, i)) continue;
     std::uint64_t key = t.hash;
     for (std::size_t k = i + 1; k <= last; ++k) key = hash_extend(key, s.toks[k].hash);
     const Flags f = len == 1 ? t.flags : s.find_sequence(key);
@@ -422,6 +446,12 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
         strong && i > 0 && !s.toks[i].newline_before &&
         (s.is(i - 1, W(U"op")) || (i > 1 && s.is(i - 1, W(U"de")) && s.is(i - 2, W(U"op")))) &&
         !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::FIRST_NAME));
+    // "in de Jordaan", "uit de Achterhoek", "naar het Gooi": neighbourhoods
+    // and regions take an article after a place preposition; no first
+    // name, person or brand does.
+    const bool article = strong && article_after_preposition(s, i) &&
+                         !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::NOT_NAME |
+                                flag::CARE_ORG | flag::HOSPITAL | flag::TITLE));
     // "Karakter Ede", "Lentis Zuidlaren": the site after a listed provider.
     const bool site = strong && i > 0 && !s.toks[i].newline_before &&
                       s.has(i - 1, flag::CARE_ORG | flag::HOSPITAL) &&
@@ -430,7 +460,8 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
     if ((strong && clear && (len > 1 || t.size() >= 3)) || post || site ||
         (strong && !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::MEDICAL)) &&
          dash_heading(s, i, last)) ||
-        (place_context(s, i) && (strong || !after_site(s, i))) || on || bracketed || pharmacy ||
+        (place_context(s, i) && (strong || !after_site(s, i))) || on || article || bracketed ||
+        pharmacy ||
         (strong && !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY)) &&
          line_place(s, i, last))) {
       if (!strong && !post &&
@@ -534,7 +565,17 @@ void find_lower_places(Scan& s) {
       continue;
     }
     if (t.shape != Shape::Lower || !(t.flags & (flag::PLACE | flag::PREFIX_PLACE))) continue;
-    if (t.newline_before || !s.has(i - 1, flag::LOC_PREP) || s.toks[i - 1].shape != Shape::Lower)
+    // "in de schilderswijk": after an article only a place that is no
+    // ordinary word, and the article goes with it.
+    const bool article = article_after_preposition(s, i) && !(t.flags & flag::COMMON);
+    // "Woonplaats: hengelo (gld)": the value of a place label, ordinary
+    // words included.
+    const bool field = !t.newline_before && s.punct(i - 1, U':') && i > 1 &&
+                       s.has(i - 2, flag::LOC_PREP) && s.toks[i - 2].size() > 3 &&
+                       s.toks[i - 2].kind == TokenKind::Word;
+    if (t.newline_before ||
+        (!article && !field &&
+         (!s.has(i - 1, flag::LOC_PREP) || s.toks[i - 1].shape != Shape::Lower)))
       continue;
     const std::size_t len = s.longest(i, flag::PLACE, flag::PREFIX_PLACE, 8);
     if (len == 0 || t.size() < 3) continue;
@@ -542,11 +583,88 @@ void find_lower_places(Scan& s) {
     // phrase, though "De Hoek" and "Het Veld" are villages.
     if (len > 1 && (s.is(i, W(U"de")) || s.is(i, W(U"het"))) && s.has(i + 1, flag::COMMON))
       continue;
-    if (len == 1 && (t.flags & other) &&
+    if (len == 1 && !field && (t.flags & other) &&
         ((t.flags & (other & ~flag::COMMON)) || !residence_before(s, i)))
       continue;
-    s.add_tokens(i, i + len - 1, Tag::Locatie, 2);
+    s.add_tokens(article ? i - 1 : i, i + len - 1, Tag::Locatie, 2);
     i += len - 1;
+  }
+}
+
+// Token i joins two members of a list of places: "en", "of", a comma, a
+// slash or a dash ("Kerkrade en Landgraaf", "Leek–Zuidhorn", "Ede/Wageningen").
+bool joins_places(const Scan& s, std::size_t i) {
+  if (i >= s.size() || s.toks[i].newline_before) return false;
+  return s.is(i, W(U"en")) || s.is(i, W(U"of")) || s.punct(i, U',') || s.punct(i, U'/') ||
+         s.punct(i, U'\u2013') || s.punct(i, U'\u2014') ||
+         (s.punct(i, U'-') && s.toks[i].space_before);
+}
+
+// The listed place that token i opens or closes as a member of a list whose
+// neighbour is a place: [first, last], or first > last when none. A member
+// written like its neighbour (capitalised, or in lower case in a lower-case
+// note) counts even when it is also an ordinary word or a surname ("Oosterhout
+// – Dorst – Rijen"); a first name ("naar Zwolle en Anna bleef thuis"), a
+// country and function, month and day words do not.
+std::pair<std::size_t, std::size_t> list_member(const Scan& s, std::size_t i, bool lower,
+                                                bool forward) {
+  constexpr std::pair<std::size_t, std::size_t> none{1, 0};
+  if (i >= s.size() || s.toks[i].newline_before || s.toks[i].kind != TokenKind::Word) return none;
+  const Tok& t = s.toks[i];
+  if (lower ? t.shape != Shape::Lower : t.shape != Shape::Capitalized) return none;
+  if (!(t.flags & (flag::PLACE | flag::PREFIX_PLACE))) return none;
+  std::size_t len = forward ? s.longest(i, flag::PLACE, flag::PREFIX_PLACE, 8)
+                            : static_cast<std::size_t>((t.flags & flag::PLACE) != 0);
+  if (len == 0) return none;
+  const std::size_t last = i + len - 1;
+  if (len == 1) {
+    Flags bad = flag::FIRST_NAME | flag::COUNTRY | flag::STOPWORD | flag::MONTH | flag::WEEKDAY |
+                flag::TITLE | flag::TUSSEN | flag::NOT_NAME | flag::HOSPITAL | flag::CARE_ORG;
+    if (lower) bad |= flag::COMMON | flag::MEDICAL;  // "zwolle en kampen" reads as a phrase
+    if (t.flags & bad) return none;
+  }
+  return {i, last};
+}
+
+// Lists and routes of places: a member next to a place found by the rules
+// above is a place too, and so is the next one along ("Oosterhout – Dorst –
+// Rijen"). Runs over the place findings, which are few.
+void find_place_lists(Scan& s, std::size_t from) {
+  // Each seed looks both ways; a member found to its right looks further
+  // right only, one to its left further left, so that no member is taken
+  // twice.
+  enum Way : std::uint8_t { BOTH, RIGHT, LEFT };
+  struct Member {
+    std::size_t first, last;
+    Way way;
+  };
+  std::vector<Member> work;
+  for (std::size_t c = from; c < s.found.size(); ++c) {
+    const Candidate& f = s.found[c];
+    if (f.tag != Tag::Locatie) continue;
+    const std::size_t first = s.token_at(f.start);
+    const std::size_t end = s.token_at(f.end);
+    if (first >= end || first >= s.size() || s.toks[first].kind != TokenKind::Word) continue;
+    work.push_back({first, end - 1, BOTH});
+  }
+  for (std::size_t w = 0; w < work.size(); ++w) {
+    const Member m = work[w];
+    const bool lower = s.toks[m.first].shape == Shape::Lower;
+    if (m.way != LEFT && joins_places(s, m.last + 1)) {
+      const auto [a, b] = list_member(s, m.last + 2, lower, true);
+      if (a <= b && !names_scale(s, b)) {
+        s.add_tokens(a, b, Tag::Locatie, 2);
+        work.push_back({a, b, RIGHT});
+      }
+    }
+    if (m.way != RIGHT && m.first >= 2 && !s.toks[m.first].newline_before &&
+        joins_places(s, m.first - 1) && !s.punct(m.first - 1, U',')) {
+      const auto [a, b] = list_member(s, m.first - 2, lower, false);
+      if (a <= b && !s.toks[a].sentence_start) {
+        s.add_tokens(a, b, Tag::Locatie, 2);
+        work.push_back({a, b, LEFT});
+      }
+    }
   }
 }
 
@@ -653,8 +771,10 @@ void find_locations(Scan& s) {
   for (std::size_t i = s.next(1, cls::NUMBER); i < n; i = s.next(i + 1, cls::NUMBER)) {
     if (s.is(i - 1, W(U"postbus"))) s.add_tokens(i - 1, i, Tag::Locatie, 3);
   }
+  const std::size_t places_from = s.found.size();
   find_places(s, after_postcode);
   find_lower_places(s);
+  find_place_lists(s, places_from);
   find_english_addresses(s);
 }
 

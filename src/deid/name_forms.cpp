@@ -366,6 +366,8 @@ bool speaker_label(const Scan& s, std::size_t i) {
       s.has(i, flag::ID_KEYWORD) || !(unknown_word(s, i) || s.has(i, flag::FIRST_NAME))) {
     return false;
   }
+  // "Rijbewijsnr:", "Locatiegebod:": a field label of a form, not a speaker.
+  if (record_label(s, i) || (!s.has(i, NAME_LISTED) && compound_word(s, i))) return false;
   // A first name that is also a word or a hamlet speaks only before a
   // function word ("Fleur: ik kom morgen"; not "Roos: jeuk op de hoofdhuid").
   if (!(first_name_like(s, i) && !s.has(i, flag::COMMON)) &&
@@ -441,6 +443,16 @@ std::size_t caps_name(const Scan& s, std::size_t i) {
 }
 
 std::size_t leading_particles(const Scan& s, std::size_t first) {
+  // "met ben Ali", "Fatima ben Ali", "dhr. bin Laden": "ben" and "bin" (son
+  // of) belong to the surname after a first name or a word that leads to a
+  // person; elsewhere "ben" is the verb ("dan ben Jan", "Ik ben Ali").
+  if (first >= 2 && s.toks[first - 1].shape == Shape::Lower && !s.toks[first].newline_before &&
+      (s.is(first - 1, W(U"ben")) || s.is(first - 1, W(U"bin"))) &&
+      (person_preposition(s, first - 2) || s.has(first - 2, flag::TITLE) ||
+       (cap(s, first - 2) && s.has(first - 2, flag::FIRST_NAME) &&
+        !s.has(first - 2, flag::STOPWORD)) ||
+       (s.punct(first - 2, U'.') && s.has(first - 3, flag::TITLE))))
+    return first - 1;
   std::size_t p = first;
   std::size_t count = 0;
   while (p > 0 && !s.toks[p].newline_before && count < 4) {
@@ -457,8 +469,9 @@ std::size_t leading_particles(const Scan& s, std::size_t first) {
   if (s.toks[p].shape == Shape::Capitalized) return first;
   // Lower case: "aan de", "op de" are prepositions, not particles.
   if (!core_particle(s, p) && !(s.is(p, W(U"in")) && s.punct(p + 1, U'\''))) return first;
-  const bool strong_one =
-      s.is(p, W(U"ter")) || s.is(p, W(U"ten")) || s.is(p, W(U"den")) || s.is(p, W(U"der"));
+  // "el Amrani", "ait Taleb": Arabic and Berber particles are no Dutch words.
+  const bool strong_one = s.is(p, W(U"ter")) || s.is(p, W(U"ten")) || s.is(p, W(U"den")) ||
+                          s.is(p, W(U"der")) || s.is(p, W(U"el")) || s.is(p, W(U"ait"));
   if (count >= 2 || strong_one) return p;
   return first;
 }

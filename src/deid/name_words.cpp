@@ -199,6 +199,13 @@ bool medical_word(const Scan& s, std::size_t i) {
   return endings.match(s.folded(i), 3);
 }
 
+bool record_label(const Scan& s, std::size_t i) {
+  const std::u32string_view v = s.tok_text(i);
+  if (v.size() < 5 || (v.back() != U'r' && v.back() != U'R')) return false;
+  const std::u32string_view f = s.folded(i);
+  return f.ends_with(U"nr"sv) || f.ends_with(U"nummer"sv);
+}
+
 bool first_name_like(const Scan& s, std::size_t i) {
   if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].size() < 2) return false;
   const Shape sh = s.toks[i].shape;
@@ -208,6 +215,7 @@ bool first_name_like(const Scan& s, std::size_t i) {
     return false;
   }
   if (!s.has(i, flag::FIRST_NAME) && !(unknown_word(s, i) && !compound(s, i))) return false;
+  if (record_label(s, i)) return false;
   return !abbreviation_shape(s, i) && !language_word(s, i) && !germ_word(s, i);
 }
 

@@ -109,6 +109,10 @@ bool language_word(const Scan& s, std::size_t i);
 // capitalised word before a Latin species name ("Clostridioides difficile").
 bool germ_word(const Scan& s, std::size_t i);
 
+// "Rijbewijsnr", "Verzekerdennummer": the label of a record number, a word
+// ending in "nr" or "nummer".
+bool record_label(const Scan& s, std::size_t i);
+
 // A word that can be a first name used alone: capitalised, from the
 // first-name list (ordinary-word homographs such as "Bas" or "Kees"
 // included) or in no list at all; never a function word, place, month,

@@ -249,8 +249,11 @@ Match after_role(const Scan& s, std::size_t i, const TextInfo& info) {
     if (lower_first_name(s, k, true) && s.punct(k + 1, U')')) return hit(k, k + 1, 4);
     return {};
   }
+  // "Fam. De Wit": the full stop of the abbreviation opens no sentence.
+  const bool abbreviated = s.punct(j, U'.') && s.glued(j) && s.is(i, W(U"fam"));
   if (s.punct(j, U':') || (s.punct(j, U'.') && s.glued(j) && family_word(s, i))) ++j;
   if (j >= n) return {};
+  const bool opens_sentence = s.toks[j].sentence_start && !abbreviated;
   if (std::size_t e = dotted_initials(s, j); e > j) return hit(j, dotted_name(s, e), 5);
   if (!weak_role(s, i) && !info.en(i) && !s.toks[j].newline_before) {
     if (std::size_t e = lower_after_role(s, j); e > j) return hit(j, e, 4);
@@ -283,10 +286,10 @@ Match after_role(const Scan& s, std::size_t i, const TextInfo& info) {
   }
   const bool short_caps = s.toks[j].shape == Shape::Upper && s.toks[j].size() < 4;
   const bool starts =
-      (cap(s, j) && !short_caps) || (particle(s, j) && !s.toks[j].sentence_start &&
+      (cap(s, j) && !short_caps) || (particle(s, j) && !opens_sentence &&
                                      (core_particle(s, j) || s.toks[j].shape != Shape::Lower));
   if (!starts) return {};
-  if (!s.toks[j].sentence_start && !s.has(j, flag::MEDICAL)) {
+  if (!opens_sentence && !s.has(j, flag::MEDICAL)) {
     // A particle after a role may be a preposition ("zus aan de Mispad 14"):
     // such a finding gives way to an address.
     const int priority = particle(s, j) ? 4 : 5;
@@ -974,7 +977,8 @@ bool context_free_lookalike(const Scan& s, const Found& f) {
       s.toks[i - 2].kind == TokenKind::Word &&
       (s.toks[i - 2].shape == Shape::Lower || s.has(i - 2, flag::MEDICAL)))
     return true;
-  if (abbreviation_shape(s, i) || language_word(s, i) || germ_word(s, i)) return true;
+  if (abbreviation_shape(s, i) || language_word(s, i) || germ_word(s, i) || record_label(s, i))
+    return true;
   if (spoken_language(s, i)) return true;
   // Capitalised parts joined by hyphens at the start, not all of them first
   // names ("Jan-Willem Bakker" stays).
@@ -1000,6 +1004,22 @@ bool context_free_lookalike(const Scan& s, const Found& f) {
     if (small_number || score_code(s, e)) return true;
   }
   return false;
+}
+
+// "Siemens Somatom", "Opel Zafira", "Alere Determine": a capitalised word
+// right after a maker's name is the name of its product. A maker is a
+// capitalised word that the lists hold as never a name and as no ordinary
+// word, and that is no role, title, label, greeting, month or country
+// ("Huisarts Jansen", "Bedankt Petra", "Betreft Jansen" keep their names).
+bool after_maker(const Scan& s, std::size_t i) {
+  if (i == 0 || s.toks[i].newline_before || !s.toks[i].space_before) return false;
+  const std::size_t b = i - 1;
+  constexpr Flags other = flag::TITLE | flag::ID_KEYWORD | flag::MONTH | flag::WEEKDAY |
+                          flag::COUNTRY | flag::HOSPITAL_WORD | flag::CARE_WORD | flag::STOPWORD |
+                          flag::TUSSEN | flag::COMMON;
+  return s.toks[b].kind == TokenKind::Word && s.toks[b].shape == Shape::Capitalized &&
+         s.has(b, flag::NOT_NAME) && !s.has(b, other) && !role_word(s, b) &&
+         !s.word(b, word::GREETING_OPEN | word::GREETING_CLOSE | word::SIGN_LABEL);
 }
 
 // List names and unknown capitalised words: first name + surname, an
@@ -1052,7 +1072,7 @@ Match listed_or_unknown(const Scan& s, std::size_t i, const TextInfo& info) {
     }
     const bool first_ok = strong || unknown || s.has(i, flag::FIRST_NAME);
     if (listed_part && first_ok && !s.has(i, flag::STOPWORD)) {
-      if (context_free_lookalike(s, Found{i, e, 4})) return Match{{}, e};
+      if (context_free_lookalike(s, Found{i, e, 4}) || after_maker(s, i)) return Match{{}, e};
       // A score code ends the finding as a scale ("Tanner M2"); another
       // abbreviation only ends the name ("Cambridge CB2").
       std::size_t end = i + 1;
@@ -1063,7 +1083,7 @@ Match listed_or_unknown(const Scan& s, std::size_t i, const TextInfo& info) {
   }
   if (!strong && unknown && !t.sentence_start && t.shape == Shape::Capitalized && !compound(s, i) &&
       !s.punct(i - 1, U'(') && !(s.punct(i - 1, U'-') && s.glued(i))) {
-    if (context_free_lookalike(s, Found{i, i + 1, 1}) || building_word(s, i))
+    if (context_free_lookalike(s, Found{i, i + 1, 1}) || building_word(s, i) || after_maker(s, i))
       return Match{{}, i + 1};
     return hit(i, i + 1, 1);
   }
@@ -1071,7 +1091,7 @@ Match listed_or_unknown(const Scan& s, std::size_t i, const TextInfo& info) {
     std::size_t end = i + 1;
     while (end + 1 < n && s.punct(end, U'-') && s.glued(end) && s.glued(end + 1) && cap(s, end + 1))
       end += 2;
-    if (context_free_lookalike(s, Found{i, end, 2})) return Match{{}, end};
+    if (context_free_lookalike(s, Found{i, end, 2}) || after_maker(s, i)) return Match{{}, end};
     return hit(i, end, 2);
   }
   return {};

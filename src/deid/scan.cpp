@@ -8,6 +8,59 @@ namespace deid {
 
 using namespace std::string_view_literals;
 
+namespace {
+
+// The buffers of the last scan that ended on this thread, kept for the next.
+struct SpareBuffers {
+  std::vector<Tok> toks;
+  std::vector<TokFeat> feats;
+  std::u32string folds;
+  std::vector<std::uint64_t> class_bits;
+  bool lent = false;
+};
+
+SpareBuffers& spare_buffers() {
+  thread_local SpareBuffers spare;
+  return spare;
+}
+
+// Buffers above this size (a text of several megabytes in one call) are
+// freed rather than kept, so that a thread holds no more than a chunk's
+// worth once its calls are done.
+constexpr std::size_t KEEP_BYTES = std::size_t{4} << 20;
+
+template <typename Buffer>
+void keep(Buffer& from, Buffer& to) {
+  from.clear();
+  if (from.capacity() * sizeof(typename Buffer::value_type) <= KEEP_BYTES) to = std::move(from);
+}
+
+}  // namespace
+
+Scan::Scan() {
+  SpareBuffers& spare = spare_buffers();
+  if (spare.lent) return;
+  spare.lent = lent_ = true;
+  toks = std::move(spare.toks);
+  feats = std::move(spare.feats);
+  folds = std::move(spare.folds);
+  class_bits = std::move(spare.class_bits);
+  toks.clear();
+  feats.clear();
+  folds.clear();
+  class_bits.clear();
+}
+
+Scan::~Scan() {
+  if (!lent_) return;
+  SpareBuffers& spare = spare_buffers();
+  keep(toks, spare.toks);
+  keep(feats, spare.feats);
+  keep(folds, spare.folds);
+  keep(class_bits, spare.class_bits);
+  spare.lent = false;
+}
+
 std::u32string_view tag_name(Tag tag) {
   switch (tag) {
     case Tag::Persoon:
@@ -45,6 +98,7 @@ bool Scan::blank_line_before(std::size_t i) const {
 
 void Scan::prepare() {
   n_ = toks.size();
+  has_protected_ = false;
   const std::size_t n = n_;
   class_words = (n + 63) / 64;
   class_bits.assign(cls::COUNT * class_words, 0);
@@ -114,6 +168,7 @@ void Scan::prepare() {
           if (c == U'@' || c == U'+' || c == U'(' || c == U'\'' || c == U'\u2019') k |= cls::MARK;
           break;
         case TokenKind::Protected:
+          has_protected_ = true;
           break;
       }
       if (digit_first) {

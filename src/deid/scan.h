@@ -3,7 +3,11 @@
 // A `Scan` holds the text, its tokens with their lookup flags and features
 // (features.h), and the candidate findings that the detectors add. Detectors only add candidates;
 // resolve.h turns them into non-overlapping annotations. A Scan lives on the
-// stack of one call; nothing in it is shared between calls.
+// stack of one call; nothing in it is shared between calls. Its large
+// buffers (tokens, features, folded forms, class bits) are lent by the
+// thread and handed back, emptied, when the scan ends: the next call on the
+// thread writes into memory that is already mapped and warm instead of
+// asking the allocator (and the kernel) for a few hundred kilobytes anew.
 #pragma once
 
 #include <array>
@@ -78,7 +82,11 @@ inline bool url_scheme(const Tok& t) {
 }
 
 struct Scan {
-  Scan() = default;
+  // Takes the thread's spare buffers (a scan made while another one of the
+  // same thread is alive starts with empty ones of its own).
+  Scan();
+  // Hands the buffers back to the thread, unless they grew very large.
+  ~Scan();
   // prepare() points into the scan's own vectors: a scan is not copied.
   Scan(const Scan&) = delete;
   Scan& operator=(const Scan&) = delete;
@@ -114,6 +122,8 @@ struct Scan {
   }
   [[nodiscard]] bool stopped() const { return stopped_; }
 
+  // A protected run is among the tokens (known once prepare() ran).
+  [[nodiscard]] bool has_protected() const { return has_protected_; }
   // The number of tokens, taken by prepare(): the accessors below test
   // their index against it on every call.
   [[nodiscard]] std::size_t size() const { return n_; }
@@ -213,6 +223,8 @@ struct Scan {
     std::uint32_t words = 0;
   };
   std::size_t n_ = 0;  // toks.size() once prepare() ran
+  bool lent_ = false;  // the buffers are the thread's spare ones
+  bool has_protected_ = false;
   // Where the words of each class start in class_bits.
   std::array<const std::uint64_t*, cls::COUNT> class_rows_{};
   static constexpr std::size_t MEMO_SIZE = 16384;

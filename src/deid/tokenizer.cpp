@@ -126,6 +126,12 @@ bool ascii_word(std::u32string_view text, std::size_t i, Tok& t) {
 
 std::vector<Tok> scan_tokens(std::u32string_view text) {
   std::vector<Tok> out;
+  scan_tokens_into(text, out);
+  return out;
+}
+
+void scan_tokens_into(std::u32string_view text, std::vector<Tok>& out) {
+  out.clear();
   out.reserve(text.size() / 4 + 4);
   std::u32string folded;  // scratch for words outside ASCII
   bool space = false;
@@ -190,7 +196,6 @@ std::vector<Tok> scan_tokens(std::u32string_view text) {
     }
     out.push_back(t);
   }
-  return out;
 }
 
 std::vector<Token> DefaultTokenizer::tokenize(std::u32string_view text) const {

@@ -49,6 +49,8 @@ inline bool is_protected_char(char32_t c) { return c >= 0xE000 && c <= 0xE0FF; }
 
 // Splits `text` into tokens with kind, shape, spacing and hash (flags 0).
 std::vector<Tok> scan_tokens(std::u32string_view text);
+// scan_tokens into `out` (cleared first), reusing its memory.
+void scan_tokens_into(std::u32string_view text, std::vector<Tok>& out);
 
 // The "default" tokenizer of the library contract.
 class DefaultTokenizer final : public Tokenizer {

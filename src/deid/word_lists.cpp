@@ -89,21 +89,29 @@ constexpr std::uint64_t CORE_PARTICLE_LIST[] = {
     W(U"le"),  W(U"du"), W(U"da"),  W(U"di"),  W(U"von"), W(U"el"),  W(U"ait")};
 // Words that name a disease or sign after "van": "ziekte van", "syndroom van".
 constexpr std::uint64_t EPONYM_HEAD_LIST[] = {
-    W(U"ziekte"),   W(U"syndroom"),    W(U"morbus"),        W(U"parese"),    W(U"verlamming"),
-    W(U"teken"),    W(U"fenomeen"),    W(U"reflex"),        W(U"manoeuvre"), W(U"methode"),
-    W(U"test"),     W(U"proef"),       W(U"classificatie"), W(U"schaal"),    W(U"score"),
-    W(U"criteria"), W(U"contractuur"), W(U"fractuur"),      W(U"cyste"),     W(U"aandoening"),
-    W(U"dementie"), W(U"tumor"),       W(U"lymfoom"),       W(U"sarcoom"),   W(U"disease"),
-    W(U"type"),     W(U"stadium"),     W(U"klassieke"),     W(U"variant")};
+    W(U"ziekte"), W(U"syndroom"), W(U"morbus"), W(U"parese"), W(U"verlamming"), W(U"teken"),
+    W(U"fenomeen"), W(U"reflex"), W(U"manoeuvre"), W(U"methode"), W(U"test"), W(U"proef"),
+    W(U"classificatie"), W(U"schaal"), W(U"score"), W(U"criteria"), W(U"contractuur"),
+    W(U"fractuur"), W(U"cyste"), W(U"aandoening"), W(U"dementie"), W(U"tumor"), W(U"lymfoom"),
+    W(U"sarcoom"), W(U"disease"), W(U"type"), W(U"stadium"), W(U"klassieke"), W(U"variant"),
+    // "greep van Heimlich", "regel van Nägele", "klier van Bartholin".
+    W(U"greep"), W(U"regel"), W(U"formule"), W(U"klier"), W(U"buis"), W(U"bundel"), W(U"lis"),
+    W(U"knobbels"), W(U"operatie"), W(U"techniek"), W(U"ulcus"), W(U"triade"), W(U"afwijking"),
+    W(U"tekenen"), W(U"slokdarm")};
 // Words after a person's name that make it a sign, test or scale.
 constexpr std::uint64_t EPONYM_TAIL_LIST[] = {
-    W(U"positief"),      W(U"negatief"),        W(U"pos"),         W(U"neg"),
-    W(U"stadium"),       W(U"score"),           W(U"schaal"),      W(U"index"),
-    W(U"test"),          W(U"proef"),           W(U"criteria"),    W(U"vragenlijst"),
-    W(U"lateraliseert"), W(U"classificatie"),   W(U"manoeuvre"),   W(U"greep"),
-    W(U"scale"),         W(U"inventory"),       W(U"stage"),       W(U"sign"),
-    W(U"questionnaire"), W(U"depression"),      W(U"rating"),      W(U"positive"),
-    W(U"negative"),      W(U"depressieschaal"), W(U"angstschaal"), W(U"ratingschaal")};
+    W(U"positief"), W(U"negatief"), W(U"pos"), W(U"neg"), W(U"stadium"), W(U"score"), W(U"schaal"),
+    W(U"index"), W(U"test"), W(U"proef"), W(U"criteria"), W(U"vragenlijst"), W(U"lateraliseert"),
+    W(U"classificatie"), W(U"manoeuvre"), W(U"greep"), W(U"scale"), W(U"inventory"), W(U"stage"),
+    W(U"sign"), W(U"questionnaire"), W(U"depression"), W(U"rating"), W(U"positive"), W(U"negative"),
+    W(U"depressieschaal"), W(U"angstschaal"), W(U"ratingschaal"),
+    // A disease or grade named after a person ("Hodgkin lymfoom", "Crohn
+    // colitis", "Bell palsy", "Fontaine graad 2") and methods ("Bobath
+    // methode", "Apgar screening").
+    W(U"syndroom"), W(U"ziekte"), W(U"colitis"), W(U"lymfoom"), W(U"sarcoom"), W(U"tumor"),
+    W(U"dementie"), W(U"parese"), W(U"verlamming"), W(U"contractuur"), W(U"cyste"), W(U"fractuur"),
+    W(U"syndrome"), W(U"disease"), W(U"palsy"), W(U"graad"), W(U"grade"), W(U"classification"),
+    W(U"methode"), W(U"protocol"), W(U"toets"), W(U"screening"), W(U"checklist"), W(U"criterium")};
 // First names in common use that are also ordinary words.
 constexpr std::uint64_t NAME_WORD_LIST[] = {
     W(U"roos"),    W(U"bas"), W(U"mark"), W(U"iris"),  W(U"fleur"), W(U"storm"), W(U"merel"),

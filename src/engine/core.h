@@ -54,12 +54,32 @@ inline constexpr std::size_t CHUNK_CHARS = 50'000;
 
 class DeduceRedactor;
 
+// Where the threads of a stream spent their time, for the benchmarks:
+// processor seconds of each kind of work (CLOCK_THREAD_CPUTIME_ID) and wall
+// seconds of each kind of wait, added over all threads. Without workers the
+// pulling thread does every step and never waits.
+struct StreamTimes {
+  double cut = 0;     // cutting chunks from the lines (the reader)
+  double steps = 0;   // the steps that need no order: hiding, lists, library, layout
+  double finish = 0;  // the in-order step: numbering and joining
+  // Workers waiting for a job of their own to come back from the consumer
+  // (the in-order side is behind), for the reader (another worker is
+  // cutting) and for the list turn; the consumer waiting for the next chunk
+  // in order (the workers are behind).
+  double wait_job = 0;
+  double wait_read = 0;
+  double wait_turn = 0;
+  double wait_ready = 0;
+  std::size_t chunks = 0;  // handed out
+};
+
 // How a stream runs.
 struct StreamOptions {
   // Chunk size in code points (tests use smaller ones).
   std::size_t max_chars = CHUNK_CHARS;
-  // Worker threads; 1 runs every step on the pulling thread, 0 means one per
-  // hardware thread.
+  // Threads that run the steps, the pulling thread among them: 1 runs every
+  // step on the pulling thread, N starts N - 1 worker threads beside it, 0
+  // means one per hardware thread.
   unsigned threads = 1;
   // Read right after each chunk is cut from the lines, on the thread that
   // reads them; `Stream::mark` gives the value of the chunk last handed out.
@@ -70,6 +90,10 @@ struct StreamOptions {
   // used by one stream at a time), so that several streams share one
   // numbering or naming; nullptr: a table of the stream's own.
   DeduceRedactor* codes = nullptr;
+  // The stream adds its times here (it must outlive the stream; the
+  // workers' times are in once the stream has ended or been dropped);
+  // nullptr: nothing is timed.
+  StreamTimes* times = nullptr;
 };
 
 // The worker count for `requested` threads: `requested`, or the number of

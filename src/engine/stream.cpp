@@ -1,22 +1,82 @@
 // Anonymizer::Stream: the chunks of one input through the pipeline's steps,
 // on the pulling thread alone or with worker threads.
 //
-// With workers, each worker takes the next chunk index and cuts that chunk
-// from the lines (the reading is serialised, so chunks are cut in order),
-// then runs the steps that keep no state. The list step numbers pseudonyms,
-// so the workers take turns at it in chunk order. The pulling thread runs
-// the last, numbering step on each chunk in order. A chunk's job stays in
-// its slot of a small ring until it has been handed out; a worker may run
-// at most `slots` chunks ahead of the consumer, which bounds memory.
+// With N threads, the pulling thread (the consumer) and N - 1 worker
+// threads each own a few jobs (a chunk's buffers). A worker takes a free job
+// of its own, then the next chunk index, and cuts that chunk from the lines
+// (the reading is serialised, so chunks are cut in order); then it runs the
+// steps that keep no state. The list step numbers pseudonyms, so the
+// workers take turns at it in chunk order. The consumer runs the last,
+// numbering step on each chunk in order and gives the job back to the
+// worker that owns it; while the next chunk in order is not done yet, it
+// works on a chunk of its own like any worker. So a job's buffers, and
+// whatever the library made for them, are always allocated and freed on
+// one thread, no worker runs more than its jobs ahead of the consumer,
+// which bounds memory, and N threads keep N cores busy without a thread
+// that waits most of the time taking a core from the others.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <mutex>
 #include <thread>
 
 #include "engine/core.h"
 
 namespace engine {
+namespace {
+
+// Jobs each worker owns: one in its steps, one done and waiting for the
+// consumer, and one more so that a worker can go on while the other
+// workers' chunks before its own are still in their steps.
+constexpr std::size_t JOBS_PER_WORKER = 3;
+
+double cpu_now() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double wall_now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Adds the time from its start to `total` when it ends; does nothing when
+// `total` is null (the stream is not timed).
+class Timed {
+ public:
+  Timed(double* total, double (*clock)()) : total_(total), clock_(clock) {
+    if (total_ != nullptr) start_ = clock_();
+  }
+  Timed(const Timed&) = delete;
+  Timed& operator=(const Timed&) = delete;
+  ~Timed() {
+    if (total_ != nullptr) *total_ += clock_() - start_;
+  }
+
+ private:
+  double* total_;
+  double (*clock_)();
+  double start_ = 0;
+};
+
+double* field(StreamTimes* times, double StreamTimes::*member) {
+  return times == nullptr ? nullptr : &(times->*member);
+}
+
+void add_times(StreamTimes& to, const StreamTimes& from) {
+  to.cut += from.cut;
+  to.steps += from.steps;
+  to.finish += from.finish;
+  to.wait_job += from.wait_job;
+  to.wait_read += from.wait_read;
+  to.wait_turn += from.wait_turn;
+  to.wait_ready += from.wait_ready;
+  to.chunks += from.chunks;
+}
+
+}  // namespace
 
 unsigned worker_count(unsigned requested) {
   if (requested != 0) return requested;
@@ -27,16 +87,21 @@ unsigned worker_count(unsigned requested) {
 struct Anonymizer::Stream::Workers {
   Workers(const Anonymizer& owner, detail::ChunkSource& chunks, ExtraNamesContext& extra_ctx,
           const std::function<std::uint64_t()>& mark, const std::function<bool()>& stop,
-          unsigned threads)
+          unsigned threads, StreamTimes* times)
       : owner(owner),
         chunks(chunks),
         extra_ctx(extra_ctx),
         mark(mark),
         stop_check(stop),
-        jobs(2 * threads + 2) {
-    threads_.reserve(threads);
+        times(times),
+        jobs(threads * JOBS_PER_WORKER),
+        spent(threads),
+        ring(jobs.size(), NO_JOB),
+        free_jobs(threads) {
+    for (std::size_t j = 0; j < jobs.size(); ++j) free_jobs[j / JOBS_PER_WORKER].push_back(j);
+    threads_.reserve(threads - 1);
     try {
-      for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+      for (unsigned i = 1; i < threads; ++i) threads_.emplace_back([this, i] { work(i); });
     } catch (...) {
       stop();
       throw;
@@ -44,7 +109,11 @@ struct Anonymizer::Stream::Workers {
   }
   Workers(const Workers&) = delete;
   Workers& operator=(const Workers&) = delete;
-  ~Workers() { stop(); }
+  ~Workers() {
+    stop();
+    if (times == nullptr) return;
+    for (const WorkerTimes& w : spent) add_times(*times, w.times);
+  }
 
   // Tells the workers to end after the chunk each has in hand, and waits for them.
   void stop() {
@@ -62,43 +131,74 @@ struct Anonymizer::Stream::Workers {
 
   // The job of the next chunk in order once it is done; nullptr after the
   // last chunk, with `end_mark_out` set. The job stays valid until `release`.
-  ChunkJob* wait_next(std::uint64_t& end_mark_out) {
+  // Until that chunk is done, the consumer runs the steps of the next chunk
+  // to be cut itself while it has a job of its own free: it is one of the
+  // stream's threads, and N threads on N cores need not share one.
+  // `consumer` gets the consumer's times, or is nullptr.
+  ChunkJob* wait_next(std::uint64_t& end_mark_out, StreamTimes* consumer) {
     std::unique_lock lock(mutex);
-    ready_cv.wait(lock, [&] { return slot(handed).ready || (input_done && handed >= end); });
-    Slot& s = slot(handed);
-    if (s.ready) return &s.job;
+    for (;;) {
+      if (at(handed) != NO_JOB) return &jobs[at(handed)];
+      if (input_done && handed >= end) break;
+      if (!input_done && !free_jobs[CONSUMER].empty()) {
+        lock.unlock();
+        run_chunk(CONSUMER, consumer);
+        lock.lock();
+        continue;
+      }
+      const Timed waiting(field(consumer, &StreamTimes::wait_ready), wall_now);
+      ready_cv.wait(lock);
+    }
     end_mark_out = end_mark;
     return nullptr;
   }
 
-  // Gives the slot of the chunk just handed out back to the workers.
+  // Gives the job of the chunk just handed out back to its worker.
   void release() {
     {
       const std::lock_guard lock(mutex);
-      slot(handed).ready = false;
+      const std::size_t job = at(handed);
+      at(handed) = NO_JOB;
+      free_jobs[job / JOBS_PER_WORKER].push_back(job);
       ++handed;
     }
     space.notify_all();
   }
 
  private:
-  struct Slot {
-    ChunkJob job;
-    bool ready = false;  // guarded by `mutex`
-  };
-  Slot& slot(std::size_t index) { return jobs[index % jobs.size()]; }
+  static constexpr std::size_t NO_JOB = SIZE_MAX;
+  static constexpr unsigned CONSUMER = 0;  // the pulling thread's jobs
+  // The job of chunk `index` once its steps are done, or NO_JOB. A chunk
+  // holds a job from its cut until it is handed out, so at most
+  // `jobs.size()` indices are on their way and no two share an entry.
+  std::size_t& at(std::size_t index) { return ring[index % ring.size()]; }
 
-  // Takes and cuts the next chunk; false when the stream is at its end or
-  // stopping.
-  bool take(std::size_t& index) {
-    const std::lock_guard read_lock(reading);
+  // Takes a free job of worker `w` and cuts the next chunk into it; false
+  // when the stream is at its end or stopping.
+  bool take(unsigned w, std::size_t& index, std::size_t& job_id, StreamTimes* mine) {
     {
+      const Timed waiting(field(mine, &StreamTimes::wait_job), wall_now);
       std::unique_lock lock(mutex);
-      space.wait(lock, [&] { return stopping || input_done || next < handed + jobs.size(); });
+      space.wait(lock, [&] { return stopping || input_done || !free_jobs[w].empty(); });
       if (stopping || input_done) return false;
+      job_id = free_jobs[w].back();
+      free_jobs[w].pop_back();
+    }
+    std::unique_lock<std::mutex> read_lock;
+    {
+      const Timed waiting(field(mine, &StreamTimes::wait_read), wall_now);
+      read_lock = std::unique_lock(reading);
+    }
+    const Timed cutting(field(mine, &StreamTimes::cut), cpu_now);
+    {
+      const std::lock_guard lock(mutex);
+      if (stopping || input_done) {
+        free_jobs[w].push_back(job_id);
+        return false;
+      }
       index = next++;
     }
-    ChunkJob& job = slot(index).job;
+    ChunkJob& job = jobs[job_id];
     job.error = nullptr;
     bool cut = false;
     try {
@@ -114,39 +214,64 @@ struct Anonymizer::Stream::Workers {
       input_done = true;
       end = job.error ? index + 1 : index;
       end_mark = job.mark;
-      if (job.error) slot(index).ready = true;
+      if (job.error) {
+        at(index) = job_id;
+      } else {
+        free_jobs[w].push_back(job_id);
+      }
     }
     ready_cv.notify_all();
     space.notify_all();
     return false;
   }
 
-  void work() {
-    std::size_t index = 0;
-    while (take(index)) {
-      ChunkJob& job = slot(index).job;
-      run_step(job, [&] { owner.protect(job); });
-      if (owner.uses_lists()) {
-        std::unique_lock lock(mutex);
-        turn.wait(lock, [&] { return stopping || list_turn == index; });
-        if (stopping) return;
-        lock.unlock();
-        // Alone at the list registry: the turn is this chunk's.
-        run_step(job, [&] { owner.apply_lists(job, extra_ctx); });
-        lock.lock();
-        ++list_turn;
-        lock.unlock();
-        turn.notify_all();
-      }
-      // A stopping stream wants no more library passes.
-      if (stopping_now.load(std::memory_order_relaxed)) return;
-      run_step(job, [&] { owner.detect(job, stop_check); });
-      {
-        const std::lock_guard lock(mutex);
-        slot(index).ready = true;
-      }
-      ready_cv.notify_all();
+  void work(unsigned w) {
+    StreamTimes* mine = times != nullptr ? &spent[w].times : nullptr;
+    while (run_chunk(w, mine)) {
     }
+  }
+
+  // Cuts the next chunk into a free job of `w` and runs its steps; false
+  // when there was none to cut or the stream is stopping.
+  bool run_chunk(unsigned w, StreamTimes* mine) {
+    std::size_t index = 0;
+    std::size_t job_id = 0;
+    if (!take(w, index, job_id, mine)) return false;
+    ChunkJob& job = jobs[job_id];
+    {
+      const Timed working(field(mine, &StreamTimes::steps), cpu_now);
+      run_step(job, [&] { owner.protect(job); });
+    }
+    if (owner.uses_lists()) {
+      std::unique_lock lock(mutex);
+      {
+        const Timed waiting(field(mine, &StreamTimes::wait_turn), wall_now);
+        turn.wait(lock, [&] { return stopping || list_turn == index; });
+      }
+      if (stopping) return false;
+      lock.unlock();
+      {
+        // Alone at the list registry: the turn is this chunk's.
+        const Timed working(field(mine, &StreamTimes::steps), cpu_now);
+        run_step(job, [&] { owner.apply_lists(job, extra_ctx); });
+      }
+      lock.lock();
+      ++list_turn;
+      lock.unlock();
+      turn.notify_all();
+    }
+    // A stopping stream wants no more library passes.
+    if (stopping_now.load(std::memory_order_relaxed)) return false;
+    {
+      const Timed working(field(mine, &StreamTimes::steps), cpu_now);
+      run_step(job, [&] { owner.detect(job, stop_check); });
+    }
+    {
+      const std::lock_guard lock(mutex);
+      at(index) = job_id;
+    }
+    ready_cv.notify_all();
+    return true;
   }
 
   // Runs one step unless an earlier one failed; keeps its failure in the job.
@@ -165,18 +290,28 @@ struct Anonymizer::Stream::Workers {
   ExtraNamesContext& extra_ctx;                // used by the holder of the list turn
   const std::function<std::uint64_t()>& mark;  // called under `reading`
   const std::function<bool()>& stop_check;     // the caller's, for the library
-  std::vector<Slot> jobs;
+  StreamTimes* times;                          // the workers' times go here at the end
+  // Worker w owns jobs [w * JOBS_PER_WORKER, (w + 1) * JOBS_PER_WORKER);
+  // worker 0 is the consumer, the others have a thread each.
+  std::vector<ChunkJob> jobs;
+  // Each worker thread's times, on a cache line of its own.
+  struct alignas(64) WorkerTimes {
+    StreamTimes times;
+  };
+  std::vector<WorkerTimes> spent;
 
-  std::mutex reading;  // held while a chunk is cut; taken before `mutex`
-  std::mutex mutex;
-  std::condition_variable space;     // a slot came free, or the end
+  std::mutex reading;                // held while a chunk is cut; never taken under `mutex`
+  std::mutex mutex;                  // guards everything below
+  std::condition_variable space;     // a job came back, or the end
   std::condition_variable turn;      // the list turn moved on
   std::condition_variable ready_cv;  // a job is done, or the input ended
-  std::size_t next = 0;              // the next chunk index to cut
-  std::size_t handed = 0;            // the next chunk index to hand out
-  std::size_t list_turn = 0;         // the chunk whose list step is due
-  std::size_t end = 0;               // with input_done: one past the last index
-  std::uint64_t end_mark = 0;        // with input_done: the mark at the end
+  std::vector<std::size_t> ring;     // see `at`
+  std::vector<std::vector<std::size_t>> free_jobs;  // by worker
+  std::size_t next = 0;                             // the next chunk index to cut
+  std::size_t handed = 0;                           // the next chunk index to hand out
+  std::size_t list_turn = 0;                        // the chunk whose list step is due
+  std::size_t end = 0;                              // with input_done: one past the last index
+  std::uint64_t end_mark = 0;                       // with input_done: the mark at the end
   bool input_done = false;
   bool stopping = false;
   std::atomic<bool> stopping_now = false;  // `stopping`, read without the lock
@@ -191,7 +326,8 @@ struct Anonymizer::Stream::State {
         chunks(std::move(lines), options.max_chars),
         threads(worker_count(options.threads)),
         mark_of(std::move(options.mark)),
-        shared_codes(options.codes) {}
+        shared_codes(options.codes),
+        times(options.times) {}
 
   const Anonymizer* owner;
   RunStats* stats;
@@ -199,6 +335,7 @@ struct Anonymizer::Stream::State {
   unsigned threads;
   std::function<std::uint64_t()> mark_of;
   DeduceRedactor* shared_codes;  // the caller's code table, or nullptr
+  StreamTimes* times;            // the caller's, or nullptr
   std::function<bool()> stop;    // Stream::stop_when
   std::uint64_t mark = 0;
   std::optional<DeduceRedactor> redactor;
@@ -214,7 +351,7 @@ struct Anonymizer::Stream::State {
   // The next chunk's job, its steps up to `finish` done; nullptr at the end.
   ChunkJob* next_job() {
     if (workers) {
-      ChunkJob* done = workers->wait_next(mark);
+      ChunkJob* done = workers->wait_next(mark, times);
       if (done != nullptr && done->error) {
         mark = done->mark;
         std::rethrow_exception(done->error);
@@ -223,6 +360,7 @@ struct Anonymizer::Stream::State {
     }
     bool cut = false;
     try {
+      const Timed cutting(field(times, &StreamTimes::cut), cpu_now);
       cut = chunks.next_into(job.chunk);
     } catch (...) {
       if (mark_of) mark = mark_of();
@@ -234,6 +372,7 @@ struct Anonymizer::Stream::State {
       return nullptr;
     }
     mark = job.mark;
+    const Timed working(field(times, &StreamTimes::steps), cpu_now);
     owner->protect(job);
     owner->apply_lists(job, *extra_ctx);
     owner->detect(job, stop);
@@ -275,7 +414,7 @@ std::optional<std::u32string> Anonymizer::Stream::next() {
       s.extra_ctx.emplace();
       if (s.threads > 1) {
         s.workers = std::make_unique<Workers>(*s.owner, s.chunks, *s.extra_ctx, s.mark_of, s.stop,
-                                              s.threads);
+                                              s.threads, s.times);
       }
     }
     if (ChunkJob* job = s.next_job()) {
@@ -285,7 +424,12 @@ std::optional<std::u32string> Anonymizer::Stream::next() {
         return std::nullopt;
       }
       DeduceRedactor& codes = s.shared_codes != nullptr ? *s.shared_codes : *s.redactor;
-      auto out = s.owner->finish(*job, s.buffers, codes, *s.stats);
+      std::u32string out;
+      {
+        const Timed finishing(field(s.times, &StreamTimes::finish), cpu_now);
+        out = s.owner->finish(*job, s.buffers, codes, *s.stats);
+      }
+      if (s.times != nullptr) ++s.times->chunks;
       s.mark = job->mark;
       if (s.workers) s.workers->release();
       s.phase = Phase::Running;

@@ -810,3 +810,127 @@ const Case QUOTED_NICKNAMES[] = {
 INSTANTIATE_TEST_SUITE_P(QuotedNicknames, NameRule, testing::ValuesIn(QUOTED_NICKNAMES), case_name);
 
 }  // namespace
+
+namespace {
+
+// Languages, holidays, makers of aids and tests named after people are
+// words of the lists, without context no names; the same words as surnames
+// after a first name or a title stay names.
+const Case LISTED_THINGS[] = {
+    {"language_after_speaking", "Sprak vanavond alleen Fries.", {}},
+    {"language_after_interpreter", "Vervolg ma 14 april 16u, met tolk Akan.", {}},
+    {"language_in_form_field", "Talen\tPapiamentu, Spaans, Nederlands", {}},
+    {"holiday", "Crisis begon rond Hemelvaartsdag; Koningsdag bingo.", {}},
+    {"aid_by_maker", "Rollator Topro aangevraagd; alarmering via Tunstall.", {}},
+    {"supplier", "Navragen bij Mediq of de levering via Brocacef loopt.", {}},
+    {"test_named_after_people", "Botleeftijd 11 jaar (volgens Greulich-Pyle).", {}},
+    {"pronoun_after_bij", "Ze is patiënt bij jullie. Sinds dinsdag pijn.", {}},
+    // look-alikes: the same kind of word as a surname
+    {"nationality_surname_after_first_name",
+     "Cl. Dennis Pool methadon 60 mg.",
+     {"persoon:Dennis Pool"}},
+    {"eponym_surname_after_first_name",
+     "I'm Declan Murphy, son of Margaret Murphy-Visser.",
+     {"persoon:Declan Murphy", "persoon:Margaret Murphy-Visser"}},
+    {"language_surname_after_title", "Mw. Fries belde terug.", {"persoon:Fries"}},
+};
+INSTANTIATE_TEST_SUITE_P(ListedThings, NameRule, testing::ValuesIn(LISTED_THINGS), case_name);
+
+}  // namespace
+
+namespace {
+
+// A capitalised word right after a maker's name is the product's name; a
+// name after a thanks, a role or a language stays a name.
+const Case PRODUCTS_AFTER_MAKERS[] = {
+    {"device_model", "Pacemaker Medtronic Azure XT DR.", {}},
+    {"car_model", "Zoon kwam in de Opel Zafira, bracht koffie.", {}},
+    {"scanner_model", "Echo gemaakt met Siemens Acuson.", {}},
+    // look-alikes: words before a name that are no makers
+    {"name_after_thanks", "Bedankt Petra!", {"persoon:Petra"}},
+    {"name_after_language", "Tolk Turks Ahmet Yilmaz vertaalt.", {"persoon:Ahmet Yilmaz"}},
+};
+INSTANTIATE_TEST_SUITE_P(ProductsAfterMakers, NameRule, testing::ValuesIn(PRODUCTS_AFTER_MAKERS),
+                         case_name);
+
+}  // namespace
+
+namespace {
+
+// Lower-case words that the first-name list holds but that stand in notes
+// as words: English words of file names and pasted text, the adverb
+// "erna"; first names in lower case stay names.
+const Case LOWER_CASE_WORDS[] = {
+    {"file_name", "Zie het bestand unique.txt in de map.", {}},
+    {"english_words", "one line\nfirst line of text", {}},
+    {"dutch_adverb", "Stoppen tijdens de kuur en 3 dagen erna, of kiezen voor doxycycline.", {}},
+    // look-alikes: first names in lower case
+    {"lower_first_name", "vandaag was thijs boos", {"persoon:thijs"}},
+    {"lower_first_name_after_met", "gesprek met sanne over de planning", {"persoon:sanne"}},
+};
+INSTANTIATE_TEST_SUITE_P(LowerCaseWords, NameRule, testing::ValuesIn(LOWER_CASE_WORDS), case_name);
+
+// A household after "Fam.": the full stop of the abbreviation opens no
+// sentence, so a surname with capitalised or lower-case particles follows.
+const Case FAMILY_ABBREVIATION[] = {
+    {"capitalised_particle", "Fam. De Wit is op de hoogte.", {"persoon:De Wit"}},
+    {"lower_particle", "Fam. de Wit belde.", {"persoon:de Wit"}},
+    {"all_lower_case", "fam. de wit is op de hoogte gebracht.", {"persoon:de wit"}},
+    // look-alikes: "Fam." alone, and "familie" ending a sentence
+    {"abbreviation_alone", "Fam. geïnformeerd over de val.", {}},
+    {"family_ends_sentence", "Taart gehad met de familie. Wie kan er invallen?", {}},
+};
+INSTANTIATE_TEST_SUITE_P(FamilyAbbreviation, NameRule, testing::ValuesIn(FAMILY_ABBREVIATION),
+                         case_name);
+
+// Arabic and Berber particles without a title belong to the surname: "el"
+// and "ait" always, "ben" and "bin" after a first name or a word that leads
+// to a person; elsewhere "ben" is the verb.
+const Case ARABIC_PARTICLES[] = {
+    {"el_after_verb", "Vanmiddag belde el Amrani terug.", {"persoon:el Amrani"}},
+    {"ait_lower_case", "Vanmiddag belde ait Taleb.", {"persoon:ait Taleb"}},
+    {"ben_after_met", "Afspraak met ben Ali gemaakt.", {"persoon:ben Ali"}},
+    {"ben_after_first_name",
+     "Overleg met Mohamed el Amrani en Fatima ben Ali.",
+     {"persoon:Mohamed el Amrani", "persoon:Fatima ben Ali"}},
+    // look-alike: the verb "ben"
+    {"ben_as_verb", "Ik ben Ali.", {"persoon:Ali"}},
+};
+INSTANTIATE_TEST_SUITE_P(ArabicParticles, NameRule, testing::ValuesIn(ARABIC_PARTICLES), case_name);
+
+}  // namespace
+
+namespace {
+
+// A disease, grade or method named after a person by the word after the
+// name or the head before "van"; a title or first name keeps the person.
+const Case EPONYM_WORDS[] = {
+    {"disease_after_name", "Voorgeschiedenis: Hodgkin lymfoom 2010, Crohn colitis.", {}},
+    {"grade_after_name", "Fontaine graad 2 beiderzijds.", {}},
+    {"head_before_van", "Greep van Heimlich toegepast.", {}},
+    // look-alikes: a person before a care word
+    {"surname_with_title", "Dhr. Bakker graad 2 decubitus.", {"persoon:Bakker"}},
+    {"name_before_word_of_care", "Jansen belde over het protocol.", {"persoon:Jansen"}},
+};
+INSTANTIATE_TEST_SUITE_P(EponymWords, NameRule, testing::ValuesIn(EPONYM_WORDS), case_name);
+
+}  // namespace
+
+namespace {
+
+// Field labels of forms opening a line before a colon: labels of record
+// numbers ("-nr", "-nummer") and compounds of ordinary words are no
+// speakers; a name before a colon still speaks.
+const Case FIELD_LABELS[] = {
+    {"number_label", "Rijbewijsnr: 5183920044", {"id:5183920044"}},
+    {"number_label_between_fields",
+     "Polisnummer 200.874.513 — Menzis — Relatienr. 1004 7712",
+     {"id:200.874.513", "id:1004 7712"}},
+    {"compound_label", "Behandelbeperking: niet reanimeren, wel IC.", {}},
+    // look-alikes: speakers
+    {"unknown_name_speaks", "Fokske: Ik heb het rooster aangepast.", {"persoon:Fokske"}},
+    {"name_speaks_in_lower_case", "Tesfay: ik kom morgen", {"persoon:Tesfay"}},
+};
+INSTANTIATE_TEST_SUITE_P(FieldLabels, NameRule, testing::ValuesIn(FIELD_LABELS), case_name);
+
+}  // namespace

@@ -34,7 +34,9 @@ const Case PLACES[] = {
     {"after_comma_before_bracket",
      "Huisbezoek (Kerkpad 4, Wezep) gedaan.",
      {"locatie:Kerkpad 4", "locatie:Wezep"}},
-    {"after_comma_before_comma", "Pleegouders: fam. Mol, Laren, twee kinderen", {"locatie:Laren"}},
+    {"after_comma_before_comma",
+     "Pleegouders: fam. Mol, Laren, twee kinderen",
+     {"persoon:Mol", "locatie:Laren"}},
     {"dateline_at_line_start",
      "Verslag\nAssen, 20 november 2023\nGeachte",
      {"locatie:Assen", "datum:20 november 2023"}},
@@ -620,6 +622,102 @@ const Case SITES_AND_HOUSES[] = {
     {"social_team_without_name", "Sociaal Team is niet betrokken.", {}},
 };
 INSTANTIATE_TEST_SUITE_P(SitesAndHouses, PlaceRule, testing::ValuesIn(SITES_AND_HOUSES), case_name);
+
+// Lists and routes of places: once one member is plainly a place, its
+// neighbours joined by "en", "of", a comma, a slash or a dash are places,
+// ordinary words and surnames included; first names, countries and
+// lower-case ordinary words are not taken along.
+const Case PLACE_LISTS[] = {
+    {"route_with_dashes",
+     "Route vandaag: Oosterhout – Dorst – Rijen, daarna terug.",
+     {"locatie:Oosterhout", "locatie:Dorst", "locatie:Rijen"}},
+    {"pair_with_en",
+     "Cliënt mag Kerkrade en Landgraaf niet in.",
+     {"locatie:Kerkrade", "locatie:Landgraaf"}},
+    {"member_before_glued_dash",
+     "Bezorging (route Leek–Zuidhorn) liep uit.",
+     {"locatie:Leek", "locatie:Zuidhorn"}},
+    {"member_before_en",
+     "Ze twijfelt tussen Haren en Groningen als woonplaats.",
+     {"locatie:Haren", "locatie:Groningen"}},
+    {"places_abroad",
+     "Hij gaat naar Bali en Lombok op vakantie.",
+     {"locatie:Bali", "locatie:Lombok"}},
+    {"slash_and_of",
+     "Zoekt werk in Ede/Wageningen of Rhenen.",
+     {"locatie:Ede", "locatie:Wageningen", "locatie:Rhenen"}},
+    // look-alikes
+    {"first_name_after_en",
+     "Hij ging naar Zwolle en Anna bleef thuis.",
+     {"locatie:Zwolle", "persoon:Anna"}},
+    {"lower_case_word_after_en",
+     "dochter woont in zwolle en kampen met de schulden",
+     {"locatie:zwolle"}},
+    {"country_after_en", "Vakantie in Gent en Frankrijk geweest.", {"locatie:Gent"}},
+    {"sentence_start_before_en",
+     "Hij woont in Zwolle. Best en Zwolle liggen ver uit elkaar.",
+     {"locatie:Zwolle", "locatie:Zwolle"}},
+};
+INSTANTIATE_TEST_SUITE_P(PlaceLists, PlaceRule, testing::ValuesIn(PLACE_LISTS), case_name);
+
+// Neighbourhoods and regions with an article after a place preposition,
+// and the compounds and wards that look like places.
+const Case ARTICLES_COMPOUNDS_AND_WARDS[] = {
+    {"neighbourhood_after_in_de",
+     "Hij praat veel over zijn jeugd in de Jordaan.",
+     {"locatie:Jordaan"}},
+    {"region_after_uit_de",
+     "Ze komt uit de Achterhoek, woont hier sinds mei.",
+     {"locatie:Achterhoek"}},
+    {"lower_case_district_after_in_de",
+     "cl. mag niet meer in de schilderswijk komen",
+     {"locatie:de schilderswijk"}},
+    // look-alikes
+    {"lower_case_word_after_in_de", "ze wandelt graag in de bergen", {}},
+    {"room_named_after_place", "Familiegesprek in de Gouda-kamer om 14 uur.", {}},
+    {"wing_named_after_region", "De Veluwe-vleugel is dicht wegens norovirus.", {}},
+    {"syndrome_named_after_city", "Geen aanwijzing voor Stockholm-syndroom.", {}},
+    {"compass_ward_after_naar", "Pt is naar Zuid 2 verplaatst.", {}},
+    {"compass_street_with_postcode",
+     "Adres: Zuid 12, 8091 AB Wezep",
+     {"locatie:Zuid 12", "locatie:8091 AB", "locatie:Wezep"}},
+};
+INSTANTIATE_TEST_SUITE_P(ArticlesCompoundsAndWards, PlaceRule,
+                         testing::ValuesIn(ARTICLES_COMPOUNDS_AND_WARDS), case_name);
+
+// Places as families and local writers name them: lower-case field
+// values, road points, Frisian and dialect names and prepositions, and
+// English names of cities abroad.
+const Case FIELDS_ROADS_AND_DIALECT[] = {
+    {"lower_case_field_with_province",
+     "Woonplaats: hengelo (gld)\nHuisarts: Ruesink",
+     {"locatie:hengelo (gld)", "persoon:Ruesink"}},
+    {"lower_case_field_ordinary_word", "Woonplaats: best\nTel", {"locatie:best"}},
+    {"junction_in_lower_case", "staan vast bij knooppunt hoevelaken", {"locatie:hoevelaken"}},
+    {"exit_before_word_place", "Ongeval bij afrit Best, ambulance ter plaatse.", {"locatie:Best"}},
+    {"frisian_preposition_and_name", "Hy wol net nei it sikehûs yn Snits.", {"locatie:Snits"}},
+    {"groningen_city_in_dialect", "hai wil nait noar Stad noar t ziekenhoes", {"locatie:Stad"}},
+    {"english_name_abroad",
+     "He flew from Accra via Brussels to Eindhoven.",
+     {"locatie:Accra", "locatie:Brussels", "locatie:Eindhoven"}},
+    // look-alikes
+    {"city_word_in_lower_case", "ze gaat morgen naar de stad", {}},
+    {"exit_number", "Bij afrit 12 rechtsaf.", {}},
+    {"field_value_not_a_place", "Woonplaats: onbekend\nTel", {}},
+};
+INSTANTIATE_TEST_SUITE_P(FieldsRoadsAndDialect, PlaceRule,
+                         testing::ValuesIn(FIELDS_ROADS_AND_DIALECT), case_name);
+
+// A list late in a long text is read like one in a short text: the members
+// are followed from every place found, however many there are.
+TEST(PlaceLists, FoundAfterManyPlaces) {
+  std::string text;
+  for (int k = 0; k < 80; ++k) text += "Bezoek in Zwolle.\n";
+  text += "Cliënt mag Kerkrade en Landgraaf niet in.\n";
+  const auto findings = found(text);
+  ASSERT_FALSE(findings.empty());
+  EXPECT_EQ(findings.back(), "locatie:Landgraaf");
+}
 
 // Known providers in sentences written the way a new user would try them:
 // each must come out as a hospital or care provider in every frame, and

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "deid/cache_builder.h"
 #include "deid/scan.h"
@@ -105,6 +108,55 @@ TEST(Scan, LookupsOfOneThreadKeepTablesApart) {
     EXPECT_EQ(flags_of_first(a_copy).first, deid::flag::SURNAME);
   }
   EXPECT_EQ(flags_of_first(a).second, 2U);
+}
+
+TEST(Scan, ScansOfOneThreadShareNoState) {
+  // A scan reuses the buffers of the one before it on its thread. What a
+  // short text's scan holds must not depend on what an earlier, longer text
+  // (with a protected run, capitals and folded words) left in them, nor on
+  // whether it got the thread's buffers or fresh ones.
+  deid::CacheBuilder lists;
+  lists.add_entries({U"jansen"}, deid::flag::SURNAME, 0);
+  lists.add_entries({U"lange laan"}, deid::flag::STREET, deid::flag::PREFIX_STREET);
+  const deid::LookupTable table = lists.build();
+  std::u32string earlier;
+  for (int i = 0; i < 200; ++i) earlier += U"ÉÉN Lange Laan \uE000\uE001 JANSEN zag Zoë.\n";
+  const std::u32string text = U"mw. jansen woont aan de Lange Laan 3";
+
+  struct Seen {
+    std::vector<std::tuple<std::size_t, std::size_t, std::uint64_t, deid::Flags>> toks;
+    std::vector<std::tuple<std::u32string, std::uint32_t, std::uint16_t>> feats;
+    std::vector<std::size_t> next_capital;
+    bool has_protected = false;
+    bool operator==(const Seen&) const = default;
+  };
+  const auto scan = [&](std::u32string_view t) {
+    auto s = std::make_unique<Scan>();
+    s->text = t;
+    s->table = &table;
+    deid::scan_tokens_into(t, s->toks);
+    s->prepare();
+    return s;
+  };
+  const auto seen = [](const Scan& s) {
+    Seen out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      out.toks.emplace_back(s.toks[i].start, s.toks[i].end, s.toks[i].hash, s.toks[i].flags);
+      out.feats.emplace_back(std::u32string(s.folded(i)), s.feats[i].words, s.feats[i].traits);
+      out.next_capital.push_back(s.next(i, cls::CAPITAL));
+    }
+    out.has_protected = s.has_protected();
+    return out;
+  };
+
+  scan(earlier).reset();  // leaves its buffers to the thread
+  const Seen after_earlier = seen(*scan(text));
+  const auto holder = scan(earlier);  // keeps the thread's buffers
+  EXPECT_TRUE(holder->has_protected());
+  const Seen fresh = seen(*scan(text));
+  EXPECT_FALSE(fresh.has_protected);
+  EXPECT_EQ(fresh.toks.size(), 9U);
+  EXPECT_TRUE(after_earlier == fresh);
 }
 
 }  // namespace

@@ -246,10 +246,45 @@ TEST_F(StreamWorkers, ReadAheadIsBoundedAndDroppingTheStreamStopsTheWorkers) {
         ++taken;
       }
     }  // dropped half-way: must not hang
-    // A ring of two slots per worker and two more; the chunk just handed out
-    // frees its slot before the consumer counts it.
-    EXPECT_LE(most_ahead, 2 * threads + 3);
+    // Three jobs per worker; the chunk just handed out gives its job back
+    // before the consumer counts it.
+    EXPECT_LE(most_ahead, 3 * threads + 1);
     EXPECT_LT(pulled, lines.size());
+  }
+}
+
+TEST_F(StreamWorkers, TimesCountEveryChunkHandedOutAndTheWorkersSteps) {
+  // The workers' times come in when they end: at the end of the input, and
+  // when the stream is dropped half-way.
+  const Lines lines = generated_notes(300, 5);
+  const Anonymizer anon(lib_, std::nullopt, std::nullopt);
+  for (const unsigned threads : {1U, 3U}) {
+    for (const std::size_t pulls : {std::size_t{1000}, std::size_t{20}}) {
+      SCOPED_TRACE("threads " + std::to_string(threads) + ", pulls " + std::to_string(pulls));
+      StreamTimes times;
+      std::size_t handed = 0;
+      {
+        RunStats stats;
+        StreamOptions options;
+        options.max_chars = 200;
+        options.threads = threads;
+        options.times = &times;
+        std::size_t pulled = 0;
+        auto stream = anon.anonymize_stream(
+            [&]() -> std::optional<std::u32string> {
+              if (pulled == lines.size()) return std::nullopt;
+              return lines[pulled++];
+            },
+            stats, std::move(options));
+        while (handed < pulls && stream.next()) ++handed;
+      }
+      EXPECT_EQ(times.chunks, handed);
+      EXPECT_GT(times.steps, 0.0);
+      EXPECT_GT(times.finish, 0.0);
+      if (threads == 1) {
+        EXPECT_EQ(times.wait_ready, 0.0);
+      }
+    }
   }
 }
 
