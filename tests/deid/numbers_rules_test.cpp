@@ -576,7 +576,10 @@ const Case DATES_BY_HABIT[] = {
     {"jan_after_english_word", "appointment Jan 19.", {"datum:Jan 19"}},
     {"range_tm_before_month_year", "opgenomen 2 t/m 6 juni 2025 in", {"datum:2 t/m 6 juni 2025"}},
     {"range_en_before_month_year", "op 12 en 13 maart 2024 afwezig", {"datum:12 en 13 maart 2024"}},
+    {"season_and_year", "Klachten sinds najaar 2024, toename", {"datum:najaar 2024"}},
+    {"summer_and_year_in_a_cell", "Laatst gewerkt\tzomer 2019\n", {"datum:zomer 2019"}},
     // look-alikes
+    {"season_without_a_year", "in de zomer 20 keer gevallen", {}},
     {"date_before_tot_is_no_range_start",
      "behandeling (2023-03-30 tot 25 februari 2024)",
      {"datum:2023-03-30", "datum:25 februari 2024"}},
