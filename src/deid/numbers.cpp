@@ -213,6 +213,62 @@ bool batch_label_before(const Scan& s, std::size_t i) {
          (s.punct(j - 2, U'-') || s.punct(j - 2, U'.')) && s.word(j - 3, word::BATCH_LABEL);
 }
 
+// Whether token i opens a cell of a table whose header names a record
+// number in the same column ("Cliëntnr\tNaam" above "200417\tJansen"):
+// cells are split by tabs or bars, the header is a line above in the same
+// block. The walk reads at most a few thousand characters back.
+bool header_label_above(const Scan& s, std::size_t i) {
+  const std::u32string_view text = s.text;
+  std::size_t p = s.toks[i].start;
+  std::size_t column = 0;
+  char32_t sep = 0;
+  while (p > 0 && text[p - 1] != U'\n') {
+    const char32_t c = text[p - 1];
+    if (c == U'\t' || c == U'|') {
+      if (sep == 0) sep = c;
+      if (c == sep) ++column;
+    } else if (sep == 0 && c != U' ') {
+      return false;  // the number does not open its cell
+    }
+    --p;
+  }
+  if (p == 0) return false;
+  std::size_t budget = 4096;
+  // In the first column the separator is read after the number.
+  for (std::size_t q = s.toks[i].end; sep == 0 && q < text.size() && text[q] != U'\n' && budget > 0;
+       ++q, --budget) {
+    if (text[q] == U'\t' || text[q] == U'|') sep = text[q];
+  }
+  if (sep == 0) return false;
+  std::size_t line_end = p - 1;  // the line break above
+  for (std::size_t lines = 0; lines < 30 && line_end > 0 && budget > 0; ++lines) {
+    std::size_t b = line_end;
+    while (b > 0 && text[b - 1] != U'\n' && budget > 0) {
+      --b;
+      --budget;
+    }
+    if (b == line_end) return false;  // a blank line ends the table
+    // Cell `column` of the line [b, line_end).
+    std::size_t cell = 0;
+    std::size_t q = b;
+    while (q < line_end && cell < column) {
+      if (text[q] == sep) ++cell;
+      ++q;
+    }
+    if (cell < column) return false;  // fewer cells: no header of this table
+    std::size_t e = q;
+    while (e < line_end && text[e] != sep) ++e;
+    for (std::size_t k = s.token_at(q); k < s.size() && s.toks[k].start < e; ++k) {
+      if (s.toks[k].kind == TokenKind::Word &&
+          (s.has(k, flag::ID_KEYWORD) || number_compound(s, k)) && !s.word(k, word::BATCH_LABEL))
+        return true;
+    }
+    if (b == 0) return false;
+    line_end = b - 1;
+  }
+  return false;
+}
+
 // The digit groups of a BSN: 9, 4.2.3, 3 3 3, 4 2 3, 2 2 2 3, 3-2-4 or
 // 3.3.3. Number token i, the separator after it and the next group must
 // fit one of them before the pattern is worth running.
@@ -583,6 +639,14 @@ void find_identifiers(Scan& s) {
         bool letters = false;
         for (char32_t c : m->group(s.text)) letters = letters || upper(c);
         s.add(m->start, m->end, Tag::Id, letters ? 6 : 1);
+        while (i + 1 < n && s.toks[i + 1].start < m->end) ++i;
+        continue;
+      }
+    }
+    // A number under a header cell that names a record number.
+    if (t.kind == TokenKind::Number && starts_digit && t.size() >= 4 && header_label_above(s, i)) {
+      if (auto m = code_re().match_at(s.text, t.start); m && count_digits(m->group(s.text)) >= 4) {
+        s.add(m->start, m->end, Tag::Id, 1);
         while (i + 1 < n && s.toks[i + 1].start < m->end) ++i;
         continue;
       }

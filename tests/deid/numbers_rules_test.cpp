@@ -566,6 +566,30 @@ const Case RECORD_AND_BATCH_LABELS[] = {
 INSTANTIATE_TEST_SUITE_P(RecordAndBatchLabels, NumberRule,
                          testing::ValuesIn(RECORD_AND_BATCH_LABELS), case_name);
 
+// A header cell that names a record number labels the numbers of its
+// column, in tables split by tabs or bars; the other columns, a table
+// without such a header and a blank line before the rows keep theirs.
+TEST(RecordAndBatchLabels, HeaderCellLabelsItsColumn) {
+  const struct {
+    const char* text;
+    std::vector<std::string> ids;
+  } cases[] = {
+      {"Cliëntnr\tNaam\tKamer\n200417\tJ.\t12\n200418\tP.\t1234\n", {"id:200417", "id:200418"}},
+      {"Naam | Dossiernummer | Kamer\nx | 4471122 | 84\ny | 5520 | 1290\n",
+       {"id:4471122", "id:5520"}},
+      {"Datum\tGewicht\n2024\t3450\n", {}},
+      {"Lotnr\tAantal\n4471\t2\n", {}},
+      {"Cliëntnr\tNaam\n\n2004\tJ.\n", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> ids;
+    for (const std::string& f : found(c.text)) {
+      if (f.rfind("id:", 0) == 0) ids.push_back(f);
+    }
+    EXPECT_EQ(ids, c.ids) << c.text;
+  }
+}
+
 // English months that are also a name or a word ("May", "Jan", "Mar") with a
 // day are dates where the form says so; day ranges before a month and year.
 const Case DATES_BY_HABIT[] = {
