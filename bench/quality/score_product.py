@@ -54,17 +54,22 @@ def run_product(binary, text):
             return f.read()
 
 
-def align_line(inp, out, known, use_known=True, bounds=frozenset()):
+def align_line(inp, out, known, use_known=True, bounds=None):
     """(start, end, tag) pieces of `inp` that the codes in `out` replaced, or None.
 
     A code stands for the same text everywhere in a run, so a code whose text
     is already `known` (code -> text) must match that text; the others match
     the shortest text that lets the whole line match. Where two codes of
     unknown text stand side by side, the border between their texts is put
-    on a border of a gold span (`bounds`, offsets in `inp`) if one fits, so
-    that "[ZIEKENHUIS-9] [LOCATIE-37]" gives the hospital its whole name and
-    the place its place. Adds what it learns to `known`.
+    on a border of a gold span (`bounds`: offset in `inp` -> the groups of
+    the gold spans that start there, as ("start", group), or end there, as
+    ("end", group)) if one fits, so that "[ZIEKENHUIS-9] [LOCATIE-37]"
+    gives the hospital its whole name and the place its place. Of several
+    borders the one where the groups of the codes agree with the gold spans
+    wins: in "Woonvoorziening Ons Tweede Thuis Aalsmeer" the place starts at
+    "Aalsmeer", not at "Ons". Adds what it learns to `known`.
     """
+    bounds = bounds or {}
     parts, codes, raw, pos = [], [], [], 0
     for m in CODE.finditer(out):
         raw.append(out[pos:m.start()])
@@ -93,11 +98,20 @@ def align_line(inp, out, known, use_known=True, bounds=frozenset()):
             continue
         # The lazy match gave the first code as little as it could; any other
         # occurrence of the separator inside the pair's text is a border too.
+        def fit(p):
+            """How well a border at p (end of a's text) agrees with the gold."""
+            if p not in bounds and p + len(sep) not in bounds:
+                return 0
+            agree = (("end", score.TAG_GROUP.get(a[2])) in bounds.get(p, ())
+                     or ("start", score.TAG_GROUP.get(b[2])) in bounds.get(p + len(sep), ()))
+            return 2 if agree else 1
         borders = [p for p in range(a[0] + 1, b[1] - len(sep))
-                   if inp.startswith(sep, p) and (p in bounds or p + len(sep) in bounds)]
-        if borders and a[1] not in bounds and a[1] + len(sep) not in bounds:
-            a[1] = min(borders, key=lambda p: abs(p - a[1]))
-            b[0] = a[1] + len(sep)
+                   if inp.startswith(sep, p) and fit(p) > 0]
+        if borders:
+            best = max(borders, key=lambda p: (fit(p), -abs(p - a[1])))
+            if fit(best) > fit(a[1]):
+                a[1] = best
+                b[0] = a[1] + len(sep)
     for i, code in enumerate(codes):
         known.setdefault(code, inp[pieces[i][0]:pieces[i][1]])
     # Two codes with only white space between them ("[LOCATIE-2] [LOCATIE-3]"
@@ -116,11 +130,14 @@ def predictions(notes, combined, output):
     out_lines = output.splitlines(keepends=True)
     if len(in_lines) != len(out_lines):
         raise score.ScoreError(f"output has {len(out_lines)} lines, input {len(in_lines)}")
-    # Borders of the gold spans, in offsets of the combined text.
-    borders, note_start = set(), 0
+    # Borders of the gold spans, in offsets of the combined text, with the
+    # groups of the spans that start or end there.
+    borders, note_start = {}, 0
     for n in notes:
         for e in n.get("entities", []):
-            borders.update((note_start + e["start"], note_start + e["end"]))
+            group = e.get("group") or score.TAG_GROUP.get(e.get("tag"))
+            borders.setdefault(note_start + e["start"], set()).add(("start", group))
+            borders.setdefault(note_start + e["end"], set()).add(("end", group))
         note_start += len(n["text"]) + len(SEPARATOR)
     # Lines with one code first: they tell which text each code stands for.
     known = {}
@@ -129,7 +146,7 @@ def predictions(notes, combined, output):
             align_line(inp, out, known)
     spans, offset, unaligned = [], 0, 0
     for inp, out in zip(in_lines, out_lines):
-        bounds = {b - offset for b in borders if offset <= b <= offset + len(inp)}
+        bounds = {b - offset: g for b, g in borders.items() if offset <= b <= offset + len(inp)}
         pieces = align_line(inp, out, known, bounds=bounds)
         if pieces is None:
             unaligned += 1

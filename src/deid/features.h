@@ -59,6 +59,9 @@ inline constexpr std::uint32_t URL_SCHEME = 1U << 12;
 // closing greetings ("gr.", "groet") and labels of authorship
 // ("Gevalideerd:", "Akkoord:", "Verslag:", "Uitgevoerd door:").
 inline constexpr std::uint32_t SIGN_LABEL = 1U << 13;
+// A compass point or part of a town that names a site or district after a
+// name ("OLVG-West", "Buurtzorg Gorinchem-West", "GGZ-team Oost").
+inline constexpr std::uint32_t COMPASS = 1U << 14;
 // A word of estimate before an age: "ca", "ruim", "bijna", "ongeveer".
 inline constexpr std::uint32_t AGE_ESTIMATE = 1U << 24;
 // A conjunction that opens a clause with its verb last, where a number
@@ -75,6 +78,9 @@ inline constexpr std::uint32_t NUMBER_OWNER = 1U << 28;
 // A label that numbers a batch, kit, article, version or device, not a
 // person's record: "lot", "charge", "serienr", "ZI".
 inline constexpr std::uint32_t BATCH_LABEL = 1U << 29;
+// A title or rank that opens the name of a street after a person
+// ("Burgemeester Jansenlaan", "Dr. Schaepmanstraat", "Prins Bernhardweg").
+inline constexpr std::uint32_t STREET_PREFIX = 1U << 30;
 }  // namespace word
 
 // Shape and position classes (TokFeat::traits).

@@ -47,6 +47,19 @@ Tag tag_of(const Scan& s, std::size_t keyword) {
   return s.has(keyword, flag::HOSPITAL_WORD) ? Tag::Ziekenhuis : Tag::Zorginstelling;
 }
 
+// A team word that names its kind: a compound of six letters or more before
+// "team" ("Hersenletselteam", "ouderenteam") or "team" glued to a word by a
+// hyphen ("GGZ-team", "FACT-team"). Such teams are named after their area or
+// number. The plain "team" and "Sociaal Team" are read in keyword.
+bool team_compound(const Scan& s, std::size_t i) {
+  const Tok& t = s.toks[i];
+  if (t.size() == 4)
+    return s.is(i, W(U"team")) && i > 1 && s.punct(i - 1, U'-') && s.glued(i - 1) && s.glued(i) &&
+           s.toks[i - 2].kind == TokenKind::Word && !s.toks[i - 1].newline_before;
+  if (t.size() < 10 || s.text[t.end - 1] != U'm') return false;
+  return s.folded(i).ends_with(U"team");
+}
+
 bool keyword(const Scan& s, std::size_t i) {
   if (s.toks[i].kind != TokenKind::Word) return false;
   if (s.has(i, flag::HOSPITAL_WORD | flag::CARE_WORD)) {
@@ -65,6 +78,9 @@ bool keyword(const Scan& s, std::size_t i) {
     return i + 2 < s.size() && article(s, i + 1) && !s.toks[i + 1].newline_before &&
            (s.toks[i + 1].shape == Shape::Capitalized || s.punct(i + 1, U'\'')) &&
            !(i > 1 && s.punct(i - 1, U',') && s.has(i - 2, flag::CARE_ORG | flag::HOSPITAL));
+  // A team named by its kind in one word or with a hyphen: "GGZ-team Oost",
+  // "FACT-team Noord", "Hersenletselteam Zeeland", "ouderenteam 2".
+  if (team_compound(s, i)) return true;
   // "Sociaal Team Culemborg", "Beschermd Wonen Drenthe-Zuid", "begeleid
   // wonen 't Anker"
   return i > 0 && !s.toks[i].newline_before &&
@@ -90,13 +106,63 @@ bool heading_word(std::u32string_view folded) {
   return false;
 }
 
+// A team named by its number: "wijkteam 3", "FACT-team 2 neemt over",
+// "Jeugdteam 4:". The number at k has one or two digits and ends the phrase
+// (a line end, a mark, a function word, a verb or a capital follows), so
+// that counts stay out ("wijkteam 3 keer gebeld"). One past the end, or i + 1.
+std::size_t team_number(const Scan& s, std::size_t i, std::size_t k) {
+  if (k >= s.size() || s.toks[k].kind != TokenKind::Number || s.toks[k].size() > 2 ||
+      s.toks[k].newline_before || !s.folded(i).ends_with(U"team"))
+    return i + 1;
+  const std::size_t e = k + 1;
+  const bool ends = e >= s.size() || s.toks[e].newline_before || s.punct(e, U',') ||
+                    s.punct(e, U':') || s.punct(e, U';') || s.punct(e, U')') || s.punct(e, U'(') ||
+                    (s.punct(e, U'.') && (e + 1 >= s.size() || !s.glued(e + 1))) ||
+                    s.word(e, word::NL_FUNCTION | word::IRREGULAR_VERB) ||
+                    (s.toks[e].kind == TokenKind::Word && s.toks[e].shape != Shape::Lower);
+  return ends ? e : i + 1;
+}
+
+// A preposition of place and a lower-case "het" before token i, where only
+// a building or organisation fits: "naar het mst", "in het umcg", "uit het
+// jbz".
+bool building_frame(const Scan& s, std::size_t i) {
+  if (i < 2 || s.toks[i].newline_before || !s.is(i - 1, W(U"het")) ||
+      s.toks[i - 1].shape != Shape::Lower)
+    return false;
+  const std::size_t p = i - 2;
+  return s.is(p, W(U"in")) || s.is(p, W(U"naar")) || s.is(p, W(U"uit")) || s.is(p, W(U"bij")) ||
+         s.is(p, W(U"vanuit")) || s.is(p, W(U"via"));
+}
+
+// A site or district glued to a name by a hyphen: "OLVG-West", "Buurtzorg
+// Gorinchem-Zuid". The tokens it adds after `end` (2), or 0.
+std::size_t hyphen_site(const Scan& s, std::size_t end) {
+  const std::size_t h = end + 1;
+  return s.punct(h, U'-') && s.glued(h) && s.glued(h + 1) && s.trait(h + 1, trait::CAP) &&
+                 s.word(h + 1, word::COMPASS)
+             ? 2
+             : 0;
+}
+
 // Name after a keyword at i: "[De|Het] Proper [Proper...]". One past the end, or i + 1.
 std::size_t name_after(const Scan& s, std::size_t i) {
   std::size_t k = i + 1;
   if (k < s.size() && s.toks[k].newline_before) return i + 1;
   if (article(s, k) && proper(s, k + article_len(s, k), false)) k += article_len(s, k);
-  if (s.is(k, W(U"st")) || s.is(k, W(U"sint"))) {
+  // "St. Jans", "Sint Anna"; "Sint-Michielsgestel" is one place.
+  if ((s.is(k, W(U"st")) || s.is(k, W(U"sint"))) && !s.punct(k + 1, U'-')) {
     if (s.punct(k + 1, U'.')) ++k;
+    ++k;
+  }
+  // A region word before the area: "GGD regio Utrecht", "Thuiszorg regio
+  // Twente".
+  if (s.is(k, W(U"regio")) && s.toks[k].shape == Shape::Lower && !s.toks[k].newline_before &&
+      proper(s, k + 1, false)) {
+    // The region ends the name; a district after it is a place of its own
+    // ("GGD regio Utrecht Vathorst").
+    if (const std::size_t len = s.longest(k + 1, flag::PLACE, flag::PREFIX_PLACE, 8); len > 0)
+      return k + 1 + len;
     ++k;
   }
   std::size_t e = k;
@@ -145,7 +211,7 @@ std::size_t name_after(const Scan& s, std::size_t i) {
       break;
     }
   }
-  if (e == k) return i + 1;
+  if (e == k) return team_number(s, i, k);
   // "Medisch Centrum Leeuwarden": keyword + "Centrum" + place.
   return e;
 }
@@ -169,6 +235,11 @@ std::size_t name_before(const Scan& s, std::size_t i) {
   if (k >= 3 && s.is(k - 1, W(U"s")) && s.punct(k - 2, U'\'') && s.glued(k - 1) && s.glued(k - 2) &&
       proper(s, k - 3, true) && s.toks[i].shape == Shape::Capitalized)
     k -= 2;
+  // ... and after a name ending in "s": "St Thomas' Hospital".
+  else if (k >= 2 && s.punct(k - 1, U'\'') && s.glued(k - 1) && !s.glued(k) &&
+           proper(s, k - 2, true) && s.folded(k - 2).ends_with(U"s") &&
+           s.toks[i].shape == Shape::Capitalized)
+    k -= 1;
   const std::size_t top = k;
   while (k > 0 && top - k < 3 && !s.toks[k].newline_before && proper(s, k - 1, true) &&
          !keyword(s, k - 1) && !determiner(s, k - 1)) {
@@ -240,7 +311,7 @@ bool org_context(const Scan& s, std::size_t i, std::size_t last) {
   // The site after the name ("Karakter Enschede", "Prisma Biezenmortel").
   if (last + 1 < s.size() && !s.toks[last + 1].newline_before &&
       s.toks[last + 1].shape == Shape::Capitalized && s.has(last + 1, flag::PLACE) &&
-      !s.has(last + 1, flag::COMMON | flag::STOPWORD))
+      !s.has(last + 1, flag::STOPWORD) && !s.toks[last + 1].sentence_start)
     return true;
   // One of a row of organisations ("Yulius, Indigo", "Novadic-Kentron/Cello").
   const auto listed = [&](std::size_t k) {
@@ -287,7 +358,7 @@ bool org_tail(const Scan& s, std::size_t i, bool hospital) {
     return false;
   return (s.has(i, flag::PLACE) && !hospital && group_name(s, i - 1)) || s.is(i, W(U"zorg")) ||
          s.is(i, W(U"groep")) || s.is(i, W(U"woonzorg")) || s.is(i, W(U"thuiszorg")) ||
-         s.is(i, W(U"welzijn"));
+         s.is(i, W(U"welzijn")) || s.is(i, W(U"wijkverpleging")) || s.is(i, W(U"jeugd"));
 }
 
 // Endings of Dutch names of care homes and their buildings ("Rozenhof",
@@ -304,6 +375,8 @@ bool home_ending(std::u32string_view word) {
   }
   return false;
 }
+
+bool care_stay_word(const Scan& s, std::size_t k);
 
 // A care home named without its kind word after "in", "naar", "vanuit",
 // "voor": "Ontslag naar De Klaverweide", "Revalidatie volgt in Rozenhof".
@@ -339,7 +412,12 @@ std::size_t home_without_kind(const Scan& s, std::size_t i) {
   // "woont op De Wingerd", "Op De Klaproos was het onrustig": people live
   // and work "op" a home; only with a capitalised article, and not before a
   // surname or first name ("wachten op De Jong").
-  const bool on_home = s.is(p, W(U"op")) &&
+  // Care is given "bij" a home too, after a word of care: "logeeropvang bij
+  // De Twaalf Hoven", "dagbesteding bij De Schakel"; "bij De Jong" stays a
+  // person.
+  const bool care_bij = s.is(p, W(U"bij")) && s.toks[p].shape == Shape::Lower && p > 0 &&
+                        (s.has(p - 1, flag::CARE_WORD) || care_stay_word(s, p - 1));
+  const bool on_home = (s.is(p, W(U"op")) || care_bij) &&
                        (s.toks[p].shape == Shape::Lower || s.toks[p].sentence_start) &&
                        article(s, i) && s.toks[i].shape == Shape::Capitalized &&
                        !s.has(i + 1, flag::SURNAME | flag::FIRST_NAME | flag::NOT_NAME);
@@ -615,6 +693,63 @@ std::size_t heading_site(const Scan& s, std::size_t i, bool& place) {
   return e;
 }
 
+// A kind word that names a place of care with a name of its own: a house,
+// centre, practice, clinic, post, team or pharmacy ("verpleeghuis",
+// "gezondheidscentrum", "huisartsenpraktijk", "wijkteam"), not a service
+// ("thuiszorg", "ggz", "dagbesteding"), which is named after its provider.
+bool named_kind(const Scan& s, std::size_t i) {
+  if (team_compound(s, i) || s.is(i, W(U"team"))) return true;
+  static constexpr std::u32string_view endings[] = {
+      U"huis",   U"centrum",  U"praktijk", U"kliniek",       U"hospice",   U"boerderij",
+      U"post",   U"apotheek", U"team",     U"fysiotherapie", U"groep",     U"complex",
+      U"centra", U"woonvorm", U"hotel",    U"laboratorium",  U"logeerhuis"};
+  const std::u32string_view w = s.folded(i);
+  return std::any_of(std::begin(endings), std::end(endings),
+                     [&](std::u32string_view e) { return w.ends_with(e); });
+}
+
+// Notes typed in lower case name a team or home after its kind word in lower
+// case too: a compass point ("wijkteam oost", "ggz-team zuid") or an article
+// and one word that ends the phrase ("zorgcentrum de linde,", "fysiotherapie
+// de brink)", "verpleeghuis het anker in zeist"). Words of time and
+// function words are no names ("huisartsenpraktijk de komende week"). One
+// past the end, or i.
+std::size_t lower_kind_name(const Scan& s, std::size_t i) {
+  const std::size_t n = s.size();
+  if (i + 1 >= n || s.toks[i + 1].newline_before || s.toks[i + 1].shape != Shape::Lower ||
+      !keyword(s, i) || !named_kind(s, i))
+    return i;
+  if (s.word(i + 1, word::COMPASS)) return i + 2 + hyphen_site(s, i + 1);
+  if (!article(s, i + 1)) return i;
+  // A heading names the home alone ("overdracht woongroep de parel, avond").
+  if (bool place = false; heading_site(s, i + 1, place) != i + 1) return i;
+  const std::size_t w = i + 1 + article_len(s, i + 1);
+  if (w >= n || s.toks[w].newline_before) return i;
+  const Tok& t = s.toks[w];
+  if (t.kind != TokenKind::Word || t.shape != Shape::Lower || t.size() < 3 ||
+      s.has(w, flag::STOPWORD | flag::MEDICAL | flag::PERSON_WORD | flag::MONTH | flag::WEEKDAY |
+                   flag::TITLE | flag::TUSSEN | flag::HOSPITAL_WORD | flag::CARE_WORD) ||
+      s.word(w, word::DETERMINER | word::NL_FUNCTION | word::ROLE))
+    return i;
+  static constexpr std::uint64_t times[] = {W(U"dag"),    W(U"nacht"), W(U"avond"), W(U"ochtend"),
+                                            W(U"middag"), W(U"week"),  W(U"keer"),  W(U"dienst"),
+                                            W(U"rest"),   W(U"tijd"),  W(U"zorg"),  W(U"afdeling")};
+  if (std::find(std::begin(times), std::end(times), t.hash) != std::end(times)) return i;
+  // "naar het verpleeghuis het zwaarst": a superlative after "het".
+  if (s.is(i + 1, W(U"het")) && (s.folded(w).ends_with(U"st") || s.folded(w).ends_with(U"ste")))
+    return i;
+  std::size_t e = w + 1;
+  // "de sint-jozef"
+  while (e + 1 < n && s.punct(e, U'-') && s.glued(e) && s.glued(e + 1) &&
+         s.toks[e + 1].kind == TokenKind::Word)
+    e += 2;
+  const bool ends = e >= n || s.toks[e].newline_before || s.punct(e, U',') || s.punct(e, U'.') ||
+                    s.punct(e, U':') || s.punct(e, U';') || s.punct(e, U'(') || s.punct(e, U')') ||
+                    s.punct(e, U'/') || s.punct(e, U'\u2013') || s.is(e, W(U"in")) ||
+                    s.is(e, W(U"te")) || s.is(e, W(U"aan"));
+  return ends ? e : i;
+}
+
 // Most words are in lower case, and a lower-case word opens a finding of the
 // loop below only as a listed organisation, a kind word (keyword) or an
 // article after "locatie" (home_without_kind); every other rule there needs
@@ -623,6 +758,7 @@ bool lower_case_may_open(const Scan& s, std::size_t i) {
   return s.has(i, flag::PREFIX_INSTITUTION | flag::HOSPITAL | flag::CARE_ORG | flag::HOSPITAL_WORD |
                       flag::CARE_WORD) ||
          s.is(i, W(U"woning")) || s.is(i, W(U"team")) || s.is(i, W(U"wonen")) ||
+         team_compound(s, i) ||
          ((s.is(i, W(U"de")) || s.is(i, W(U"het"))) && i > 0 &&
           s.toks[i - 1].shape == Shape::Lower) ||
          (i > 0 && (s.is(i - 1, W(U"locatie")) ||
@@ -637,13 +773,19 @@ bool care_stay_before(const Scan& s, std::size_t i) {
   if (i < 2 || s.toks[i].newline_before ||
       !(s.is(i - 1, W(U"in")) || s.is(i - 1, W(U"naar")) || s.is(i - 1, W(U"uit"))))
     return false;
+  return care_stay_word(s, i - 2);
+}
+
+// A word of admission, stay or discharge at k ("opname", "ontslag",
+// "logeeropvang", "terug").
+bool care_stay_word(const Scan& s, std::size_t k) {
   static constexpr std::uint64_t words[] = {
       W(U"opgenomen"),     W(U"opname"),       W(U"revalidatie"),    W(U"revalideert"),
       W(U"revalideren"),   W(U"ontslag"),      W(U"ontslagen"),      W(U"overgeplaatst"),
       W(U"overplaatsing"), W(U"dagbesteding"), W(U"logeeropvang"),   W(U"kortverblijf"),
       W(U"crisisopvang"),  W(U"respijtzorg"),  W(U"teruggeplaatst"), W(U"geplaatst"),
       W(U"plaatsing"),     W(U"verblijf"),     W(U"terug")};
-  return std::find(std::begin(words), std::end(words), s.toks[i - 2].hash) != std::end(words);
+  return std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
 }
 
 // A name after a word of stay ("revalidatie in Zuiderhout", "ontslag naar
@@ -653,14 +795,26 @@ bool care_stay_before(const Scan& s, std::size_t i) {
 std::size_t stay_provider(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
   if (t.shape != Shape::Capitalized || !care_stay_before(s, i)) return i;
+  // Homes and clinics share their names with streets and hamlets of the
+  // gazetteers ("Beekdal", "Zuiderhout"); after a word of stay such a name
+  // is the provider unless it ends like a street ("Kerkstraat").
+  auto street_like = [&](std::size_t k) {
+    if (!s.has(k, flag::STREET | flag::PLACE_MINOR)) return false;
+    static constexpr std::u32string_view endings[] = {U"straat", U"weg",   U"laan",   U"plein",
+                                                      U"gracht", U"kade",  U"singel", U"steeg",
+                                                      U"pad",    U"dreef", U"dijk",   U"markt"};
+    const std::u32string_view w = s.folded(k);
+    return std::any_of(std::begin(endings), std::end(endings),
+                       [&](std::u32string_view e) { return w.ends_with(e); });
+  };
   auto unknown = [&](std::size_t k) {
     return k < s.size() && !s.toks[k].newline_before && s.toks[k].kind == TokenKind::Word &&
            s.toks[k].shape == Shape::Capitalized &&
-           !s.has(k, flag::COMMON | flag::STOPWORD | flag::PLACE | flag::PLACE_MINOR |
-                         flag::COUNTRY | flag::MONTH | flag::WEEKDAY | flag::MEDICAL |
-                         flag::FIRST_NAME | flag::TITLE | flag::NOT_NAME | flag::STREET |
-                         flag::HOSPITAL | flag::CARE_ORG | flag::HOSPITAL_WORD | flag::CARE_WORD |
-                         flag::PREFIX_INSTITUTION);
+           !s.has(k, flag::COMMON | flag::STOPWORD | flag::PLACE | flag::COUNTRY | flag::MONTH |
+                         flag::WEEKDAY | flag::MEDICAL | flag::FIRST_NAME | flag::TITLE |
+                         flag::NOT_NAME | flag::HOSPITAL | flag::CARE_ORG | flag::HOSPITAL_WORD |
+                         flag::CARE_WORD | flag::PREFIX_INSTITUTION) &&
+           !street_like(k);
   };
   std::size_t e = i;
   if (article(s, i) && !s.punct(i, U'\'')) {
@@ -703,6 +857,13 @@ void find_institutions(Scan& s) {
         i = e - 1;
         continue;
       }
+      if (const std::size_t e = lower_kind_name(s, i); e != i) {
+        // "ggz-team zuid": the compound opens the name.
+        const std::size_t first = t.size() == 4 && team_compound(s, i) ? i - 2 : i;
+        s.add_tokens(first, e - 1, tag_of(s, i), 3);
+        i = e - 1;
+        continue;
+      }
     }
     if (const std::size_t e = stay_provider(s, i); e != i) {
       s.add_tokens(i, e - 1, Tag::Zorginstelling, 7);
@@ -733,17 +894,22 @@ void find_institutions(Scan& s) {
                         (s.punct(i - 1, U'.') && i > 1 && s.toks[i - 2].size() <= 4))) ||
              (last + 1 < n && !s.toks[last + 1].newline_before &&
               s.toks[last + 1].shape == Shape::Capitalized && !keyword(s, last + 1) &&
-              !s.has(last + 1, flag::PLACE | flag::STOPWORD)) ||
+              !org_tail(s, last + 1, true) &&
+              !s.has(last + 1, flag::PLACE | flag::STOPWORD | flag::HOSPITAL | flag::CARE_ORG |
+                                   flag::PREFIX_INSTITUTION)) ||
              (i > 0 && s.toks[i - 1].shape == Shape::Capitalized &&
               s.has(i - 1, flag::FIRST_NAME) && !s.toks[i].newline_before));
         // Notes in lower case name a provider in lower case too ("opname
         // dimence voorkomen"): a one-word entry that is no other word, after
         // a word that names a provider; short forms in lower case ("mst",
-        // "amc") are as often clinical abbreviations.
+        // "amc") are as often clinical abbreviations, except where only a
+        // building fits: after a preposition and "het" ("naar het mst", "in
+        // het umcg").
         const bool lower_ok =
             t.shape != Shape::Lower || len > 1 ||
             (!ambiguous && !s.has(i, flag::FIRST_NAME | flag::SURNAME | NOT_PART) && i > 0 &&
-             t.size() >= 4 && !article(s, i - 1) && org_context(s, i, last));
+             t.size() >= 4 && !article(s, i - 1) && org_context(s, i, last)) ||
+            (!ambiguous && !s.has(i, NOT_PART) && building_frame(s, i));
         if ((!ambiguous || org_context(s, i, last)) && (!person_like || org_context(s, i, last)) &&
             lower_ok) {
           std::size_t end = last;
@@ -756,7 +922,16 @@ void find_institutions(Scan& s) {
                ++extra) {
             ++end;
           }
-          s.add_tokens(i, end, (f & flag::HOSPITAL) ? Tag::Ziekenhuis : Tag::Zorginstelling, 7);
+          end += hyphen_site(s, end);
+          // A kind word or a capitalised article before the name belongs to
+          // it: "Stichting Ons Tweede Thuis", "Zorggroep Elde", "De
+          // Schakelring".
+          const std::size_t first =
+              i > 0 && !s.toks[i].newline_before && s.toks[i - 1].shape == Shape::Capitalized &&
+                      (keyword(s, i - 1) || s.is(i - 1, W(U"de")) || s.is(i - 1, W(U"het")))
+                  ? i - 1
+                  : i;
+          s.add_tokens(first, end, (f & flag::HOSPITAL) ? Tag::Ziekenhuis : Tag::Zorginstelling, 7);
           i = end;
           continue;
         }
@@ -799,10 +974,13 @@ void find_institutions(Scan& s) {
                                    s.is(i + 1, W(U"oost")) || s.is(i + 1, W(U"west")));
     // A lower-case kind word before a first name names what a person does
     // there: "evaluatie dagbesteding Mieke Sanders", "ADHD-diagnostiek Lotte".
+    // A team takes no one's name: "behandelteam Jansen" is the person.
     const bool person_after =
-        t.shape == Shape::Lower && before == i && after > i + 1 && s.has(i + 1, flag::FIRST_NAME) &&
+        t.shape == Shape::Lower && before == i && after > i + 1 &&
         !s.has(i + 1, flag::TUSSEN | flag::PLACE | flag::CARE_ORG | flag::HOSPITAL) &&
-        (!s.has(i + 1, flag::SURNAME) || after > i + 2);
+        ((s.has(i + 1, flag::FIRST_NAME) && (!s.has(i + 1, flag::SURNAME) || after > i + 2)) ||
+         (s.has(i + 1, flag::FIRST_NAME | flag::SURNAME) && !s.word(i + 1, word::COMPASS) &&
+          s.folded(i).ends_with(U"team")));
     if ((after > i + 1 || before < i) && !pharmacy_place && !lab_department && !person_after &&
         !house_by_compass && national_body_len(s, before < i ? before : i) == 0) {
       std::size_t first = before < i ? before : i;

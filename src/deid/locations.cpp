@@ -10,8 +10,11 @@
 // preposition ("in", "te", "uit", "woonachtig") or right after a postcode.
 // More contexts for listed places: a label ("Woonplaats:"), the end of a
 // signature or address line after a comma, brackets after a place,
-// "apotheek", "op (de)", and lower case after a place preposition (see
-// docs/deid.md, "Places and institutions on realistic writing").
+// "apotheek", "op (de)", an article after a place preposition ("in de
+// Jordaan"), brackets after a person's name, the members of a list or
+// route next to a place ("Oosterhout – Dorst – Rijen"), and lower case
+// after a place preposition (see docs/deid.md, "Places and institutions on
+// realistic writing").
 #include <array>
 #include <bit>
 #include <optional>
@@ -83,14 +86,16 @@ bool ends_with_any(std::u32string_view w, const std::u32string_view (&suffixes)[
   return false;
 }
 
+// Dutch street words, and the Frisian ones of Frisian street names
+// ("Mearwei", "Tsjerkestrjitte", "Haadleane").
 constexpr std::u32string_view STREET_WORDS[] = {
-    U"straat", U"laan",      U"weg",      U"plein", U"gracht", U"singel",    U"kade",
-    U"dreef",  U"steeg",     U"dijk",     U"hof",   U"pad",    U"markt",     U"park",
-    U"baan",   U"erf",       U"hoven",    U"akker", U"wal",    U"plantsoen", U"boulevard",
-    U"dam",    U"straatweg", U"pleintje", U"ring",  U"veld",   U"burg"};
+    U"straat", U"laan",  U"weg",  U"plein",     U"gracht",    U"singel", U"kade",      U"dreef",
+    U"steeg",  U"dijk",  U"hof",  U"pad",       U"markt",     U"park",   U"baan",      U"erf",
+    U"hoven",  U"akker", U"wal",  U"plantsoen", U"boulevard", U"dam",    U"straatweg", U"pleintje",
+    U"ring",   U"veld",  U"burg", U"wei",       U"strjitte",  U"leane",  U"dyk",       U"paad"};
 constexpr std::u32string_view STRONG_STREET_WORDS[] = {
-    U"straat", U"laan",  U"weg",   U"plein", U"gracht",    U"singel",
-    U"kade",   U"dreef", U"steeg", U"dijk",  U"straatweg", U"plantsoen"};
+    U"straat", U"laan", U"weg",       U"plein",     U"gracht", U"singel",   U"kade",  U"dreef",
+    U"steeg",  U"dijk", U"straatweg", U"plantsoen", U"wei",    U"strjitte", U"leane", U"dyk"};
 
 bool ends_with_street_word(std::u32string_view w) {
   static constexpr auto by_last = by_last_letter(STREET_WORDS);
@@ -196,6 +201,49 @@ bool floor_after(const Scan& s, std::size_t after) {
   return s.is(after, W(U"etage")) || s.is(after, W(U"verdieping")) || s.is(after, W(U"verd"));
 }
 
+// Start of a street named after a person with a title or rank: up to four
+// capitalised words and full stops before token i that open with one
+// ("Dokter Schaepmanstraat", "Prof. Kamerlingh Onneslaan"), or `start`.
+std::size_t titled_street_start(const Scan& s, std::size_t i, std::size_t start) {
+  std::size_t k = i;
+  for (std::size_t steps = 0; steps < 4 && k > 0 && !s.toks[k].newline_before; ++steps) {
+    const std::size_t j = k - 1;
+    if (s.punct(j, U'.') && s.glued(j)) {
+      k = j;
+      continue;
+    }
+    if (s.toks[j].kind != TokenKind::Word || s.toks[j].shape == Shape::Lower) break;
+    k = j;
+    if (s.word(j, word::STREET_PREFIX)) return s.toks[j].start;
+  }
+  return start;
+}
+
+// A listed street of several words that opens with a street word: "Laan
+// van Hoornwijck", "Weg naar Laren".
+bool opens_with_street_word(const Scan& s, std::size_t i) {
+  return s.is(i, W(U"laan")) || s.is(i, W(U"weg")) || s.is(i, W(U"plein")) || s.is(i, W(U"kade")) ||
+         s.is(i, W(U"singel")) || s.is(i, W(U"dreef")) || s.is(i, W(U"straat"));
+}
+
+// The label of an address field stands before token i: "Adres:",
+// "Woonadres\t", "Postadres:".
+bool address_label_before(const Scan& s, std::size_t i) {
+  if (i == 0 || s.toks[i].newline_before) return false;
+  std::size_t j = i - 1;
+  if (s.punct(j, U':') && j > 0) --j;
+  return s.is(j, W(U"adres")) || s.is(j, W(U"woonadres")) || s.is(j, W(U"huisadres")) ||
+         s.is(j, W(U"bezoekadres")) || s.is(j, W(U"briefadres")) ||
+         s.is(j, W(U"correspondentieadres"));
+}
+
+// "aan de" (or "aan het") stands right before token i on its line.
+bool after_aan_de(const Scan& s, std::size_t i) {
+  return i > 1 && !s.toks[i].newline_before && !s.toks[i - 1].newline_before &&
+         (s.is(i - 1, W(U"de")) || s.is(i - 1, W(U"het"))) && s.toks[i - 1].shape == Shape::Lower &&
+         s.is(i - 2, W(U"aan"));
+}
+
 void find_streets(Scan& s) {
   const std::size_t n = s.size();
   // A street opens with a street-list word or a capitalised word.
@@ -223,14 +271,29 @@ void find_streets(Scan& s) {
       }
       if (hn != 0 && capital &&
           (len > 1 || ends_with_street_word(folded_last) || address_around(s, i, after))) {
-        s.add(t.start, hn, Tag::Locatie, 3);
+        s.add(titled_street_start(s, i, t.start), hn, Tag::Locatie, 3);
         i = after - 1;
         continue;
       }
-      if (capital && ends_with_street_word(folded_last) &&
+      // "Adres: Achterom (woonboot)", "woont aan de Noard": a listed
+      // street of one word without a street ending as the value of an
+      // address label, or after "aan de" when it is no word or name.
+      if (hn == 0 && capital && len == 1 && !ends_with_street_word(folded_last) &&
+          (i + 1 >= s.size() || s.toks[i + 1].newline_before || s.punct(i + 1, U',') ||
+           s.punct(i + 1, U'(') || s.punct(i + 1, U'.')) &&
+          (address_label_before(s, i) ||
+           (after_aan_de(s, i) &&
+            !s.has(i, flag::COMMON | flag::MEDICAL | flag::FIRST_NAME | flag::SURNAME |
+                          flag::NOT_NAME | flag::PLACE | flag::STOPWORD))) &&
+          !ward_label(s, i)) {
+        s.add(street_start(s, i), t.end, Tag::Locatie, 2);
+        continue;
+      }
+      if (capital &&
+          (ends_with_street_word(folded_last) || (len > 2 && opens_with_street_word(s, i))) &&
           !(len == 1 && s.has(i, flag::COMMON) && !street_after_preposition(s, i)) &&
           !ward_label(s, i)) {
-        s.add(street_start(s, i), s.toks[last].end, Tag::Locatie, 2);
+        s.add(titled_street_start(s, i, street_start(s, i)), s.toks[last].end, Tag::Locatie, 2);
         i = last;
         continue;
       }
@@ -239,8 +302,8 @@ void find_streets(Scan& s) {
     if (maybe_unlisted && strong_street_word(len == 1 ? folded_last : s.tok_text(i))) {
       if (hn != 0 || !s.has(i, flag::COMMON | flag::MEDICAL) ||
           (street_after_preposition(s, i) && !s.has(i, flag::MEDICAL))) {
-        s.add(hn != 0 ? t.start : street_start(s, i), hn != 0 ? hn : t.end, Tag::Locatie,
-              hn != 0 ? 3 : 1);
+        s.add(titled_street_start(s, i, hn != 0 ? t.start : street_start(s, i)),
+              hn != 0 ? hn : t.end, Tag::Locatie, hn != 0 ? 3 : 1);
       }
     }
   }
@@ -439,6 +502,18 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
          (s.has(i - 2, flag::TITLE) || (s.punct(i - 2, U'.') && s.has(i - 3, flag::TITLE))) ||
          (i > 3 && s.toks[i - 2].shape == Shape::Capitalized &&
           (s.has(i - 3, flag::TITLE) || (s.punct(i - 3, U'.') && s.has(i - 4, flag::TITLE)))));
+    // "mw. Fatima el Idrissi (Chevremont)", "oma Truus (Hoogeveen)": a
+    // place, a village or a neighbourhood in brackets right after a first
+    // name or surname is where that person lives; a first name there is a
+    // second name ("Joke (Johanna) ter Horst").
+    const bool after_person =
+        !bracketed && i > 1 && s.punct(i - 1, U'(') && s.punct(last + 1, U')') &&
+        (f & (flag::PLACE | flag::PLACE_MINOR)) &&
+        !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::MEDICAL | flag::COUNTRY |
+               flag::FIRST_NAME)) &&
+        !compass_point(s, i) && s.toks[i - 2].shape == Shape::Capitalized &&
+        s.has(i - 2, flag::FIRST_NAME | flag::SURNAME) &&
+        !s.has(i - 2, flag::PLACE | flag::PLACE_MINOR | flag::CARE_ORG | flag::HOSPITAL);
     const bool pharmacy = strong && i > 0 && s.is(i - 1, W(U"apotheek")) &&
                           !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY));
     // "op Texel", "op de Veluwe": islands and regions.
@@ -461,7 +536,7 @@ void find_places(Scan& s, const std::vector<std::size_t>& after_postcode) {
         (strong && !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY | flag::MEDICAL)) &&
          dash_heading(s, i, last)) ||
         (place_context(s, i) && (strong || !after_site(s, i))) || on || article || bracketed ||
-        pharmacy ||
+        after_person || pharmacy ||
         (strong && !(f & (flag::STOPWORD | flag::MONTH | flag::WEEKDAY)) &&
          line_place(s, i, last))) {
       if (!strong && !post &&
@@ -503,6 +578,11 @@ bool residence_before(const Scan& s, std::size_t i) {
   // "dochter uit assen", "zoon in gouda": a relative and where they live;
   // also with a verb between ("broer komt uit ede", "zus gaat naar hoorn").
   if (s.has(i - 2, flag::PERSON_WORD) && s.toks[i - 2].shape == Shape::Lower) return true;
+  // "de apotheek in hoofddorp", "huisarts in putten": a provider or a role
+  // and where it is.
+  if (s.toks[i - 2].shape == Shape::Lower &&
+      (s.has(i - 2, flag::CARE_WORD | flag::HOSPITAL_WORD) || s.word(i - 2, word::ROLE)))
+    return true;
   if (i >= 3 && s.has(i - 3, flag::PERSON_WORD) && s.toks[i - 3].shape == Shape::Lower &&
       s.toks[i - 2].kind == TokenKind::Word && s.toks[i - 2].shape == Shape::Lower &&
       !s.toks[i - 2].newline_before && !s.toks[i - 1].newline_before)
@@ -562,6 +642,15 @@ void find_lower_places(Scan& s) {
     const Tok& t = s.toks[i];
     if (district(s, i)) {
       s.add_tokens(i, i, Tag::Locatie, 2);
+      continue;
+    }
+    // "verhuisd naar de kloosterstraat": a lower-case street without a
+    // number after a preposition and an article, when it is no word of the
+    // dictionary.
+    if (t.shape == Shape::Lower && t.size() >= 7 && strong_street_word(s.tok_text(i)) &&
+        !(t.flags & (flag::COMMON | flag::MEDICAL | flag::STOPWORD | flag::NOT_NAME)) &&
+        article_after_preposition(s, i)) {
+      s.add_tokens(i - 1, i, Tag::Locatie, 2);
       continue;
     }
     if (t.shape != Shape::Lower || !(t.flags & (flag::PLACE | flag::PREFIX_PLACE))) continue;

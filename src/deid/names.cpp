@@ -172,6 +172,23 @@ bool weak_role(const Scan& s, std::size_t i) {
   return false;
 }
 
+// A first name of two letters in lower case ("jo", "bo", "ad"): a word of
+// the first-name list that is no other word, or a first name in common use
+// that is. Only where a name is expected: after a greeting or role, after
+// "met" at the end of an item, as an item of a participant list.
+bool short_first_name(const Scan& s, std::size_t i) {
+  if (i >= s.size() || s.toks[i].kind != TokenKind::Word || s.toks[i].shape != Shape::Lower ||
+      s.toks[i].size() != 2 || !s.has(i, flag::FIRST_NAME) || s.toks[i].newline_before)
+    return false;
+  if (s.has(i, NAME_NEVER | flag::STOPWORD | flag::MEDICAL | flag::TUSSEN | flag::PLACE |
+                   flag::MONTH | flag::ID_KEYWORD) ||
+      role_word(s, i) || (i > 0 && s.glued(i) && s.toks[i - 1].is_alnum()) ||
+      (s.glued(i + 1) && s.toks[i + 1].is_alnum()) ||
+      (s.punct(i + 1, U'.') && s.glued(i + 1) && i + 2 < s.size() && s.glued(i + 2)))
+    return false;
+  return !s.has(i, flag::COMMON) || s.word(i, word::NAME_WORD);
+}
+
 // A name in lower case after a role word at j: "buurman teun", "casemanager
 // femke de lange", "huisarts van der veen,", "moeder van thijs (tel.)".
 std::size_t lower_after_role(const Scan& s, std::size_t j) {
@@ -181,6 +198,8 @@ std::size_t lower_after_role(const Scan& s, std::size_t j) {
   const auto ends = [&](std::size_t k) {
     return item_end(s, k) || finite_verb(s, k) || participle(s, k);
   };
+  // "zoon ad belde", "buurvrouw jo,".
+  if (short_first_name(s, j) && ends(j + 1)) return j + 1;
   const bool plain = lower_first_name(s, j, false);
   if (plain || lower_first_name(s, j, true)) {
     std::size_t p = j + 1;
@@ -652,12 +671,24 @@ bool adjective_ending(std::u32string_view v) {
                      [&](std::u32string_view e) { return v.ends_with(e); });
 }
 
+// A first name that is also an ordinary word counts in lower case only when
+// it is a first name in common use ("met fleur,", "ik ben bas"); the others
+// are words there ("helpt met post.", "rook naar wiet.", "ik ben net thuis").
+bool common_first_name(const Scan& s, std::size_t i) {
+  return !s.has(i, flag::COMMON) || s.word(i, word::NAME_WORD);
+}
+
 // First names in lower case: after a greeting ("hoi iris", "groetjes anke"),
 // as a speaker at the start of a line ("joke: wie gaat er"), after "ik
 // ben" ("ik ben dirk van nr 12").
 Match lower_first(const Scan& s, std::size_t i) {
   const Tok& t = s.toks[i];
   if (t.shape != Shape::Lower) return {};
+  // "hoi jo,", "met bo.": a first name of two letters.
+  if (t.size() == 2 && short_first_name(s, i) &&
+      (greeting_before(s, i) || (i > 0 && s.word(i - 1, word::PERSON_PREP) &&
+                                 s.toks[i - 1].shape == Shape::Lower && item_end(s, i + 1))))
+    return hit(i, i + 1, 3);
   // "gerrit-jan heeft", "anne-fleur en": two listed first names joined by a
   // hyphen, one of them no ordinary word.
   if (s.punct(i + 1, U'-') && s.glued(i + 1) && s.glued(i + 2) && !(i > 0 && s.glued(i)) &&
@@ -762,7 +793,7 @@ Match lower_first(const Scan& s, std::size_t i) {
       lower_first_name(s, i + 2, false) && !s.toks[i + 2].newline_before)
     return hit(i, i + 1, 2, true);
   if (i >= 2 && s.is(i - 1, W(U"ben")) && s.is(i - 2, W(U"ik")) &&
-      (plain || s.has(i, flag::FIRST_NAME)))
+      (plain || (s.has(i, flag::FIRST_NAME) && common_first_name(s, i))))
     return hit(i, i + 1, 3);
   return {};
 }
@@ -897,7 +928,7 @@ Match lower_case_name(const Scan& s, std::size_t i) {
     return hit(i, i + 1, 3);
   if (t.shape != Shape::Lower || i == 0 || t.sentence_start ||
       !(unknown_word(s, i) || lower_first_name(s, i, false) ||
-        (lower_first_name(s, i, true) &&
+        (lower_first_name(s, i, true) && common_first_name(s, i) &&
          ((item_end(s, i + 1) && !s.is(i + 1, W(U"en"))) || participle(s, i + 1)))))
     return {};
   // "tegen marianne zeggen", "volgens jeroen", "via marloes": a listed first name that is no
@@ -1139,6 +1170,8 @@ void participants(const Scan& s, std::vector<Found>& found) {
         std::size_t e = parse_name(s, j, Ctx::Strong, false);
         if (e == j) e = j + 1;
         found.push_back(Found{j, e, 3, false});
+      } else if (short_first_name(s, j) && item_end(s, j + 1)) {
+        found.push_back(Found{j, j + 1, 3, false});
       } else if (lower_first_name(s, j, true) &&
                  (lower_first_name(s, j, false) || item_end(s, j + 1)) &&
                  (!header || s.has(j, flag::FIRST_NAME))) {

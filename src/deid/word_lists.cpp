@@ -175,6 +175,10 @@ constexpr std::uint64_t GREETING_OPEN_LIST[] = {
     W(U"hey"),         W(U"hi"),          W(U"dear"),       W(U"hee"), W(U"hello"),
     W(U"goedemorgen"), W(U"goedemiddag"), W(U"goedenavond")};
 
+// Compass points and parts of a town after a name.
+constexpr std::uint64_t COMPASS_LIST[] = {
+    W(U"noord"),     W(U"zuid"),     W(U"oost"),     W(U"west"),   W(U"noordoost"),
+    W(U"noordwest"), W(U"zuidoost"), W(U"zuidwest"), W(U"midden"), W(U"centrum")};
 // Estimates before an age ("ruim 80", "ca. 85", "Sem, bijna 4").
 constexpr std::uint64_t AGE_ESTIMATE_LIST[] = {
     W(U"ca"),     W(U"circa"),  W(U"ongeveer"), W(U"ong"),           W(U"ruim"),  W(U"bijna"),
@@ -224,12 +228,22 @@ constexpr std::uint64_t BATCH_LABEL_LIST[] = {
 // The words that open a web address.
 constexpr std::uint64_t URL_SCHEME_LIST[] = {W(U"http"), W(U"https"), W(U"www"), W(U"ftp")};
 
+// Titles and ranks that open the name of a street named after a person.
+constexpr std::uint64_t STREET_PREFIX_LIST[] = {
+    W(U"burgemeester"), W(U"burg"),      W(U"dokter"),   W(U"dr"),        W(U"professor"),
+    W(U"prof"),         W(U"pastoor"),   W(U"koningin"), W(U"koning"),    W(U"prins"),
+    W(U"prinses"),      W(U"graaf"),     W(U"gravin"),   W(U"generaal"),  W(U"kardinaal"),
+    W(U"bisschop"),     W(U"mgr"),       W(U"meester"),  W(U"mr"),        W(U"ds"),
+    W(U"dominee"),      W(U"kapelaan"),  W(U"kolonel"),  W(U"majoor"),    W(U"admiraal"),
+    W(U"hertog"),       W(U"hertogin"),  W(U"keizer"),   W(U"pater"),     W(U"ir"),
+    W(U"jonkheer"),     W(U"president"), W(U"minister"), W(U"wethouder"), W(U"kanunnik")};
+
 struct ListOf {
   std::span<const std::uint64_t> hashes;
   std::uint32_t bit;
 };
 
-constexpr std::array<ListOf, 20> LISTS = {{
+constexpr ListOf LISTS[] = {
     {ROLE_LIST, word::ROLE},
     {IRREGULAR_VERB_LIST, word::IRREGULAR_VERB},
     {PERSON_PREP_LIST, word::PERSON_PREP},
@@ -244,13 +258,29 @@ constexpr std::array<ListOf, 20> LISTS = {{
     {GREETING_OPEN_LIST, word::GREETING_OPEN},
     {URL_SCHEME_LIST, word::URL_SCHEME},
     {SIGN_LABEL_LIST, word::SIGN_LABEL},
+    {COMPASS_LIST, word::COMPASS},
     {AGE_ESTIMATE_LIST, word::AGE_ESTIMATE},
     {CLAUSE_OPENER_LIST, word::CLAUSE_OPENER},
     {SMALL_NUMBER_LIST, word::SMALL_NUMBER},
     {SMALL_ORDINAL_LIST, word::SMALL_ORDINAL},
     {NUMBER_OWNER_LIST, word::NUMBER_OWNER},
     {BATCH_LABEL_LIST, word::BATCH_LABEL},
-}};
+    {STREET_PREFIX_LIST, word::STREET_PREFIX},
+};
+
+// Two lists on one bit would make each list's words answer for the other:
+// every list needs a bit of its own.
+static_assert(
+    [] {
+      std::uint32_t seen = 0;
+      for (const ListOf& list : LISTS) {
+        if (list.bit == 0 || (list.bit & (list.bit - 1)) != 0 || (seen & list.bit) != 0)
+          return false;
+        seen |= list.bit;
+      }
+      return true;
+    }(),
+    "each word list needs a bit of its own");
 
 // Open addressing over the word hashes, built at compile time: a token
 // costs one probe, seldom two.

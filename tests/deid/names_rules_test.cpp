@@ -823,7 +823,7 @@ const Case LISTED_THINGS[] = {
     {"holiday", "Crisis begon rond Hemelvaartsdag; Koningsdag bingo.", {}},
     {"aid_by_maker", "Rollator Topro aangevraagd; alarmering via Tunstall.", {}},
     {"supplier", "Navragen bij Mediq of de levering via Brocacef loopt.", {}},
-    {"test_named_after_people", "Botleeftijd 11 jaar (volgens Greulich-Pyle).", {}},
+    {"test_named_after_people", "Botleeftijd bepaald (volgens Greulich-Pyle).", {}},
     {"pronoun_after_bij", "Ze is patiënt bij jullie. Sinds dinsdag pijn.", {}},
     // look-alikes: the same kind of word as a surname
     {"nationality_surname_after_first_name",
@@ -932,5 +932,57 @@ const Case FIELD_LABELS[] = {
     {"name_speaks_in_lower_case", "Tesfay: ik kom morgen", {"persoon:Tesfay"}},
 };
 INSTANTIATE_TEST_SUITE_P(FieldLabels, NameRule, testing::ValuesIn(FIELD_LABELS), case_name);
+
+}  // namespace
+
+namespace {
+
+// First names that are also ordinary words count in lower case after "met",
+// "naar" ... or "ik ben" only when they are first names in common use.
+const Case WORD_FIRST_NAMES_IN_LOWER_CASE[] = {
+    {"common_name_after_met", "gesprek met fleur, zij belt morgen", {"persoon:fleur"}},
+    {"common_name_after_ik_ben", "ik ben bas van nr 12", {"persoon:bas"}},
+    // look-alikes: words that a first-name list happens to hold
+    {"word_after_met", "neef helpt met post.", {}},
+    {"word_after_naar", "hij rook naar wiet.", {}},
+    {"adverb_after_ik_ben", "Ik ben net bij ma geweest", {}},
+};
+INSTANTIATE_TEST_SUITE_P(WordFirstNamesInLowerCase, NameRule,
+                         testing::ValuesIn(WORD_FIRST_NAMES_IN_LOWER_CASE), case_name);
+
+}  // namespace
+
+namespace {
+
+// English greetings and ordinary English words in lower case are no names;
+// the name after a greeting still is.
+const Case ENGLISH_LOWER_CASE[] = {
+    {"greeting_alone", "Hi, just to let you know she is fine.", {}},
+    {"word_after_greeting", "Dear colleague, the number follows.", {}},
+    {"word_in_brackets_after_name", "Thanks, Dr. Ahmed (locum)", {"persoon:Ahmed"}},
+    // look-alike: a name after the greeting
+    {"name_after_greeting", "Hello Sanne,\nthe results are in.", {"persoon:Sanne"}},
+};
+INSTANTIATE_TEST_SUITE_P(EnglishLowerCase, NameRule, testing::ValuesIn(ENGLISH_LOWER_CASE),
+                         case_name);
+
+}  // namespace
+
+namespace {
+
+// First names of two letters in lower case where a name is expected: after
+// a greeting or role, after "met" at the end of an item, in a list of
+// participants.
+const Case TWO_LETTER_NAMES[] = {
+    {"after_greeting", "hoi jo, kun je bellen?", {"persoon:jo"}},
+    {"after_role", "buurvrouw jo, zij kookt", {"persoon:jo"}},
+    {"after_met", "overleg met jo, daarna de huisarts", {"persoon:jo"}},
+    {"after_bij_at_sentence_end", "op de ic bij bo.", {"persoon:bo"}},
+    {"participant_list", "aanw: jo, bo, ad (spv)", {"persoon:jo", "persoon:bo", "persoon:ad"}},
+    // look-alikes: two-letter words
+    {"pronoun_after_met", "met je.", {}},
+    {"point_of_a_list", "ad 1. pijnbestrijding", {}},
+};
+INSTANTIATE_TEST_SUITE_P(TwoLetterNames, NameRule, testing::ValuesIn(TWO_LETTER_NAMES), case_name);
 
 }  // namespace

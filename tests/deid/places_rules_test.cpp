@@ -708,6 +708,63 @@ const Case FIELDS_ROADS_AND_DIALECT[] = {
 INSTANTIATE_TEST_SUITE_P(FieldsRoadsAndDialect, PlaceRule,
                          testing::ValuesIn(FIELDS_ROADS_AND_DIALECT), case_name);
 
+// Streets as they are written without the usual shape: named after a
+// titled person, "Laan van ...", Frisian street words, the value of an
+// address field, after "aan de", and in lower case without a number.
+const Case STREET_FORMS[] = {
+    {"street_after_titled_person",
+     "Woonadres: Dokter Schaepmanstraat 44 A\n5431 TT Cuijk",
+     {"locatie:Dokter Schaepmanstraat 44 A", "locatie:5431 TT", "locatie:Cuijk"}},
+    {"street_after_abbreviated_title",
+     "Hij woont op de Prof. Kamerlingh Onneslaan 12.",
+     {"locatie:Prof. Kamerlingh Onneslaan 12"}},
+    {"street_opening_with_laan",
+     "Dhr. Ramdin (45, Laan van Hoornwijck) verhuist.",
+     {"persoon:Ramdin", "leeftijd:45", "locatie:Laan van Hoornwijck"}},
+    {"frisian_street_word",
+     "Wy wenje oan de Mearwei 12 yn Easterlittens.",
+     {"locatie:Mearwei 12", "locatie:Easterlittens"}},
+    {"one_word_street_after_aan_de",
+     "Nieuwe woning in Workum, aan de Noard.",
+     {"locatie:Workum", "locatie:de Noard"}},
+    {"one_word_street_as_address_value",
+     "Adres:\tAchterom (woonboot), Weesp\nTel",
+     {"locatie:Achterom", "locatie:Weesp"}},
+    {"lower_case_street_after_naar_de",
+     "ik ben verhuisd naar de kloosterstraat in vaals",
+     {"locatie:de kloosterstraat", "locatie:vaals"}},
+    // look-alikes
+    {"title_and_surname_before_street_word",
+     "Dr. Bakker belde over de Julianastraat.",
+     {"persoon:Bakker", "locatie:de Julianastraat"}},
+    {"surname_after_aan_de", "Brief gestuurd aan de Jong.", {"persoon:de Jong"}},
+    {"lower_case_street_word_in_dictionary", "ze liep naar de zijstraat", {}},
+    {"address_value_unknown", "Adres:\tonbekend\nTel", {}},
+};
+INSTANTIATE_TEST_SUITE_P(StreetForms, PlaceRule, testing::ValuesIn(STREET_FORMS), case_name);
+
+// Where a person lives, in brackets after their name, and a lower-case
+// place after a provider or role and "in".
+const Case PERSONS_AND_PROVIDERS[] = {
+    {"neighbourhood_in_brackets_after_full_name",
+     "Huisbezoek bij mw. Fatima el Idrissi (Chevremont), woensdag.",
+     {"persoon:Fatima el Idrissi", "locatie:Chevremont"}},
+    {"place_in_brackets_after_first_name",
+     "oma Truus (Hoogeveen) belt vaak",
+     {"persoon:Truus", "locatie:Hoogeveen"}},
+    {"lower_case_word_place_after_pharmacy_in",
+     "kunt u het recept naar de apotheek in hoofddorp sturen?",
+     {"locatie:hoofddorp"}},
+    // look-alikes
+    {"place_in_brackets_after_drug", "Ze gebruikt Paracetamol (Bergen) niet meer.", {}},
+    {"second_name_in_brackets",
+     "Joke (Johanna) ter Horst belde.",
+     {"persoon:Joke", "persoon:Johanna", "persoon:ter Horst"}},
+    {"compass_ward_in_brackets_after_surname", "dhr. Jansen (Noord) kamer 4", {"persoon:Jansen"}},
+};
+INSTANTIATE_TEST_SUITE_P(PersonsAndProviders, PlaceRule, testing::ValuesIn(PERSONS_AND_PROVIDERS),
+                         case_name);
+
 // A list late in a long text is read like one in a short text: the members
 // are followed from every place found, however many there are.
 TEST(PlaceLists, FoundAfterManyPlaces) {
