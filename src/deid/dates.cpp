@@ -14,6 +14,8 @@
 
 namespace deid {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 #define CL_MONTHS                                                                      \
@@ -202,6 +204,13 @@ void name_month_day(Scan& s, std::size_t i) {
     s.add(with_weekday(s, i - 1), t.end, Tag::Datum, 2);
 }
 
+// The seasons, which with a year name a stretch of a person's history.
+bool season_word(const Scan& s, std::size_t k) {
+  return s.is(k, W(U"zomer")) || s.is(k, W(U"winter")) || s.is(k, W(U"voorjaar")) ||
+         s.is(k, W(U"najaar")) || s.is(k, W(U"lente")) || s.is(k, W(U"herfst")) ||
+         s.is(k, W(U"summer")) || s.is(k, W(U"autumn")) || s.is(k, W(U"spring"));
+}
+
 }  // namespace
 
 void find_dates(Scan& s) {
@@ -210,6 +219,15 @@ void find_dates(Scan& s) {
   for (std::size_t i = s.next(0, MAY_START); i < n; i = s.next(i + 1, MAY_START)) {
     const Tok& t = s.toks[i];
     const bool digit_first = s.text[t.start] >= U'0' && s.text[t.start] <= U'9';
+    // A season and a year: "zomer 2019", "najaar 2024".
+    if (t.kind == TokenKind::Number && t.size() == 4 && i >= 1 && season_word(s, i - 1) &&
+        !s.toks[i].newline_before && !s.glued(i)) {
+      const std::u32string_view v = s.tok_text(i);
+      if (v.starts_with(U"19"sv) || v.starts_with(U"20"sv)) {
+        s.add(s.toks[i - 1].start, t.end, Tag::Datum, 1);
+        continue;
+      }
+    }
     if (t.is_alnum() && digit_first && t.size() <= 4) {
       if (t.kind == TokenKind::Number && t.size() <= 2) name_month_day(s, i);
       const char32_t next = t.end < s.text.size() ? s.text[t.end] : U' ';

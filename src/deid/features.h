@@ -72,6 +72,12 @@ inline constexpr std::uint32_t SMALL_NUMBER = 1U << 26;
 // The ordinals second to nineteenth in words ("twaalfde"), as ages are
 // written after a possessive ("sinds zijn twaalfde").
 inline constexpr std::uint32_t SMALL_ORDINAL = 1U << 27;
+// A noun that owns the number after it: a room, bed, group, week or page
+// ("kamer 5", "groep 7"), so that the number is no age.
+inline constexpr std::uint32_t NUMBER_OWNER = 1U << 28;
+// A label that numbers a batch, kit, article, version or device, not a
+// person's record: "lot", "charge", "serienr", "ZI".
+inline constexpr std::uint32_t BATCH_LABEL = 1U << 29;
 // A title or rank that opens the name of a street after a person
 // ("Burgemeester Jansenlaan", "Dr. Schaepmanstraat", "Prins Bernhardweg").
 inline constexpr std::uint32_t STREET_PREFIX = 1U << 30;

@@ -176,6 +176,15 @@ bool id_keyword_before(const Scan& s, std::size_t i) {
   const std::size_t j = label_end(s, i);
   if (j == 0) return false;
   if (s.has(j - 1, flag::ID_KEYWORD) || number_compound(s, j - 1)) return true;
+  // The owner of the record between label and number: "ONS-id cliënt
+  // 31877", "dossiernummer patiënt: 20417".
+  if (j >= 2 &&
+      (s.is(j - 1, W(U"cliënt")) || s.is(j - 1, W(U"client")) || s.is(j - 1, W(U"patiënt")) ||
+       s.is(j - 1, W(U"patient")) || s.is(j - 1, W(U"klant")) || s.is(j - 1, W(U"pt")) ||
+       s.is(j - 1, W(U"cl"))) &&
+      (s.has(j - 2, flag::ID_KEYWORD) || number_compound(s, j - 2)) &&
+      !s.toks[j - 1].newline_before)
+    return true;
   // "NHS No 612 839 4078", "NHS number is 485 271 3065", "AGB code 01012345"
   std::size_t k = j - 1;
   for (std::size_t words = 0; words < 2 && k > 0; ++words) {
@@ -187,6 +196,75 @@ bool id_keyword_before(const Scan& s, std::size_t i) {
     if (s.has(k, flag::ID_KEYWORD) && !s.is(k, W(U"nummer")) && !s.is(k, W(U"nr"))) return true;
     if (english_record_owner(s, k) && (s.is(k + 1, W(U"number")) || s.is(k + 1, W(U"no"))))
       return true;
+  }
+  return false;
+}
+
+// Whether the label before token i numbers a batch, a kit, an article, a
+// version or a device rather than a person's record ("lot 24B1192", "kit
+// lot 61284902", "ZI-nr 14112345", "chargenr A2309-44"): such a code is no
+// identifier, whatever its form.
+bool batch_label_before(const Scan& s, std::size_t i) {
+  const std::size_t j = label_end(s, i);
+  if (j == 0) return false;
+  if (s.word(j - 1, word::BATCH_LABEL)) return true;
+  // "ZI-nr", "art.nr.": a batch word glued before "nr" or "nummer".
+  return j >= 3 && (s.is(j - 1, W(U"nr")) || s.is(j - 1, W(U"nummer"))) && s.glued(j - 1) &&
+         (s.punct(j - 2, U'-') || s.punct(j - 2, U'.')) && s.word(j - 3, word::BATCH_LABEL);
+}
+
+// Whether token i opens a cell of a table whose header names a record
+// number in the same column ("Cliëntnr\tNaam" above "200417\tJansen"):
+// cells are split by tabs or bars, the header is a line above in the same
+// block. The walk reads at most a few thousand characters back.
+bool header_label_above(const Scan& s, std::size_t i) {
+  const std::u32string_view text = s.text;
+  std::size_t p = s.toks[i].start;
+  std::size_t column = 0;
+  char32_t sep = 0;
+  while (p > 0 && text[p - 1] != U'\n') {
+    const char32_t c = text[p - 1];
+    if (c == U'\t' || c == U'|') {
+      if (sep == 0) sep = c;
+      if (c == sep) ++column;
+    } else if (sep == 0 && c != U' ') {
+      return false;  // the number does not open its cell
+    }
+    --p;
+  }
+  if (p == 0) return false;
+  std::size_t budget = 4096;
+  // In the first column the separator is read after the number.
+  for (std::size_t q = s.toks[i].end; sep == 0 && q < text.size() && text[q] != U'\n' && budget > 0;
+       ++q, --budget) {
+    if (text[q] == U'\t' || text[q] == U'|') sep = text[q];
+  }
+  if (sep == 0) return false;
+  std::size_t line_end = p - 1;  // the line break above
+  for (std::size_t lines = 0; lines < 30 && line_end > 0 && budget > 0; ++lines) {
+    std::size_t b = line_end;
+    while (b > 0 && text[b - 1] != U'\n' && budget > 0) {
+      --b;
+      --budget;
+    }
+    if (b == line_end) return false;  // a blank line ends the table
+    // Cell `column` of the line [b, line_end).
+    std::size_t cell = 0;
+    std::size_t q = b;
+    while (q < line_end && cell < column) {
+      if (text[q] == sep) ++cell;
+      ++q;
+    }
+    if (cell < column) return false;  // fewer cells: no header of this table
+    std::size_t e = q;
+    while (e < line_end && text[e] != sep) ++e;
+    for (std::size_t k = s.token_at(q); k < s.size() && s.toks[k].start < e; ++k) {
+      if (s.toks[k].kind == TokenKind::Word &&
+          (s.has(k, flag::ID_KEYWORD) || number_compound(s, k)) && !s.word(k, word::BATCH_LABEL))
+        return true;
+    }
+    if (b == 0) return false;
+    line_end = b - 1;
   }
   return false;
 }
@@ -425,6 +503,7 @@ void find_codes(Scan& s, std::vector<std::uint8_t>& taken) {
                   s.text[p - 1] == U'.'))
       continue;
     if (!(digit(s.text[p]) || upper(s.text[p]))) continue;
+    if (i > 0 && batch_label_before(s, i)) continue;
     // A capitalised word ("Jansen") opens no code: its second letter is small.
     if (t.size() >= 2 && !(digit(s.text[p + 1]) || upper(s.text[p + 1]))) continue;
     if (const std::size_t e = iban_end(s.text, p); e != 0) {
@@ -506,10 +585,21 @@ void find_identifiers(Scan& s) {
     const bool plate_shape =
         t.size() <= 3 && t.end < s.text.size() && (s.text[t.end] == U'-' || s.text[t.end] == U'/');
     const bool plate_label = plate_shape && i > 0 && id_keyword_before(s, i);
-    if (!iban_like && !plate_label) continue;
+    // A record code typed in lower case, letters and a hyphen before at
+    // least six digits ("a-7100758", "wmo-2025-00871"), read like a code in
+    // capitals.
+    const bool code_shape = t.size() <= 4 && t.end + 1 < s.text.size() && s.text[t.end] == U'-' &&
+                            digit(s.text[t.end + 1]);
+    if (!iban_like && !plate_label && !code_shape) continue;
     const std::u32string copy = capitals_copy(s.text, p, 48);
     std::size_t e = iban_like ? iban_end(copy, 0) : 0;
     if (e == 0 && plate_label) e = plate_end(copy);
+    if (e == 0 && code_shape) {
+      const CodeChain c = read_chain(copy, 0);
+      if (c.end != 0 && c.letters <= 4 && c.digits >= 6 &&
+          !(c.end < copy.size() && (copy[c.end] == U'-' || copy[c.end] == U'/')))
+        e = c.end;
+    }
     if (e == 0) continue;
     s.add(p, p + e, Tag::Id, 5);
     while (i + 1 < n && s.toks[i + 1].start < p + e) taken[++i] = 1;
@@ -532,6 +622,7 @@ void find_identifiers(Scan& s) {
     if (taken[i]) continue;
     const Tok& t = s.toks[i];
     const bool starts_digit = digit(s.text[t.start]);
+    if (i > 0 && batch_label_before(s, i)) continue;
     if (id_keyword_before(s, i)) {
       if (plate_without_hyphens(s, i)) {
         s.add(t.start, t.end, Tag::Id, 6);
@@ -548,6 +639,14 @@ void find_identifiers(Scan& s) {
         bool letters = false;
         for (char32_t c : m->group(s.text)) letters = letters || upper(c);
         s.add(m->start, m->end, Tag::Id, letters ? 6 : 1);
+        while (i + 1 < n && s.toks[i + 1].start < m->end) ++i;
+        continue;
+      }
+    }
+    // A number under a header cell that names a record number.
+    if (t.kind == TokenKind::Number && starts_digit && t.size() >= 4 && header_label_above(s, i)) {
+      if (auto m = code_re().match_at(s.text, t.start); m && count_digits(m->group(s.text)) >= 4) {
+        s.add(m->start, m->end, Tag::Id, 1);
         while (i + 1 < n && s.toks[i + 1].start < m->end) ++i;
         continue;
       }
@@ -601,7 +700,7 @@ bool softening_word(const Scan& s, std::size_t k) {
   static constexpr std::uint64_t words[] = {
       W(U"nu"),    W(U"bijna"),    W(U"inmiddels"), W(U"ruim"),   W(U"pas"),      W(U"al"),
       W(U"net"),   W(U"ongeveer"), W(U"nou"),       W(U"noe"),    W(U"intussen"), W(U"alweer"),
-      W(U"zowat"), W(U"reeds"),    W(U"now"),       W(U"nearly"), W(U"almost")};
+      W(U"zowat"), W(U"reeds"),    W(U"now"),       W(U"nearly"), W(U"almost"),   W(U"vandaag")};
   return k < s.size() &&
          std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
 }
@@ -736,7 +835,15 @@ bool kin_word(const Scan& s, std::size_t k) {
                                             W(U"man"),
                                             W(U"woman"),
                                             W(U"lady"),
-                                            W(U"gentleman")};
+                                            W(U"gentleman"),
+                                            W(U"achterkleinkind"),
+                                            W(U"achterkleinzoon"),
+                                            W(U"achterkleindochter"),
+                                            W(U"ma"),
+                                            W(U"pa"),
+                                            W(U"mam"),
+                                            W(U"pap"),
+                                            W(U"moeke")};
   return k < s.size() &&
          std::find(std::begin(words), std::end(words), s.toks[k].hash) != std::end(words);
 }
@@ -817,7 +924,23 @@ std::size_t estimate_start(const Scan& s, std::size_t i) {
 bool age_unit(const Scan& s, std::size_t j) {
   return s.is(j, W(U"jaar")) || s.is(j, W(U"jr")) || s.is(j, W(U"maanden")) || s.is(j, W(U"mnd")) ||
          s.is(j, W(U"maand")) || s.is(j, W(U"weken")) || s.is(j, W(U"wk")) ||
-         s.is(j, W(U"dagen")) || s.is(j, W(U"years"));
+         s.is(j, W(U"dagen")) || s.is(j, W(U"years")) || s.is(j, W(U"dgn")) || s.is(j, W(U"wkn")) ||
+         s.is(j, W(U"mndn"));
+}
+
+// A tab stands before token j: the next cell of a table row or form.
+bool cell_starts_at(const Scan& s, std::size_t j) {
+  return j < s.size() && s.toks[j].start > 0 && s.text[s.toks[j].start - 1] == U'\t';
+}
+
+// A word that owns the number after it, which is then no age: "kamer 5",
+// "bed 3", "groep 7", "week 12", and a comparison before it (">65 jr").
+bool number_owner_before(const Scan& s, std::size_t i) {
+  if (i == 0) return false;
+  if (s.glued(i) && (s.punct(i - 1, U'>') || s.punct(i - 1, U'<') || s.punct(i - 1, U'\u2265') ||
+                     s.punct(i - 1, U'\u2264')))
+    return true;
+  return s.word(i - 1, word::NUMBER_OWNER);
 }
 
 // The last token of an age number starting at i: "9", "9,5", "10;8",
@@ -884,7 +1007,8 @@ bool person_subject(const Scan& s, std::size_t v) {
       // the pronouns of Limburgish and Groningen messages
       s.is(k, W(U"hae")) || s.is(k, W(U"hai")) || s.is(k, W(U"zie")))
     return true;
-  if (s.has(k, flag::TITLE | flag::PERSON_WORD) || role_subject(s, k)) return true;
+  if (s.has(k, flag::TITLE | flag::PERSON_WORD) || role_subject(s, k) || kin_word(s, k))
+    return true;
   return s.toks[k].shape == Shape::Capitalized && person_before(s, k);
 }
 
@@ -1064,9 +1188,15 @@ void written_age(Scan& s, std::size_t i) {
     s.add(t.start, k > i + 1 ? s.toks[i + 1].end : t.end, Tag::Leeftijd, 2);
     return;
   }
+  // "een heer van in de zeventig", "een vrouw van rond de tachtig".
+  if (i >= 4 && s.is(i - 1, W(U"de")) && (s.is(i - 2, W(U"in")) || s.is(i - 2, W(U"rond"))) &&
+      s.is(i - 3, W(U"van")) && (s.has(i - 4, flag::PERSON_WORD) || kin_word(s, i - 4))) {
+    s.add(t.start, t.end, Tag::Leeftijd, 2);
+    return;
+  }
   if (i >= 2 &&
       (s.is(i - 1, W(U"is")) || s.is(i - 1, W(U"werd")) || s.is(i - 1, W(U"wordt")) ||
-       s.is(i - 1, W(U"was"))) &&
+       s.is(i - 1, W(U"was")) || s.is(i - 1, W(U"ben"))) &&
       person_subject(s, i - 1) && (phrase_ends_at(s, k) || s.is(k, W(U"en")))) {
     s.add(t.start, k > i + 1 ? s.toks[i + 1].end : t.end, Tag::Leeftijd, 2);
   }
@@ -1115,7 +1245,9 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
   {
     std::size_t k = i + 1;
     if (s.punct(k, U'-') && s.glued(k)) ++k;
-    if (s.is(k, W(U"year")) || s.is(k, W(U"years")) || s.is(k, W(U"yrs")) || s.is(k, W(U"yr"))) {
+    if (s.is(k, W(U"year")) || s.is(k, W(U"years")) || s.is(k, W(U"yrs")) || s.is(k, W(U"yr")) ||
+        s.is(k, W(U"month")) || s.is(k, W(U"months")) || s.is(k, W(U"week")) ||
+        s.is(k, W(U"weeks")) || s.is(k, W(U"day")) || s.is(k, W(U"days"))) {
       ++k;
       if (s.punct(k, U'-') && s.glued(k)) ++k;
       if (s.is(k, W(U"old"))) {
@@ -1143,9 +1275,10 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
     const bool verb = s.is(v, W(U"was")) || s.is(v, W(U"werd")) || s.is(v, W(U"is")) ||
                       s.is(v, W(U"wordt")) || s.is(v, W(U"word")) || s.is(v, W(U"ben")) ||
                       s.is(v, W(U"turned")) || s.is(v, W(U"turns"));
-    std::size_t k = i - 1;
+    const std::size_t a = estimate_start(s, i);  // "toen hij ongeveer 10 was"
+    std::size_t k = a - 1;
     if (s.punct(k, U'.') && k > 0) --k;
-    if (verb && k >= 1 && s.word(k - 1, word::CLAUSE_OPENER) && person_subject(s, i)) {
+    if (verb && a >= 2 && k >= 1 && s.word(k - 1, word::CLAUSE_OPENER) && person_subject(s, a)) {
       s.add(s.toks[i].start, s.toks[v > j ? j : i].end, Tag::Leeftijd, 2);
       return true;
     }
@@ -1249,7 +1382,8 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
       !age_unit(s, i - 1) && name >= 1 &&
       (s.has(name - 1, flag::TITLE) ||
        (name >= 2 && s.punct(name - 1, U'.') && s.has(name - 2, flag::TITLE))) &&
-      (j >= s.size() || s.toks[j].newline_before || s.punct(j, U',') || s.punct(j, U';')) &&
+      (j >= s.size() || s.toks[j].newline_before || s.punct(j, U',') || s.punct(j, U';') ||
+       cell_starts_at(s, j)) &&
       !(j < s.size() && s.glued(j) && j + 1 < s.size() && s.glued(j + 1) &&
         s.toks[j + 1].kind == TokenKind::Number)) {
     s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
@@ -1303,8 +1437,19 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
       return true;
     }
     const bool year = s.is(j, W(U"jaar")) || s.is(j, W(U"years"));
+    // "hij 85 en zij 82": a pronoun and a bare number, without a verb.
+    if (!mark && a == i && i >= 1 &&
+        (s.is(i - 1, W(U"hij")) || s.is(i - 1, W(U"zij")) || s.is(i - 1, W(U"he")) ||
+         s.is(i - 1, W(U"she"))) &&
+        (s.is(j, W(U"en")) || s.is(j, W(U"and")) || (phrase_ends_at(s, j) && !s.punct(j, U':')))) {
+      s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
     if (!mark && a >= 1 && !s.glued(a) && !s.toks[a].newline_before && age_unit(s, j) &&
-        clause_ends_after(s, j) && (year ? person_before(s, a - 1) : plain_person(s, a - 1))) {
+        clause_ends_after(s, j) &&
+        (plain_person(s, a - 1) ||
+         (year && s.toks[a - 1].shape == Shape::Capitalized && s.has(a - 1, flag::SURNAME) &&
+          !s.has(a - 1, flag::COMMON | flag::STOPWORD | flag::MEDICAL)))) {
       const std::size_t end = s.is(j + 1, W(U"oud")) ? j + 1 : j;
       s.add(s.toks[i].start, s.toks[end].end, Tag::Leeftijd, 2);
       return true;
@@ -1337,7 +1482,12 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
     }
   }
   if (((in_bracket || after_comma) && who_ok) || after_colon) {
-    if (age_unit(s, j) && !range && (!after_colon || clause_ends_after(s, j))) {
+    // A unit other than years after a weak person must end the clause: "(6
+    // wk wachttijd)", "Kruis, 8 dagen geïndiceerd" are durations.
+    const bool years = s.is(j, W(U"jaar")) || s.is(j, W(U"jr")) || s.is(j, W(U"years"));
+    if (age_unit(s, j) && !range &&
+        ((years && !after_colon) || clause_ends_after(s, j) ||
+         (in_bracket && plain_person(s, who)))) {
       std::size_t end = s.toks[j].end;
       if (s.is(j, W(U"jr")) && s.punct(j + 1, U'.') && s.glued(j + 1)) end = s.toks[j + 1].end;
       if (s.is(j + 1, W(U"oud"))) end = s.toks[j + 1].end;
@@ -1348,14 +1498,26 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
       s.add(s.toks[i].start, end, Tag::Leeftijd, 2);
       return true;
     }
-    if (last == i && (in_bracket ? (s.punct(j, U')') || s.punct(j, U',')) : phrase_ends_at(s, j)) &&
-        !s.punct(j, U'.') && !(s.punct(j, U':') && s.glued(j) && s.glued(j + 1))) {
+    const bool bracket_end = s.punct(j, U')') || s.punct(j, U',') ||
+                             ((s.punct(j, U'!') || s.punct(j, U'?')) && s.punct(j + 1, U')'));
+    if (last == i && (in_bracket ? bracket_end : phrase_ends_at(s, j)) && !s.punct(j, U'.') &&
+        !(s.punct(j, U':') && s.glued(j) && s.glued(j + 1))) {
       s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
       return true;
     }
     // "Dhr. Sterk, 63." at a sentence end.
     if (last == i && after_comma && s.punct(j, U'.') && (j + 1 >= s.size() || !s.glued(j + 1))) {
       s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+      return true;
+    }
+  }
+  // "mijn dochter is 5 maanden en", "Fenna is vandaag 1 jaar": a unit of a
+  // baby's age after a person's "is", ending the clause.
+  if (last == i && i >= 2 && age_unit(s, j) && clause_ends_after(s, j) && zijn_before(s, i)) {
+    std::size_t v = i - 1;
+    if (softening_word(s, v)) --v;
+    if (person_subject(s, v)) {
+      s.add(s.toks[i].start, s.toks[j].end, Tag::Leeftijd, 2);
       return true;
     }
   }
@@ -1429,8 +1591,15 @@ void find_ages(Scan& s) {
     // "V/67", "m/45": a sex marker and the age, opening a line or a bracket.
     if (i >= 2 && s.punct(i - 1, U'/') && s.glued(i) && s.glued(i - 1) &&
         (s.is(i - 2, W(U"m")) || s.is(i - 2, W(U"v")) || s.is(i - 2, W(U"f"))) &&
-        (i == 2 || s.toks[i - 2].newline_before || s.punct(i - 3, U'(') || s.punct(i - 3, U',')) &&
-        phrase_ends_at(s, i + 1)) {
+        (i == 2 || s.toks[i - 2].newline_before || s.punct(i - 3, U'(') || s.punct(i - 3, U',') ||
+         cell_starts_at(s, i - 2)) &&
+        (phrase_ends_at(s, i + 1) || cell_starts_at(s, i + 1))) {
+      s.add(t.start, t.end, Tag::Leeftijd, 2);
+      continue;
+    }
+    // "(\u2640 56)", "\u2642 45,": a sex symbol and the age.
+    if (i >= 1 && (s.punct(i - 1, U'\u2640') || s.punct(i - 1, U'\u2642')) &&
+        (phrase_ends_at(s, i + 1) || age_unit(s, i + 1))) {
       s.add(t.start, t.end, Tag::Leeftijd, 2);
       continue;
     }
@@ -1439,6 +1608,7 @@ void find_ages(Scan& s) {
         (s.punct(i - 1, U'.') || s.punct(i - 1, U',') || s.punct(i - 1, U'/') ||
          s.punct(i - 1, U';') || s.punct(i - 1, U'-')))
       continue;
+    if (number_owner_before(s, i)) continue;
     if (bare_or_decimal_age(s, i)) continue;
     // "45-jarige", "45 jarige", "45-jarig".
     std::size_t j = i + 1;
@@ -1512,6 +1682,15 @@ void find_ages(Scan& s) {
           s.is(i - 1, W(U"van")) && (s.has(i - 2, flag::PERSON_WORD) || kin_word(s, i - 2));
       if ((verb || of_person) && (phrase_ends_at(s, k) || s.is(k, W(U"en")))) {
         s.add(s.toks[i].start, s.toks[k - 1].end, Tag::Leeftijd, 2);
+        continue;
+      }
+      // "toen hij ongeveer tien was", "als ze zestien jaar wordt".
+      const std::size_t v = s.is(i + 1, W(U"jaar")) ? i + 2 : i + 1;
+      const std::size_t a = estimate_start(s, i);
+      if (a >= 2 && s.word(a - 2, word::CLAUSE_OPENER) && person_subject(s, a) &&
+          (s.is(v, W(U"was")) || s.is(v, W(U"werd")) || s.is(v, W(U"is")) ||
+           s.is(v, W(U"wordt")))) {
+        s.add(s.toks[i].start, s.toks[v - 1].end, Tag::Leeftijd, 2);
         continue;
       }
     }

@@ -204,6 +204,26 @@ constexpr std::uint64_t SMALL_ORDINAL_LIST[] = {
     W(U"zevende"),     W(U"achtste"),    W(U"negende"),    W(U"tiende"),     W(U"elfde"),
     W(U"twaalfde"),    W(U"dertiende"),  W(U"veertiende"), W(U"vijftiende"), W(U"zestiende"),
     W(U"zeventiende"), W(U"achttiende"), W(U"negentiende")};
+// Nouns that own the number after them.
+constexpr std::uint64_t NUMBER_OWNER_LIST[] = {
+    W(U"kamer"),  W(U"k"),           W(U"bed"),   W(U"box"),       W(U"unit"),
+    W(U"app"),    W(U"appartement"), W(U"room"),  W(U"flat"),      W(U"groep"),
+    W(U"klas"),   W(U"fase"),        W(U"stap"),  W(U"niveau"),    W(U"blz"),
+    W(U"pagina"), W(U"versie"),      W(U"ronde"), W(U"hoofdstuk"), W(U"stadium"),
+    W(U"graad"),  W(U"level"),       W(U"grade"), W(U"ward"),      W(U"afdeling"),
+    W(U"afd"),    W(U"woning"),      W(U"cel"),   W(U"paviljoen"), W(U"verdieping"),
+    W(U"etage"),  W(U"lijn"),        W(U"bus"),   W(U"vraag"),     W(U"sessie"),
+    W(U"cyclus"), W(U"kuur"),        W(U"item"),  W(U"bijlage"),   W(U"artikel")};
+// Labels of a batch, kit, article, version or device number.
+constexpr std::uint64_t BATCH_LABEL_LIST[] = {
+    W(U"lot"),        W(U"lotnr"),       W(U"lotnummer"),
+    W(U"batch"),      W(U"batchnr"),     W(U"batchnummer"),
+    W(U"charge"),     W(U"chargenr"),    W(U"chargenummer"),
+    W(U"serienr"),    W(U"serienummer"), W(U"sn"),
+    W(U"serial"),     W(U"artikelnr"),   W(U"artikelnummer"),
+    W(U"art"),        W(U"versie"),      W(U"version"),
+    W(U"zi"),         W(U"kit"),         W(U"storingsnummer"),
+    W(U"storingsnr"), W(U"exp")};
 
 // The words that open a web address.
 constexpr std::uint64_t URL_SCHEME_LIST[] = {W(U"http"), W(U"https"), W(U"www"), W(U"ftp")};
@@ -243,6 +263,8 @@ constexpr ListOf LISTS[] = {
     {CLAUSE_OPENER_LIST, word::CLAUSE_OPENER},
     {SMALL_NUMBER_LIST, word::SMALL_NUMBER},
     {SMALL_ORDINAL_LIST, word::SMALL_ORDINAL},
+    {NUMBER_OWNER_LIST, word::NUMBER_OWNER},
+    {BATCH_LABEL_LIST, word::BATCH_LABEL},
     {STREET_PREFIX_LIST, word::STREET_PREFIX},
 };
 

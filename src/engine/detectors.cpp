@@ -13,14 +13,16 @@
 namespace engine::detail {
 namespace {
 
+using namespace std::string_view_literals;
+
 const text::Regex& mg_postcode_regex() {
   static const text::Regex re(U"(?<![\\w-])[1-9]\\d{3} ?MG(?!\\w)");
   return re;
 }
 
-#define CL_WEEKDAYS                                                                      \
-  U"(?:maandag|dinsdag|woensdag|donderdag|vrijdag|zaterdag|zondag|ma|di|wo|do|vr|za|zo|" \
-  U"monday|tuesday|wednesday|thursday|friday|saturday|sunday|mon|tues|tue|wed|thurs|"    \
+#define CL_WEEKDAYS                                                                          \
+  U"(?:maandag|dinsdag|woensdag|donderdag|vrijdag|zaterdag|zondag|ma|di|woe|wo|do|vr|za|zo|" \
+  U"monday|tuesday|wednesday|thursday|friday|saturday|sunday|mon|tues|tue|wed|thurs|"        \
   U"thur|thu|fri|sat|sun)"
 // Months as Limburgish, Frisian and other dialect messages write them.
 #define CL_DIALECT_MONTHS \
@@ -38,6 +40,9 @@ const text::Regex& mg_postcode_regex() {
   U"(?-i:January|February|March|April|June|July|August|September|October|November|" \
   U"December|Feb|Apr|Aug|Sept|Sep|Oct|Nov|Dec)"
 #define CL_DAY_NUM U"(?:[1-9]|[12]\\d|3[01])"
+// A weekday with a part of the day glued on ("vrijdagnacht") or a second
+// weekday after a slash ("za/zo"), before a day number.
+#define CL_WEEKDAY_BEFORE CL_WEEKDAYS U"(?:nacht|avond|ochtend|middag|morgen|/" CL_WEEKDAYS U")?"
 
 // The forms of a date without a year, one alternative each; the groups
 // name the parts that the context test of numeric dates reads.
@@ -53,17 +58,20 @@ const text::Regex& mg_postcode_regex() {
 // names no day and stays. Every form holds a day number.
 const text::Regex& date_without_year_regex() {
   static const text::Regex re(
-      U"(?<![\\w-])(?:" CL_WEEKDAYS U"\\.?,?[ \\t]+)?" CL_DAY_NUM
+      U"(?<![\\w-])(?:" CL_WEEKDAY_BEFORE U"\\.?,?[ \\t]+)?" CL_DAY_NUM
       U"(?:e|ste|de|st|nd|rd|th)?"
-      U"(?:(?:[ \\t]+(?:t/m|tot|en|op|to|and|-|\u2013)[ \\t]+|[-\u2013])" CL_DAY_NUM
+      U"(?:(?:[ \\t]+(?:t/m|tot|en|op|to|and|-|\u2013)[ \\t]+|[-/\u2013])" CL_DAY_NUM
       U"(?:e|ste|de|st|nd|rd|th)?)?"
       U"(?:[ \\t]+of)?[ \\t\u00A0]+" CL_MONTH_WORDS U"(?:\\.|(?!\\w))"
-      U"|(?<![\\w-])" CL_WEEKDAYS U"\\.?,?[ \\t]+(?:de[ \\t]+)?" CL_DAY_NUM U"(?:e|ste|de)(?!\\w)"
+      U"|(?<![\\w-])" CL_WEEKDAYS U"\\.?,?[ \\t]+(?:de[ \\t]+)?" CL_DAY_NUM
+      U"(?:e|ste|de|st|nd|rd|th)(?!\\w)"
       U"|(?<![\\w-])(?:1e|2e|1ste|2de)[ \\t]+kerstdag(?!\\w)"
       U"|(?<![\\w-])(?:" CL_WEEKDAYS U"\\.?,?[ \\t]+" CL_EN_MONTHS U"|" CL_EN_SAFE_MONTHS U")\\.?[ \\t]+" CL_DAY_NUM
       U"(?:st|nd|rd|th)?(?:,?[ \\t]+(?:19|20)\\d\\d)?(?![\\w:]|[.,/-]\\d)"
       U"|(?<![\\w/.,:+-])(?:(" CL_WEEKDAYS U")\\.?,?[ \\t]+)?"
-      U"(0?[1-9]|[12]\\d|3[01])([-/])(0?[1-9]|1[0-2])(?![\\w/%-]|[.,:]\\d)",
+      U"(0?[1-9]|[12]\\d|3[01])([-/.])(0?[1-9]|1[0-2])(?![\\w/%-]|[.,:]\\d)"
+      U"|(?<![\\w-])(de|the)[ \\t]+" CL_DAY_NUM U"(?:e|ste|de|st|nd|rd|th)"
+      U"((?:[ \\t]+of)?[ \\t]+" CL_MONTH_WORDS U"(?:\\.|(?!\\w)))?(?!\\w)",
       text::Regex::Case::Insensitive);
   return re;
 }
@@ -235,6 +243,8 @@ bool numeric_is_date(std::u32string_view text, const text::Match& m) {
   const std::size_t end = m.end;
   if (day == 24 && month == 7) return false;
   if (time_after(text, end)) return true;
+  // With full stops a pair is a time ("om 12.10") unless a time follows.
+  if (m.group(text, 3) == U"."sv) return false;
   if (quantity_word(word_after(text, end))) return false;
   const std::u32string before = word_before(text, start);
   if (measure_before(before)) return false;
@@ -263,6 +273,32 @@ bool numeric_is_date(std::u32string_view text, const text::Match& m) {
   if (day == 1 && start_or_end_before(before)) return true;
   if (day < month) return false;
   return moment_before(before) || (line_start && colon_after) || (line_start && own_line_end);
+}
+
+// Words after "de 9e" or "the 9th" that end the reference to the day, where
+// a noun would make the ordinal a count ("de 3e keer", "the 3rd time").
+bool after_day_ordinal(std::u32string_view w) {
+  std::u32string l(w);
+  for (char32_t& c : l) {
+    if (c >= U'A' && c <= U'Z') c += 32;
+  }
+  static constexpr std::u32string_view words[] = {
+      U"om",    U"tot",  U"weg",  U"terug", U"terecht", U"langs",   U"thuis",
+      U"komen", U"komt", U"kom",  U"gaat",  U"gaan",    U"ga",      U"is",
+      U"was",   U"zijn", U"bij",  U"naar",  U"rond",    U"at",      U"to",
+      U"until", U"for",  U"when", U"with",  U"in",      U"gepland", U"a"};
+  return one_of(l, words);
+}
+
+// "de 9e", "vanaf de 20ste", "on the 3rd": an ordinal day after the article
+// names a day of this month when nothing or a word of an arrangement
+// follows it, not a noun.
+bool ordinal_is_date(std::u32string_view text, const text::Match& m) {
+  std::size_t p = m.end;
+  while (p < text.size() && is_space(text[p])) ++p;
+  if (p >= text.size() || !is_word_char(text[p])) return true;
+  if (text.substr(p, 3) == U"t/m"sv) return true;
+  return after_day_ordinal(word_after(text, m.end));
 }
 
 // A date is written on one line: a span across a line break would merge
@@ -368,12 +404,13 @@ std::vector<Span> date_without_year_spans(std::u32string_view text) {
   auto hit = next_date_without_year(text, 0);
   while (hit) {
     const bool numeric = hit->has_group(2);
+    const bool bare_ordinal = hit->has_group(5) && !hit->has_group(6);
     if (crosses_line(text, *hit)) {
       // Nothing of this form fits on one line from here; try the next place.
       hit = next_date_without_year(text, hit->start + 1);
       continue;
     }
-    if (!numeric || numeric_is_date(text, *hit)) {
+    if (bare_ordinal ? ordinal_is_date(text, *hit) : !numeric || numeric_is_date(text, *hit)) {
       spans.emplace_back(hit->start, hit->end);
     }
     hit = next_date_without_year(text, hit->end);

@@ -451,7 +451,31 @@ const Case AGES_BESIDE_A_PERSON[] = {
     {"english_who_is", "the patient, who is 45, lives alone", {"leeftijd:45"}},
     {"english_yrs_old", "a 45 yrs old man", {"leeftijd:45 yrs old"}},
     {"birthday_word_before_bracket", "Mw. is vandaag jarig (88).", {"leeftijd:88"}},
+    {"sex_symbol_in_brackets", "Mw. Yilmaz (\u2640 56) komt", {"persoon:Yilmaz", "leeftijd:56"}},
+    {"title_surname_and_age_in_table_cells",
+     "2\tmw. Gerrits\t88\tdiabeet\n",
+     {"persoon:Gerrits", "leeftijd:88"}},
+    {"pronouns_with_bare_ages",
+     "Echtpaar, hij 85 en zij 82, samen thuis.",
+     {"leeftijd:85", "leeftijd:82"}},
+    {"kin_word_in_dialect", "ons ma is 96 en ge kunt", {"leeftijd:96"}},
+    {"baby_in_abbreviated_days", "Baby 10 dgn, spuugt na elke voeding.", {"leeftijd:10 dgn"}},
+    {"months_after_a_persons_is", "mijn dochter is 5 maanden en heeft", {"leeftijd:5 maanden"}},
+    {"year_after_is_today",
+     "Fenna is vandaag 1 jaar, taart!",
+     {"persoon:Fenna", "leeftijd:1 jaar"}},
+    {"written_number_after_ben",
+     "ik ben tweeënveertig jaar en heb",
+     {"leeftijd:tweeënveertig jaar"}},
+    {"written_number_in_a_clause_with_estimate", "toen hij ongeveer tien was.", {"leeftijd:tien"}},
+    {"written_tens_after_van_in_de",
+     "Een heer van in de zeventig, verward.",
+     {"leeftijd:zeventig"}},
+    {"exclamation_in_brackets", "oma (78!) stuurt", {"leeftijd:78"}},
     // look-alikes
+    {"birthday_of_a_room", "Kamer 5 jarig vandaag (taart)", {}},
+    {"reference_group_of_a_lab_value", "Referentiewaarde >65 jr: eGFR > 45.", {}},
+    {"group_number_after_a_comma", "Sem zit in groep 7, 11 kinderen in de klas", {"persoon:Sem"}},
     {"duration_after_person_word", "Pt 10 jaar bekend met diabetes.", {}},
     {"days_after_a_drug", "Amoxicilline 7 dagen, dan stoppen.", {}},
     {"weeks_after_a_stay", "Dhr. Jansen 3 weken opgenomen.", {"persoon:Jansen"}},
@@ -467,10 +491,11 @@ const Case AGES_BESIDE_A_PERSON[] = {
 INSTANTIATE_TEST_SUITE_P(AgesBesideAPerson, NumberRule, testing::ValuesIn(AGES_BESIDE_A_PERSON),
                          case_name);
 
-// First names each with a bare number, in a list or after a person word:
-// every number is an age, whatever the name rules make of a name that
-// opens the list; a ward named like a person stays.
-TEST(AgesBesideAPerson, FirstNamesInAListKeepTheirAges) {
+// The ages alone, whatever the other rules make of the names around them:
+// first names each with a bare number in a list or after a person word; a
+// sex marker in a table cell; English weeks; and durations after a place,
+// an organisation or a measure, which stay.
+TEST(AgesBesideAPerson, AgesAmongOtherFindings) {
   const struct {
     const char* text;
     std::vector<std::string> ages;
@@ -480,6 +505,12 @@ TEST(AgesBesideAPerson, FirstNamesInAListKeepTheirAges) {
       {"zoon Sem 8, dochter Lotte 5", {"leeftijd:8", "leeftijd:5"}},
       {"Locatie Jasmijn 2, Lotte 5 kamers verder", {}},
       {"afdeling Jasmijn 2, kamer 14.", {}},
+      // beside names, places and institutions that other rules read
+      {"HOEKSTRA, J\tV/67\taanvr. HA\n", {"leeftijd:67"}},
+      {"Baby boy, 6 weeks old, poor feeding", {"leeftijd:6 weeks old"}},
+      {"Botleeftijd 11 jaar (volgens Greulich-Pyle)", {}},
+      {"Kraamzorg Het Groene Kruis, 8 dagen geïndiceerd.", {}},
+      {"Dermatologiecentrum Velp (6 wk wachttijd) of", {}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> ages;
@@ -514,6 +545,51 @@ const Case IDENTIFIERS_BY_HABIT[] = {
 INSTANTIATE_TEST_SUITE_P(IdentifiersByHabit, NumberRule, testing::ValuesIn(IDENTIFIERS_BY_HABIT),
                          case_name);
 
+// A label names the number of a person's record, or of a batch, kit or
+// device that names no one; the owner of the record may stand between
+// label and number, and a code may be typed in lower case.
+const Case RECORD_AND_BATCH_LABELS[] = {
+    {"owner_between_label_and_number", "ONS-id cliënt 31877\n", {"id:31877"}},
+    {"patient_between_compound_and_number", "dossiernummer patiënt: 204417,", {"id:204417"}},
+    {"lower_case_letter_before_digits", "dossiernr. a-7100758 klopt niet", {"id:a-7100758"}},
+    {"lower_case_scheme_before_year_and_number",
+     "dossier wmo wmo-2025-00871\n",
+     {"id:wmo-2025-00871"}},
+    // look-alikes
+    {"lot_with_letters_and_digits", "Insuline vervangen, lot 24B1192.", {}},
+    {"kit_lot_long_number", "kit lot 61284902, ronde 3", {}},
+    {"lot_with_hyphen", "Transportmedium, lot 2406-B11.", {}},
+    {"charge_number_label", "op, chargenr A2309-44. Navragen", {}},
+    {"product_number_with_hyphenated_label", "ZI-nr 14112345 in het systeem", {}},
+    {"lower_case_word_and_short_number", "covid-19 vaccinatie", {}},
+};
+INSTANTIATE_TEST_SUITE_P(RecordAndBatchLabels, NumberRule,
+                         testing::ValuesIn(RECORD_AND_BATCH_LABELS), case_name);
+
+// A header cell that names a record number labels the numbers of its
+// column, in tables split by tabs or bars; the other columns, a table
+// without such a header and a blank line before the rows keep theirs.
+TEST(RecordAndBatchLabels, HeaderCellLabelsItsColumn) {
+  const struct {
+    const char* text;
+    std::vector<std::string> ids;
+  } cases[] = {
+      {"Cliëntnr\tNaam\tKamer\n200417\tJ.\t12\n200418\tP.\t1234\n", {"id:200417", "id:200418"}},
+      {"Naam | Dossiernummer | Kamer\nx | 4471122 | 84\ny | 5520 | 1290\n",
+       {"id:4471122", "id:5520"}},
+      {"Datum\tGewicht\n2024\t3450\n", {}},
+      {"Lotnr\tAantal\n4471\t2\n", {}},
+      {"Cliëntnr\tNaam\n\n2004\tJ.\n", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> ids;
+    for (const std::string& f : found(c.text)) {
+      if (f.rfind("id:", 0) == 0) ids.push_back(f);
+    }
+    EXPECT_EQ(ids, c.ids) << c.text;
+  }
+}
+
 // English months that are also a name or a word ("May", "Jan", "Mar") with a
 // day are dates where the form says so; day ranges before a month and year.
 const Case DATES_BY_HABIT[] = {
@@ -524,7 +600,10 @@ const Case DATES_BY_HABIT[] = {
     {"jan_after_english_word", "appointment Jan 19.", {"datum:Jan 19"}},
     {"range_tm_before_month_year", "opgenomen 2 t/m 6 juni 2025 in", {"datum:2 t/m 6 juni 2025"}},
     {"range_en_before_month_year", "op 12 en 13 maart 2024 afwezig", {"datum:12 en 13 maart 2024"}},
+    {"season_and_year", "Klachten sinds najaar 2024, toename", {"datum:najaar 2024"}},
+    {"summer_and_year_in_a_cell", "Laatst gewerkt\tzomer 2019\n", {"datum:zomer 2019"}},
     // look-alikes
+    {"season_without_a_year", "in de zomer 20 keer gevallen", {}},
     {"date_before_tot_is_no_range_start",
      "behandeling (2023-03-30 tot 25 februari 2024)",
      {"datum:2023-03-30", "datum:25 februari 2024"}},

@@ -280,6 +280,42 @@ TEST(DatesWithoutYear, DialectMonthsChristmasDaysAndWeekdaysPastOrToCome) {
   }
 }
 
+// A day of this month by its ordinal after the article ("de 9e", "on the
+// 3rd"), an English ordinal after a weekday, a weekday with a part of the
+// day or a second weekday, a day range with a slash, and a dotted pair
+// before a time; the same shapes as counts, places and times stay.
+TEST(DatesWithoutYear, OrdinalDaysDottedPairsAndWeekdayCompounds) {
+  const std::vector<Row> rows = {
+      // dates
+      {"article and ordinal before a comma", "Rachid moet morgen, de 11e, om 9 uur komen",
+       "Rachid moet morgen, [DATUM-1], om 9 uur komen"},
+      {"article and ordinal at the end", "Wim zegt de 9e.", "Wim zegt [DATUM-1]."},
+      {"article and ordinal before weg", "we zijn vanaf de 20ste weg",
+       "we zijn vanaf [DATUM-1] weg"},
+      {"article, ordinal and month", "kan ik op de 14de maart komen", "kan ik op [DATUM-1] komen"},
+      {"english article and ordinal", "seen on the 9th\n", "seen on [DATUM-1]\n"},
+      {"english weekday and ordinal", "from Thursday 5th to Monday", "from [DATUM-1] to Monday"},
+      {"weekday with a part of the day", "Melding vrijdagnacht 23/24 mei 02.30",
+       "Melding [DATUM-1] 02.30"},
+      {"dotted pair before a time", "Afname 12.10 07.50, ontvangen",
+       "Afname [DATUM-1] 07.50, ontvangen"},
+      {"short weekday woe", "Volgende afspraak woe 9/4 in Goes",
+       "Volgende afspraak [DATUM-1] in Goes"},
+      // not dates
+      {"article and ordinal before a noun", "voor de 3e keer gevallen", "voor de 3e keer gevallen"},
+      {"english ordinal before a noun", "for the 2nd time today", "for the 2nd time today"},
+      {"ordinal floor", "op de 2e verdieping", "op de 2e verdieping"},
+      {"dotted pair is a time", "gegeten om 12.10 en", "gegeten om 12.10 en"},
+      {"dotted decimal with a unit", "Hb 7.10 mmol/l", "Hb 7.10 mmol/l"},
+  };
+  for (const auto& row : rows) {
+    DeduceRedactor r;
+    RunStats stats;
+    const auto out = redact_dates_without_year(u32(row.in), r, stats, {});
+    EXPECT_EQ(utf8(out), row.out) << row.name;
+  }
+}
+
 // Former bug: the space before the month word also took a line break, so
 // "route 3\nJan" became one code and two output lines became one. A date
 // is written on one line; a date on the next line is still found.
