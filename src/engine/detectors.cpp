@@ -100,6 +100,15 @@ int number_of(std::u32string_view v) {
   return n;
 }
 
+// `w` with its ASCII capitals made small.
+std::u32string ascii_lower(std::u32string_view w) {
+  std::u32string l(w);
+  for (char32_t& c : l) {
+    if (c >= U'A' && c <= U'Z') c += 32;
+  }
+  return l;
+}
+
 // The word before `pos` (letters, digits and the "." and "/" of "d.d." and
 // "t/m"), lower-cased for ASCII; empty at a line start.
 std::u32string word_before(std::u32string_view text, std::size_t pos) {
@@ -107,11 +116,7 @@ std::u32string word_before(std::u32string_view text, std::size_t pos) {
   while (e > 0 && is_space(text[e - 1])) --e;
   std::size_t b = e;
   while (b > 0 && (is_word_char(text[b - 1]) || text[b - 1] == U'.' || text[b - 1] == U'/')) --b;
-  std::u32string w(text.substr(b, e - b));
-  for (char32_t& c : w) {
-    if (c >= U'A' && c <= U'Z') c += 32;
-  }
-  return w;
+  return ascii_lower(text.substr(b, e - b));
 }
 
 // The word after `pos`, as written.
@@ -173,10 +178,7 @@ bool one_of(std::u32string_view w, const std::u32string_view (&list)[N]) {
 
 // Words after a number pair that make it a count, dose or range.
 bool quantity_word(std::u32string_view w) {
-  std::u32string l(w);
-  for (char32_t& c : l) {
-    if (c >= U'A' && c <= U'Z') c += 32;
-  }
+  const std::u32string l = ascii_lower(w);
   static constexpr std::u32string_view words[] = {
       U"x",        U"keer",    U"maal",      U"dag",      U"dagen",     U"week",   U"weken",
       U"maand",    U"maanden", U"mnd",       U"jaar",     U"jr",        U"uur",    U"u",
@@ -278,10 +280,7 @@ bool numeric_is_date(std::u32string_view text, const text::Match& m) {
 // Words after "de 9e" or "the 9th" that end the reference to the day, where
 // a noun would make the ordinal a count ("de 3e keer", "the 3rd time").
 bool after_day_ordinal(std::u32string_view w) {
-  std::u32string l(w);
-  for (char32_t& c : l) {
-    if (c >= U'A' && c <= U'Z') c += 32;
-  }
+  const std::u32string l = ascii_lower(w);
   static constexpr std::u32string_view words[] = {
       U"om",    U"tot",  U"weg",  U"terug", U"terecht", U"langs",   U"thuis",
       U"komen", U"komt", U"kom",  U"gaat",  U"gaan",    U"ga",      U"is",
