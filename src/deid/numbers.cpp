@@ -716,10 +716,11 @@ bool zijn_before(const Scan& s, std::size_t i) {
 
 bool kin_word(const Scan& s, std::size_t k);
 
-// An age label: "leeftijd", "lft", "leeft", "age".
+// An age label: "leeftijd", "lft", "leeft", "age", and the
+// "kalenderleeftijd" of youth care beside a developmental age.
 bool age_label(const Scan& s, std::size_t k) {
   return s.is(k, W(U"leeftijd")) || s.is(k, W(U"lft")) || s.is(k, W(U"leeft")) ||
-         s.is(k, W(U"age"));
+         s.is(k, W(U"age")) || s.is(k, W(U"kalenderleeftijd"));
 }
 
 bool age_context_before(const Scan& s, std::size_t i) {
@@ -1169,6 +1170,12 @@ void written_age(Scan& s, std::size_t i) {
     s.add(t.start, t.end, Tag::Leeftijd, 2);
     return;
   }
+  // "eenentachtig-jarige": the same with a hyphen.
+  if (rest.empty() && s.punct(i + 1, U'-') && s.glued(i + 1) && s.glued(i + 2) &&
+      (s.is(i + 2, W(U"jarige")) || s.is(i + 2, W(U"jarig")))) {
+    s.add(t.start, s.toks[i + 2].end, Tag::Leeftijd, 2);
+    return;
+  }
   if (!rest.empty()) return;
   // Beside a person in brackets or between commas, as digits are: "Mw.
   // (tachtig)", "dhr. Jansen, negentig, woont".
@@ -1197,7 +1204,12 @@ void written_age(Scan& s, std::size_t i) {
   if (i >= 2 &&
       (s.is(i - 1, W(U"is")) || s.is(i - 1, W(U"werd")) || s.is(i - 1, W(U"wordt")) ||
        s.is(i - 1, W(U"was")) || s.is(i - 1, W(U"ben"))) &&
-      person_subject(s, i - 1) && (phrase_ends_at(s, k) || s.is(k, W(U"en")))) {
+      person_subject(s, i - 1) &&
+      (phrase_ends_at(s, k) || s.is(k, W(U"en")) ||
+       // "wordt honderd in maart", as "wordt 100 in maart".
+       (k == i + 1 && (s.is(i - 1, W(U"werd")) || s.is(i - 1, W(U"wordt"))) &&
+        time_phrase_word(s, k) && !s.is(k, W(U"jaar")) && !s.is(k, W(U"week")) &&
+        !s.is(k, W(U"maand"))))) {
     s.add(t.start, k > i + 1 ? s.toks[i + 1].end : t.end, Tag::Leeftijd, 2);
   }
 }
@@ -1229,6 +1241,10 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
   const std::size_t j = last + 1;  // the token after the number
   const bool in_bracket = i >= 2 && s.punct(i - 1, U'(');
   const bool after_comma = i >= 2 && s.punct(i - 1, U',');
+  // "Jolien (13;4)": years and months as youth care and paediatrics write
+  // them; the months run to eleven, so "13;45" is a time, not an age.
+  const bool years_months = last != i && s.punct(i + 1, U';') && s.tok_text(last).size() <= 2 &&
+                            (s.tok_text(last).size() == 1 || s.tok_text(last) <= U"11"sv);
   // "Pt: 84 jaar,", "Moeder: 34": a colon after a person word marks the
   // age as a comma does; after other words it opens a value.
   const bool after_colon =
@@ -1500,9 +1516,9 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
     }
     const bool bracket_end = s.punct(j, U')') || s.punct(j, U',') ||
                              ((s.punct(j, U'!') || s.punct(j, U'?')) && s.punct(j + 1, U')'));
-    if (last == i && (in_bracket ? bracket_end : phrase_ends_at(s, j)) && !s.punct(j, U'.') &&
-        !(s.punct(j, U':') && s.glued(j) && s.glued(j + 1))) {
-      s.add(s.toks[i].start, s.toks[i].end, Tag::Leeftijd, 2);
+    if ((last == i || years_months) && (in_bracket ? bracket_end : phrase_ends_at(s, j)) &&
+        !s.punct(j, U'.') && !(s.punct(j, U':') && s.glued(j) && s.glued(j + 1))) {
+      s.add(s.toks[i].start, s.toks[last].end, Tag::Leeftijd, 2);
       return true;
     }
     // "Dhr. Sterk, 63." at a sentence end.
@@ -1588,11 +1604,12 @@ void find_ages(Scan& s) {
       continue;
     }
     if (!small_age(v)) continue;
-    // "V/67", "m/45": a sex marker and the age, opening a line or a bracket.
+    // "V/67", "m/45": a sex marker and the age, opening a line, a bracket
+    // or a cell of a table row ("Eva de Wit | V/58 |").
     if (i >= 2 && s.punct(i - 1, U'/') && s.glued(i) && s.glued(i - 1) &&
         (s.is(i - 2, W(U"m")) || s.is(i - 2, W(U"v")) || s.is(i - 2, W(U"f"))) &&
         (i == 2 || s.toks[i - 2].newline_before || s.punct(i - 3, U'(') || s.punct(i - 3, U',') ||
-         cell_starts_at(s, i - 2)) &&
+         s.punct(i - 3, U'|') || cell_starts_at(s, i - 2)) &&
         (phrase_ends_at(s, i + 1) || cell_starts_at(s, i + 1))) {
       s.add(t.start, t.end, Tag::Leeftijd, 2);
       continue;
@@ -1668,6 +1685,16 @@ void find_ages(Scan& s) {
         s.punct(i - 1, U',') && person_before(s, i - 2) && clause_ends_after(s, i + 1)) {
       s.add(s.toks[i].start, s.toks[i + 1].end, Tag::Leeftijd, 2);
       continue;
+    }
+    // "broertje (elf jaar)", "Ilias (dertien)": one to nineteen in words in
+    // brackets after a person, with or without "jaar".
+    if (size >= 3 && size <= 9 && i >= 2 && s.punct(i - 1, U'(') && small_written_number(s, i) &&
+        person_before(s, i - 2)) {
+      const std::size_t e = s.is(i + 1, W(U"jaar")) ? i + 1 : i;
+      if (s.punct(e + 1, U')') || s.punct(e + 1, U',')) {
+        s.add(s.toks[i].start, s.toks[e].end, Tag::Leeftijd, 2);
+        continue;
+      }
     }
     // "Sem is zeven en", "een meisje van zeven jaar": one to nineteen in
     // words after a person's "is" or after a person word and "van", ending

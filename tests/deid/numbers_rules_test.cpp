@@ -621,4 +621,70 @@ TEST(DatesByHabit, JanBesideANumberWithoutADateFormIsNoDate) {
   }
 }
 
+// Ages written in words of any size, recognised from the parts of the
+// compound ("zeven" + "en" + "negentig"), in the frames an age takes: in
+// brackets after a person, with "jaar" or "-jarig", as the ordinal of a
+// birthday, after "wordt", "werd" or "geworden". Beside them the counts,
+// measures, sums and durations that the same words give.
+const Case AGES_IN_WORDS[] = {
+    {"compound_in_brackets_after_kin", "oma (zevenennegentig) woont", {"leeftijd:zevenennegentig"}},
+    {"eleven_years_in_brackets", "broertje (elf jaar) logeert", {"leeftijd:elf jaar"}},
+    {"thirteen_in_brackets", "de kleinzoon (dertien) belt", {"leeftijd:dertien"}},
+    {"ordinal_birthday", "haar vijfentachtigste verjaardag gevierd", {"leeftijd:vijfentachtigste"}},
+    {"umlaut_compound_jarige", "een tweeënnegentigjarige dame", {"leeftijd:tweeënnegentigjarige"}},
+    {"hyphen_compound_jarige", "de eenentachtig-jarige heer", {"leeftijd:eenentachtig-jarige"}},
+    {"became_eighty_last_week", "Vader is vorige week tachtig geworden.", {"leeftijd:tachtig"}},
+    {"turns_a_hundred", "Moeder wordt honderd in maart.", {"leeftijd:honderd"}},
+    {"turns_a_hundred_end", "Oma wordt honderd.", {"leeftijd:honderd"}},
+    {"became_compound_end", "Opa werd zesenzeventig.", {"leeftijd:zesenzeventig"}},
+    {"fourteen_years_old", "zoon is veertien jaar oud", {"leeftijd:veertien jaar oud"}},
+    {"compound_years_old", "een man van achtenzestig jaar oud", {"leeftijd:achtenzestig jaar oud"}},
+    {"teen_jarig", "haar vijftienjarige dochter", {"leeftijd:vijftienjarige"}},
+    {"compound_after_comma_person",
+     "Dhr. Bakker, negenentachtig, valt",
+     {"persoon:Bakker", "leeftijd:negenentachtig"}},
+    {"seventeenth_birthday", "zijn zeventiende verjaardag", {"leeftijd:zeventiende"}},
+    // look-alikes
+    {"eleven_times", "ze viel elf keer deze week", {}},
+    {"twenty_minutes", "Oma wordt twintig minuten gewassen.", {}},
+    {"eighty_percent", "vader is tachtig procent doof", {}},
+    {"fifty_euros", "hij gaf de vijftig euro terug", {}},
+    {"thirty_years_married", "zij zijn dertig jaar getrouwd", {}},
+    {"twenty_years_in_service", "hij is twintig jaar in dienst", {}},
+    {"compound_count_in_brackets", "Zie bijlage (vierentwintig) voor", {}},
+    {"ordinal_without_birthday", "de vijfentwintigste keer", {}},
+    {"hundred_metres", "ze liep honderd meter", {}},
+    {"twenty_years_ago", "twintig jaar geleden verhuisd", {}},
+};
+INSTANTIATE_TEST_SUITE_P(AgesInWords, NumberRule, testing::ValuesIn(AGES_IN_WORDS), case_name);
+
+// Children's ages in years and months ("13;4"), the notation of youth care
+// and paediatrics, and a sex marker with the age in a table row after a
+// name. The same notation without an age frame is a score or a ratio.
+const Case AGES_IN_YEARS_AND_MONTHS[] = {
+    {"name_and_bracketed_years_months",
+     "Jolien (13;4) op school",
+     {"persoon:Jolien", "leeftijd:13;4"}},
+    {"kin_bracketed_years_months", "zoontje (4;9) wordt", {"leeftijd:4;9"}},
+    {"label_years_months", "leeftijd 5;11\n", {"leeftijd:5;11"}},
+    {"label_colon_years_months", "Leeftijd: 9;2 jaar\n", {"leeftijd:9;2 jaar"}},
+    {"calendar_age", "kalenderleeftijd 7;2 jaar, ", {"leeftijd:7;2 jaar"}},
+    {"calendar_age_colon", "Kalenderleeftijd: 11;0\n", {"leeftijd:11;0"}},
+    {"years_months_after_comma_name", "Daan, 6;3, kleuter", {"persoon:Daan", "leeftijd:6;3"}},
+    {"lft_abbreviation", "lft 3;7 jr", {"leeftijd:3;7 jr"}},
+    {"sex_age_in_bar_row", "Eva de Wit | V/58 | opname\n", {"persoon:Eva de Wit", "leeftijd:58"}},
+    {"sex_age_row_end", "Lies Smit | V/82\n", {"persoon:Lies Smit", "leeftijd:82"}},
+    // look-alikes
+    {"score_with_semicolon", "score 13;4 op de toets", {}},
+    {"ratio_in_brackets", "de verhouding (3;1) bleef", {}},
+    {"aspect_score_slash", "AS 8/9 na de bespreking", {}},
+    {"time_with_semicolon", "om 13;45 uur gebeld", {}},
+    {"bare_semicolon_pair", "items 4;9 en 5;2 goed", {}},
+    {"sex_slash_number_mid_sentence", "kamer V/58 is vrij", {}},
+    {"table_row_without_sex", "Eva de Wit | 12/58 | opname\n", {"persoon:Eva de Wit"}},
+    {"table_row_dose", "Paracetamol | M/500 | 3dd\n", {}},
+};
+INSTANTIATE_TEST_SUITE_P(AgesInYearsAndMonths, NumberRule,
+                         testing::ValuesIn(AGES_IN_YEARS_AND_MONTHS), case_name);
+
 }  // namespace
