@@ -723,10 +723,17 @@ bool age_label(const Scan& s, std::size_t k) {
          s.is(k, W(U"age")) || s.is(k, W(U"kalenderleeftijd"));
 }
 
+bool age_unit(const Scan& s, std::size_t j);
+std::size_t age_number_last(const Scan& s, std::size_t i);
+
 bool age_context_before(const Scan& s, std::size_t i) {
   std::size_t j = i;
   if (j >= 1 && s.punct(j - 1, U':')) --j;
   if (j >= 1 && age_label(s, j - 1)) return true;
+  // "Contactmoment 14 maanden": youth health care names its visits after
+  // the child's age.
+  if (j >= 1 && s.is(j - 1, W(U"contactmoment")) && age_unit(s, age_number_last(s, i) + 1))
+    return true;
   // The marks and remarks of forms and tables: "Leeftijd (jaren): 45",
   // "Leeftijd | 45", "Leeftijd ..... 45", and the pair "leeftijd/geslacht:
   // 45/m".
@@ -763,6 +770,10 @@ bool age_context_before(const Scan& s, std::size_t i) {
 // an age in brackets may follow ("zoontje (3)", "buurvrouw (79)").
 bool kin_word(const Scan& s, std::size_t k) {
   static constexpr std::uint64_t words[] = {W(U"zoontje"),
+                                            W(U"mama"),
+                                            W(U"papa"),
+                                            W(U"buurjongen"),
+                                            W(U"buurmeisje"),
                                             W(U"dochtertje"),
                                             W(U"broertje"),
                                             W(U"zusje"),
@@ -1411,8 +1422,18 @@ bool bare_or_decimal_age(Scan& s, std::size_t i) {
       after_comma && i >= 5 && (s.punct(who, U'"') || s.punct(who, U'\u201D')) &&
       s.toks[i - 3].shape == Shape::Capitalized &&
       (s.punct(i - 4, U'"') || s.punct(i - 4, U'\u201C')) && s.punct(i - 5, U'(');
+  // "Sanne Bos (thuis "San"), 5;8 jaar": a bracket that names the person
+  // again stands between the name and the comma.
+  bool named_in_bracket = false;
+  if (after_comma && i >= 4 && s.punct(who, U')')) {
+    std::size_t open = who;
+    while (open > 0 && who - open < 8 && !s.punct(open, U'(') && !s.toks[open].newline_before)
+      --open;
+    named_in_bracket = open >= 1 && open < who && s.punct(open, U'(') && person_before(s, open - 1);
+  }
   const bool who_ok = person_before(s, who) || quoted_nickname || s.is(who, W(U"jarig")) ||
-                      (after_comma && i >= 3 && s.punct(who, U')') && person_before(s, i - 3));
+                      (after_comma && i >= 3 && s.punct(who, U')') && person_before(s, i - 3)) ||
+                      named_in_bracket;
   // "eigen kinderen 15 en 17", "twee kinderen (15 en 17)", "zonen 4, 7 en 9":
   // every number of a list of two or more after a plural person word, when
   // the list ends the phrase.

@@ -629,6 +629,9 @@ TEST(DatesByHabit, JanBesideANumberWithoutADateFormIsNoDate) {
 const Case AGES_IN_WORDS[] = {
     {"compound_in_brackets_after_kin", "oma (zevenennegentig) woont", {"leeftijd:zevenennegentig"}},
     {"eleven_years_in_brackets", "broertje (elf jaar) logeert", {"leeftijd:elf jaar"}},
+    {"compound_after_birthday_of_kin",
+     "Gisteren de verjaardag van mama (zevenennegentig).",
+     {"leeftijd:zevenennegentig"}},
     {"thirteen_in_brackets", "de kleinzoon (dertien) belt", {"leeftijd:dertien"}},
     {"ordinal_birthday", "haar vijfentachtigste verjaardag gevierd", {"leeftijd:vijfentachtigste"}},
     {"umlaut_compound_jarige", "een tweeënnegentigjarige dame", {"leeftijd:tweeënnegentigjarige"}},
@@ -666,6 +669,10 @@ const Case AGES_IN_YEARS_AND_MONTHS[] = {
      "Jolien (13;4) op school",
      {"persoon:Jolien", "leeftijd:13;4"}},
     {"kin_bracketed_years_months", "zoontje (4;9) wordt", {"leeftijd:4;9"}},
+    {"years_months_after_nickname_in_brackets",
+     "Kind: Sanne Bos (thuis \"San\"), 5;8 jaar, groep 2",
+     {"persoon:Sanne Bos", "persoon:San", "leeftijd:5;8 jaar"}},
+    {"youth_health_visit_age", "Contactmoment 14 maanden, GGD", {"leeftijd:14 maanden"}},
     {"label_years_months", "leeftijd 5;11\n", {"leeftijd:5;11"}},
     {"label_colon_years_months", "Leeftijd: 9;2 jaar\n", {"leeftijd:9;2 jaar"}},
     {"calendar_age", "kalenderleeftijd 7;2 jaar, ", {"leeftijd:7;2 jaar"}},
@@ -675,6 +682,7 @@ const Case AGES_IN_YEARS_AND_MONTHS[] = {
     {"sex_age_in_bar_row", "Eva de Wit | V/58 | opname\n", {"persoon:Eva de Wit", "leeftijd:58"}},
     {"sex_age_row_end", "Lies Smit | V/82\n", {"persoon:Lies Smit", "leeftijd:82"}},
     // look-alikes
+    {"visit_count", "contactmoment 2 keer per jaar", {}},
     {"score_with_semicolon", "score 13;4 op de toets", {}},
     {"ratio_in_brackets", "de verhouding (3;1) bleef", {}},
     {"aspect_score_slash", "AS 8/9 na de bespreking", {}},
