@@ -62,6 +62,10 @@ inline constexpr std::uint32_t SIGN_LABEL = 1U << 13;
 // A compass point or part of a town that names a site or district after a
 // name ("OLVG-West", "Buurtzorg Gorinchem-West", "GGZ-team Oost").
 inline constexpr std::uint32_t COMPASS = 1U << 14;
+// A role written as its abbreviation in capitals before a name in lists of
+// participants and handovers ("HA Dekker", "SO Molenaar", "VS de Bruin");
+// only in capitals, as "ha", "so" and "vs" are ordinary words.
+inline constexpr std::uint32_t ROLE_ABBREV = 1U << 15;
 // A word of estimate before an age: "ca", "ruim", "bijna", "ongeveer".
 inline constexpr std::uint32_t AGE_ESTIMATE = 1U << 24;
 // A conjunction that opens a clause with its verb last, where a number

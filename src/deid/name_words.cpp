@@ -248,6 +248,7 @@ bool role_word(const Scan& s, std::size_t i) {
   // The letters of a postcode: "6266 PT Edam", "1234 CL".
   if (s.toks[i].shape == Shape::Upper && i > 0 && s.toks[i - 1].kind == TokenKind::Number)
     return false;
+  if (s.toks[i].shape == Shape::Upper && s.word(i, word::ROLE_ABBREV)) return true;
   return s.has(i, flag::PERSON_WORD) || s.word(i, word::ROLE);
 }
 

@@ -1422,6 +1422,38 @@ bool lower_case_skip(const Scan& s, std::size_t i) {
              (!s.has(i - 1, flag::STOPWORD) || person_preposition(s, i - 1)))));
 }
 
+// A first name with the initial of the surname, as handovers keep the
+// surname short: "Gerard B.", "Truus v. E.", "Kees de W.", "Henk v.d. B.".
+// The end of the name found as [first, end), taken on over the particles
+// and the initial with its full stop when they follow on the same line.
+std::size_t surname_initial_end(const Scan& s, std::size_t first, std::size_t end) {
+  if (end <= first || end >= s.size()) return end;
+  // "Ans K" found without the full stop of its initial.
+  if (end - 1 > first && s.toks[end - 1].size() == 1 && initial_at(s, end - 1)) return end + 1;
+  const std::size_t last = end - 1;
+  if (s.toks[last].shape != Shape::Capitalized) return end;
+  std::size_t k = end;
+  for (int parts = 0; parts < 3 && k < s.size() && !s.toks[k].newline_before; ++parts) {
+    // A capital letter is the initial itself ("Kees D.", not a particle "d").
+    if (particle(s, k) && s.toks[k].shape == Shape::Lower) {
+      k += particle_len(s, k);
+      if (s.punct(k, U'.') && s.glued(k)) ++k;  // "v.", "d."
+      continue;
+    }
+    // "v.", "v.d.", "vd.": particles shortened to their letters.
+    const std::u32string_view v = s.tok_text(k);
+    const bool letters =
+        s.toks[k].shape == Shape::Lower && (v == U"v" || v == U"d" || v == U"vd" || v == U"t");
+    if (!letters || !s.punct(k + 1, U'.') || !s.glued(k + 1)) break;
+    k += 2;
+  }
+  if (k >= s.size() || s.toks[k].newline_before || s.toks[k].size() != 1 || !initial_at(s, k))
+    return end;
+  // "Jan B.V.", "Kees A.B. de Wit": more initials are no surname initial.
+  if (s.glued(k + 2) && s.toks[k + 2].kind == TokenKind::Word) return end;
+  return k + 2;
+}
+
 }  // namespace
 
 void find_names(Scan& s) {
@@ -1446,7 +1478,8 @@ void find_names(Scan& s) {
   around_names(s, found);
   later_mentions(s, found, info);
   const Places places(s);
-  for (const Found& f : found) {
+  for (Found f : found) {
+    f.end = surname_initial_end(s, f.first, f.end);
     const std::size_t first = leading_particles(s, f.first);
     if (!places.yields(s, f, first) && !brand_at(s, f.first, f.end))
       s.add_tokens(first, f.end - 1, Tag::Persoon, f.priority);

@@ -238,6 +238,12 @@ constexpr std::uint64_t STREET_PREFIX_LIST[] = {
     W(U"hertog"),       W(U"hertogin"),  W(U"keizer"),   W(U"pater"),     W(U"ir"),
     W(U"jonkheer"),     W(U"president"), W(U"minister"), W(U"wethouder"), W(U"kanunnik")};
 
+// Roles abbreviated in capitals: huisarts, specialist ouderengeneeskunde,
+// verpleegkundig specialist, arts verstandelijk gehandicapten, physician
+// assistant, verzorgende IG, eerst verantwoordelijke verzorgende.
+constexpr std::uint64_t ROLE_ABBREV_LIST[] = {W(U"ha"),  W(U"so"),  W(U"vs"), W(U"avg"),
+                                              W(U"vig"), W(U"evv"), W(U"poh")};
+
 struct ListOf {
   std::span<const std::uint64_t> hashes;
   std::uint32_t bit;
@@ -258,6 +264,7 @@ constexpr ListOf LISTS[] = {
     {GREETING_OPEN_LIST, word::GREETING_OPEN},
     {URL_SCHEME_LIST, word::URL_SCHEME},
     {SIGN_LABEL_LIST, word::SIGN_LABEL},
+    {ROLE_ABBREV_LIST, word::ROLE_ABBREV},
     {COMPASS_LIST, word::COMPASS},
     {AGE_ESTIMATE_LIST, word::AGE_ESTIMATE},
     {CLAUSE_OPENER_LIST, word::CLAUSE_OPENER},

@@ -986,3 +986,70 @@ const Case TWO_LETTER_NAMES[] = {
 INSTANTIATE_TEST_SUITE_P(TwoLetterNames, NameRule, testing::ValuesIn(TWO_LETTER_NAMES), case_name);
 
 }  // namespace
+
+namespace {
+
+// A first name with the initial of the surname, as handovers keep the
+// surname short: the first name, the particles and the initial together.
+const Case SURNAME_INITIALS[] = {
+    {"initial_before_colon",
+     "Gerlof B.: slecht geslapen, om 3 uur op de gang.",
+     {"persoon:Gerlof B."}},
+    {"bullet_particle_initial", "- Truus v. E.: goed gegeten, rustig.", {"persoon:Truus v. E."}},
+    {"initial_before_verb", "Ans K. heeft goed gegeten.", {"persoon:Ans K."}},
+    {"full_particle_initial", "Vanavond bij Kees de W. langs geweest.", {"persoon:Kees de W."}},
+    {"two_dotted_particles", "Henk v.d. B.: onrustig na het bezoek.", {"persoon:Henk v.d. B."}},
+    {"two_names_with_en",
+     "Mien S. en Toos R. samen naar de tuin.",
+     {"persoon:Mien S.", "persoon:Toos R."}},
+    {"initial_before_room_number", "Wim J. (kamer 12) wil niet douchen.", {"persoon:Wim J."}},
+    {"van_then_initial", "Riek van D.: mondzorg gedaan.", {"persoon:Riek van D."}},
+    {"initial_d_is_no_particle", "Kees D.: ok.", {"persoon:Kees D."}},
+    {"star_bullet_ter", "* Bep ter H.: medicatie geweigerd.", {"persoon:Bep ter H."}},
+    {"initial_after_verb", "Vandaag heeft Jo V. gewandeld.", {"persoon:Jo V."}},
+    {"initial_after_label", "Overdracht: Lenie O. slaapt veel.", {"persoon:Lenie O."}},
+    {"handover_list",
+     "Hennie K.: rustig.\nGré V.: veel pijn, PRN gegeven.\nMustafa Y.: naar dagbesteding.",
+     {"persoon:Hennie K.", "persoon:Gré V.", "persoon:Mustafa Y."}},
+    // look-alikes: a letter after a word that names no one
+    {"vitamin_letter", "Vitamine D. gestart, 800 IE.", {}},
+    {"appendix_letter", "Bijlage B.: medicatieoverzicht.", {}},
+    {"group_letter", "Groep A.: rustige middag.", {}},
+    {"hepatitis_letter", "Hepatitis B. negatief.", {}},
+    {"point_of_a_plan", "Zie punt C. van het zorgplan.", {}},
+    {"phase_letter", "Fase C.: afbouw.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(SurnameInitials, NameRule, testing::ValuesIn(SURNAME_INITIALS), case_name);
+
+// A name after a role abbreviated in capitals, and after "dhr" or "mw"
+// without a full stop, in participant lists and handovers.
+const Case ROLE_ABBREVIATIONS[] = {
+    {"ha_capital_particle", "HA Van Rossel belt morgen terug.", {"persoon:Van Rossel"}},
+    {"so_surname", "SO Meijbroek ziet mw donderdag.", {"persoon:Meijbroek"}},
+    {"poh_surname", "POH Jansen heeft gebeld.", {"persoon:Jansen"}},
+    {"wijkvpk_full_name", "wijkvpk Els Brink komt om 10 uur.", {"persoon:Els Brink"}},
+    {"vs_particle_surname", "VS de Bruin heeft medicatie aangepast.", {"persoon:de Bruin"}},
+    {"pber_first_name", "PB'er Sanne gaat mee naar de tandarts.", {"persoon:Sanne"}},
+    {"evv_first_name", "EVV Ahmed is op de hoogte.", {"persoon:Ahmed"}},
+    {"abbreviated_psychologist", "GZ-psych. Verbeek start met EMDR.", {"persoon:Verbeek"}},
+    {"participant_list",
+     "Aanwezig: HA Dekker, SO Molenaar, AVG Kuipers, POH Verhoef.",
+     {"persoon:Dekker", "persoon:Molenaar", "persoon:Kuipers", "persoon:Verhoef"}},
+    {"dhr_lower_particle", "Gesproken met dhr de Groen over de val.", {"persoon:de Groen"}},
+    {"mw_lower_particle", "Overleg met mw van Dijk, zij stemt in.", {"persoon:van Dijk"}},
+    {"after_arrow_with_age", "3→dhr de Groen (71) onrustig.", {"persoon:de Groen", "leeftijd:71"}},
+    {"after_bullet", "- dhr van Leeuwen: goed geslapen.", {"persoon:van Leeuwen"}},
+    // look-alikes: compounds, numbers and ordinary words after the abbreviation
+    {"team_compound", "HA-team overleg op dinsdag.", {}},
+    {"report_compound", "SO-verslag volgt.", {}},
+    {"number_after_abbreviation", "VS 2 op de afdeling.", {}},
+    {"ordinary_word_after_ha", "HA Advies opgevolgd.", {}},
+    {"ordinary_word_after_poh", "POH Afspraak gemaakt voor controle.", {}},
+    {"ordinary_word_after_so", "SO Visite morgen.", {}},
+    {"lower_case_abbreviation", "Pijn links vs Rechts gelijk, so Advies volgt.", {}},
+    {"mw_before_article", "mw de hele dag in bed.", {}},
+};
+INSTANTIATE_TEST_SUITE_P(RoleAbbreviations, NameRule, testing::ValuesIn(ROLE_ABBREVIATIONS),
+                         case_name);
+
+}  // namespace
