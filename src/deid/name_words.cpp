@@ -424,13 +424,17 @@ std::size_t sign_initials(const Scan& s, std::size_t i, bool measure) {
   return i;
 }
 
+bool short_particle(const Scan& s, std::size_t i) {
+  return s.is(i, W(U"v")) || s.is(i, W(U"d")) || s.is(i, W(U"t")) || s.is(i, W(U"vd"));
+}
+
 std::size_t dotted_initials(const Scan& s, std::size_t i) {
   // "A.v.d.M.", "J.v.d.Berg": capital initials with particle initials between.
   if (s.toks[i].size() != 1 || !initial_at(s, i)) return i;
   std::size_t k = i + 2;
   std::size_t particles = 0;
   while (k + 1 < s.size() && s.glued(k) && s.punct(k + 1, U'.') && s.glued(k + 1) &&
-         (s.is(k, W(U"v")) || s.is(k, W(U"d")) || s.is(k, W(U"t")) || s.is(k, W(U"vd")))) {
+         short_particle(s, k)) {
     ++particles;
     k += 2;
   }

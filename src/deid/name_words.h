@@ -246,6 +246,10 @@ bool staff_initials_word(const Scan& s, std::size_t i);
 // end, or i.
 std::size_t sign_initials(const Scan& s, std::size_t i, bool measure);
 
+// A particle shortened to its letters before a full stop: "v" (van), "d"
+// (de), "t" ('t, ter), "vd" (van de), as in "A.v.d.M." and "Truus v. E.".
+bool short_particle(const Scan& s, std::size_t i);
+
 // "A.v.d.M.": capital initials with particle initials between. One past
 // the end, or i.
 std::size_t dotted_initials(const Scan& s, std::size_t i);

@@ -1441,9 +1441,7 @@ std::size_t surname_initial_end(const Scan& s, std::size_t first, std::size_t en
       continue;
     }
     // "v.", "v.d.", "vd.": particles shortened to their letters.
-    const std::u32string_view v = s.tok_text(k);
-    const bool letters =
-        s.toks[k].shape == Shape::Lower && (v == U"v" || v == U"d" || v == U"vd" || v == U"t");
+    const bool letters = s.toks[k].shape == Shape::Lower && short_particle(s, k);
     if (!letters || !s.punct(k + 1, U'.') || !s.glued(k + 1)) break;
     k += 2;
   }
